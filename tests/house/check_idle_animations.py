@@ -4,7 +4,9 @@ animation in the QML runs only while it is visible.
 
 - A BusyIndicator binds `running: visible` or `running: visible && ...`, its
   own visibility first (a parent's, or a `visible: running` turned around,
-  lets it spin where nobody sees it).
+  lets it spin where nobody sees it). So does every use of a type of the tree
+  built on one (a spinner in a page's accent); the root of such a type's own
+  file may leave `running` to the type it is built on.
 - Inside a popup (a Popup, Dialog, Drawer, Menu or a type built on one) it
   also waits for the popup to be open: `<popup id>.opened` in the popup's own
   file, `EnclosingPopup.opened` in a component used inside one. A popup takes
@@ -133,6 +135,11 @@ def type_name(rel):
 
 def popup_types(files):
     """Qt's popups and every type of the tree built on one (a file's root or an inline component)."""
+    return types_built_on(files, POPUPS)
+
+
+def types_built_on(files, roots):
+    """`roots` and every type of the tree built on one of them (a file's root or an inline component)."""
     base = {}
     for rel, (_text, _clean, objects) in files.items():
         if objects:
@@ -140,7 +147,7 @@ def popup_types(files):
         for o in objects:
             if o.inline:
                 base[o.inline] = o.type
-    found = set(POPUPS)
+    found = set(roots)
     grew = True
     while grew:
         grew = False
@@ -251,13 +258,16 @@ def endless_animation_breach(rel, text, clean, obj, objects, visibility):
 def breaches(root):
     files = load(root)
     popups = popup_types(files)
+    spinners = types_built_on(files, {'BusyIndicator'})
     used = types_used_in_popups(files, popups)
     found = []
     for rel, (text, clean, objects) in sorted(files.items()):
         visibility = visibility_properties(objects, clean)
         for obj in objects:
             breach = None
-            if obj.type == 'BusyIndicator':
+            # A spinner type's own root may take `running` from the type it is built on.
+            inherits_running = obj is objects[0] and obj.type != 'BusyIndicator' and not obj.bindings(clean, 'running')
+            if obj.type in spinners and not inherits_running:
                 breach = busy_indicator_breach(rel, text, clean, obj, popups, used)
             elif re.search(r'(Animation|Animator)$', obj.type):
                 breach = endless_animation_breach(rel, text, clean, obj, objects, visibility)

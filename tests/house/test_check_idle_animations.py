@@ -51,6 +51,12 @@ CASES = [
      {'A.qml': 'Item {\n    Component.onCompleted: a.start()\n    SequentialAnimation { id: a; loops: Animation.Infinite }\n}'},
      [('A.qml:3', 'started by hand')]),
     ('a finite animation', {'A.qml': 'Item { NumberAnimation on x { loops: 3; running: true } }'}, []),
+    ('a spinner type built on a BusyIndicator, its uses held to the rule',
+     {'Spinner.qml': 'BusyIndicator { running: visible }',
+      'GoldSpinner.qml': 'Spinner { }',
+      'A.qml': 'Item {\n    GoldSpinner { width: 20 }\n    Spinner { running: loading }\n    GoldSpinner { running: visible }\n}'},
+     [('A.qml:2', 'without binding'), ('A.qml:3', 'running: loading')]),
+    ('a spinner type that spins unseen', {'Spinner.qml': 'BusyIndicator { }'}, [('Spinner.qml:1', 'without binding')]),
 ]
 
 

@@ -4,6 +4,7 @@
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "quick_items.h"
+#include "row_reading.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -16,6 +17,59 @@ using namespace apple_music_collections_screen;
 class TestScreenAppleMusicCollectionsLibrary : public QObject {
     Q_OBJECT
 private slots:
+    // The library tab, shown when the window narrows to the app's narrowest width, keeps its
+    // entries in the window and pressable; its songs page's rows read from their covers, in
+    // either direction of writing.
+    void libraryAfterAResize_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void libraryAfterAResize() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        AppleMusicCollectionsScreenStage s;
+        s.useLanguage(language);
+        QVERIFY(s.start());
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        QVERIFY(s.openSection());
+        const auto entriesShown = [&](const QString& when) {
+            QVERIFY(QuickItems::waitAtRest(s.window));
+            for (int i = 0; i < 5; ++i) {
+                QQuickItem* entry = s.item(QStringLiteral("am-library-entry-%1").arg(i));
+                QVERIFY(entry);
+                const QPointF centre = QuickItems::sceneCentre(entry);
+                QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size)).contains(centre),
+                         qPrintable(QStringLiteral("%1: entry %2 at %3,%4").arg(when).arg(i).arg(centre.x()).arg(centre.y())));
+                QQuickItem* hit = QuickItems::pressTargetAt(s.window, centre);
+                QVERIFY2(hit == entry || entry->isAncestorOf(hit),
+                         qPrintable(QStringLiteral("%1: entry %2 under %3").arg(when).arg(i).arg(hit ? hit->objectName() : "nothing")));
+            }
+        };
+        // Resized while the library shows, and resized on another tab before the library is picked.
+        QVERIFY(s.waitClick("am-tab-3"));
+        QVERIFY(s.waitAtRest("am-library-entry-4"));
+        QVERIFY(s.resizeTo(size));
+        entriesShown(QStringLiteral("resized on the library"));
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(!s.shot("apple_music_library_resized_" + suffix).isEmpty());
+        QVERIFY(s.waitClick("am-tab-0"));
+        QVERIFY(s.resizeTo(QSize(1440, 900)) && QuickItems::waitAtRest(s.window));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.waitClick("am-tab-3"));
+        QVERIFY(s.waitAtRest("am-library-entry-4"));
+        entriesShown(QStringLiteral("picked after a resize"));
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(s.openAtRest("am-library-entry-3", "apple-music-library-songs-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-song-row-2"), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* row = s.item(QStringLiteral("am-song-row-%1").arg(i));
+            QVERIFY(row);
+            const QString wrong = RowReading::fromItsCover(row, QuickItems::findVisible(row, "am-song-cover"),
+                                                           QuickItems::findVisible(row, "am-song-title"), language == u"ar");
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("row %1: ").arg(i) + wrong));
+        }
+        QVERIFY(!s.shot("apple_music_library_songs_rows_" + suffix).isEmpty());
+    }
+
     // The library: its songs page by index; a collection without a user token asks to sign in.
     void libraryPages_data() { QmlScreenStage::addWindowSizes(); }
     void libraryPages() {

@@ -16,6 +16,7 @@
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/music_provider.h"
 #include "quick_items.h"
+#include "row_reading.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -87,6 +88,36 @@ class TestScreenAppleMusicSearch : public QObject {
     };
 
 private slots:
+    // Each titled result reads from its cover, in either direction of writing: a Latin
+    // title in an Arabic window stands beside its cover, with a width, inside its row.
+    void resultsReadFromTheirCovers_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void resultsReadFromTheirCovers() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SearchStage s;
+        s.useLanguage(language);
+        QVERIFY(s.start());
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openSearch());
+        QVERIFY(s.typeText("am-search-field", "blue"));
+        QVERIFY(s.waitClick("am-search-submit"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-search-result-3"), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        int titled = 0;
+        for (int i = 0; s.item(QStringLiteral("am-search-result-%1").arg(i)); ++i) {
+            QQuickItem* row = s.item(QStringLiteral("am-search-result-%1").arg(i));
+            QQuickItem* title = s.item(QStringLiteral("am-search-result-title-%1").arg(i));
+            if (!title || title->property("text").toString().isEmpty()) continue;
+            ++titled;
+            const QString wrong = RowReading::fromItsCover(row, QuickItems::findVisible(row, "am-search-cover-fallback"), title,
+                                                           language == u"ar");
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("result %1: ").arg(i) + wrong));
+        }
+        QVERIFY(titled >= 3);
+        QVERIFY(!s.shot("apple_music_search_rows_" + suffix).isEmpty());
+    }
+
     // Catalogue and library: results by type, a song played without the kept queue, its sheet's addition.
     void searchesBothPlaces_data() { QmlScreenStage::addWindowSizes(); }
     void searchesBothPlaces() {

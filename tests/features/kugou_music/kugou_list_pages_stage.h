@@ -6,6 +6,7 @@
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "row_reading.h"
 #include <QSignalSpy>
 
 // Kugou's album and own-playlist pages over the kit's list page, as a
@@ -93,6 +94,14 @@ struct ListPages {
         QCOMPARE(s.platform.count(page.songsPath), asked + 1);
         QTRY_VERIFY(s.item("kugou-collection-play-all")->isEnabled());
         QVERIFY(s.waitAtRest("kugou-collection-row-0"));
+        // Each row's title beside its number or cover, at the leading side in either direction.
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* row = s.item(QStringLiteral("kugou-collection-row-%1").arg(i));
+            const QString wrong = RowReading::fromItsCover(row, QuickItems::findVisible(row, u"kugou-collection-row-lead"_qs),
+                                                           QuickItems::findVisible(row, u"kugou-collection-row-title"_qs),
+                                                           locale == u"ar");
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("row %1: ").arg(i) + wrong));
+        }
         QVERIFY(!s.shot("kugou_list_loaded_" + suffix).isEmpty());
 
         // The next page fails: the rows stay, the footer says why and retries.

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 
 using namespace kugou_account_screen;
@@ -15,6 +16,62 @@ class TestScreenKugouAccount : public QObject {
     Q_OBJECT
 
 private slots:
+    // The mine tab's playlist line in either direction of writing: both mode tabs from the
+    // leading edge, the "more" chevron at the trailing one, none over another; the login's
+    // country code reads as it is dialled.
+    void theMineTabReadsInEitherDirection_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theMineTabReadsInEitherDirection() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        KugouAccountStage s;
+        s.useLanguage(language);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        s.kugou.loggedIn = false;
+        QVERIFY(s.openMineTab());
+        QVERIFY(s.rest("kugou-mine-saved-tab") && s.rest("kugou-mine-playlists-more"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const auto scene = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        const QRectF created = scene(s.item("kugou-mine-created-tab"));
+        const QRectF saved = scene(s.item("kugou-mine-saved-tab"));
+        const QRectF more = scene(s.item("kugou-mine-playlists-more"));
+        const bool rightToLeft = language == u"ar";
+        const QString where = QStringLiteral("created %1..%2, saved %3..%4, more %5..%6")
+                                  .arg(created.left()).arg(created.right()).arg(saved.left()).arg(saved.right())
+                                  .arg(more.left()).arg(more.right());
+        QVERIFY2(!saved.intersects(more) && !created.intersects(more) && !created.intersects(saved), qPrintable(where));
+        QVERIFY2(rightToLeft ? created.left() > saved.right() && saved.left() > more.right()
+                             : created.right() < saved.left() && saved.right() < more.left(), qPrintable(where));
+        QVERIFY2(rightToLeft ? created.right() > size.width() / 2 : created.left() < size.width() / 2, qPrintable(where));
+        QVERIFY(!s.shot("kugou_mine_playlist_line_" + suffix).isEmpty());
+
+        QVERIFY(s.settle("kugou-mine-switch-account"));
+        QVERIFY(s.click("kugou-mine-switch-account"));
+        QVERIFY(s.waitFor("kugou_phone_area_button") && s.settle("kugou_login_mobile"));
+        QQuickItem* code = QuickItems::findVisible(s.item("kugou_phone_area_button"), "kugou-login-area-code");
+        QVERIFY(code);
+        QCOMPARE(code->property("text").toString().remove(QChar(0x200E)), QStringLiteral("+86"));
+        // As drawn: the plus sign first at the left, its ink clear of the top of the line that
+        // the digits reach ("86+" puts a digit there).
+        const QImage drawn = s.window->grabWindow().copy(
+            code->mapRectToScene(QRectF(0, 0, code->width(), code->height())).toAlignedRect());
+        int first = -1, top = drawn.height();
+        for (int x = 0; x < drawn.width() && (first < 0 || x < first + 3); ++x)
+            for (int y = 0; y < drawn.height(); ++y)
+                if (qGray(drawn.pixel(x, y)) > 160) {
+                    if (first < 0) first = x;
+                    top = qMin(top, y);
+                }
+        QVERIFY2(first >= 0, "the code draws nothing");
+        int digitTop = drawn.height();
+        for (int x = drawn.width() - 1; x > drawn.width() / 2; --x)
+            for (int y = 0; y < drawn.height(); ++y)
+                if (qGray(drawn.pixel(x, y)) > 160) digitTop = qMin(digitTop, y);
+        QVERIFY2(top > digitTop + 2, qPrintable(QStringLiteral("the leftmost mark reaches row %1, the digits row %2").arg(top).arg(digitTop)));
+        QVERIFY(!s.shot("kugou_login_" + suffix).isEmpty());
+    }
+
     // Signed out, then "切换账号 >" and a login: the account's card, fan and lists; the
     // account page with its quality sheet, a new nickname and a picked avatar, each request in a log.
     void mineTabAndAccountPage() {

@@ -67,8 +67,11 @@ private slots:
         QVERIFY(s.item(QStringLiteral("kugou_phone_area_+852_中国香港")));
         QVERIFY(!s.shot("kugou_login_area_picker_" + suffix).isEmpty());
         // A picked area is the one the phone box shows, and the one the picker marks next time.
+        // The code as read, without the mark that keeps it left to right.
         const auto areaShown = [&] {
-            return QuickItems::visibleTexts(s.item("kugou_phone_area_button"), QRegularExpression(QStringLiteral("^\\+")));
+            QStringList shown = QuickItems::visibleTexts(s.item("kugou_phone_area_button"), QRegularExpression(QStringLiteral("^\u200E?\\+")));
+            for (QString& text : shown) text.remove(QChar(0x200E));
+            return shown;
         };
         QCOMPARE(areaShown(), QStringList{QStringLiteral("+86")});
         QVERIFY(s.click(QStringLiteral("kugou_phone_area_+852_中国香港")));

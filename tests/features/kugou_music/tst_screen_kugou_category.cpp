@@ -69,7 +69,9 @@ class TestScreenKugouCategory : public QObject {
             if (!platform.start()) return false;
             platform.answerData("/recommend/home", QJsonObject{{"hot_albums", QJsonArray{FakeKugouPlatform::albumRecord("h1", "Hot One")}}});
             platform.answerData("/category/list", QJsonObject{{"list", QJsonArray{QJsonObject{{"id", "c1"}, {"name", "Jazz"}},
-                                                                                   QJsonObject{{"id", "c2"}, {"name", "Pop"}}}}});
+                                                                                   QJsonObject{{"id", "c2"}, {"name", "Pop"}},
+                                                                                   // Long enough to fill the name's lane.
+                                                                                   QJsonObject{{"id", "c3"}, {"name", "Late Night Jazz Standards"}}}}});
             // Four hot songs on the detail; the full list 20 + 20, then none.
             platform.answerBy("/category/songs", [](const QJsonObject& body) {
                 const int page = body.value("page").toInt();
@@ -226,6 +228,45 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.count(path) > asked, 10'000);
         QVERIFY(s.waitFor(row, 20'000));
         QVERIFY(!s.item("kugou-category-list-retry"));
+    }
+
+    // A category card's name stands at its leading bottom corner and its tilted picture at the
+    // other side, in either direction of writing: never the name drawn over the picture.
+    void categoryNamesStandClearOfTheirArt_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void categoryNamesStandClearOfTheirArt() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        CategoryPagesStage s;
+        s.useLanguage(language);
+        QVERIFY(s.openSection(size));
+        QVERIFY(s.waitAndClick("kugou-tab-category"));
+        QVERIFY(s.waitFor("kugou-category-2") && s.waitAtRest("kugou-category-2"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const bool rightToLeft = language == u"ar";
+        for (const QString& name : {QStringLiteral("kugou-category-0"), QStringLiteral("kugou-category-2")}) {
+            QQuickItem* card = s.item(name);
+            QQuickItem* title = QuickItems::findVisible(card, "kugou-category-title");
+            QQuickItem* art = QuickItems::findVisible(card, "kugou-category-art");
+            QVERIFY(title && art);
+            const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            const QRectF text = QuickItems::drawnTextBox(title);
+            // The tilted square's extent across the card.
+            const QRectF picture = art->mapRectToScene(QRectF(0, 0, art->width(), art->height()));
+            const QString where = QStringLiteral("%1: card %2..%3, name %4..%5, picture %6..%7")
+                                      .arg(name).arg(box.left()).arg(box.right()).arg(text.left()).arg(text.right())
+                                      .arg(picture.left()).arg(picture.right());
+            QVERIFY2(text.width() > 0 && box.contains(text), qPrintable(where));
+            QVERIFY2(rightToLeft ? text.right() > box.center().x() : text.left() < box.center().x(), qPrintable(where));
+            QVERIFY2(rightToLeft ? picture.right() < text.left() : picture.left() > text.right(), qPrintable(where));
+        }
+        // The first row's two cards keep the same gap between them in either direction.
+        const auto scene = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        const QRectF first = scene(s.item("kugou-category-0"));
+        const QRectF second = scene(s.item("kugou-category-1"));
+        const double gap = rightToLeft ? first.left() - second.right() : second.left() - first.right();
+        QVERIFY2(gap >= 8, qPrintable(QStringLiteral("%1 px between the first two cards").arg(gap)));
+        QVERIFY(!s.shot("kugou_category_cards_" + suffix).isEmpty());
     }
 
     // A desktop window: both hot song columns side by side across the width, whole in the

@@ -1,4 +1,5 @@
 #include "kugou_shell_stage.h"
+#include "quick_items.h"
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QTest>
@@ -43,6 +44,38 @@ private slots:
         QVERIFY(s.resizeTo(QSize(420, 860)));
         QTRY_COMPARE_WITH_TIMEOUT(s.badgeText(), QStringLiteral("新人领7天VIP"), 10'000);
         QVERIFY(!s.shot("kugou_discover_entry_420x860").isEmpty());
+    }
+
+    // The note stands at the entry's top leading corner (the top right in Arabic), inside the
+    // row and the window, clear of the row's name.
+    void theNoteStandsAtTheTopLeadingCorner_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theNoteStandsAtTheTopLeadingCorner() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        s.useLanguage(language);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.waitAndClick("bottom-chrome-tab-1"));
+        QVERIFY(s.waitAndClick("discoverTab0"));
+        const QString rowName = QStringLiteral("discoverApp-酷狗HIFI");
+        QVERIFY(s.waitFor(rowName));
+        QTRY_COMPARE_WITH_TIMEOUT(s.badgeText(), QStringLiteral("新人领7天VIP"), 10'000);
+        QVERIFY(s.waitAtRest(rowName) && QuickItems::waitAtRest(s.window));
+        const auto scene = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        const QRectF row = scene(s.item(rowName));
+        const QRectF badge = scene(s.item("kugou-entry-badge"));
+        const QRectF name = QuickItems::drawnTextBox(s.item(QStringLiteral("discoverAppName-酷狗HIFI")));
+        const QString where = QStringLiteral("row %1,%2 %3x%4; note %5,%6 %7x%8")
+                                  .arg(row.x()).arg(row.y()).arg(row.width()).arg(row.height())
+                                  .arg(badge.x()).arg(badge.y()).arg(badge.width()).arg(badge.height());
+        QVERIFY2(row.contains(badge) && QRectF(QPointF(0, 0), QSizeF(size)).contains(badge), qPrintable(where));
+        QVERIFY2(badge.top() - row.top() <= 8, qPrintable(where));
+        const double fromLeadingEdge = language == u"ar" ? row.right() - badge.right() : badge.left() - row.left();
+        QVERIFY2(fromLeadingEdge >= 0 && fromLeadingEdge <= 12, qPrintable(where));
+        QVERIFY2(!badge.intersects(name), qPrintable(where + QStringLiteral("; name %1..%2").arg(name.left()).arg(name.right())));
+        QVERIFY(!s.shot("kugou_discover_note_" + suffix).isEmpty());
     }
 };
 

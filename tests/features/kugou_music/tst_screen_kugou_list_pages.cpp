@@ -1,4 +1,5 @@
 #include "kugou_list_pages_stage.h"
+#include <QColor>
 
 using namespace kugou_list_pages_screen;
 
@@ -34,6 +35,22 @@ private slots:
         const QString signIn = StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}}, u"en"_qs);
         QTRY_VERIFY(s.screen.app().toasts().messages().contains(signIn));
         QCOMPARE(s.playerPlays(), 0);
+    }
+
+    // While the album's first page is on its way, the page waits in Kugou's gold, not in the
+    // app's blue: the spinner as drawn.
+    void theAlbumWaitsInKugousAccent() {
+        CollectionsStage s;
+        QVERIFY2(ListPages::startAt(s, QSize(1440, 900), u"en"_qs), qPrintable(s.screen.errorString()));
+        QVERIFY(s.signIn());
+        const ListPageKind page = listPageKind(u"album"_qs);
+        s.platform.queue(page.songsPath, FakeReply::hang());
+        QVERIFY(s.push(page.route, page.properties));
+        QTRY_VERIFY_WITH_TIMEOUT(ListPages::shownIn(s, "kugou-collection-loading"), 20'000);
+        auto* drawn = s.item("kugou-collection-loading")->property("contentItem").value<QQuickItem*>();
+        QVERIFY(drawn);
+        QCOMPARE(drawn->property("color").value<QColor>(), QColor("#E6B07A"));
+        QVERIFY(!s.shot("kugou_album_waiting_1440x900").isEmpty());
     }
 };
 

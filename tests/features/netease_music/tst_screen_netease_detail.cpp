@@ -6,6 +6,7 @@
 #include "providers/toast_utils.h"
 #include "polish_loop_watch.h"
 #include "quick_items.h"
+#include "row_reading.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include <QJsonArray>
@@ -323,6 +324,17 @@ private slots:
         QQuickItem* title = QuickItems::findVisible(row, u"netease-detail-song-title"_qs);
         QVERIFY(title);
         QVERIFY2(sceneX(title) < sceneX(row) + row->width() / 2, "the title stands left of the cover");
+        // Each Latin title's text stands beside its cover, not at the row's far left.
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)}) {
+            QVERIFY(s.resizeTo(size));
+            QVERIFY(QuickItems::waitAtRest(s.window));
+            for (int i = 0; i < 3; ++i) {
+                QQuickItem* song = s.item(QStringLiteral("netease-playlist-song-%1").arg(i));
+                const QString wrong = RowReading::fromItsCover(song, QuickItems::findVisible(song, u"netease-detail-song-cover"_qs),
+                                                               QuickItems::findVisible(song, u"netease-detail-song-title"_qs), true);
+                QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1x%2, row %3: ").arg(size.width()).arg(size.height()).arg(i) + wrong));
+            }
+        }
         QVERIFY(s.shotBoth(u"netease_playlist_arabic_"_qs));
     }
 

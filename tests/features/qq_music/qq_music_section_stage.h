@@ -63,6 +63,10 @@ struct SectionStage : QqMusicShellStage {
             return tile && tile->property("playbackState").toString() == u"playing";
         }, 15'000);
     }
+    // The recommend tab at `size`, its first row shown and the window at rest.
+    bool homeAtRest(QSize size) {
+        return resizeTo(size) && pickTab(0) && waitFor("qq-tile-rec:treasures-0", 15'000) && QuickItems::waitAtRest(window);
+    }
     bool pickTab(int index) { return pressStill(QStringLiteral("qq-tab-%1").arg(index)) && QTest::qWaitFor([&] { return tab() == index; }, 5000); }
 };
 }  // namespace qq_section_test

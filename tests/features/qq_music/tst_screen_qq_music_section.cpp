@@ -167,10 +167,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(int, key);
         SectionStage& s = *m_stage;
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.pickTab(0));
-        QVERIFY(s.waitFor("qq-tile-rec:treasures-0", 15'000));
-        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(s.homeAtRest(size));
         // A cover tile: one that opens a page.
         const auto onTile = [&] {
             QQuickItem* focused = s.window->activeFocusItem();
@@ -197,6 +194,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-content-detail-page"), 10'000);
         QVERIFY(s.pressAtRest("qq-detail-back"));
         QTRY_VERIFY(!s.item("qq-content-detail-page"));
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+    }
+
+    // Every Tab stop on the home shows where the keyboard is: a ring drawn on the focused
+    // control, inside the window, from the first press on (the tab strip's pills first).
+    void everyTabStopShowsItsRing_data() { QmlScreenStage::addDesktopSizes(); }
+    void everyTabStopShowsItsRing() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SectionStage& s = *m_stage;
+        QVERIFY(s.homeAtRest(size));
+        const auto ringOf = [](QQuickItem* focused) -> QQuickItem* {
+            for (QQuickItem* child : focused ? focused->childItems() : QList<QQuickItem*>{})
+                if (child->property("shown").toBool() && child->isVisible()) return child;
+            return nullptr;
+        };
+        QStringList stops;
+        for (int press = 1; press <= 12; ++press) {
+            QTest::keyClick(s.window, Qt::Key_Tab);
+            QVERIFY(QuickItems::waitAtRest(s.window));
+            QQuickItem* focused = s.window->activeFocusItem();
+            QVERIFY(focused);
+            stops << focused->objectName();
+            QQuickItem* ring = ringOf(focused);
+            QVERIFY2(ring, qPrintable(QStringLiteral("press %1 on %2 (%3) shows no ring; stops: %4")
+                                          .arg(press).arg(focused->objectName(), focused->metaObject()->className(),
+                                                          stops.join(u", "))));
+            const QRectF drawn = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+            QVERIFY2(drawn.intersects(QRectF(QPointF(0, 0), QSizeF(size))),
+                     qPrintable(QStringLiteral("press %1: the ring of %2 is outside the window").arg(press).arg(focused->objectName())));
+            if (press == 1) QVERIFY(!s.shot("qq_section_first_tab_stop_" + suffix).isEmpty());
+        }
+        s.window->contentItem()->forceActiveFocus();
         QVERIFY(s.resizeTo(QSize(1180, 820)));
     }
 };

@@ -195,6 +195,28 @@ private slots:
         QVERIFY(!s.shot("qq_section_playlist_grid_" + suffix).isEmpty());
         QVERIFY(s.resizeTo(QSize(1180, 820)));
     }
+
+    // Escape closes one thing a press: the artist page's sheet, the artist page, then the
+    // section; as many presses as are open. Last: it leaves the section.
+    void escapeClosesOneThingAPress() {
+        SectionStage& s = *m_stage;
+        QVERIFY(s.pickTab(3));
+        QVERIFY(s.waitFor("qq-artist-card-0", 10'000));
+        QVERIFY(s.pressStill("qq-artist-card-0"));
+        QVERIFY(s.waitFor("qq-artist-detail-page") && QuickItems::waitAtRest(s.window));
+        QVERIFY(s.pressAtRest("qq_music_detail_top_more"));
+        QTRY_VERIFY(s.item("qq-artist-add-all") && s.item("qq-artist-add-all")->isVisible());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QList<std::pair<QString, QString>> presses{{"qq-artist-add-all", "qq-artist-detail-page"},
+                                                         {"qq-artist-detail-page", "qq-music-page"},
+                                                         {"qq-music-page", "discoverScreen"}};
+        for (const auto& [closes, shows] : presses) {
+            QTest::keyClick(s.window, Qt::Key_Escape);
+            QTRY_VERIFY2_WITH_TIMEOUT(!s.item(closes) || !s.item(closes)->isVisible(),
+                                      qPrintable("Escape left " + closes + " open"), 10'000);
+            QVERIFY2(s.waitFor(shows) && QuickItems::waitAtRest(s.window), qPrintable(shows + " not shown"));
+        }
+    }
 };
 
 QTEST_MAIN(TestScreenQqMusicSectionTabs)

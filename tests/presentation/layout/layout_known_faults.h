@@ -16,18 +16,12 @@ struct KnownFault {
 
 inline constexpr KnownFault kKnownFaults[] = {
     // The floating volume button: lists and pages that keep no trailing lane clear of it.
-    {"PlaylistSongsScreen", "", "", "home-volume-",
-     "the playlist's song list keeps no trailing lane: the 4th row's more button lies under the floating button"},
     {"DeviceAddInitialPage", "", "", "home-volume-", "the Next button at the page's foot lies under the floating button"},
     {"DmpDeviceSettingsScreen", "", "720x900", "home-volume-",
      "the settings list keeps no trailing lane: the playlist count's value and chevron lie under the floating button"},
-    {"DeviceInfoScreen", "ar", "720x900", "home-volume-",
-     "the storage and memory figures stand at the left in Arabic, under the floating button"},
     {"MusicScreen", "", "", "home-volume-",
      "pushed as a page of the Home tab, the now-playing page's sound and encyclopedia icons lie under the floating button"},
     // Right to left.
-    {"QqMusicSearchPage", "ar", "", "qq-search",
-     "QQ Music's top bar places its buttons at a fixed x beside mirrored anchors: Back lies on the search label and the field has no width"},
     {"MusicManagementPage", "ar", "", "never comes to rest",
      "the mirrored recently-added songs strip crawls sideways frame after frame (not on every run)"},
     // Not a layout fault: what the stage cannot show.

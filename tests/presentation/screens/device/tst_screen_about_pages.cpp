@@ -102,11 +102,11 @@ private slots:
         QTest::addColumn<bool>("read");
         QTest::addColumn<QStringList>("about");  // software, firmware, total, storage[, used, ram]; "-" when absent
         QTest::addColumn<QStringList>("shown");  // version, storage, ram
-        QTest::newRow("nothing read: no version made up") << false << QStringList{} << QStringList{"Unknown", "0G/0GB", "0GB"};
-        QTest::newRow("firmware stands in") << true << QStringList{"-", "1.2", "128", "64"} << QStringList{"1.2", "12G/128GB", "4GB"};
-        QTest::newRow("storage stands in for total") << true << QStringList{"2.0", "-", "-", "64"} << QStringList{"2.0", "12G/64GB", "4GB"};
-        QTest::newRow("no total known") << true << QStringList{"2.0", "-", "-", "-"} << QStringList{"2.0", "12G/0GB", "4GB"};
-        QTest::newRow("player's own unknown total") << true << QStringList{"2.0", "-", "未知", "-"} << QStringList{"2.0", "12G/0GB", "4GB"};
+        QTest::newRow("nothing read: no version made up") << false << QStringList{} << QStringList{"Unknown", "Unknown", "Unknown"};
+        QTest::newRow("firmware stands in") << true << QStringList{"-", "1.2", "128", "64"} << QStringList{"1.2", "12 GB / 128 GB", "4 GB"};
+        QTest::newRow("storage stands in for total") << true << QStringList{"2.0", "-", "-", "64"} << QStringList{"2.0", "12 GB / 64 GB", "4 GB"};
+        QTest::newRow("no total known") << true << QStringList{"2.0", "-", "-", "-"} << QStringList{"2.0", "12 GB", "4 GB"};
+        QTest::newRow("player's own unknown total") << true << QStringList{"2.0", "-", "未知", "-"} << QStringList{"2.0", "12 GB", "4 GB"};
         QTest::newRow("player's own unknowns") << true << QStringList{"2.0", "-", "-", "-", "未知", "未知"}
                                                << QStringList{"2.0", "Unknown", "Unknown"};
     }
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(s.start(kAboutDeviceInfoPage, size, language));
         QTRY_COMPARE(s.item("deviceInfoVersion")->property("text").toString(), QString("2.4.1"));
         QVERIFY(s.item("deviceInfoDecoderChip"));
-        QCOMPARE(s.item("deviceInfoStorage-value")->property("text").toString(), QString("12G/64GB"));
+        QCOMPARE(s.item("deviceInfoStorage-value")->property("text").toString(), QString("12 GB / 64 GB"));
         // Outside Chinese and Japanese the labels take the language's own colon.
         QCOMPARE(s.item("deviceInfoNetwork-value")->property("text").toString(),
                  QStringLiteral("IP: 192.168.1.20\nMAC: 3C:7A:8A:10:22:02"));

@@ -1,6 +1,7 @@
 #include "app_localizations.h"
 #include "delegating_devices_gateways.h"
 #include "fake_clock.h"
+#include "generated/l10n/message_catalogue.h"
 #include "presentation/screens/devices/devices_services.h"
 #include "my_app.h"
 #include "platform/plugin_registry.h"
@@ -21,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSvgRenderer>
 #include <QTest>
 
 namespace {
@@ -76,9 +78,9 @@ class TestScreenDevicesSearch : public QObject {
         QList<ServiceInfo> devices;
         bool scanning = true;
 
-        explicit Screen(QSize size) {
+        explicit Screen(QSize size, const QString& language = QStringLiteral("en")) {
             registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
-            app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{"en", "US"});
+            app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{language, {}});
             engine.addImportPath(QStringLiteral("qrc:/"));
             QmlWarningGuard::install();
             QQmlComponent component(&engine);
@@ -183,6 +185,32 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(!screen.app->systemUi().calls().contains("closeApp"), qPrintable(screen.app->systemUi().calls().join(",")));
         QCOMPARE(screen.current()->objectName(), QString("deviceAddInitialPage"));
+    }
+
+    // The first-run hint speaks of this computer, and its picture draws one: a
+    // screen wider than tall beside the player, not a phone.
+    void theFirstRunPictureDrawsAComputer_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theFirstRunPictureDrawsAComputer() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Screen screen(size, language);
+        screen.push("qrc:/Vessany/presentation/screens/devices/DeviceAddInitialPage.qml", {{"exitAppOnBack", true}});
+        QTRY_VERIFY(screen.current() && screen.current()->findChild<QQuickItem*>("firstRunIllustration"));
+        QQuickItem* picture = screen.current()->findChild<QQuickItem*>("firstRunIllustration");
+        QTRY_COMPARE(picture->property("status").toInt(), 1 /* Image.Ready */);
+        QCOMPARE(screen.current()->findChild<QQuickItem*>("hintText")->property("text").toString(),
+                 MessageCatalogue::lookup(language, {}).message("ensureSameLocalNetwork"));
+        const QString source = picture->property("source").toUrl().toString();
+        QVERIFY(source.startsWith("qrc:/"));
+        QSvgRenderer drawing(source.mid(3));
+        QVERIFY2(drawing.isValid(), qPrintable(source));
+        QVERIFY(drawing.elementExists("computer") && drawing.elementExists("player"));
+        const QRectF computer = drawing.boundsOnElement("computer");
+        const QRectF player = drawing.boundsOnElement("player");
+        QVERIFY2(computer.width() > computer.height(), "drawn upright, as a phone");
+        QVERIFY(computer.right() < player.left());
+        QVERIFY(!screen.shot("first_run_" + suffix).isEmpty());
     }
 
     void firstRunNarrow() {

@@ -9,6 +9,7 @@
 #include "my_app.h"
 #include "presentation/screens/library/library_page_services.h"
 #include "quick_items.h"
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -22,6 +23,8 @@ struct HomeScreenStage : ConnectedShellStage {
     std::unique_ptr<FakeMusicLibrary> library = std::make_unique<FakeMusicLibrary>(20'000);
     int recent = 6;
     int rawVolume = 53;
+    // The favourite albums the summary lists; none unless a case sets them.
+    QJsonArray favoriteAlbums;
     // The cover paths the player was asked for, in order.
     QStringList coversServed;
 
@@ -42,7 +45,12 @@ struct HomeScreenStage : ConnectedShellStage {
             return FakeReply::json(R"({"code":200,"data":true})");
         });
         player.setRouteHandler("GET", "/music/home_summary", [this](const RecordedRequest&) {
-            return FakeReply::json(FakeHomeSummary::reply(*library, recent));
+            if (favoriteAlbums.isEmpty()) return FakeReply::json(FakeHomeSummary::reply(*library, recent));
+            QJsonObject reply = QJsonDocument::fromJson(FakeHomeSummary::reply(*library, recent)).object();
+            QJsonObject data = reply.value("data").toObject();
+            data.insert("favoriteAlbums", favoriteAlbums);
+            reply.insert("data", data);
+            return FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact));
         });
         library->install(player);
         // Kept over the whole run: a cover fetched once comes from the app's cache after.

@@ -2,6 +2,9 @@
 #include "core/common/app_constants.h"
 #include "providers/toast_utils.h"
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 // The Home tab over the real root, connected to a loopback player with a
@@ -15,6 +18,36 @@ class TestScreenHomeLayout : public QObject {
     using Stage = HomeScreenStage;
     std::unique_ptr<Stage> m_stage;
     bool m_mirrored = false;
+
+    // Favourite albums in Latin, Arabic and Han script: each title and artist line
+    // starts at the layout's leading edge (the right in Arabic), whatever its script.
+    // Empty when right, else what stands wrong.
+    QString albumLinesOffTheLeadingEdge(bool rightToLeft) {
+        Stage& s = *m_stage;
+        s.favoriteAlbums = QJsonArray{
+            QJsonObject{{"album", "Kind of Blue"}, {"artist", "Miles Davis"}, {"coverArt", ""}, {"songCount", "5"}},
+            QJsonObject{{"album", QString::fromUtf8("أغاني الحب")}, {"artist", QString::fromUtf8("فيروز")},
+                        {"coverArt", ""}, {"songCount", "9"}},
+            QJsonObject{{"album", QString::fromUtf8("范特西")}, {"artist", "Jay Chou"}, {"coverArt", ""}, {"songCount", "10"}}};
+        const auto clear = qScopeGuard([&] { s.favoriteAlbums = {}; });
+        if (!s.reset(s.window->size(), 20'000, 5)) return "Home not read again";
+        if (!QTest::qWaitFor([&] { return s.item("home-favorite-albums-2"); }, 10'000)) return "no albums shown";
+        s.scrollIntoView("home-section-albums");
+        if (!QuickItems::waitAtRest(s.window)) return "not at rest";
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* entry = s.item("home-favorite-albums-" + QString::number(i));
+            const QRectF box = entry->mapRectToScene(entry->boundingRect());
+            for (const QString& line : {QStringLiteral("home-favorite-album-title"), QStringLiteral("home-favorite-album-artist")}) {
+                QQuickItem* text = findVisible(entry, line);
+                if (!text) return line + " missing";
+                const QRectF drawn = QuickItems::drawnTextBox(text);
+                const double off = rightToLeft ? box.right() - drawn.right() : drawn.left() - box.left();
+                if (qAbs(off) > 1.5)
+                    return QString("%1 of %2 stands %3 px from the leading edge").arg(line).arg(i).arg(off);
+            }
+        }
+        return {};
+    }
 
 private slots:
     void initTestCase() {
@@ -159,6 +192,21 @@ private slots:
         QVERIFY(s.backHome());
     }
 
+    void albumTitlesStandAtTheLeadingEdge_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1440x900") << QSize(1440, 900);
+        QTest::newRow("720x900") << QSize(720, 900);
+    }
+    void albumTitlesStandAtTheLeadingEdge() {
+        QFETCH(QSize, size);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 20'000, 5));
+        const QString wrong = albumLinesOffTheLeadingEdge(false);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(!s.shot(QStringLiteral("home_favourite_albums_en_%1x%2").arg(size.width()).arg(size.height())).isEmpty());
+        s.item("home-scroll")->setProperty("contentY", 0.0);
+    }
+
     // In Arabic the whole page mirrors: the first column of a pair on the right,
     // the second beside it on the left, never over it; the library's back chevron
     // sits on the right and points right.
@@ -222,6 +270,12 @@ private slots:
         s.scrollIntoView("home-recent-music-shelf");
         QVERIFY(!s.shot("home_arabic_" + QStringLiteral("%1x%2").arg(size.width()).arg(size.height())).isEmpty());
         s.item("home-scroll")->setProperty("contentY", 0.0);
+        if (size == QSize(1440, 900) || size == QSize(720, 900)) {
+            const QString wrong = albumLinesOffTheLeadingEdge(true);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+            QVERIFY(!s.shot(QStringLiteral("home_favourite_albums_ar_%1x%2").arg(size.width()).arg(size.height())).isEmpty());
+            s.item("home-scroll")->setProperty("contentY", 0.0);
+        }
 
         QVERIFY(s.openAtRest("home_music_library_card", "music-management-page"));
         QQuickItem* back = s.item("music-library-back");

@@ -75,6 +75,18 @@ struct MusicLibraryScreenStage : ConnectedShellStage {
     QObject* overview() const {
         return item("library-overview-tab")->property("overview").value<QObject*>();
     }
+    // The window in `language` (shown again when it changes) at `size`, over `songs` songs, on Home.
+    bool resetIn(const QString& language, QSize size, int songs) {
+        if (language != screen.app().localeProvider().currentLanguageTag()) {
+            if (!reset(size, songs)) return false;
+            useLanguage(language);
+            if (!show()) {
+                qWarning().noquote() << screen.errorString();
+                return false;
+            }
+        }
+        return reset(size, songs);
+    }
     bool openFromHome(const QString& entry) {
         if (!waitFor(entry, 15'000)) return false;
         // A press while Home still settles can be lost on a loaded machine: press again.

@@ -214,6 +214,39 @@ private slots:
         QVERIFY(s.closeAll());
     }
 
+    // Escape closes one page a press, through an artist page and the album it opened,
+    // its menu opened and closed on the way: as many presses as pages, then Home.
+    void escapeClosesOnePageAPress() {
+        Stage& s = *m_stage;
+        QVERIFY(s.closeAll());
+        s.window->resize(QSize(1440, 900));
+        QVERIFY(s.waitFor("home_music_library_card") && s.open("home_music_library_card", "music-management-page"));
+        QVERIFY(s.waitFor("library-new-artist-0") && s.scrollOverviewToEnd());
+        QVERIFY(s.open("library-new-artist-0", "artist-detail-page"));
+        QVERIFY(s.waitFor("artist-song-0"));
+        QVERIFY(s.click("artist-menu"));
+        QTRY_VERIFY(s.item("artist-menu-cover"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("artist-menu-cover"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(s.click("artist-tab-1"));
+        QVERIFY(s.waitFor("artist-album-0"));
+        QVERIFY(s.open("artist-album-0", "album-songs-page"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QStringList expected{"artist-detail-page", "music-management-page", "home-screen"};
+        for (const QString& page : expected) {
+            QTest::keyClick(s.window, Qt::Key_Escape);
+            QVERIFY2(s.waitFor(page), qPrintable("after Escape: " + QuickItems::shownNames(s.window->contentItem()).join(",")));
+            QVERIFY(QuickItems::waitAtRest(s.window));
+            for (const QString& above : {QStringLiteral("album-songs-page"), QStringLiteral("artist-detail-page"),
+                                         QStringLiteral("music-management-page")}) {
+                if (above == page) break;
+                QVERIFY2(!s.item(above), qPrintable(above + " still open on the way to " + page));
+            }
+        }
+    }
+
     // An artist's songs name their place in the list and their artist, where other lists show a
     // cover and the album; its menu shows the artist's photo from the player, as its header does.
     // Last: its Arabic rows leave the window in Arabic.

@@ -330,12 +330,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         MusicLibraryScreenStage& s = *m_stage;
-        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
-            QVERIFY(s.reset(size, 35));
-            s.useLanguage(language);
-            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
-        }
-        QVERIFY(s.reset(size, 35));
+        QVERIFY(s.resetIn(language, size, 35));
         QVERIFY(s.openFromHome("home_music_library_card"));
         QTRY_VERIFY(s.item("library-recent-song-5"));
         QVERIFY(QuickItems::waitAtRest(s.window));
@@ -373,6 +368,32 @@ private slots:
         QVERIFY(QuickItems::waitAtRest(s.window));
         QVERIFY(!s.shot("music_library_recent_list_" + suffix).isEmpty());
         QVERIFY(s.leave("recently-added-back", "recently-added-list"));
+        QVERIFY(s.leave("music-library-back", "music-management-page"));
+    }
+
+    // A count stands under its label, at the layout's leading edge: the left in
+    // English, the right in Arabic, whichever script the label is in.
+    void theCountsStandUnderTheirLabels_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theCountsStandUnderTheirLabels() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.resetIn(language, size, 35));
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QTRY_COMPARE(s.stat("songs"), QString("35"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        for (const QString& name : {"songs", "albums", "artists", "sources"}) {
+            QQuickItem* card = s.item("library-stat-" + name);
+            QVERIFY(card);
+            const QRectF label = QuickItems::drawnTextBox(findVisible(card, "statTitle"));
+            const QRectF value = QuickItems::drawnTextBox(findVisible(card, "statValue"));
+            const double labelEdge = language == u"ar" ? label.right() : label.left();
+            const double valueEdge = language == u"ar" ? value.right() : value.left();
+            QVERIFY2(qAbs(labelEdge - valueEdge) < 1.5,
+                     qPrintable(QString("%1: label at %2, count at %3").arg(name).arg(labelEdge).arg(valueEdge)));
+        }
+        QVERIFY(!s.shot("music_library_counts_" + suffix).isEmpty());
         QVERIFY(s.leave("music-library-back", "music-management-page"));
     }
 };

@@ -13,6 +13,7 @@
 #include "providers/music_provider.h"
 #include "qml_screen_stage.h"
 #include "qml_warning_guard.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QBuffer>
 #include <QImage>
@@ -36,6 +37,9 @@ const char kNowPlayingScene[] = R"(
             objectName: "rootNavigator"
             isRoot: true
             anchors.fill: parent
+            // As the app's window: mirrored in a right-to-left language.
+            LayoutMirroring.enabled: LocaleProvider.rightToLeft
+            LayoutMirroring.childrenInherit: true
             initialItem: Item { objectName: "underPlayer" }
         }
     }
@@ -400,6 +404,69 @@ private slots:
             QStringLiteral(R"({"type":"hirdPartyMusicType","metadata_key_source":"com.qobuz.music","title":"Freddie Freeloader"})"));
         QTRY_COMPARE(stage.text("player-song-title"), QString("Freddie Freeloader"));
         QCOMPARE(stage.toolTipOf("player-source-icon"), QString("Qobuz"));
+    }
+
+    // A long title scrolls inside its own lane: it ends a gap short of the heart,
+    // on the heart's side in either direction.
+    void theTitleScrollsInItsLane_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theTitleScrollsInItsLane() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage stage;
+        stage.locale = {language, {}};
+        QVERIFY(stage.load(size.width(), size.height()));
+        MusicModel track;
+        track.title = QStringLiteral("Concierto de Aranjuez: II. Adagio (Live at the Royal Albert Hall, Remastered 2024)");
+        track.path = QStringLiteral("/mnt/usb/classical/Aranjuez.flac");
+        stage.music().setCurrentPlayingMusic(track);
+        QTRY_VERIFY(stage.item("marquee-scrolling-strip"));
+        QVERIFY(QuickItems::waitAtRest(stage.quickWindow));
+        QQuickItem* title = stage.item("player-song-title");
+        QQuickItem* heart = stage.item("player-favorite-icon");
+        QVERIFY(title && heart);
+        const QRectF lane = title->mapRectToScene(title->boundingRect());
+        const QRectF drawn = heart->mapRectToScene(heart->boundingRect());
+        const double gap = language == u"ar" ? lane.left() - drawn.right() : drawn.left() - lane.right();
+        // The song information block's layout: the row's column's parent.
+        QQuickItem* info = stage.item("player-song-title-row")->parentItem()->parentItem();
+        const double gap4 = info->property("m").toMap().value("gap4").toDouble();
+        QVERIFY2(gap4 > 0, "no layout read");
+        QVERIFY2(gap >= gap4 - 0.5, qPrintable(QString("%1 px between the title and the heart, %2 wanted").arg(gap).arg(gap4)));
+        QVERIFY(!ScreenCapture::save(stage.quickWindow, "now_playing_title_lane_" + suffix).isEmpty());
+    }
+
+    // With the lyrics open, the lyrics button's tool tip stands beside it, inside
+    // the window, clear of the lyrics page's own buttons under it.
+    void theLyricsToolTipLeavesTheLyricsButtonsFree_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theLyricsToolTipLeavesTheLyricsButtonsFree() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage stage;
+        stage.locale = {language, {}};
+        QVERIFY(stage.load(size.width(), size.height()));
+        QTest::mouseClick(stage.quickWindow, Qt::LeftButton, {},
+                          stage.item("player-lyrics-button")->mapToScene(QPointF(14, 24)).toPoint());
+        QTRY_VERIFY(stage.item("lyrics-song-info-search-button"));
+        QVERIFY(QuickItems::waitAtRest(stage.quickWindow));
+        QCOMPARE(stage.toolTipOf("player-lyrics-button"), MessageCatalogue::lookup(language, {}).message("lyricsOnDevice"));
+        // A tool tip is a popup: it is drawn by its popup item, its content's parent.
+        QObject* popup = stage.page->findChild<QObject*>("player-lyrics-tooltip");
+        QVERIFY(popup);
+        QTRY_COMPARE(popup->property("opacity").toDouble(), 1.0);
+        auto* content = popup->property("contentItem").value<QQuickItem*>();
+        QVERIFY(content && content->parentItem());
+        QQuickItem* drawn = content->parentItem();
+        const QRectF box = drawn->mapRectToScene(drawn->boundingRect());
+        QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size)).contains(box), qPrintable(QString("tip at %1,%2").arg(box.x()).arg(box.y())));
+        for (const QString& name : {QStringLiteral("lyrics-song-info-search-button"), QStringLiteral("lyrics-song-info-settings-button"),
+                                    QStringLiteral("player-display-controls-button")}) {
+            QQuickItem* button = stage.item(name);
+            QVERIFY2(button, qPrintable(name));
+            QVERIFY2(!box.intersects(button->mapRectToScene(button->boundingRect())), qPrintable(name + " under the tip"));
+        }
+        QVERIFY(!ScreenCapture::save(stage.quickWindow, "now_playing_lyrics_tooltip_" + suffix).isEmpty());
     }
 };
 

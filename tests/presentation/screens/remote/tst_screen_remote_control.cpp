@@ -12,7 +12,9 @@
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include "data/services/session/device_session.h"
+#include <QColor>
 #include <QCoroTask>
+#include <QFont>
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -254,7 +256,7 @@ private slots:
         const QString expected = s.screen.app().catalogue().message("remoteControlStartFailed");
         QCOMPARE(s.item("remote-error-text")->property("text").toString(), expected);
         // The troubleshooting dialog over it says the same, for a desktop.
-        QVERIFY(s.waitAtRest("remote-troubleshooting-retry"));
+        QVERIFY(s.waitAtRest("appConfirmationConfirm"));
         QCOMPARE(QuickItems::visibleHanTexts(s.window->contentItem()), QStringList{});
         const QStringList shown = QuickItems::visibleTexts(s.window->contentItem(), QRegularExpression("."));
         QVERIFY2(shown.filter(expected).size() >= 2, qPrintable(shown.join(" | ")));
@@ -263,9 +265,54 @@ private slots:
         QVERIFY(!s.shot(QStringLiteral("remote_control_error_%1_%2x%3").arg(language).arg(size.width()).arg(size.height())).isEmpty());
         // Retry asks the player again, which refuses again.
         const int starts = s.framesWith("\"start_webrtc\"").size();
-        QVERIFY(s.click("remote-troubleshooting-retry"));
+        QVERIFY(s.click("appConfirmationConfirm"));
         QTRY_VERIFY_WITH_TIMEOUT(s.framesWith("\"start_webrtc\"").size() > starts, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(s.page(), QStringLiteral("error"), 15000);
+    }
+
+    // The troubleshooting dialog is the app's own: its whole text and both buttons on
+    // one opaque card, the buttons filled and in the text's own case, over the dark veil.
+    void theTroubleshootingDialogIsTheAppsOwn_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theTroubleshootingDialogIsTheAppsOwn() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY(s.openRefusedIn(language, size));
+        QVERIFY(s.waitAtRest("appConfirmationConfirm"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* veil = s.item("modalVeil");
+        QVERIFY(veil);
+        QCOMPARE(veil->mapRectToScene(veil->boundingRect()), QRectF(QPointF(0, 0), QSizeF(size)));
+        QQuickItem* title = s.item("appConfirmationTitle");
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), s.screen.app().catalogue().message("remoteControlStartupFailed"));
+        // The card: the popup's background, under everything the dialog shows.
+        QObject* popup = s.item("remote-control-screen")->findChild<QObject*>("remote-troubleshooting");
+        QVERIFY(popup && popup->inherits("QQuickPopup"));
+        auto* background = popup->property("background").value<QQuickItem*>();
+        QVERIFY(background);
+        QCOMPARE(background->property("color").value<QColor>().alpha(), 255);
+        const QRectF cardBox = background->mapRectToScene(background->boundingRect());
+        QVERIFY(QRectF(QPointF(0, 0), QSizeF(size)).contains(cardBox));
+        for (const QString& name : {QStringLiteral("appConfirmationTitle"), QStringLiteral("appConfirmationMessage"),
+                                    QStringLiteral("appConfirmationCancel"), QStringLiteral("appConfirmationConfirm")}) {
+            QQuickItem* part = s.item(name);
+            QVERIFY2(part, qPrintable(name));
+            const QRectF box = part->mapRectToScene(QRectF(0, 0, part->width(), qMin(part->height(), cardBox.height())));
+            QVERIFY2(cardBox.contains(box), qPrintable(name + " outside the card"));
+        }
+        QVERIFY(s.item("appConfirmationMessage")->property("text").toString().contains(
+            s.screen.app().catalogue().message("remoteControlTroubleshootSteps")));
+        for (const QString& name : {QStringLiteral("appConfirmationCancel"), QStringLiteral("appConfirmationConfirm")}) {
+            QQuickItem* button = s.item(name);
+            QVERIFY(!button->property("flat").toBool());
+            QCOMPARE(button->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+        }
+        QVERIFY(!s.shot("remote_control_troubleshooting_" + suffix).isEmpty());
+        QVERIFY(s.pressAtRest("appConfirmationCancel"));
+        QTRY_VERIFY(!s.item("appConfirmationCancel"));
+        QVERIFY(s.waitAtRest("remote-error-back"));
     }
 
     // Not connected: the panel's player buttons say in the user's language
@@ -277,8 +324,8 @@ private slots:
         QFETCH(QString, suffix);
         Stage s;
         QVERIFY(s.openRefusedIn(language, size));
-        QVERIFY(s.pressAtRest("remote-troubleshooting-close"));
-        QTRY_VERIFY(!s.item("remote-troubleshooting-close"));
+        QVERIFY(s.pressAtRest("appConfirmationCancel"));
+        QTRY_VERIFY(!s.item("appConfirmationCancel"));
         QVERIFY(s.click("remote-panel-restore"));
         QVERIFY(s.waitFor("remote-panel"));
         const MessageCatalogue& texts = s.screen.app().catalogue().catalogue();
@@ -308,12 +355,12 @@ private slots:
         QVERIFY(s.open());
         QTRY_COMPARE_WITH_TIMEOUT(s.page(), QStringLiteral("error"), 15000);
         // The troubleshooting dialog's veil darkens the page, never lightens it.
-        QVERIFY(s.waitAtRest("remote-troubleshooting-close"));
+        QVERIFY(s.waitAtRest("appConfirmationCancel"));
         QVERIFY(QuickItems::waitAtRest(s.window));
         const QPoint corner(4, 4);
         const int veiled = QColor(s.window->grabWindow().pixel(corner)).lightness();
-        QVERIFY(s.pressAtRest("remote-troubleshooting-close"));
-        QTRY_VERIFY(!s.item("remote-troubleshooting-close"));
+        QVERIFY(s.pressAtRest("appConfirmationCancel"));
+        QTRY_VERIFY(!s.item("appConfirmationCancel"));
         QVERIFY(s.waitAtRest("remote-error-back"));
         QVERIFY(QuickItems::waitAtRest(s.window));
         const int page = QColor(s.window->grabWindow().pixel(corner)).lightness();

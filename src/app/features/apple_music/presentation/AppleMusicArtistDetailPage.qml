@@ -148,12 +148,12 @@ Item {
                         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                 }
             }
-            BusyIndicator {
+            AccentSpinner {
                 objectName: "am-artist-loading"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: controller.bodyState === "loading"
                 running: visible
-                palette.dark: controller.accent
+                accent: controller.accent
             }
             Column {
                 x: 18; width: parent.width - 36
@@ -257,8 +257,7 @@ Item {
                             contentItem: Item {
                                 AppleMusicSongCover {
                                     id: songCover
-                                    x: 2
-                                    anchors.verticalCenter: parent.verticalCenter
+                                    anchors { left: parent.left; leftMargin: 2; verticalCenter: parent.verticalCenter }
                                     width: 54; height: 54
                                     url: songRow.cover
                                     letter: songRow.record.letters

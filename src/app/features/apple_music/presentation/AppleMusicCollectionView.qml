@@ -70,12 +70,12 @@ Item {
         id: content
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
 
-        BusyIndicator {
+        AccentSpinner {
             objectName: "am-collection-loading"
             anchors.centerIn: parent
             visible: controller.body === "spinner"
             running: visible
-            palette.dark: "#FB213E"
+            accent: "#FB213E"
         }
         Column {
             anchors.centerIn: parent
@@ -225,32 +225,27 @@ Item {
                 }
                 AppleMusicSongCover {
                     id: rowCover
-                    x: 16
-                    anchors.verticalCenter: parent.verticalCenter
+                    objectName: "am-song-cover"
+                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                     url: row.artwork
                     letter: row.letter
                 }
                 Column {
                     anchors { left: rowCover.right; leftMargin: 12; right: time.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                     spacing: 3
-                    Text {
+                    StreamingRowText {
+                        objectName: "am-song-title"
                         width: parent.width
                         text: row.title
-                        textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 15
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
                     }
-                    Text {
+                    StreamingRowText {
                         width: parent.width
                         visible: row.subtitle !== ""
                         text: row.subtitle
-                        textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.55)
                         font.pixelSize: 12
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
                     }
                 }
                 Text {

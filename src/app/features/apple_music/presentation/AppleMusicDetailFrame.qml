@@ -187,11 +187,11 @@ Item {
                     loadState: controller.state
                     accent: controller.accent
                     loadingComponent: Item {
-                        BusyIndicator {
+                        AccentSpinner {
                             objectName: "am-detail-loading"
                             anchors.centerIn: parent
                             running: visible
-                            palette.dark: controller.accent
+                            accent: controller.accent
                         }
                     }
                     emptyComponent: Item {

@@ -44,10 +44,10 @@ Item {
                 width: content.width
                 height: 320
                 visible: tab.controller.genresLoading && tab.genreCount === 0
-                BusyIndicator {
+                AccentSpinner {
                     anchors.centerIn: parent
                     running: visible
-                    palette.dark: tab.controller.accent
+                    accent: tab.controller.accent
                 }
             }
             Item {

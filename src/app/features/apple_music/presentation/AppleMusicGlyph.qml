@@ -8,6 +8,11 @@ Canvas {
     property string kind: "note"
     property color tint: "white"
     property real stroke: 2
+    // "back" and "chevron" point along the reading direction: drawn the other
+    // way round in a mirrored layout, as the layout around them is.
+    readonly property bool pointsAlongReading: kind === "back" || kind === "chevron"
+    readonly property bool mirrored: LayoutMirroring.enabled
+    onMirroredChanged: requestPaint()
     implicitWidth: 24
     implicitHeight: 24
     onKindChanged: requestPaint()
@@ -22,6 +27,7 @@ Canvas {
         c.save()
         c.translate((width - 24 * s) / 2, (height - 24 * s) / 2)
         c.scale(s, s)
+        if (pointsAlongReading && mirrored) { c.translate(24, 0); c.scale(-1, 1) }
         c.strokeStyle = tint
         c.fillStyle = tint
         c.lineWidth = stroke

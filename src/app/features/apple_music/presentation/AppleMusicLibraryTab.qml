@@ -17,6 +17,8 @@ Flickable {
         y: 16
         width: tab.width - 32
         Row {
+            // The column's width: a mirrored row lays the picture out from its right end.
+            width: content.width
             spacing: 14
             height: 93
             Rectangle {

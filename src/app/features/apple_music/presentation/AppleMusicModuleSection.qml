@@ -59,10 +59,10 @@ Column {
             loadState: section.cards.state
             accent: section.controller.accent
             loadingComponent: Item {
-                BusyIndicator {
+                AccentSpinner {
                     anchors.centerIn: parent
                     running: visible
-                    palette.dark: section.controller.accent
+                    accent: section.controller.accent
                 }
             }
             emptyComponent: Item {

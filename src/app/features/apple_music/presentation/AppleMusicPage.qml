@@ -52,12 +52,12 @@ Item {
             onBack: page.handleBack()
             onRefresh: controller.refresh()
         }
-        BusyIndicator {
+        AccentSpinner {
             objectName: "am-loading"
             anchors.centerIn: parent
             visible: controller.phase === "loading"
             running: visible
-            palette.dark: controller.accent
+            accent: controller.accent
         }
         Column {
             anchors { horizontalCenter: parent.horizontalCenter; top: plainBar.bottom; topMargin: Math.max(40, page.height * 0.18) }

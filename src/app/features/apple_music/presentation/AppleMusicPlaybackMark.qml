@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vessany
 
 // Over a cover while the player prepares or plays its song: a spinner, or bars.
 Rectangle {
@@ -16,12 +17,12 @@ Rectangle {
     radius: cornerRadius
     color: veil
     visible: visual === "preparing" || visual === "playing"
-    BusyIndicator {
+    AccentSpinner {
         anchors.centerIn: parent
         width: mark.spinner; height: mark.spinner
         visible: mark.visual === "preparing"
         running: visible
-        palette.dark: mark.accent
+        accent: mark.accent
     }
     Row {
         anchors.centerIn: parent

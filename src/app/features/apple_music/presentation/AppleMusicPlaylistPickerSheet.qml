@@ -60,11 +60,11 @@ AppBottomSheet {
         Rectangle { id: divider; y: header.y + header.height + 4; width: parent.width; height: 1; color: Qt.rgba(picker.textColor.r, picker.textColor.g, picker.textColor.b, 0.12) }
         Item {
             anchors { left: parent.left; right: parent.right; top: divider.bottom; bottom: parent.bottom; bottomMargin: 8 }
-            BusyIndicator {
+            AccentSpinner {
                 anchors.centerIn: parent
                 visible: picker.controller.pickerLoading
                 running: visible && picker.opened
-                palette.dark: "#FF2D55"
+                accent: "#FF2D55"
             }
             Column {
                 anchors.centerIn: parent

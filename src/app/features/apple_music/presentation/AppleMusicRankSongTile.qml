@@ -24,8 +24,7 @@ Rectangle {
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: more.left }
         Item {
             id: cover
-            x: 2
-            anchors.verticalCenter: parent.verticalCenter
+            anchors { left: parent.left; leftMargin: 2; verticalCenter: parent.verticalCenter }
             width: 54; height: 54
             Rectangle {
                 anchors.fill: parent
@@ -59,23 +58,17 @@ Rectangle {
         Column {
             anchors { left: cover.right; leftMargin: 10; right: parent.right; rightMargin: 4; verticalCenter: parent.verticalCenter }
             spacing: 3
-            Text {
+            StreamingRowText {
                 width: parent.width
                 text: ShellServices.uiText(tile.title, S.localeName)
-                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 14
-                elide: Text.ElideRight
-                maximumLineCount: 1
             }
-            Text {
+            StreamingRowText {
                 width: parent.width
                 text: ShellServices.uiText(tile.record.line, S.localeName)
-                textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.55)
                 font.pixelSize: 12
-                elide: Text.ElideRight
-                maximumLineCount: 1
             }
         }
         MouseArea {

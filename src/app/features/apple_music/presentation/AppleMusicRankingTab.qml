@@ -64,11 +64,11 @@ Item {
             Item {
                 width: content.width
                 height: tab.pageCount > 0 ? 256 : tab.controller.rankingLoading ? 320 : 220
-                BusyIndicator {
+                AccentSpinner {
                     anchors.centerIn: parent
                     visible: tab.controller.rankingLoading && tab.pageCount === 0
                     running: visible
-                    palette.dark: tab.controller.accent
+                    accent: tab.controller.accent
                 }
                 Column {
                     anchors.centerIn: parent

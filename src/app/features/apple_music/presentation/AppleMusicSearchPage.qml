@@ -68,8 +68,9 @@ Item {
             color: "white"
             cursorDelegate: Rectangle { width: 2; color: controller.accent; visible: field.cursorVisible }
             inputMethodHints: Qt.ImhNoPredictiveText
-            leftPadding: 14
-            rightPadding: 40
+            // The clear button's room on its side, the field's end, in either direction.
+            leftPadding: LayoutMirroring.enabled ? 40 : 14
+            rightPadding: LayoutMirroring.enabled ? 14 : 40
             onTextEdited: controller.edited(text)
             onAccepted: page.submit(text)
             background: Rectangle { radius: 20; color: "#1C1C1E" }
@@ -179,13 +180,13 @@ Item {
                 onClicked: controller.retry()
             }
         }
-        BusyIndicator {
+        AccentSpinner {
             objectName: "am-search-loading"
             anchors.centerIn: parent
             width: 32; height: 32
             visible: controller.body === "loading"
             running: visible
-            palette.dark: controller.accent
+            accent: controller.accent
         }
 
         Flickable {
@@ -298,11 +299,12 @@ Item {
                 width: ListView.view.width
                 height: 68
                 MouseArea { anchors.fill: parent; onClicked: controller.tap(result.index) }
+                // The cover's three layers are anchored at the leading edge: an x stays at
+                // the left in a mirrored row, where the title's lane then has no width.
                 Rectangle {
                     id: fallback
                     objectName: "am-search-cover-fallback"
-                    x: 16
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                     width: 50; height: 50
                     radius: result.modelData.round ? 25 : 6
                     color: result.modelData.coverColor
@@ -324,8 +326,7 @@ Item {
                 }
                 Image {
                     id: cover
-                    x: 16
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                     width: 50; height: 50
                     source: result.modelData.artwork
                             ? RoundedCoverImages.source(result.modelData.artwork, result.modelData.round ? 25 : 6, 50) : ""
@@ -335,41 +336,34 @@ Item {
                 }
                 Rectangle {
                     objectName: "am-search-preparing-" + result.index
-                    x: 16
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                     width: 50; height: 50
                     radius: 6
                     visible: result.preparing
                     color: Qt.rgba(0, 0, 0, 0.55)
-                    BusyIndicator {
+                    AccentSpinner {
                         anchors.centerIn: parent
                         width: 22; height: 22
                         running: visible
-                        palette.dark: "#FB213E"
+                        accent: "#FB213E"
                     }
                 }
                 Column {
                     anchors { left: fallback.right; leftMargin: 12; right: trailing.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                     spacing: 3
-                    Text {
+                    StreamingRowText {
                         objectName: "am-search-result-title-" + result.index
                         width: parent.width
                         text: ShellServices.uiText(result.modelData.title, S.localeName)
-                        textFormat: Text.PlainText
                         color: result.playing || result.preparing ? "#FB213E" : "white"
                         font.pixelSize: 15
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
                     }
-                    Text {
+                    StreamingRowText {
                         width: parent.width
                         text: ShellServices.uiText(result.modelData.typeLabel, S.localeName)
                               + (result.modelData.detail !== "" ? " · " + result.modelData.detail : "")
-                        textFormat: Text.PlainText
                         color: "#8E8E93"
                         font.pixelSize: 12
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
                     }
                 }
                 ToolButton {

@@ -23,10 +23,9 @@ AbstractButton {
             width: row.width * 0.55
             height: parent.height
         }
-        Text {
+        KugouForwardChevron {
             id: chevron
             anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
-            text: row.LayoutMirroring.enabled ? "\u2039" : "\u203A"
             color: Qt.rgba(1, 1, 1, 0.45)
             font.pixelSize: 22
         }

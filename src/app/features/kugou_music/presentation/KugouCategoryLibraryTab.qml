@@ -43,7 +43,10 @@ Item {
             height: grid.cellHeight
             KugouMusicCategoryCard {
                 objectName: "kugou-category-" + parent.index
-                x: parent.index % 2 === 0 ? 0 : tab.spacing.column / 2
+                // The gap between the two columns: at the end of the leading cell, the start
+                // of the trailing one, on whichever side the grid lays them out.
+                readonly property bool leadingColumn: parent.index % 2 === 0
+                x: leadingColumn !== (grid.effectiveLayoutDirection === Qt.RightToLeft) ? 0 : tab.spacing.column / 2
                 width: grid.cellWidth - tab.spacing.column / 2
                 height: 90
                 item: parent.record
@@ -63,11 +66,11 @@ Item {
             width: parent.width
             y: statusView.height * 0.28
             spacing: 14
-            BusyIndicator {
+            AccentSpinner {
                 visible: controller.view === "loading"
                 running: visible
                 anchors.horizontalCenter: parent.horizontalCenter
-                palette.dark: tab.accent
+                accent: tab.accent
             }
             Text {
                 objectName: "kugou-category-message"

@@ -195,12 +195,11 @@ Item {
                     }
                 }
             }
-            BusyIndicator {
+            KugouSpinner {
                 objectName: "kugou-collection-loading"
                 anchors { horizontalCenter: parent.horizontalCenter; top: heroColumn.bottom; topMargin: 60 }
                 visible: view.empty && view.loadState.loading
                 running: visible
-                palette.dark: "#E6B07A"
             }
             Column {
                 anchors { left: parent.left; right: parent.right; top: heroColumn.bottom; topMargin: 60; margins: 24 }
@@ -230,7 +229,7 @@ Item {
             width: list.width
             readonly property bool moreFailed: view.model.moreFailure.length > 0
             height: view.model.loadingMore ? 40 : moreFailed ? 72 : 0
-            BusyIndicator { anchors.centerIn: parent; width: 24; height: 24; visible: view.model.loadingMore; running: visible }
+            KugouSpinner { anchors.centerIn: parent; width: 24; height: 24; visible: view.model.loadingMore; running: visible }
             Column {
                 anchors.centerIn: parent
                 width: parent.width - 48
@@ -274,6 +273,7 @@ Item {
             contentItem: Item {
                 Item {
                     id: lead
+                    objectName: "kugou-collection-row-lead"
                     anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                     width: view.playlist ? 44 : 28
                     height: view.playlist ? 44 : 28
@@ -312,23 +312,20 @@ Item {
                         radius: 6
                         visible: rowItem.preparing
                         color: view.playlist ? Qt.rgba(0, 0, 0, 0.55) : "transparent"
-                        BusyIndicator {
+                        KugouSpinner {
                             anchors.centerIn: parent
                             width: 18; height: 18
                             running: visible
-                            palette.dark: "#E6B07A"
                         }
                     }
                 }
                 Column {
                     anchors { left: lead.right; leftMargin: 12; right: more.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
                     spacing: 4
-                    Text {
+                    StreamingRowText {
                         objectName: "kugou-collection-row-title"
                         width: parent.width
                         text: rowItem.title || "-"
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
                         color: rowItem.preparing ? "#E6B07A" : rowItem.playing ? "#FFD2A6" : "white"
                         font.pixelSize: 15
                     }
@@ -341,7 +338,7 @@ Item {
                             label: rowItem.quality
                             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                         }
-                        Text {
+                        StreamingRowText {
                             id: singerLine
                             anchors {
                                 left: qualityTag.visible && qualityTag.width > 0 ? qualityTag.right : parent.left
@@ -350,8 +347,6 @@ Item {
                                 verticalCenter: parent.verticalCenter
                             }
                             text: (rowItem.record.singer || "").length > 0 ? rowItem.record.singer : view.ui("未知歌手")
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
                             color: Qt.rgba(1, 1, 1, 0.55)
                             font.pixelSize: 12
                         }

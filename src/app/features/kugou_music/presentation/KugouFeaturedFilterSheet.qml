@@ -53,7 +53,7 @@ AppBottomSheet {
             Column {
                 anchors.centerIn: parent
                 spacing: 10
-                BusyIndicator { visible: controller.view === "loading"; running: visible && sheet.opened; anchors.horizontalCenter: parent.horizontalCenter }
+                KugouSpinner { visible: controller.view === "loading"; running: visible && sheet.opened; anchors.horizontalCenter: parent.horizontalCenter }
                 Text {
                     objectName: "kugou-curated-filter-status"
                     anchors.horizontalCenter: parent.horizontalCenter

@@ -95,8 +95,11 @@ Item {
                     contentItem: Row {
                         spacing: 6
                         Text {
+                            objectName: "kugou-login-area-code"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: controller.areaCode
+                            // A dialling code reads left to right in every language: a
+                            // right-to-left window drew "+86" as "86+".
+                            text: "\u200E" + controller.areaCode
                             color: "white"
                             font.pixelSize: 16
                         }
@@ -248,7 +251,7 @@ Item {
                         font.pixelSize: 17
                         font.weight: Font.DemiBold
                     }
-                    BusyIndicator {
+                    KugouSpinner {
                         anchors.centerIn: parent
                         visible: controller.loggingIn
                         running: visible

@@ -75,7 +75,7 @@ Item {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignRight
             }
-            BusyIndicator {
+            KugouSpinner {
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.right: parent.right
                 visible: controller.nameUpdating
@@ -102,7 +102,7 @@ Item {
                     radius: 16
                     visible: controller.avatarUploading
                     color: Qt.rgba(0, 0, 0, 0.42)
-                    BusyIndicator { anchors.centerIn: parent; running: visible; width: 20; height: 20 }
+                    KugouSpinner { anchors.centerIn: parent; running: visible; width: 20; height: 20 }
                 }
             }
         }

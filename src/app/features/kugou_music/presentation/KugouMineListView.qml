@@ -25,7 +25,7 @@ Item {
     }
     NumberAnimation { id: toTop; target: list; property: "contentY"; duration: 180; easing.type: Easing.OutCubic }
 
-    BusyIndicator {
+    KugouSpinner {
         objectName: "kugou-mine-list-loading"
         anchors.centerIn: parent
         visible: view.empty && !!view.model && view.model.loading
@@ -72,7 +72,7 @@ Item {
         footer: Item {
             width: list.width
             height: view.model && view.model.loading && view.model.count > 0 ? 40 : 0
-            BusyIndicator { anchors.centerIn: parent; width: 24; height: 24; visible: parent.height > 0; running: visible }
+            KugouSpinner { anchors.centerIn: parent; width: 24; height: 24; visible: parent.height > 0; running: visible }
         }
         delegate: ItemDelegate {
             id: rowItem

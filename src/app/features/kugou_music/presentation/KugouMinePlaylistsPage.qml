@@ -62,7 +62,7 @@ Item {
             Behavior on opacity { NumberAnimation { duration: 140 } }
             onClicked: nameDialog.open()
             Text { anchors.centerIn: parent; visible: !own.creating; text: "+"; color: "white"; font.pixelSize: 24 }
-            BusyIndicator { anchors.centerIn: parent; width: 20; height: 20; visible: own.creating && page.mode === "self"; running: visible }
+            KugouSpinner { anchors.centerIn: parent; width: 20; height: 20; visible: own.creating && page.mode === "self"; running: visible }
         }
     }
     Row {

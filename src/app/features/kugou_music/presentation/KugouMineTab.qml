@@ -100,6 +100,7 @@ Item {
                     Text {
                         objectName: "kugou-mine-user-name"
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft  // beside the avatar, whatever the name's script
                         text: controller.userName
                         color: "white"
                         font.pixelSize: 18
@@ -108,6 +109,7 @@ Item {
                     }
                     AbstractButton {
                         objectName: "kugou-mine-switch-account"
+                        anchors.left: parent.left  // a column does not mirror its children's x
                         width: switchText.implicitWidth
                         height: switchText.implicitHeight + 4
                         onClicked: controller.switchAccount()
@@ -152,8 +154,10 @@ Item {
                 }
                 contentItem: Item {
                     clip: true
+                    // The words at the leading side, the fan of covers at the other: in a
+                    // mirrored card both change sides (an x is never mirrored by itself).
                     Column {
-                        x: 18; y: 16
+                        anchors { left: parent.left; leftMargin: 18; top: parent.top; topMargin: 16 }
                         spacing: 4
                         Text { text: S.kugouFavoriteSongsLabel; color: "white"; font.pixelSize: 17; font.weight: Font.DemiBold }
                         Text {
@@ -169,10 +173,11 @@ Item {
                         delegate: Item {
                             required property var modelData
                             objectName: "kugou-mine-fan-cover-" + modelData.index
-                            x: modelData.x; y: modelData.y
+                            x: card.mirrored ? card.width - modelData.x - modelData.side : modelData.x
+                            y: modelData.y
                             width: modelData.side; height: modelData.side
                             z: 10 - modelData.index
-                            rotation: modelData.rotation
+                            rotation: card.mirrored ? -modelData.rotation : modelData.rotation
                             Rectangle {
                                 x: 4; y: 3; width: parent.width; height: parent.height; radius: 10
                                 color: Qt.rgba(0, 0, 0, 0.35)
@@ -196,7 +201,9 @@ Item {
                 height: 32
                 Row {
                     spacing: 20
-                    anchors.verticalCenter: parent.verticalCenter
+                    // Anchored at the leading edge: at x 0 a mirrored row stays at the
+                    // left, under the "more" chevron that moves there.
+                    anchors { left: parent.left; right: playlistsMore.left; verticalCenter: parent.verticalCenter }
                     AbstractButton {
                         objectName: "kugou-mine-created-tab"
                         width: createdText.implicitWidth; height: 30
@@ -229,10 +236,15 @@ Item {
                     }
                 }
                 ToolButton {
+                    id: playlistsMore
                     objectName: "kugou-mine-playlists-more"
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                    text: "\u203A"
-                    font.pixelSize: 22
+                    contentItem: KugouForwardChevron {
+                        color: "white"
+                        font.pixelSize: 22
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                     onClicked: controller.openEntry("KugouMinePlaylistsPage")
                 }
             }
@@ -349,9 +361,8 @@ Item {
                             Text { text: entry.modelData.title; color: "white"; font.pixelSize: 15 }
                             Text { text: entry.modelData.subtitle; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 12 }
                         }
-                        Text {
+                        KugouForwardChevron {
                             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-                            text: "\u203A"
                             color: Qt.rgba(1, 1, 1, 0.45)
                             font.pixelSize: 22
                         }

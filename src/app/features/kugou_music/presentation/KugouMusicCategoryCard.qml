@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Vessany
 
 // A category: its two colours, three tilted squares (the front one with its
-// picture) and the title at the bottom left.
+// picture) and the title at the bottom left (right when mirrored).
 AbstractButton {
     id: card
     property var item: ({})
@@ -28,10 +28,13 @@ AbstractButton {
                 Rectangle {
                     required property var modelData
                     required property int index
+                    objectName: index === 2 ? "kugou-category-art" : ""
                     width: card.s; height: card.s; radius: 8
-                    x: card.width - card.width * modelData.e - width
+                    // At the trailing side, away from the title: an x is not mirrored
+                    // with the layout, so a right-to-left card places them itself.
+                    x: card.mirrored ? card.width * modelData.e : card.width - card.width * modelData.e - width
                     y: 0.4 * card.height + modelData.t * card.s
-                    rotation: modelData.r
+                    rotation: card.mirrored ? -modelData.r : modelData.r
                     color: Qt.rgba(1, 1, 1, 0.10)
                     // The picture is cropped to its tilted square by a layer of
                     // the square's size: a clip on a rotated item needs a stencil
@@ -57,6 +60,7 @@ AbstractButton {
             }
         }
         Text {
+            objectName: "kugou-category-title"
             anchors { left: parent.left; leftMargin: 0.14 * card.height; right: parent.right; rightMargin: 0.58 * card.width
                       bottom: parent.bottom; bottomMargin: 0.17 * card.height }
             text: ShellServices.uiText(card.item.title || "", S.localeName)
@@ -66,6 +70,7 @@ AbstractButton {
             font.weight: Font.Bold
             lineHeight: 1.12
             wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
         }
     }
     FocusRing {}

@@ -44,7 +44,7 @@ Popup {
     contentItem: Item {
         Accessible.role: Accessible.List
         Accessible.name: S.kugouPhoneRegionPickerTitle
-        BusyIndicator {
+        KugouSpinner {
             anchors.centerIn: parent
             visible: picker.controller.areasLoading
             running: visible && picker.opened
@@ -93,17 +93,20 @@ Popup {
                         onClicked: { picker.chosen = index; picker.close() }
                         background: Rectangle { color: row.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent" }
                         contentItem: Item {
+                            // Anchored from the leading edge: an x is not mirrored with the row.
                             Text {
-                                x: 20
+                                anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
                                 width: 64
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: row.rowId
+                                horizontalAlignment: Text.AlignLeft
+                                text: "\u200E" + row.rowId  // left to right, as it is dialled
                                 color: Qt.rgba(1, 1, 1, 0.55)
                                 font.pixelSize: 16
                             }
                             Text {
                                 id: nameText
-                                x: 84
+                                anchors.left: parent.left
+                                anchors.leftMargin: 84
+                                horizontalAlignment: Text.AlignLeft
                                 // Of the panel's width, which does not wait for the rows' heights.
                                 width: Math.max(1, picker.controller.pickerWidth(picker.anchorRect.width, picker.parent ? picker.parent.width : 0) - 136)
                                 anchors.verticalCenter: parent.verticalCenter

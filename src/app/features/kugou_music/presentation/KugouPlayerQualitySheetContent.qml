@@ -50,7 +50,7 @@ Item {
             width: parent.width
             height: controller.loading || controller.failed || controller.empty ? 96 * sheet.f : rowColumn.implicitHeight
             Behavior on opacity { NumberAnimation { duration: 180 } }
-            BusyIndicator {
+            KugouSpinner {
                 anchors.centerIn: parent
                 visible: controller.loading
                 running: visible && EnclosingPopup.opened
@@ -132,7 +132,7 @@ Item {
                                 id: mark
                                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                                 width: 22 * sheet.f; height: width
-                                BusyIndicator {
+                                KugouSpinner {
                                     anchors.fill: parent
                                     visible: row.record.switching
                                     running: visible && EnclosingPopup.opened

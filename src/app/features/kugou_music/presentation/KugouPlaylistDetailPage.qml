@@ -74,6 +74,6 @@ Item {
         visible: controller.editing
         color: Qt.rgba(0, 0, 0, 0.4)
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; hoverEnabled: true; onWheel: wheel => wheel.accepted = true }
-        BusyIndicator { anchors.centerIn: parent; running: visible }
+        KugouSpinner { anchors.centerIn: parent; running: visible }
     }
 }

@@ -103,12 +103,12 @@ Item {
                         }
                         FocusRing {}
                     }
-                    BusyIndicator {
+                    AccentSpinner {
                         visible: !controller.freeSongsLoaded && !controller.freeSongsFailed
                         running: visible
                         height: visible ? 100 : 0
                         anchors.horizontalCenter: parent.horizontalCenter
-                        palette.dark: tab.accent
+                        accent: tab.accent
                     }
                     Row {
                         visible: controller.freeSongsFailed

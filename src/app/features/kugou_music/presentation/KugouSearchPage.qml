@@ -297,11 +297,10 @@ Item {
             textColor: Qt.rgba(1, 1, 1, 0.6)
             visible: shows && !controller.showHints && controller.hasSearched && page.empty
             loadingComponent: Item {
-                BusyIndicator {
+                KugouSpinner {
                     objectName: "kugou-search-loading"
                     anchors.centerIn: parent
                     running: visible
-                    palette.dark: "#E6B07A"
                 }
             }
             emptyComponent: Item {
@@ -381,13 +380,12 @@ Item {
                     palette.buttonText: "#E6B07A"
                     onClicked: controller.model.loadMore()
                 }
-                BusyIndicator {
+                KugouSpinner {
                     objectName: "kugou-search-loading-more"
                     anchors.centerIn: parent
                     width: 24; height: 24
                     visible: controller.loadingMore
                     running: visible
-                    palette.dark: "#E6B07A"
                 }
             }
             delegate: KugouSearchResultTile {

@@ -84,11 +84,10 @@ Item {
                     radius: 7
                     visible: tile.preparing
                     color: Qt.rgba(0, 0, 0, 0.55)
-                    BusyIndicator {
+                    KugouSpinner {
                         anchors.centerIn: parent
                         width: 18; height: 18
                         running: visible
-                        palette.dark: "#E6B07A"
                     }
                 }
             }

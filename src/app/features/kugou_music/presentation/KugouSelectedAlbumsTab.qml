@@ -33,12 +33,12 @@ Item {
 
     Rectangle { anchors.fill: parent; color: "#050505" }
 
-    BusyIndicator {
+    AccentSpinner {
         objectName: "kugou-curated-loading"
         visible: controller.view === "loading"
         running: visible
         anchors.centerIn: parent
-        palette.dark: tab.accent
+        accent: tab.accent
     }
     Column {
         objectName: "kugou-curated-status"
@@ -141,7 +141,7 @@ Item {
         footer: Item {
             width: grid.width
             height: controller.loadingMore ? 48 : 0
-            BusyIndicator { anchors.centerIn: parent; visible: controller.loadingMore; running: visible; width: 28; height: 28; palette.dark: tab.accent }
+            AccentSpinner { anchors.centerIn: parent; visible: controller.loadingMore; running: visible; width: 28; height: 28; accent: tab.accent }
         }
         onContentYChanged: if (!controller.loadingMore && contentHeight > 0 && contentY + height >= contentHeight + originY - 240) controller.nearEnd()
     }

@@ -136,7 +136,7 @@ Item {
                 width: parent.width
                 height: visible ? 240 : 0
                 visible: !controller.hasContent
-                BusyIndicator {
+                KugouSpinner {
                     objectName: "kugou-singer-loading"
                     anchors.centerIn: parent
                     visible: controller.loading

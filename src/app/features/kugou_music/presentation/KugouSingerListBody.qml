@@ -58,7 +58,7 @@ Item {
         id: sortSheet
         onChosen: index => body.controller.chooseSort(index)
     }
-    BusyIndicator {
+    KugouSpinner {
         objectName: body.namePrefix + "-list-loading"
         anchors.centerIn: list
         visible: body.empty && body.loadState.loading
@@ -106,7 +106,7 @@ Item {
         footer: Item {
             width: list.width
             height: body.model.loadingMore ? 40 : 0
-            BusyIndicator { anchors.centerIn: parent; width: 22; height: 22; visible: parent.height > 0; running: visible }
+            KugouSpinner { anchors.centerIn: parent; width: 22; height: 22; visible: parent.height > 0; running: visible }
         }
         delegate: ItemDelegate {
             id: rowItem
@@ -156,11 +156,10 @@ Item {
                         radius: 8
                         visible: !body.albums && rowItem.preparing
                         color: Qt.rgba(0, 0, 0, 0.55)
-                        BusyIndicator {
+                        KugouSpinner {
                             anchors.centerIn: parent
                             width: 18; height: 18
                             running: visible
-                            palette.dark: "#E6B07A"
                         }
                     }
                 }

@@ -21,9 +21,8 @@ ItemDelegate {
             font.weight: Font.DemiBold
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        KugouForwardChevron {
             visible: header.chevron
-            text: "\u203A"
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 20
             anchors.verticalCenter: parent.verticalCenter

@@ -139,7 +139,7 @@ Item {
                     enabled: !!host.controller && !host.controller.creating
                     text: host.controller && host.controller.creating ? "" : "+"
                     font.pixelSize: 20
-                    BusyIndicator {
+                    KugouSpinner {
                         anchors.centerIn: parent
                         width: 20; height: 20
                         visible: !!host.controller && host.controller.creating
@@ -270,10 +270,9 @@ Item {
                                 color: "white"
                                 font.pixelSize: 15
                             }
-                            Text {
+                            KugouForwardChevron {
                                 id: chevron
                                 anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                                text: "\u203A"
                                 color: Qt.rgba(1, 1, 1, 0.5)
                                 font.pixelSize: 22
                             }

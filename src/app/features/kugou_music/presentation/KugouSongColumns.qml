@@ -80,11 +80,10 @@ ListView {
                         radius: 8
                         visible: songRow.preparing
                         color: Qt.rgba(0, 0, 0, 0.55)
-                        BusyIndicator {
+                        KugouSpinner {
                             anchors.centerIn: parent
                             width: 18; height: 18
                             running: visible
-                            palette.dark: "#E6B07A"
                         }
                     }
                     Column {

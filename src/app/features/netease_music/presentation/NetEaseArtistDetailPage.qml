@@ -129,11 +129,11 @@ Item {
                     id: messageColumn
                     anchors.centerIn: parent
                     spacing: 12
-                    BusyIndicator {
+                    AccentSpinner {
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: controller.loading && !controller.hasDetail
                         running: visible
-                        palette.dark: "#E5484D"
+                        accent: "#E5484D"
                     }
                     Label {
                         objectName: "netease-artist-error"
@@ -181,11 +181,11 @@ Item {
         Item {
             width: page.width
             height: controller.loadingMore ? 56 : 24
-            BusyIndicator {
+            AccentSpinner {
                 anchors.centerIn: parent
                 visible: controller.loadingMore
                 running: visible
-                palette.dark: "#E5484D"
+                accent: "#E5484D"
             }
         }
     }

@@ -14,13 +14,13 @@ Item {
     // Keeps the words clear of the shell's floating button at the trailing edge.
     property real trailingLane: 0
     height: rows && rows.moreFailure !== "" && !rows.loadingMore ? 88 : rows && rows.loadingMore ? loadingHeight : idleHeight
-    BusyIndicator {
+    AccentSpinner {
         objectName: footer.prefix + "-loading-more"
         anchors.centerIn: parent
         width: 28; height: 28
         visible: footer.rows !== null && footer.rows.loadingMore
         running: visible
-        palette.dark: "#E5484D"
+        accent: "#E5484D"
     }
     Column {
         anchors.centerIn: parent

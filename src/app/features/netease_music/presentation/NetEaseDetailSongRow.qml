@@ -65,6 +65,7 @@ Item {
         }
         Item {
             id: coverSlot
+            objectName: "netease-detail-song-cover"
             visible: songRow.showsCover
             anchors { left: rankSlot.right; leftMargin: songRow.kind === "toplist" ? 8 : 0; verticalCenter: parent.verticalCenter }
             width: visible ? 50 : 0
@@ -93,13 +94,10 @@ Item {
                 verticalCenter: parent.verticalCenter
             }
             spacing: 4
-            Label {
+            StreamingRowText {
                 objectName: "netease-detail-song-title"
                 width: parent.width
                 text: songRow.song.name || ""
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
                 color: songRow.active ? "#FF3A3A" : "#F2F2F2"
                 font.pixelSize: songRow.kind === "artist" ? 15 : 16
                 font.weight: songRow.kind === "artist" ? Font.Medium : Font.Normal
@@ -130,7 +128,7 @@ Item {
                         }
                     }
                 }
-                Label {
+                StreamingRowText {
                     id: artistLine
                     objectName: "netease-detail-song-artist"
                     anchors {
@@ -141,9 +139,6 @@ Item {
                     }
                     text: songRow.kind === "artist" && (songRow.song.artist || "") === "" ? songRow.fallbackArtist
                                                                                           : (songRow.song.artist || "")
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
                     color: "#8D8E91"
                     font.pixelSize: songRow.kind === "artist" ? 12 : 14
                 }

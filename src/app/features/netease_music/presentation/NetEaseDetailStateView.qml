@@ -20,11 +20,11 @@ StreamingStateView {
     property real textWidth: width - 60
 
     loadingComponent: Item {
-        BusyIndicator {
+        AccentSpinner {
             objectName: view.prefix + "-loading"
             anchors.centerIn: parent
             running: visible
-            palette.dark: "#E5484D"
+            accent: "#E5484D"
         }
     }
     emptyComponent: Item {

@@ -60,12 +60,12 @@ Item {
         anchors.centerIn: parent
         visible: controller.count === 0
         spacing: 12
-        BusyIndicator {
+        AccentSpinner {
             objectName: "netease-mine-loading"
             visible: controller.loading
             running: visible
             anchors.horizontalCenter: parent.horizontalCenter
-            palette.dark: "#E5484D"
+            accent: "#E5484D"
         }
         Label {
             objectName: "netease-mine-message"

@@ -37,12 +37,12 @@ Item {
         onRefresh: controller.refresh()
     }
 
-    BusyIndicator {
+    AccentSpinner {
         objectName: "netease-checking"
         visible: controller.view === "checking"
         running: visible
         anchors.centerIn: parent
-        palette.dark: "#E5484D"
+        accent: "#E5484D"
     }
 
     Column {

@@ -58,13 +58,13 @@ AppBottomSheet {
         Item {
             width: frame.inner
             height: controller.loading || controller.loadFailed ? 352 * sheet.s : options.implicitHeight
-            BusyIndicator {
+            AccentSpinner {
                 objectName: "netease-quality-loading"
                 anchors.centerIn: parent
                 width: 24 * sheet.s; height: 24 * sheet.s
                 visible: controller.loading
                 running: visible && sheet.opened
-                palette.dark: sheet.highlight
+                accent: sheet.highlight
                 opacity: visible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 180 } }
             }

@@ -74,11 +74,11 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: 20 * row.sizeScale; height: width
-        BusyIndicator {
+        AccentSpinner {
             anchors.fill: parent
             visible: option.switching === true
             running: visible && EnclosingPopup.opened
-            palette.dark: "#FF3A3A"
+            accent: "#FF3A3A"
         }
         Image {
             anchors.fill: parent

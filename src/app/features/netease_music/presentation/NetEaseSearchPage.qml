@@ -187,7 +187,7 @@ Item {
                 width: parent.width
                 height: 72
                 visible: controller.hotLoading && controller.hotEntries.count === 0
-                BusyIndicator { anchors.centerIn: parent; width: 20; height: 20; visible: parent.visible; running: visible; palette.dark: page.accent }
+                AccentSpinner { anchors.centerIn: parent; width: 20; height: 20; visible: parent.visible; running: visible; accent: page.accent }
             }
             Item {
                 width: parent.width
@@ -313,13 +313,13 @@ Item {
             }
         }
 
-        BusyIndicator {
+        AccentSpinner {
             objectName: "netease-search-loading"
             visible: controller.loading
             running: visible
             width: 22; height: 22
             anchors.centerIn: parent
-            palette.dark: page.accent
+            accent: page.accent
         }
         Label {
             objectName: "netease-search-error"
@@ -362,12 +362,12 @@ Item {
             footer: Item {
                 width: list.width - list.leftMargin - list.rightMargin
                 height: (controller.loadingMore || controller.loadMoreErrorText !== "" ? 48 : 0) + page.bottomRoom
-                BusyIndicator {
+                AccentSpinner {
                     visible: controller.loadingMore
                     running: visible
                     width: 20; height: 20
                     anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 14 }
-                    palette.dark: page.accent
+                    accent: page.accent
                 }
                 Button {
                     objectName: "netease-search-retry"

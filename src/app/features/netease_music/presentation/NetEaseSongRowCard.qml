@@ -30,11 +30,9 @@ AbstractButton {
         Column {
             anchors { left: cover.right; leftMargin: 10; right: moreButton.left; verticalCenter: parent.verticalCenter }
             spacing: 5
-            Label {
+            StreamingRowText {
                 width: parent.width
                 text: row.item.title || ""
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
                 color: row.active ? "#FF3A3A" : "white"
                 font.pixelSize: 15
                 font.weight: Font.Medium
@@ -50,11 +48,9 @@ AbstractButton {
                     border.color: "#CCFF3A3A"
                     Text { id: vipText; anchors.centerIn: parent; text: "VIP"; color: "#FF3A3A"; font.pixelSize: 9; font.weight: Font.DemiBold }
                 }
-                Label {
+                StreamingRowText {
                     width: parent.width - (row.item.vip === true ? 40 : 0)
                     text: ShellServices.uiText(row.line, S.localeName)
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: "#8D8E91"
                     font.pixelSize: 12
                 }

@@ -42,17 +42,8 @@ Item {
         id: topBar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 54 * page.sc
-        ToolButton {
+        QqMusicBackButton {
             objectName: "qq-detail-back"
-            x: 6
-            width: 44; height: 44
-            anchors.verticalCenter: parent.verticalCenter
-            contentItem: Image {
-                source: "qrc:/Vessany/assets/images/svg/radix_chevron_left.svg"
-                sourceSize: Qt.size(24, 24)
-                fillMode: Image.PreserveAspectFit
-            }
-            Accessible.name: S.back
             onClicked: page.navigation.back()
         }
         QqMusicMoreIcon {
@@ -65,6 +56,10 @@ Item {
     // The singer's sheet: its one entry adds every playable song to the player's queue.
     Menu {
         id: artistSheet
+        // Followed by the navigator: Escape closes the sheet first, not the page under it.
+        // A small menu: the bottom bar stays.
+        readonly property bool keepsBottomChrome: true
+        Component.onCompleted: RootPopupRouteProvider.follow(artistSheet)
         x: page.width - width - 12
         y: topBar.height
         MenuItem {

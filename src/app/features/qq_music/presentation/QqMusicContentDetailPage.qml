@@ -235,6 +235,8 @@ Item {
     Popup {
         id: descriptionDialog
         objectName: "qq-detail-description-dialog"
+        // Followed by the navigator: Escape closes the dialog first, not the page under it.
+        Component.onCompleted: RootPopupRouteProvider.follow(descriptionDialog)
         parent: Overlay.overlay
         modal: true
         anchors.centerIn: parent

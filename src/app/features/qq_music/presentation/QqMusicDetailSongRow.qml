@@ -27,6 +27,7 @@ Item {
     }
     Item {
         id: lead
+        objectName: "qq-row-lead"
         width: row.numbered ? 32 * row.sc : 52 * row.sc
         height: row.numbered ? row.height : width
         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
@@ -66,12 +67,10 @@ Item {
     Column {
         anchors { left: lead.right; leftMargin: 12 * row.sc; right: more.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
         spacing: 4 * row.sc
-        Text {
+        StreamingRowText {
             objectName: "qq-row-title"
             width: parent.width
             text: row.song.title || ""
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
             color: row.playbackState !== "idle" ? "#00F285" : row.available ? "#E6E6E6" : "#6B6D72"
             font.pixelSize: 16 * row.sc
         }
@@ -86,13 +85,11 @@ Item {
                 text: row.song.qualityTag || ""
                 tint: "#E7C27D"
             }
-            Text {
+            StreamingRowText {
                 // From the tags' widths, not from x: a mirrored row places it from its width.
                 width: Math.max(0, parent.width - vipTag.width - qualityTag.width
                                    - parent.spacing * ((vipTag.visible ? 1 : 0) + (qualityTag.visible ? 1 : 0)))
                 text: row.song.secondary || ""
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
                 color: "#8D8E91"
                 font.pixelSize: 12 * row.sc
             }

@@ -11,17 +11,8 @@ Item {
     signal morePressed()
     height: 54 * sc
 
-    ToolButton {
+    QqMusicBackButton {
         objectName: "qq-detail-back"
-        width: 44; height: 44
-        // Anchored, so a right-to-left window puts it at the right edge.
-        anchors { left: parent.left; leftMargin: 6; verticalCenter: parent.verticalCenter }
-        contentItem: Image {
-            source: "qrc:/Vessany/assets/images/svg/radix_chevron_left.svg"
-            sourceSize: Qt.size(24, 24)
-            fillMode: Image.PreserveAspectFit
-        }
-        Accessible.name: S.back
         onClicked: bar.backPressed()
     }
     QqMusicMoreIcon {

@@ -16,17 +16,8 @@ Item {
     signal addPressed()
     height: 54 * sc
 
-    ToolButton {
+    QqMusicBackButton {
         objectName: "qq-listing-back"
-        x: 6
-        width: 44; height: 44
-        anchors.verticalCenter: parent.verticalCenter
-        contentItem: Image {
-            source: "qrc:/Vessany/assets/images/svg/radix_chevron_left.svg"
-            sourceSize: Qt.size(24, 24)
-            fillMode: Image.PreserveAspectFit
-        }
-        Accessible.name: S.back
         onClicked: header.backPressed()
     }
     Text {

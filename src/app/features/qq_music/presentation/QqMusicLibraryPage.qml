@@ -108,6 +108,8 @@ Item {
     Popup {
         id: deleteDialog
         objectName: "qq-playlist-delete-dialog"
+        // Followed by the navigator: Escape closes the dialog first, not the page under it.
+        Component.onCompleted: RootPopupRouteProvider.follow(deleteDialog)
         parent: Overlay.overlay
         modal: true
         Overlay.modal: ModalVeil {}

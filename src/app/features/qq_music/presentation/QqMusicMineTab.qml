@@ -64,6 +64,7 @@ Item {
                         width: parent.width
                         spacing: 8 * tab.sc
                         Rectangle {
+                            id: membershipBadge
                             objectName: "qq-mine-membership"
                             readonly property string kind: tab.me.membershipKind
                             readonly property bool member: kind === "vip" || kind === "svip"
@@ -96,7 +97,8 @@ Item {
                         Text {
                             objectName: "qq-mine-membership-caption"
                             anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width - x
+                            // From the badge's width, not from x: a mirrored row places it from its width.
+                            width: Math.max(0, parent.width - membershipBadge.width - parent.spacing)
                             text: tab.me.membershipCaption
                             elide: Text.ElideRight
                             color: "#8D8E91"
@@ -123,7 +125,7 @@ Item {
                                 color: QqMusicDisplay.badgeForeground(tab.me.qualityBadge)
                                 font.pixelSize: 12 * tab.sc
                             }
-                            Image { source: "qrc:/Vessany/assets/images/svg/qq_mine_chevron_right.svg"; sourceSize: Qt.size(12, 12); anchors.verticalCenter: parent.verticalCenter }
+                            Image { source: "qrc:/Vessany/assets/images/svg/qq_mine_chevron_right.svg"; sourceSize: Qt.size(12, 12); mirror: LayoutMirroring.enabled; anchors.verticalCenter: parent.verticalCenter }
                         }
                         BusyIndicator { anchors.centerIn: parent; width: 20; height: 20; visible: tab.me.qualityBusy; running: visible; Material.accent: "#00F285" }
                         MouseArea {
@@ -169,9 +171,9 @@ Item {
                     height: 52 * tab.sc
                     radius: 8
                     color: rowPress.pressed ? "#2200F285" : Qt.rgba(1, 1, 1, 0.04)
-                    Image { id: rowIcon; x: 14 * tab.sc; anchors.verticalCenter: parent.verticalCenter; source: "qrc:/Vessany/assets/images/svg/" + modelData.icon; sourceSize: Qt.size(22 * tab.sc, 22 * tab.sc) }
+                    Image { id: rowIcon; anchors { left: parent.left; leftMargin: 14 * tab.sc; verticalCenter: parent.verticalCenter } source: "qrc:/Vessany/assets/images/svg/" + modelData.icon; sourceSize: Qt.size(22 * tab.sc, 22 * tab.sc) }
                     Text { anchors { left: rowIcon.right; leftMargin: 12 * tab.sc; verticalCenter: parent.verticalCenter } text: tab.page.ui(modelData.label); color: "white"; font.pixelSize: 15 * tab.sc }
-                    Image { anchors { right: parent.right; rightMargin: 14 * tab.sc; verticalCenter: parent.verticalCenter } source: "qrc:/Vessany/assets/images/svg/qq_mine_chevron_right.svg"; sourceSize: Qt.size(16, 16) }
+                    Image { anchors { right: parent.right; rightMargin: 14 * tab.sc; verticalCenter: parent.verticalCenter } source: "qrc:/Vessany/assets/images/svg/qq_mine_chevron_right.svg"; sourceSize: Qt.size(16, 16); mirror: LayoutMirroring.enabled }
                     MouseArea { id: rowPress; anchors.fill: parent; onClicked: tab.page.controller.openMine(modelData.key) }
                 }
             }

@@ -34,6 +34,8 @@ Item {
         opacity: tile.available ? 1 : 0.6
         Item {
             id: lead
+            // Anchored at the leading edge: an x stays at the left in a mirrored row.
+            anchors.left: parent.left
             width: tile.numbered ? 32 * tile.sc : 56 * tile.sc
             height: parent.height
             Text {
@@ -73,12 +75,10 @@ Item {
         Column {
             anchors { left: lead.right; leftMargin: 12 * tile.sc; right: parent.right; verticalCenter: parent.verticalCenter }
             spacing: 4 * tile.sc
-            Text {
+            StreamingRowText {
                 objectName: "qq-row-title"
                 width: parent.width
                 text: tile.song.title || ""
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
                 color: tile.marked ? "#00F285" : tile.available ? "white" : "#8D8E91"
                 font.pixelSize: 15 * tile.sc
             }
@@ -87,20 +87,22 @@ Item {
                 width: parent.width
                 spacing: 4
                 QqMusicSongTag {
+                    id: vipTag
                     anchors.verticalCenter: parent.verticalCenter
                     text: tile.song.vip === true ? "VIP" : ""
                     tint: tile.available ? "#1ED47B" : "#A6A6A6"
                 }
                 QqMusicSongTag {
+                    id: qualityTag
                     anchors.verticalCenter: parent.verticalCenter
                     text: ShellServices.uiText(tile.song.qualityTag || "", S.localeName)
                     tint: tile.available ? "#E7C27D" : "#C4C4C4"
                 }
-                Text {
-                    width: parent.width - x
+                StreamingRowText {
+                    // From the tags' widths, not from x: a mirrored row places it from its width.
+                    width: Math.max(0, parent.width - vipTag.width - qualityTag.width
+                                       - parent.spacing * ((vipTag.visible ? 1 : 0) + (qualityTag.visible ? 1 : 0)))
                     text: tile.secondary
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: "#8D8E91"
                     font.pixelSize: 12 * tile.sc
                 }

@@ -49,8 +49,9 @@ Item {
                         GradientStop { position: 1; color: "#5EB3E7" }
                     }
                 }
+                // Anchored at the leading edge, the cover at the trailing one: x is never mirrored.
                 Column {
-                    x: 16 * tab.sc; y: 20 * tab.sc
+                    anchors { left: parent.left; leftMargin: 16 * tab.sc; top: parent.top; topMargin: 20 * tab.sc }
                     width: parent.width * 0.45
                     spacing: 4
                     // In a language where both lines read the same ("For you" / "For You"), the big one says it once.
@@ -67,14 +68,14 @@ Item {
                     source: tab.home.banner.cover
                 }
                 Image {
-                    x: 16 * tab.sc; y: parent.height - 52 * tab.sc
+                    anchors { left: parent.left; leftMargin: 16 * tab.sc; top: parent.top; topMargin: parent.height - 52 * tab.sc }
                     visible: parent.playbackState === "idle"
                     source: "qrc:/Vessany/assets/images/svg/qq_home_play.svg"
                     sourceSize: Qt.size(40 * tab.sc, 40 * tab.sc)
                 }
                 Item {
                     id: bannerMark
-                    x: 16 * tab.sc; y: parent.height - 52 * tab.sc
+                    anchors { left: parent.left; leftMargin: 16 * tab.sc; top: parent.top; topMargin: parent.height - 52 * tab.sc }
                     width: 40 * tab.sc; height: width
                     QqMusicArtworkPlaybackOverlay {
                         objectName: "qq-banner-mark"
@@ -84,8 +85,9 @@ Item {
                     }
                 }
                 Text {
-                    x: 155 * tab.sc; y: parent.height - 28 * tab.sc
-                    width: parent.width - x - 12 * tab.sc
+                    anchors { left: parent.left; leftMargin: 155 * tab.sc; right: parent.right; rightMargin: 12 * tab.sc
+                              top: parent.top; topMargin: parent.height - 28 * tab.sc }
+                    horizontalAlignment: Text.AlignLeft
                     text: tab.home.banner.valid ? tab.home.banner.record.caption : ""
                     elide: Text.ElideRight
                     color: "white"

@@ -62,14 +62,9 @@ Item {
         id: header
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 56 * page.sc
-        ToolButton {
+        QqMusicBackButton {
             id: backButton
             objectName: "qq-search-back"
-            x: 6
-            width: 44; height: 44
-            anchors.verticalCenter: parent.verticalCenter
-            contentItem: Image { source: "qrc:/Vessany/assets/images/svg/radix_chevron_left.svg"; sourceSize: Qt.size(24, 24) }
-            Accessible.name: S.back
             onClicked: page.back()
         }
         TextField {
@@ -83,7 +78,9 @@ Item {
             Material.accent: "#00F285"
             onTextEdited: controller.inputChanged(text)
             onAccepted: controller.submit(text)
-            leftPadding: 30
+            // The room for the glass on the side it stands, the field's start.
+            leftPadding: LayoutMirroring.enabled ? undefined : 30
+            rightPadding: LayoutMirroring.enabled ? 30 : undefined
             Image {
                 anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
                 source: "qrc:/Vessany/assets/images/svg/qq_music_search.svg"
@@ -271,7 +268,8 @@ Item {
         Row {
             id: tabs
             visible: controller.query !== "" && controller.state !== "searching" && controller.state !== "error"
-            x: 12 * page.sc
+            // Anchored at the leading edge: an x keeps a mirrored strip at the left.
+            anchors { left: parent.left; leftMargin: 12 * page.sc }
             height: visible ? 40 * page.sc : 0
             Repeater {
                 model: controller.tabCaptions
@@ -324,7 +322,7 @@ Item {
                             width: parent.width
                             height: 30 * page.sc
                             Text {
-                                anchors.verticalCenter: parent.verticalCenter
+                                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                                 text: section.modelData.title
                                 color: "white"
                                 font.pixelSize: 17 * page.sc

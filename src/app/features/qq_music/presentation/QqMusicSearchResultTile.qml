@@ -20,9 +20,11 @@ Item {
     MouseArea { anchors.fill: parent; enabled: tile.tappable; onClicked: tile.pressed_() }
     QqMusicCover {
         id: cover
+        objectName: "qq-search-hit-cover"
         width: 50 * tile.sc
         height: width
-        anchors.verticalCenter: parent.verticalCenter
+        // Anchored at the leading edge: an x stays at the left in a mirrored tile.
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
         round: tile.tab === 2
         radius: 6 * tile.sc
         source: tile.hit.cover || ""
@@ -33,24 +35,23 @@ Item {
     Column {
         anchors { left: cover.right; leftMargin: 12 * tile.sc; right: more.visible ? more.left : parent.right; verticalCenter: parent.verticalCenter }
         spacing: 4 * tile.sc
-        Text {
+        StreamingRowText {
+            objectName: "qq-search-hit-title"
             width: parent.width
-            elide: Text.ElideRight
             text: tile.hit.title || ""
-            textFormat: Text.PlainText
             color: tile.playbackState !== "idle" ? "#00F285" : "white"
             font.pixelSize: 15 * tile.sc
         }
         Row {
             width: parent.width
             spacing: 4
-            QqMusicSongTag { anchors.verticalCenter: parent.verticalCenter; scale_: tile.sc; text: tile.hit.vip ? "VIP" : "" }
-            QqMusicSongTag { anchors.verticalCenter: parent.verticalCenter; scale_: tile.sc; text: tile.hit.qualityTag || ""; tint: "#E7C27D" }
-            Text {
-                width: parent.width - x
-                elide: Text.ElideRight
+            QqMusicSongTag { id: vipTag; anchors.verticalCenter: parent.verticalCenter; scale_: tile.sc; text: tile.hit.vip ? "VIP" : "" }
+            QqMusicSongTag { id: qualityTag; anchors.verticalCenter: parent.verticalCenter; scale_: tile.sc; text: tile.hit.qualityTag || ""; tint: "#E7C27D" }
+            StreamingRowText {
+                // From the tags' widths, not from x: a mirrored row places it from its width.
+                width: Math.max(0, parent.width - vipTag.width - qualityTag.width
+                                   - parent.spacing * ((vipTag.visible ? 1 : 0) + (qualityTag.visible ? 1 : 0)))
                 text: tile.hit.secondary || ""
-                textFormat: Text.PlainText
                 color: "#8D8E91"
                 font.pixelSize: 12 * tile.sc
             }

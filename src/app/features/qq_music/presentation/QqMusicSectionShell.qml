@@ -23,7 +23,8 @@ Column {
         height: heading.implicitHeight
         Row {
             id: heading
-            x: 20 * shell.sc
+            // Anchored at the leading edge: an x keeps a mirrored heading at the left.
+            anchors { left: parent.left; leftMargin: 20 * shell.sc }
             spacing: 4
             Text {
                 width: Math.min(implicitWidth, shell.width - 60 * shell.sc)
@@ -38,6 +39,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 source: "qrc:/Vessany/assets/images/svg/qq_music_section_chevron_right.svg"
                 sourceSize: Qt.size(16 * shell.sc, 16 * shell.sc)
+                mirror: LayoutMirroring.enabled  // points along the reading direction
             }
         }
         MouseArea { anchors.fill: parent; enabled: shell.more; onClicked: shell.headingPressed() }

@@ -29,7 +29,8 @@ AbstractButton {
         objectName: "qq-tile-cover-" + tile.sectionId + "-" + tile.itemIndex
         width: 54 * tile.sc
         height: width
-        anchors.verticalCenter: parent.verticalCenter
+        // Anchored at the leading edge: an x stays at the left in a mirrored tile.
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
         source: tile.song.cover
         greyed: !tile.song.available
         QqMusicArtworkPlaybackOverlay {
@@ -42,35 +43,40 @@ AbstractButton {
     Column {
         anchors { left: cover.right; leftMargin: 10 * tile.sc; right: parent.right; verticalCenter: parent.verticalCenter }
         spacing: 4 * tile.sc
-        Text {
+        StreamingRowText {
             width: parent.width
             text: tile.song.title
-            elide: Text.ElideRight
             color: tile.playbackState === "idle" ? "#E6E6E6" : "#00F285"
             font.pixelSize: 15 * tile.sc
         }
         Row {
+            id: secondLine
             width: parent.width
             spacing: 4
             Image {
+                id: bookMark
                 visible: tile.song.audiobook
                 source: "qrc:/Vessany/assets/images/svg/qq_audiobook_play.svg"
                 sourceSize: Qt.size(14, 14)
             }
             QqMusicSongTag {
+                id: vipTag
                 anchors.verticalCenter: parent.verticalCenter
                 text: !tile.song.audiobook && tile.song.vip ? "VIP" : ""
                 tint: tile.vipTint
             }
             QqMusicSongTag {
+                id: qualityTag
                 anchors.verticalCenter: parent.verticalCenter
                 text: tile.song.audiobook ? "" : tile.song.qualityTag
                 tint: tile.qualityTint
             }
-            Text {
-                width: parent.width - x
+            StreamingRowText {
+                // From the marks' widths, not from x: a mirrored row places it from its width.
+                width: Math.max(0, secondLine.width - (bookMark.visible ? bookMark.width : 0) - vipTag.width - qualityTag.width
+                                   - secondLine.spacing * ((bookMark.visible ? 1 : 0) + (vipTag.visible ? 1 : 0)
+                                                           + (qualityTag.visible ? 1 : 0)))
                 text: tile.song.audiobook ? tile.song.audiobookLine : tile.song.secondary
-                elide: Text.ElideRight
                 color: "#8D8E91"
                 font.pixelSize: 12 * tile.sc
             }

@@ -20,8 +20,10 @@ Item {
         height: 42 * tabs.sc
         background: Item {}
         Material.accent: "#00F285"
-        // Centred while the labels fit.
+        // Centred while the labels fit; the same room on both sides, so a
+        // mirrored bar, laid out from its right, is centred too.
         leftPadding: Math.max(0, (width - contentWidth) / 2)
+        rightPadding: leftPadding
         currentIndex: tabs.controller.selectedTab
         onCurrentIndexChanged: tabs.controller.selectedTab = currentIndex
         Repeater {
@@ -50,6 +52,8 @@ Item {
                     radius: 46 * tabs.sc
                     color: Qt.rgba(1, 1, 1, tab.selected ? 0.1 : 0)
                 }
+                // Round the pill, not the whole cell.
+                FocusRing { anchors.fill: tab.background; anchors.margins: inset }
             }
         }
     }

@@ -36,11 +36,8 @@ Item {
         FocusRing {}
     }
 
-    BarButton {
+    QqMusicBackButton {
         objectName: "qq-back"
-        x: 6
-        glyph: "qrc:/Vessany/assets/images/svg/radix_chevron_left.svg"
-        tip: S.back
         onClicked: bar.backPressed()
     }
     Image {

@@ -630,57 +630,24 @@ Rectangle {
         }
     }
 
-    Dialog {
+    // The app's own dialog: its card, its veil, its buttons; the steps read as one scrolling text.
+    AppConfirmationDialog {
         id: troubleshooting
         objectName: "remote-troubleshooting"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min(screen.width - 48, 420)
-        modal: true
-        Overlay.modal: ModalVeil {}
         title: S.remoteControlStartupFailed
-        // The title wraps: in German it is longer than a narrow window's dialog.
-        header: Label {
-            objectName: "remote-troubleshooting-title"
-            text: troubleshooting.title
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            font.bold: true
-            font.pixelSize: 18
-            padding: 24
-            bottomPadding: 0
+        cancelLabel: S.closeLabel
+        confirmLabel: S.retry
+        message: {
+            const error = S.message("remoteControlErrorInfo", [controller.providerError !== "" ? controller.providerError
+                                                                                               : controller.errorText], S.localeName)
+            const steps = [["checkDeviceConnection", "remoteControlStep1"], ["checkPermissions", "remoteControlStep2"],
+                           ["checkDeviceSupport", "remoteControlStep3"], ["networkEnvironment", "remoteControlStep4"],
+                           ["restartConnection", "remoteControlStep5"]]
+                .map((step, i) => (i + 1) + ". " + S.message(step[0], [], S.localeName) + "\n" + S.message(step[1], [], S.localeName))
+            return error + "\n\n" + S.remoteControlTroubleshootSteps + "\n" + steps.join("\n")
         }
-        contentItem: Column {
-            spacing: 8
-            Label {
-                width: parent.width
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                color: "#FF5A5F"
-                font.bold: true
-                text: S.message("remoteControlErrorInfo", [controller.providerError !== "" ? controller.providerError : controller.errorText], S.localeName)
-            }
-            Label { width: parent.width; wrapMode: Text.Wrap; font.bold: true; text: S.remoteControlTroubleshootSteps }
-            Repeater {
-                model: [["checkDeviceConnection", "remoteControlStep1"], ["checkPermissions", "remoteControlStep2"],
-                        ["checkDeviceSupport", "remoteControlStep3"], ["networkEnvironment", "remoteControlStep4"],
-                        ["restartConnection", "remoteControlStep5"]]
-                Column {
-                    width: parent.width
-                    Label { width: parent.width; wrapMode: Text.Wrap; text: (index + 1) + ". " + S.message(modelData[0], [], S.localeName) }
-                    Label { width: parent.width; wrapMode: Text.Wrap; font.pixelSize: 12; opacity: 0.6; text: S.message(modelData[1], [], S.localeName) }
-                }
-            }
-        }
-        footer: DialogButtonBox {
-            Button { objectName: "remote-troubleshooting-close"; text: S.closeLabel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                objectName: "remote-troubleshooting-retry"
-                text: S.retry
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-        }
-        onAccepted: controller.retry()
+        onAnswered: confirmed => { if (confirmed) controller.retry() }
     }
 
     // The player's focused field, mirrored: never seen, it only takes the keyboard.

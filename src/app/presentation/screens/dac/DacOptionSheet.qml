@@ -65,7 +65,7 @@ Drawer {
                         id: end
                         anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
                         width: 24; height: 24
-                        BusyIndicator { anchors.fill: parent; visible: row.modelData.busy; running: visible && sheet.opened; palette.dark: sheet.accent }
+                        AccentSpinner { anchors.fill: parent; visible: row.modelData.busy; running: visible && sheet.opened; accent: sheet.accent }
                         DacTintedIcon {
                             anchors.fill: parent
                             visible: row.modelData.selected && !row.modelData.busy

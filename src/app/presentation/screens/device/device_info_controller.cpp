@@ -3,6 +3,7 @@
 #include "core/log/log_categories.h"
 #include "domain/device/device_model_image_resolver.h"
 #include "domain/device/device_name_rules.h"
+#include "domain/device/memory_size_text.h"
 
 namespace {
 QString imageUrl(const std::optional<QString>& model) {
@@ -12,21 +13,19 @@ QString imageUrl(const std::optional<QString>& model) {
 
 QVariantMap DeviceInfoController::infoOf(const std::optional<DeviceSettingsInfo>& settings, const QString& unknown) {
     if (!settings) {
-        // Nothing read yet: no version is made up.
+        // Nothing read yet: no version or size is made up.
         return {{"model", QString()},   {"softwareVersion", unknown}, {"name", QString()},   {"ip", QString()},
                 {"mac", QString()},     {"networkKnown", false},      {"mainChip", QString()}, {"decoderConnected", false},
-                {"soundChip", QString()}, {"decoderChip", QString()}, {"storage", QStringLiteral("0G/0GB")},
-                {"ram", QStringLiteral("0GB")},
+                {"soundChip", QString()}, {"decoderChip", QString()}, {"storage", unknown},
+                {"ram", unknown},
                 {"image", imageUrl(std::nullopt)}};
     }
     const DeviceAboutSettings& about = settings->data.about;
     const DeviceNetWorkSettings& net = settings->data.network;
-    // The player fills what it does not know with its own placeholder; a
-    // size built around one would read "未知G" in every language.
-    const auto known = [&](const QString& v) { return !v.trimmed().isEmpty() && v != u"未知" && v != unknown; };
-    // The total as the player reports it; a total it does not know counts as 0.
-    const QString reportedTotal = about.totalStorage.value_or(about.storage.value_or(unknown));
-    const QString total = known(reportedTotal) ? reportedTotal : QStringLiteral("0");
+    // The total as the player reports it, the storage size standing in. What
+    // the player does not know ("未知", its placeholder) is no figure and
+    // reads as the page's own "unknown".
+    const std::optional<QString> total = about.totalStorage ? about.totalStorage : about.storage;
     return {{"model", about.deviceModel.value_or(QString())},
             {"softwareVersion", about.softwareVersion.value_or(about.firmwareVersion.value_or(unknown))},
             {"name", about.deviceName},
@@ -37,8 +36,8 @@ QVariantMap DeviceInfoController::infoOf(const std::optional<DeviceSettingsInfo>
             {"decoderConnected", about.decoderConnect.value_or(false)},
             {"soundChip", about.soundChip.value_or(QString())},
             {"decoderChip", about.decoderChip.value_or(QString())},
-            {"storage", known(about.useStorage) ? about.useStorage + QStringLiteral("G/") + total + QStringLiteral("GB") : unknown},
-            {"ram", known(about.ram) ? about.ram + QStringLiteral("GB") : unknown},
+            {"storage", MemorySizeText::usedOfTotal(about.useStorage, total).value_or(unknown)},
+            {"ram", MemorySizeText::amount(about.ram).value_or(unknown)},
             {"image", imageUrl(about.deviceModel)}};
 }
 

@@ -53,12 +53,14 @@ DevicesPageFrame {
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
             }
+            // This computer beside the player, as the hint above says.
             Image {
+                objectName: "firstRunIllustration"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 32
                 Layout.preferredWidth: Math.min(324, column.width)
                 Layout.preferredHeight: Layout.preferredWidth * 261 / 324
-                source: "qrc:/Vessany/assets/images/devices/connect_illustration.svg"
+                source: "qrc:/Vessany/assets/images/devices/connect_computer_illustration.svg"
                 sourceSize: Qt.size(648, 522)
                 fillMode: Image.PreserveAspectFit
             }

@@ -198,6 +198,17 @@ FocusScope {
         Accessible.name: modelData.displayName
         background: Rectangle { radius: 12; color: screen.cardColor }
         onClicked: controller.tapApp(tab, modelData.appName)
+        // The service's own drawing of its note, when it has one: a tag at the
+        // entry's top leading corner, over the icon's corner, clear of the name.
+        Loader {
+            id: ownBadge
+            objectName: "discoverAppOwnBadge-" + row.modelData.appName
+            z: 1
+            active: (row.modelData.badge || "") !== "" && (row.modelData.badgeView || "") !== ""
+            anchors { left: parent.left; leftMargin: 4; top: parent.top; topMargin: 4 }
+            source: active ? row.modelData.badgeView : ""
+            onLoaded: item.text = Qt.binding(() => row.modelData.badge || "")
+        }
         contentItem: RowLayout {
             spacing: 14
             Item {
@@ -239,9 +250,10 @@ FocusScope {
                 Label {
                     id: nameLabel
                     objectName: "discoverAppName-" + row.modelData.appName
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 8 : 0)
-                                                       - (ownBadge.active ? ownBadge.width + 8 : 0))
+                    // Anchored at the leading edge: the badge beside it follows it in a mirrored row.
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 8 : 0))
+                    horizontalAlignment: Text.AlignLeft
                     text: row.modelData.displayName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -250,17 +262,6 @@ FocusScope {
                     font.pixelSize: 16
                 }
                 // A streaming service's short note on its row, when it sent one.
-                // The service's own drawing of it, when it has one.
-                Loader {
-                    id: ownBadge
-                    objectName: "discoverAppOwnBadge-" + row.modelData.appName
-                    active: (row.modelData.badge || "") !== "" && (row.modelData.badgeView || "") !== ""
-                    anchors.left: nameLabel.right
-                    anchors.leftMargin: 8
-                    anchors.verticalCenter: parent.verticalCenter
-                    source: active ? row.modelData.badgeView : ""
-                    onLoaded: item.text = Qt.binding(() => row.modelData.badge || "")
-                }
                 Rectangle {
                     id: badge
                     objectName: "discoverAppBadge-" + row.modelData.appName

@@ -37,7 +37,7 @@ Column {
         visible: shelf.state_ === "loading"
         width: parent.width
         height: visible ? 140 : 0
-        BusyIndicator { anchors.centerIn: parent; running: visible; palette.dark: "#3478F6" }
+        AccentSpinner { anchors.centerIn: parent; running: visible; accent: "#3478F6" }
     }
     HomeEmptyMusicShelf {
         visible: shelf.showsBox
@@ -97,7 +97,9 @@ Column {
                                     || "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, entry.modelData.artist ?? "")
                         }
                     }
+                    // An album's lines start at the layout's leading edge, whatever the name's script.
                     Label {
+                        objectName: shelf.kind === "albums" ? "home-favorite-album-title" : "home-favorite-artist-name"
                         width: 94
                         horizontalAlignment: shelf.kind === "albums" ? Text.AlignLeft : Text.AlignHCenter
                         text: shelf.kind === "albums" ? entry.modelData.album : ShellServices.uiText(entry.modelData.name, S.localeName)
@@ -108,8 +110,10 @@ Column {
                         color: shelf.isLight ? "black" : "white"
                     }
                     Label {
+                        objectName: "home-favorite-album-artist"
                         visible: shelf.kind === "albums"
                         width: 94
+                        horizontalAlignment: Text.AlignLeft
                         text: entry.modelData.artist ?? ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight

@@ -130,12 +130,12 @@ Item {
                 width: 18
                 height: 18
                 anchors.verticalCenter: parent.verticalCenter
-                BusyIndicator {
+                AccentSpinner {
                     objectName: "home_music_library_busy"
                     anchors.fill: parent
                     visible: card.busy
                     running: visible
-                    palette.dark: "white"
+                    accent: "white"
                 }
                 Label {
                     anchors.centerIn: parent

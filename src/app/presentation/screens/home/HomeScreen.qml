@@ -573,7 +573,7 @@ Item {
                 visible: parent.recentState === "loading"
                 width: parent.width
                 height: visible ? 190 : 0
-                BusyIndicator { anchors.centerIn: parent; running: visible; palette.dark: "#3478F6" }
+                AccentSpinner { anchors.centerIn: parent; running: visible; accent: "#3478F6" }
             }
             HomeRecentMusicShelf {
                 visible: parent.recentState === "entries"

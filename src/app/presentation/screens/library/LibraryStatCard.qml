@@ -24,6 +24,8 @@ ItemDelegate {
             Label {
                 objectName: "statTitle"
                 width: parent.width
+                // Both lines start at the leading edge of the layout, whatever the label's script.
+                horizontalAlignment: Text.AlignLeft
                 text: card.title
                 elide: Text.ElideRight
                 color: ThemeProvider.secondaryTextColor
@@ -31,6 +33,8 @@ ItemDelegate {
             }
             Label {
                 objectName: "statValue"
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: card.value
                 color: card.textColor
                 font.pixelSize: 22

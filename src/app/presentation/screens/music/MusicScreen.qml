@@ -258,15 +258,22 @@ Item {
                 anchors.rightMargin: screen.m.topBarInset
                 anchors.verticalCenter: parent.verticalCenter
                 AbstractButton {
+                    id: lyricsButton
                     objectName: "player-lyrics-button"
                     width: 28; height: 48
                     Accessible.role: Accessible.Button
-                    // The page's name, capitalised: `lyrics` is the word a sentence takes.
-                    ToolTip.text: S.lyricsOnDevice
-                    ToolTip.visible: hovered || visualFocus
-                    ToolTip.delay: 600
                     Accessible.name: S.lyricsOnDevice
                     FocusRing {}
+                    // The page's name, capitalised: `lyrics` is the word a sentence takes. Beside the
+                    // button, towards the window's middle: under it the lyrics page has its own buttons.
+                    ToolTip {
+                        objectName: "player-lyrics-tooltip"
+                        text: S.lyricsOnDevice
+                        visible: lyricsButton.hovered || lyricsButton.visualFocus
+                        delay: 600
+                        y: (lyricsButton.height - height) / 2
+                        x: lyricsButton.mirrored ? lyricsButton.width + 6 : -width - 6
+                    }
                     onClicked: screen.toggleLyrics()
                     contentItem: Image {
                         source: "qrc:/Vessany/assets/images/svg/icon_player_lyrics.svg"

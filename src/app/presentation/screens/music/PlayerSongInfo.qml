@@ -36,6 +36,7 @@ Item {
             objectName: "player-song-title-row"
             width: parent.width
             height: info.m.songTitleHeight
+            // The title's lane ends a gap before the heart; the heart is drawn inside its button.
             MarqueeText {
                 objectName: "player-song-title"
                 width: parent.width - info.m.gap4 - info.m.songActionWidth * (info.controller.moreVisible ? 2 : 1)
@@ -52,12 +53,13 @@ Item {
                 opacity: enabled ? 1 : 0.3
                 onClicked: info.favoriteRequested()
                 contentItem: Image {
+                    objectName: "player-favorite-icon"
                     source: info.controller.isFavorite ? "qrc:/Vessany/assets/images/svg/icon_player_heart_filled.svg"
                                                        : "qrc:/Vessany/assets/images/svg/icon_player_heart.svg"
                     sourceSize: Qt.size(48, 48)
                     fillMode: Image.PreserveAspectFit
                     anchors.centerIn: parent
-                    width: 24 * info.m.favoriteIconScale
+                    width: Math.min(24 * info.m.favoriteIconScale, info.m.songActionWidth)
                     height: width
                 }
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vessany
 
 // The mark over a cover while the device prepares a track.
 Rectangle {
@@ -8,11 +9,11 @@ Rectangle {
     anchors.fill: parent
     radius: cornerRadius
     color: "#99000000"
-    BusyIndicator {
+    AccentSpinner {
         anchors.centerIn: parent
         width: 22
         height: 22
         running: visible
-        palette.dark: Qt.color("#52C8FF")
+        accent: Qt.color("#52C8FF")
     }
 }
