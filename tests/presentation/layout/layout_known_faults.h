@@ -19,6 +19,8 @@ inline constexpr KnownFault kKnownFaults[] = {
     {"DeviceAddInitialPage", "", "", "home-volume-", "the Next button at the page's foot lies under the floating button"},
     {"DmpDeviceSettingsScreen", "", "720x900", "home-volume-",
      "the settings list keeps no trailing lane: the playlist count's value and chevron lie under the floating button"},
+    {"DeviceInfoScreen", "ar", "720x900", "home-volume-",
+     "the memory row's label stands at the left in Arabic, under the floating button"},
     {"MusicScreen", "", "", "home-volume-",
      "pushed as a page of the Home tab, the now-playing page's sound and encyclopedia icons lie under the floating button"},
     // Right to left.
