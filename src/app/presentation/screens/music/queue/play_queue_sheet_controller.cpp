@@ -153,8 +153,11 @@ void PlayQueueSheetController::resetQueue() {
 QCoro::Task<std::optional<PlayQueuePage>> PlayQueueSheetController::fetch(int page) {
     QPointer<PlayQueueSource> source = m_source;
     if (!source) co_return std::nullopt;
+    QPointer<PlayQueueSheetController> self(this);
     const qint64 started = nowMs();
     const CurrentPlaylistResponse reply = co_await source->fetchPage(page, PlayQueuePage::kPageSize);
+    // The sheet may have gone while the page was under way (the app ending aborts it).
+    if (!self) co_return std::nullopt;
     auto result = PlayQueuePage::fromReply(reply, page);
     if (result)
         qCDebug(lcUi).noquote() << kQueueSheetTag + QStringLiteral("播放列表分页完成 page=%1 items=%2 total=%3 currentIndex=%4 elapsedMs=%5")
