@@ -191,11 +191,13 @@ private slots:
         // Two frames drawn since the picture came in.
         const int from = window->property("frames").toInt();
         QTRY_VERIFY_WITH_TIMEOUT((window->update(), window->property("frames").toInt() >= from + 2), 15000);
+        // The default cover's own picture loads on its own: it is drawn inside its corners once it shows.
+        if (!picture)
+            QTRY_VERIFY2_WITH_TIMEOUT(!colourMismatch(window->grabWindow(), QPoint(60, 60), Qt::white).isEmpty(),
+                                      "the centre stays white", 15000);
         const QImage shot = window->grabWindow();
         const QString wrong = colourMismatch(shot, point, expected);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        // The default cover is drawn inside its corners.
-        if (!picture) QVERIFY2(!colourMismatch(shot, QPoint(60, 60), Qt::white).isEmpty(), "the centre is white");
     }
 
     // A layered cover over its placeholder, as the mini player and the
