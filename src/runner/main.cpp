@@ -1,6 +1,7 @@
 #include "single_instance.h"
 #include "window/app_start.h"
 #include "window/event_loop_exit_guard.h"
+#include "window/material_surfaces.h"
 #include "window/quit_signal_watcher.h"
 #include "window/renderer_choice.h"
 #include "window/scene_graph_setup.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     // The window first, where it was left, with the splash's backdrop: the
     // App library and its thousand QML types are loaded after that frame.
     auto engine = std::make_unique<QQmlApplicationEngine>();
+    MaterialSurfaces::fitTo(*engine);
     engine->addImportPath(QStringLiteral("qrc:/"));
     const auto saved = WindowRestore::fromPreferencesFile(dataFolder + QStringLiteral("/preferences.json"));
     if (saved) engine->setInitialProperties(WindowRestore::initialProperties(*saved));

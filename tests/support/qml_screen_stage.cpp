@@ -5,6 +5,7 @@
 #include "qml_warning_guard.h"
 #include "quick_items.h"
 #include "presentation/navigation/app_navigator.h"
+#include "window/material_surfaces.h"
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -88,6 +89,7 @@ QmlScreenStage::QmlScreenStage(MyApp::LocalAddressLookup localAddress, const Loc
                                Platform platform)
     : m_app(std::make_unique<MyApp>(withPreferences(m_registry, platform), locale, std::move(localAddress))) {
     m_engine.addImportPath(QStringLiteral("qrc:/"));
+    MaterialSurfaces::fitTo(m_engine);
     QmlWarningGuard::install();
     // A press while the navigator is still locked by its last push is dropped by the app.
     // The newest stage's app is the one on screen; a stage made before it ends later.

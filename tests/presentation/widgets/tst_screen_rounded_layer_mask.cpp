@@ -200,6 +200,40 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
+    // The style's raised surfaces (a highlighted button, a popup) are drawn by
+    // either renderer, with a shadow under the popup; under the software one
+    // they once showed only their texts.
+    void raisedControlsDrawTheirSurface_data() {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("highlighted button") << QPoint(16, 24) << QColor(208, 48, 48);
+        QTest::newRow("popup") << QPoint(140, 140) << QColor(48, 80, 208);
+    }
+    void raisedControlsDrawTheirSurface() {
+        QFETCH(QPoint, point);
+        QFETCH(QColor, expected);
+        QmlScreenStage stage;
+        QQuickWindow* window = stage.show(QByteArrayLiteral(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import QtQuick.Controls.Material
+            ApplicationWindow {
+                visible: true
+                color: "white"
+                Button { x: 10; y: 10; width: 80; text: "Go"; highlighted: true; Material.accent: "#d03030" }
+                Popup { x: 100; y: 100; width: 80; height: 60; visible: true; Material.background: "#3050d0" }
+            })"),
+                                          QSize(200, 200));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QTRY_VERIFY2_WITH_TIMEOUT(colourMismatch(window->grabWindow(), point, expected).isEmpty(),
+                                  qPrintable(colourMismatch(window->grabWindow(), point, expected)), 15000);
+        // The popup stands raised: the white under its lower edge is shaded (once it has come in).
+        const auto below = [window] {
+            return window->grabWindow().pixelColor(QPointF(140, 164).toPoint() * window->devicePixelRatio());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(below().lightness() < 250, qPrintable(below().name()), 15000);
+    }
+
     // A layered cover over its placeholder, as the mini player and the
     // service pages draw theirs, is cut round by both renderers: the software
     // one rounds the picture of the Image that fills the layer.
