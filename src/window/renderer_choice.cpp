@@ -51,6 +51,14 @@ std::optional<RendererChoice::Renderer> RendererChoice::chooseWithoutDriver(cons
 namespace {
 // Set here for the application's start only; the programs it starts do not inherit it.
 bool s_glIntegrationHeldBack = false;
+QtMessageHandler s_beforeHeldBack = nullptr;
+
+// The application still asks for the web view's shared context, which the web
+// engine needs asked for; without Qt's OpenGL it cannot be made, as intended.
+void dropHeldBackGlNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.contains(u"Cannot create platform OpenGL context")) return;
+    if (s_beforeHeldBack) s_beforeHeldBack(type, context, message);
+}
 
 bool userSetBackend() {
     return !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND");
@@ -68,6 +76,7 @@ std::optional<RendererChoice::Renderer> RendererChoice::beforeApplication() {
     if (chosen == Renderer::Software && !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
         s_glIntegrationHeldBack = true;
+        s_beforeHeldBack = qInstallMessageHandler(dropHeldBackGlNotice);
     }
     return chosen;
 }
@@ -95,6 +104,7 @@ QString RendererChoice::probeGlRenderer() {
 RendererChoice::Renderer RendererChoice::applyForEveryWindow(std::optional<Renderer> chosenBefore) {
     if (s_glIntegrationHeldBack) {
         qunsetenv("QT_XCB_GL_INTEGRATION");
+        qInstallMessageHandler(s_beforeHeldBack);
         s_glIntegrationHeldBack = false;
     }
     if (userSetBackend()) {
