@@ -5,9 +5,18 @@
 # connected; connected to a fake player; connected to one that reports a
 # playing track. A veth pair inside the namespace gives the program a LAN-like
 # interface (10.213.13.2/24); the two fake players (python, HTTP only) answer
-# on its other end. Prints VmRSS of each and the ratio to the bare window.
-# Usage: bench-memory.sh [program]   (AFTER=60, RUNS=1, MAPS=<n>: the n largest mappings of the
-# bare window, the program not connected and playing)
+# on its other end. Prints VmRSS of each and the ratio to the bare window, and
+# to the same bare window drawn by Qt Quick's software renderer (started beside
+# them), which the program itself draws with where the machine has no GPU.
+# The players serve covers as a user's player does: Home's summary (six recent
+# plays, ten favourite albums and ten artists) and the playing track each name a
+# picture on "/music/cover", answered with tools/bench_cover.jpg (440 px, a
+# generated gradient: convert -size 440x440 gradient:'#1d3557-#e76f51'
+# \( -size 440x440 -seed 118 plasma:grey50-grey50 -blur 0x3 \) -compose overlay
+# -composite -strip -quality 85 tools/bench_cover.jpg). COVERS=0: no pictures,
+# no summary (the players before they served covers).
+# Usage: bench-memory.sh [program]   (AFTER=60, RUNS=1, COVERS=1, MAPS=<n>: the n largest mappings of the
+# bare window and the program in each state)
 # The program should be optimised and unsanitised:
 #   cmake -S . -B build-rel -G Ninja --toolchain cmake/clang-16.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVSN_SANITIZE=OFF
 #   cmake --build build-rel --parallel 2 -- VessanyHome
@@ -15,21 +24,39 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 case "${1:-}" in
-  --player)  # address serial playing log: a fake player until killed
-    exec python3 - "$2" "$3" "$4" "$5" <<'PY'
-import json, sys
+  --player)  # address serial playing log covers: a fake player until killed
+    exec python3 - "$2" "$3" "$4" "$5" "$6" <<'PY'
+import json, sys, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-address, sn, playing, log = sys.argv[1], sys.argv[2], sys.argv[3] == "1", sys.argv[4]
+address, sn, playing, log, covers = sys.argv[1], sys.argv[2], sys.argv[3] == "1", sys.argv[4], sys.argv[5]
+picture = open(covers, "rb").read() if covers else None
+def cover(path):  # the player's own picture route for a file on it
+    return "/music/cover?path=" + urllib.parse.quote(path, safe="")
 snapshot = {"code": 1, "serviceInstanceId": "svc", "snapshotRevision": 3, "controlContextId": "ctx-7",
             "source": {"packageName": "com.vessany.vsnplayer", "kind": "local"}, "active": True,
             "capabilities": {"canPlay": True, "canPause": True, "canNext": True, "canPrevious": True, "canSeek": True,
                              "canChangePlayMode": True, "canBrowseQueue": True, "supportedPlayModes": [0, 1, 2]},
-            "track": {"title": "Blue in Green", "artist": "Miles Davis", "path": "/music/kind_of_blue/03.flac"},
+            "track": {"title": "Blue in Green", "artist": "Miles Davis", "album": "Kind of Blue",
+                      "path": "/music/kind_of_blue/03.flac"},
             "playback": {"isPlaying": True, "positionMs": 60000, "durationMs": 200000}}
+features = {"httpNowPlayingV2": True}
 routes = {"/service/connection": {"code": 1, "sn": sn, "deviceName": "Den"},
           "/service/ping": {"code": 200},
-          "/service/capabilities": {"code": 200, "sn": sn, "phoneIp": "10.213.13.2",
-                                    "features": {"httpNowPlayingV2": True}}}
+          "/service/capabilities": {"code": 200, "sn": sn, "phoneIp": "10.213.13.2", "features": features}}
+if picture:
+    snapshot["track"]["artworkProxyPath"] = cover("/music/kind_of_blue/cover.jpg")
+    features["httpMusicHomeSummaryV1"] = True
+    albums = ["Album %02d" % i for i in range(10)]
+    played = [{"recordId": 101 + i, "id": 1 + i, "name": "Song %d" % i, "title": "Song %d" % i,
+               "artist": "Artist %d" % i, "album": albums[i], "format": "FLAC",
+               "path": "/music/%s/%02d.flac" % (albums[i], i + 1),
+               "coverArt": "/music/%s/cover.jpg" % albums[i], "lastPlayTime": 1700000000 + i} for i in range(6)]
+    routes["/music/home_summary"] = {"code": 200, "data": {
+        "recentPlayed": played, "recentCollected": [],
+        "favoriteAlbums": [{"album": a, "artist": "Artist %d" % i, "coverArt": "/music/%s/cover.jpg" % a,
+                            "songCount": 10 + i} for i, a in enumerate(albums)],
+        "favoriteArtists": [{"artist": "Artist %d" % i, "singerPhoto": "/data/singer/%d.jpg" % (i + 1),
+                             "songNum": 5 + i} for i in range(10)]}}
 if playing:
     routes["/music/now_playing/v2"] = snapshot
 class Handler(BaseHTTPRequestHandler):
@@ -37,9 +64,12 @@ class Handler(BaseHTTPRequestHandler):
         path = self.path.split("?")[0]
         with open(log, "a") as f:
             f.write(path + "\n")
-        body = json.dumps(routes.get(path, {"code": 200, "status": "success"})).encode()
+        if path == "/music/cover" and picture:
+            body, kind = picture, "image/jpeg"
+        else:
+            body, kind = json.dumps(routes.get(path, {"code": 200, "status": "success"})).encode(), "application/json"
         self.send_response(200)
-        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
@@ -60,25 +90,27 @@ PY
         printf '{"privacy_policy_accepted_version":1}'
       fi >"$1/d/Vessany/VessanyHome/preferences.json"
     }
-    start() {  # home program
-      HOME="$1" XDG_DATA_HOME="$1/d" XDG_CONFIG_HOME="$1/c" XDG_CACHE_HOME="$1/k" "$2" >"$1/log" 2>&1 &
+    start() {  # home program [VARIABLE=value…]
+      HOME="$1" XDG_DATA_HOME="$1/d" XDG_CONFIG_HOME="$1/c" XDG_CACHE_HOME="$1/k" env "${@:3}" "$2" >"$1/log" 2>&1 &
       pids+=($!)
     }
-    bash "$0" --player 10.213.13.20 SN-MEM-1 0 "$work/connected.requests" & players=($!)
-    bash "$0" --player 10.213.13.21 SN-MEM-2 1 "$work/playing.requests" & players+=($!)
+    covers="$(dirname "$0")/bench_cover.jpg"; [ "${COVERS:-1}" = 0 ] && covers=""
+    bash "$0" --player 10.213.13.20 SN-MEM-1 0 "$work/connected.requests" "$covers" & players=($!)
+    bash "$0" --player 10.213.13.21 SN-MEM-2 1 "$work/playing.requests" "$covers" & players+=($!)
     sleep 1
-    names=("bare window" "not connected" "connected" "playing")
-    for i in 0 1 2 3; do mkdir -p "$work/$i"; done
+    names=("bare window" "not connected" "connected" "playing" "bare window, software renderer")
+    for i in 0 1 2 3 4; do mkdir -p "$work/$i"; done
     seed "$work/1"; seed "$work/2" 10.213.13.20 SN-MEM-1; seed "$work/3" 10.213.13.21 SN-MEM-2
     start "$work/0" "$bare"; start "$work/1" "$app"; start "$work/2" "$app"; start "$work/3" "$app"
+    start "$work/4" "$bare" QT_QUICK_BACKEND=software
     sleep "$after"
     rss=()
-    for i in 0 1 2 3; do
+    for i in 0 1 2 3 4; do
       kill -0 "${pids[$i]}" 2>/dev/null || { cat "$work/$i/log" >&2; echo "${names[$i]} ended early" >&2; exit 1; }
       rss+=("$(awk '/^VmRSS:/ {print $2}' "/proc/${pids[$i]}/status")")
     done
     if [ -n "${MAPS:-}" ]; then  # where the resident memory of each program sits, largest first
-      for i in 0 1 3; do
+      for i in 0 1 2 3 4; do
         echo "${names[$i]}: $(grep -c '\.so' "/proc/${pids[$i]}/maps" | tr -d ' ') mappings of shared objects, $(awk '{print $6}' "/proc/${pids[$i]}/maps" | grep '\.so' | sort -u | wc -l) files"
         awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "[anonymous]" } /^Rss:/ { rss[name] += $2 }
              END { for (n in rss) printf "%8d kB  %s\n", rss[n], n }' "/proc/${pids[$i]}/smaps" | sort -rn | awk -v n="$MAPS" 'NR <= n'
@@ -88,9 +120,16 @@ PY
     wait "${pids[@]}" 2>/dev/null || true
     grep -qx /service/connection "$work/connected.requests" 2>/dev/null || echo "warning: the connected program never connected" >&2
     grep -qx /music/now_playing/v2 "$work/playing.requests" 2>/dev/null || echo "warning: the playing program never read the track" >&2
-    awk -v s="$after" -v b="${rss[0]}" -v n="${rss[1]}" -v c="${rss[2]}" -v p="${rss[3]}" 'BEGIN {
+    if [ -n "$covers" ]; then
+      for state in connected playing; do
+        echo "$state: $(grep -cx /music/cover "$work/$state.requests" || true) pictures fetched"
+        grep -qx /music/cover "$work/$state.requests" 2>/dev/null || echo "warning: the $state program fetched no picture" >&2
+      done
+    fi
+    awk -v s="$after" -v b="${rss[0]}" -v n="${rss[1]}" -v c="${rss[2]}" -v p="${rss[3]}" -v w="${rss[4]}" 'BEGIN {
       printf "resident memory after %d s: bare window %.1f MiB; not connected %.1f MiB (%.2fx); connected %.1f MiB (%.2fx); playing %.1f MiB (%.2fx)\n",
-        s, b / 1024, n / 1024, n / b, c / 1024, c / b, p / 1024, p / b }'
+        s, b / 1024, n / 1024, n / b, c / 1024, c / b, p / 1024, p / b
+      printf "against the bare window drawn by the software renderer, %.1f MiB: %.2fx / %.2fx / %.2fx\n", w / 1024, n / w, c / w, p / w }'
     exit ;;
 esac
 

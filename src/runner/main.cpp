@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Without a GPU the app draws with Qt Quick's software renderer, and opens no OpenGL at all.
+    const std::optional<RendererChoice::Renderer> chosenRenderer = RendererChoice::beforeApplication();
     // The embedded web view renders through shared GL contexts; they must be
     // asked for before the application exists, though the view loads later.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
     instance.listen();
     QObject::connect(&instance, &SingleInstance::raiseRequested, &application, &SingleInstance::raiseWindows);
     // Before the first window: a machine without a GPU draws with Qt Quick's own renderer.
-    RendererChoice::applyForEveryWindow();
+    RendererChoice::applyForEveryWindow(chosenRenderer);
     QuitSignalWatcher quitWatcher;  // SIGTERM/SIGINT end the app like closing its window
     // Losing the display makes Qt call exit() under the running threads.
     EventLoopExitGuard exitGuard({});

@@ -16,12 +16,26 @@ WINDOW_EXPORT std::optional<Renderer> asked(const QString& wish);
 // could be made; what `wish` asks for wins over the driver.
 WINDOW_EXPORT Renderer choose(const QString& glRenderer, const QString& wish);
 
+// Whether `devices` (the machine's /dev) has a node a GPU driver opens: a DRM
+// card or render node, NVIDIA's own, WSL's GPU.
+WINDOW_EXPORT bool hasGpuDevice(const QString& devices);
+// What can be chosen before the application opens the display: software where
+// asked for or where no GPU can draw; none where only the driver can tell.
+WINDOW_EXPORT std::optional<Renderer> chooseWithoutDriver(const QString& wish, bool gpuDevice);
+
 // The GL_RENDERER of the display's default OpenGL, empty for none. Needs the
 // application object.
 WINDOW_EXPORT QString probeGlRenderer();
 
-// Before the first window: keeps a backend the user set (QT_QUICK_BACKEND,
-// QSG_RHI_BACKEND), else probes the driver and switches Qt Quick to its
-// software renderer where that is the cheaper one. Answers the renderer used.
-WINDOW_EXPORT Renderer applyForEveryWindow();
+// Before the application: where the software renderer is chosen already, Qt's
+// X11 OpenGL is left unloaded (an OpenGL context opens Mesa's rasteriser and
+// LLVM, 50 MiB resident for a renderer that never draws). Keeps a backend the
+// user set (QT_QUICK_BACKEND, QSG_RHI_BACKEND). Hand the answer on to
+// applyForEveryWindow.
+WINDOW_EXPORT std::optional<Renderer> beforeApplication();
+
+// Before the first window: keeps a backend the user set, else takes what was
+// chosen before the application, else probes the driver, and switches Qt Quick
+// to its software renderer where that is the cheaper one. Answers the renderer used.
+WINDOW_EXPORT Renderer applyForEveryWindow(std::optional<Renderer> chosenBefore = std::nullopt);
 }  // namespace RendererChoice

@@ -1,9 +1,14 @@
 #include "window/renderer_choice.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Renderer = RendererChoice::Renderer;
 Q_DECLARE_METATYPE(RendererChoice::Renderer)
+Q_DECLARE_METATYPE(std::optional<RendererChoice::Renderer>)
 
 // Mesa's software rasterisers and a missing driver draw with Qt Quick's own
 // renderer; a GPU keeps OpenGL; the user's VSN_RENDERER wins over both.
@@ -37,6 +42,53 @@ private slots:
         QFETCH(QString, wish);
         QFETCH(Renderer, expected);
         QCOMPARE(RendererChoice::choose(glRenderer, wish), expected);
+    }
+
+    // A machine's /dev with only these entries: a GPU driver has a node to open, or none does.
+    void seesAGpuByItsDeviceNode_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("gpu");
+        QTest::newRow("a container's /dev") << QStringList{"null", "zero", "pts/", "shm/"} << false;
+        QTest::newRow("a DRM render node") << QStringList{"null", "dri/renderD128"} << true;
+        QTest::newRow("a DRM card alone") << QStringList{"dri/card0"} << true;
+        QTest::newRow("an empty dri folder") << QStringList{"dri/by-path/"} << false;
+        QTest::newRow("NVIDIA's own nodes") << QStringList{"nvidiactl", "nvidia0"} << true;
+        QTest::newRow("WSL's GPU") << QStringList{"dxg"} << true;
+        QTest::newRow("a name that only starts alike") << QStringList{"nvidia-modeset-unrelated", "dri0"} << false;
+    }
+    void seesAGpuByItsDeviceNode() {
+        QFETCH(QStringList, entries);
+        QFETCH(bool, gpu);
+        QTemporaryDir dev;
+        for (const QString& entry : entries) {
+            const QString path = dev.filePath(entry);
+            if (entry.endsWith(u'/')) {
+                QVERIFY(QDir().mkpath(path));
+                continue;
+            }
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile node(path);
+            QVERIFY(node.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(RendererChoice::hasGpuDevice(dev.path()), gpu);
+    }
+
+    // Without a GPU node no driver could draw faster: software, decided before the display opens.
+    void choosesBeforeTheDriverOnlyWhatNoDriverChanges_data() {
+        QTest::addColumn<QString>("wish");
+        QTest::addColumn<bool>("gpuDevice");
+        QTest::addColumn<std::optional<Renderer>>("expected");
+        QTest::newRow("no GPU") << "" << false << std::optional(Renderer::Software);
+        QTest::newRow("no GPU, auto") << "auto" << false << std::optional(Renderer::Software);
+        QTest::newRow("a GPU: the driver tells") << "" << true << std::optional<Renderer>();
+        QTest::newRow("asked for software on a GPU") << "software" << true << std::optional(Renderer::Software);
+        QTest::newRow("asked for OpenGL without a GPU") << "opengl" << false << std::optional<Renderer>();
+    }
+    void choosesBeforeTheDriverOnlyWhatNoDriverChanges() {
+        QFETCH(QString, wish);
+        QFETCH(bool, gpuDevice);
+        QFETCH(std::optional<Renderer>, expected);
+        QCOMPARE(RendererChoice::chooseWithoutDriver(wish, gpuDevice), expected);
     }
 
     // Asked for, the switch is made before any window, without opening the driver.

@@ -1,4 +1,5 @@
 #include "presentation/widgets/device_now_playing_artwork_source.h"
+#include "core/common/bounded_read.h"
 #include "core/media/artwork_data_decoder.h"
 #include "data/repositories/music_repository.h"
 #include "data/services/device_api/api_service.h"
@@ -38,7 +39,7 @@ QCoro::Task<std::optional<QImage>> DeviceNowPlayingArtworkSource::loadFileImage(
     return artworkSourceAwait(QtConcurrent::run([path]() -> std::optional<QImage> {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-        return ArtworkDataDecoder::decodeImage(file.read(ArtworkDataDecoder::kMaxEncodedChars));
+        return ArtworkDataDecoder::decodeImage(BoundedRead::atMost(file, ArtworkDataDecoder::kMaxEncodedChars));
     }));
 }
 

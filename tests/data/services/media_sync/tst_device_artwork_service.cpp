@@ -158,6 +158,19 @@ private slots:
         QVERIFY(service->cachedBytes() <= DeviceArtworkService::kMaxCacheBytes);
     }
 
+    // A picture that arrived in a larger buffer is kept at its own size: the byte cap is what the cache holds.
+    void aCachedPictureKeepsNoSlack() {
+        QByteArray roomy;
+        roomy.reserve(1 << 20);
+        roomy.append(QByteArray(11'000, 'c'));
+        load("cover");
+        fetcher->release(0, roomy);
+        const auto again = load("cover");
+        QVERIFY(again->done);
+        QCOMPARE(*again->bytes, roomy);
+        QCOMPARE_LE(again->bytes->capacity(), roomy.size() + 64);
+    }
+
     void deviceCoverUrl_data() {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("url");

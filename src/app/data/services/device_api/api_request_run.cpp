@@ -1,4 +1,5 @@
 #include "data/services/device_api/api_request_run.h"
+#include "core/common/bounded_read.h"
 #include "core/async/clock.h"
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
@@ -221,7 +222,7 @@ void ApiRequestRun::onReadyRead() {
     if (m_request.onChunk && m_drainQueued) return;
     QPointer<ApiRequestRun> self(this);
     while (m_reply && !m_done && m_reply->bytesAvailable() > 0) {
-        const QByteArray chunk = m_reply->read(m_request.onChunk ? kStreamSliceBytes : kReadBufferBytes);
+        const QByteArray chunk = BoundedRead::atMost(*m_reply, m_request.onChunk ? kStreamSliceBytes : kReadBufferBytes);
         if (chunk.isEmpty()) break;
         armPhase(Phase::Receiving);
         if (!takeChunk(chunk)) return;

@@ -1,4 +1,5 @@
 #include "data/services/media_sync/cover_palette_extractor.h"
+#include "core/common/bounded_read.h"
 #include "core/async/queued_signal_wait.h"
 #include "core/async/clock.h"
 #include <QBuffer>
@@ -44,7 +45,7 @@ QImage decode(const CoverPaletteExtractor::Source& source, const std::function<v
         if (url.scheme() == u"file") path = url.toLocalFile();
         else if (url.scheme() == u"qrc") path = u':' + url.path();
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) bytes = file.read(kMaxCoverFileBytes);
+        if (file.open(QIODevice::ReadOnly)) bytes = BoundedRead::atMost(file, kMaxCoverFileBytes);
     }
     if (bytes.isEmpty()) return {};
     return ArtworkDataDecoder::decodeImage(bytes).value_or(QImage());

@@ -136,7 +136,10 @@ void DeviceArtworkService::cache(const QString& key, const QByteArray& bytes) {
         m_cache.erase(*it);
         m_cacheIndex.erase(it);
     }
-    m_cache.emplace_back(key, bytes);
+    // The kept copy holds no slack: the cap counts what the cache really keeps.
+    QByteArray kept = bytes;
+    if (kept.capacity() > kept.size()) kept.squeeze();
+    m_cache.emplace_back(key, std::move(kept));
     m_cacheIndex.insert(key, std::prev(m_cache.end()));
     m_cachedBytes += bytes.size();
     while (m_cacheIndex.size() > kMaxCacheEntries || m_cachedBytes > kMaxCacheBytes) {

@@ -1,4 +1,5 @@
 #include "features/kugou_music/application/kugou_avatar_pipeline.h"
+#include "core/common/bounded_read.h"
 #include <QBuffer>
 #include <QCoroFuture>
 #include <QFile>
@@ -27,7 +28,7 @@ KugouAvatarPipeline::Result KugouAvatarPipeline::build(const QString& path) {
         out.error = kUnreadable;
         return out;
     }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    const QByteArray bytes = BoundedRead::atMost(file, kMaxFileBytes + 1);
     if (bytes.isEmpty() || bytes.size() > kMaxFileBytes) {
         out.error = kUnreadable;
         return out;

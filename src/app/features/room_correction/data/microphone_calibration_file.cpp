@@ -1,4 +1,5 @@
 #include "features/room_correction/data/microphone_calibration_file.h"
+#include "core/common/bounded_read.h"
 #include "core/log/log_categories.h"
 #include <QFile>
 #include <QFileInfo>
@@ -19,5 +20,5 @@ Expected<MicrophoneCalibration, QString> MicrophoneCalibrationFile::read(const Q
         return Result::failure(QStringLiteral("Calibration file cannot be read"));
     }
     // One byte more than allowed, in case the file grew after the size test.
-    return MicrophoneCalibration::fromFileBytes(file.read(MicrophoneCalibration::kMaxFileBytes + 1), info.fileName());
+    return MicrophoneCalibration::fromFileBytes(BoundedRead::atMost(file, MicrophoneCalibration::kMaxFileBytes + 1), info.fileName());
 }

@@ -1,4 +1,5 @@
 #include "presentation/widgets/library/rounded_cover_images.h"
+#include "core/common/bounded_read.h"
 #include "core/log/log_categories.h"
 #include "my_app.h"
 #include "data/services/device_api/api_service.h"
@@ -74,7 +75,7 @@ QImage readPicture(const QString& source, int pixels, const QString& filesFolder
         return {};
     }
     QBuffer buffer;
-    buffer.setData(file.read(ArtworkImageProvider::kMaxNetworkImageBytes));
+    buffer.setData(BoundedRead::atMost(file, ArtworkImageProvider::kMaxNetworkImageBytes));
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(ArtworkDataDecoder::kAllocationLimitMb);

@@ -1,4 +1,5 @@
 #include "data/services/streaming/platform/streaming_platform_client.h"
+#include "core/common/bounded_read.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/off_thread.h"
@@ -256,7 +257,7 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const Platf
     else
         m_keptOrigins.insert(origin);
     const qint64 room = cap - body->size();
-    const QByteArray rest = reply->read(qMax<qint64>(0, room) + 1);
+    const QByteArray rest = BoundedRead::atMost(*reply, qMax<qint64>(0, room) + 1);
     if (rest.size() > room) co_return Failure{OutcomeKind::TooLarge, {}, status};
     body->append(rest);
     co_return PlatformReply{status, std::move(*body)};
