@@ -15,12 +15,7 @@ struct KnownFault {
 };
 
 inline constexpr KnownFault kKnownFaults[] = {
-    // The floating volume button: lists and pages that keep no trailing lane clear of it.
-    {"DeviceAddInitialPage", "", "", "home-volume-", "the Next button at the page's foot lies under the floating button"},
-    {"DmpDeviceSettingsScreen", "", "720x900", "home-volume-",
-     "the settings list keeps no trailing lane: the playlist count's value and chevron lie under the floating button"},
-    {"DeviceInfoScreen", "ar", "720x900", "home-volume-",
-     "the memory row's label stands at the left in Arabic, under the floating button"},
+    // The floating volume button.
     {"MusicScreen", "", "", "home-volume-",
      "pushed as a page of the Home tab, the now-playing page's sound and encyclopedia icons lie under the floating button"},
     // Right to left.
