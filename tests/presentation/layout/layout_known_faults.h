@@ -15,9 +15,6 @@ struct KnownFault {
 };
 
 inline constexpr KnownFault kKnownFaults[] = {
-    // The floating volume button.
-    {"MusicScreen", "", "", "home-volume-",
-     "pushed as a page of the Home tab, the now-playing page's sound and encyclopedia icons lie under the floating button"},
     // Right to left.
     {"MusicManagementPage", "ar", "", "never comes to rest",
      "the mirrored recently-added songs strip crawls sideways frame after frame (not on every run)"},

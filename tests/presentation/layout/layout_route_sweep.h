@@ -9,6 +9,7 @@
 #include "netease_screen_stage.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_table.h"
+#include "presentation/navigation/player_navigator.h"
 #include "qml_warning_guard.h"
 #include "quick_items.h"
 #include "screen_capture.h"
@@ -177,7 +178,12 @@ struct Stage : NetEaseScreenStage {
         AppNavigator& navigator = screen.app().appNavigator();
         const QVariantMap options{{QStringLiteral("properties"), pageProperties(route, library)}};
         QPointer<QObject> pushed;
-        (void)QTest::qWaitFor([&] { return (pushed = navigator.push(home, route, options)) != nullptr; }, 5000);
+        // The now-playing page only ever rises over the whole shell, as the player's own opener opens it.
+        const auto open = [&]() -> QObject* {
+            if (route == QLatin1String("MusicScreen")) return screen.app().playerNavigator().openNowPlaying(home);
+            return navigator.push(home, route, options);
+        };
+        (void)QTest::qWaitFor([&] { return (pushed = open()) != nullptr; }, 5000);
         QPointer<QQuickItem> page = qobject_cast<QQuickItem*>(pushed.data());
         if (!page) return {QStringLiteral("push refused")};
         QPointer<QQuickItem> stack = AppNavigator::nearestNavigator(page);
@@ -188,7 +194,8 @@ struct Stage : NetEaseScreenStage {
         QStringList found;
         if (!page) found << QStringLiteral("page went away");
         else if (!shown) found << QStringLiteral("rows never shown: ") + rows;
-        else found << judge(page, shotName, LayoutCheck::Covers::Shell);
+        // A page over the whole shell has nothing of the shell over it.
+        else found << judge(page, shotName, stack == navigator.rootNavigator() ? LayoutCheck::Covers::None : LayoutCheck::Covers::Shell);
         if (page && stack) (void)navigator.dismissRouteExactly(stack, pushed.data());
         if (!QTest::qWaitFor([&] { return !pushed && (!stack || !navigator.isTransitionLocked(stack)); }, 10'000))
             found << QStringLiteral("does not close");
