@@ -18,9 +18,6 @@ inline constexpr KnownFault kKnownFaults[] = {
     // Right to left.
     {"MusicManagementPage", "ar", "", "never comes to rest",
      "the mirrored recently-added songs strip crawls sideways frame after frame (not on every run)"},
-    // Not a layout fault: what the stage cannot show.
-    {"VeLinkBrowseScreen", "", "", "page went away",
-     "the page closes itself at once: the fake player's default answer reads as a storage link that needs an update"},
 };
 
 }  // namespace LayoutRouteSweep

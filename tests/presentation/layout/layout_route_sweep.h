@@ -1,4 +1,5 @@
 #pragma once
+#include "fake_discover_routes.h"
 #include "fake_music_library.h"
 #include "fake_netease_catalogue.h"
 #include "fake_playlist_routes.h"
@@ -109,6 +110,8 @@ struct Stage : NetEaseScreenStage {
                             {4, QStringLiteral("Freddie Freeloader"), {}, QStringLiteral("Kind of Blue"), {}, {}, {}},
                             {5, QStringLiteral("All Blues"), {}, QStringLiteral("Kind of Blue"), {}, {}, {}}};
         library.install(player);
+        // A storage link the player keeps up to date, so its browser stays open to be checked.
+        FakeDiscoverRoutes::installStorageLink(player);
         playlists.playlists = {{1, QStringLiteral("Late Night"), 12, {}}, {2, QStringLiteral("Road Trip"), 30, {}}};
         playlists.install(player);
         if (!kugouPlatform.start()) return false;
