@@ -85,6 +85,8 @@ DevicesPageFrame {
                     // a name the user chose is shown as given.
                     text: card.gated ? ShellServices.uiText(card.value, S.localeName) : card.value
                     textFormat: Text.PlainText
+                    // Under its label whatever the script: an address or a chip's name in Arabic too.
+                    horizontalAlignment: Text.AlignLeft
                     color: page.textColor
                     font.pixelSize: 16; font.weight: Font.Medium
                     lineHeight: 1.3
