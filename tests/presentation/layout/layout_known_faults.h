@@ -15,20 +15,10 @@ struct KnownFault {
 };
 
 inline constexpr KnownFault kKnownFaults[] = {
-    // The floating volume button: lists and pages that keep no trailing lane clear of it.
-    {"DeviceAddInitialPage", "", "", "home-volume-", "the Next button at the page's foot lies under the floating button"},
-    {"DmpDeviceSettingsScreen", "", "720x900", "home-volume-",
-     "the settings list keeps no trailing lane: the playlist count's value and chevron lie under the floating button"},
-    {"DeviceInfoScreen", "ar", "720x900", "home-volume-",
-     "the memory row's label stands at the left in Arabic, under the floating button"},
-    {"MusicScreen", "", "", "home-volume-",
-     "pushed as a page of the Home tab, the now-playing page's sound and encyclopedia icons lie under the floating button"},
-    // Right to left.
+    // Right to left: kept until a run that shows it again names the items that move.
     {"MusicManagementPage", "ar", "", "never comes to rest",
-     "the mirrored recently-added songs strip crawls sideways frame after frame (not on every run)"},
-    // Not a layout fault: what the stage cannot show.
-    {"VeLinkBrowseScreen", "", "", "page went away",
-     "the page closes itself at once: the fake player's default answer reads as a storage link that needs an update"},
+     "on some runs the mirrored recently-added songs strip was still sliding sideways after 90 frames; not seen in about "
+     "a hundred openings in Arabic at 720 and 1440 since (alone, in the sweep, on a loaded core)"},
 };
 
 }  // namespace LayoutRouteSweep

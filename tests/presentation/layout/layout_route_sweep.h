@@ -1,4 +1,5 @@
 #pragma once
+#include "fake_discover_routes.h"
 #include "fake_music_library.h"
 #include "fake_netease_catalogue.h"
 #include "fake_playlist_routes.h"
@@ -9,6 +10,7 @@
 #include "netease_screen_stage.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_table.h"
+#include "presentation/navigation/player_navigator.h"
 #include "qml_warning_guard.h"
 #include "quick_items.h"
 #include "screen_capture.h"
@@ -108,6 +110,8 @@ struct Stage : NetEaseScreenStage {
                             {4, QStringLiteral("Freddie Freeloader"), {}, QStringLiteral("Kind of Blue"), {}, {}, {}},
                             {5, QStringLiteral("All Blues"), {}, QStringLiteral("Kind of Blue"), {}, {}, {}}};
         library.install(player);
+        // A storage link the player keeps up to date, so its browser stays open to be checked.
+        FakeDiscoverRoutes::installStorageLink(player);
         playlists.playlists = {{1, QStringLiteral("Late Night"), 12, {}}, {2, QStringLiteral("Road Trip"), 30, {}}};
         playlists.install(player);
         if (!kugouPlatform.start()) return false;
@@ -177,7 +181,12 @@ struct Stage : NetEaseScreenStage {
         AppNavigator& navigator = screen.app().appNavigator();
         const QVariantMap options{{QStringLiteral("properties"), pageProperties(route, library)}};
         QPointer<QObject> pushed;
-        (void)QTest::qWaitFor([&] { return (pushed = navigator.push(home, route, options)) != nullptr; }, 5000);
+        // The now-playing page only ever rises over the whole shell, as the player's own opener opens it.
+        const auto open = [&]() -> QObject* {
+            if (route == QLatin1String("MusicScreen")) return screen.app().playerNavigator().openNowPlaying(home);
+            return navigator.push(home, route, options);
+        };
+        (void)QTest::qWaitFor([&] { return (pushed = open()) != nullptr; }, 5000);
         QPointer<QQuickItem> page = qobject_cast<QQuickItem*>(pushed.data());
         if (!page) return {QStringLiteral("push refused")};
         QPointer<QQuickItem> stack = AppNavigator::nearestNavigator(page);
@@ -188,7 +197,8 @@ struct Stage : NetEaseScreenStage {
         QStringList found;
         if (!page) found << QStringLiteral("page went away");
         else if (!shown) found << QStringLiteral("rows never shown: ") + rows;
-        else found << judge(page, shotName, LayoutCheck::Covers::Shell);
+        // A page over the whole shell has nothing of the shell over it.
+        else found << judge(page, shotName, stack == navigator.rootNavigator() ? LayoutCheck::Covers::None : LayoutCheck::Covers::Shell);
         if (page && stack) (void)navigator.dismissRouteExactly(stack, pushed.data());
         if (!QTest::qWaitFor([&] { return !pushed && (!stack || !navigator.isTransitionLocked(stack)); }, 10'000))
             found << QStringLiteral("does not close");

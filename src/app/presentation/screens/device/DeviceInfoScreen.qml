@@ -14,6 +14,8 @@ DevicesPageFrame {
     readonly property alias controller: controller
     readonly property var info: controller.info
     readonly property color cardColor: ThemeProvider.isLight ? "#14000000" : "#26FFFFFF"
+    // What a card's trailing end keeps free for the floating volume button, less the page's side margin.
+    readonly property real cardLane: Math.max(0, page.trailingLane - (page.width - body.width) / 2)
     onBackRequested: navigation.back()
 
     DeviceInfoController {
@@ -64,12 +66,14 @@ DevicesPageFrame {
         Keys.onSpacePressed: card.tapped()
         FocusRing { visible: card.activeFocus }
         RowLayout {
-            anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
+            anchors { fill: parent; leftMargin: 16; rightMargin: Math.max(16, page.cardLane) }
             Column {
                 id: cardText
                 Layout.fillWidth: true
                 spacing: 4
+                // The whole width, so that in a right-to-left language the label starts at the right.
                 Row {
+                    width: parent.width
                     spacing: 6
                     Text { text: card.label; color: page.mutedColor; font.pixelSize: 14; elide: Text.ElideRight }
                     Text { visible: card.editable; text: "\u270E"; color: page.mutedColor; font.pixelSize: 14 }
@@ -81,6 +85,8 @@ DevicesPageFrame {
                     // a name the user chose is shown as given.
                     text: card.gated ? ShellServices.uiText(card.value, S.localeName) : card.value
                     textFormat: Text.PlainText
+                    // Under its label whatever the script: an address or a chip's name in Arabic too.
+                    horizontalAlignment: Text.AlignLeft
                     color: page.textColor
                     font.pixelSize: 16; font.weight: Font.Medium
                     lineHeight: 1.3

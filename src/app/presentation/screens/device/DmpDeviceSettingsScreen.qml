@@ -14,6 +14,9 @@ DevicesPageFrame {
     readonly property alias controller: controller
     readonly property bool sheetOpen: optionSheet.opened || timeZoneSheet.opened || brightnessSheet.opened || playlistSheet.opened || maxVolumeSheet.opened || audioIoSheet.opened
     readonly property color accent: "#2A73FF"
+    // What a row's trailing end keeps free for the floating volume button, less what lies
+    // beyond it: the list's side margin and the section's own.
+    readonly property real rowLane: Math.max(0, page.trailingLane - (scroller.width - sections.width) / 2 - 8)
 
     DmpDeviceSettingsController {
         id: controller
@@ -79,6 +82,8 @@ DevicesPageFrame {
                 objectName: "sectionHeader_" + section.objectName
                 width: parent.width
                 height: 48
+                leftPadding: mirrored ? Math.max(16, page.rowLane) : 16
+                rightPadding: mirrored ? 16 : Math.max(16, page.rowLane)
                 enabled: section.tappable
                 hoverEnabled: section.tappable
                 onClicked: section.tapped()
@@ -117,6 +122,8 @@ DevicesPageFrame {
         enabled: info.enabled !== false
         opacity: enabled ? 1 : 0.3
         implicitHeight: Math.max(52, rowLayout.implicitHeight + 16)
+        leftPadding: mirrored ? Math.max(16, page.rowLane) : 16
+        rightPadding: mirrored ? 16 : Math.max(16, page.rowLane)
         contentItem: RowLayout {
             id: rowLayout
             spacing: 10
@@ -185,7 +192,7 @@ DevicesPageFrame {
         Switch {
             id: toggle
             objectName: "switch_" + switchRow.rowId
-            anchors { right: parent.right; rightMargin: 4; verticalCenter: parent.verticalCenter }
+            anchors { right: parent.right; rightMargin: Math.max(4, page.rowLane); verticalCenter: parent.verticalCenter }
             checked: switchRow.info.checked === true
             enabled: switchRow.info.enabled !== false
             Accessible.name: switchRow.title

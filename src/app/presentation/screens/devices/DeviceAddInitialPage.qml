@@ -68,7 +68,7 @@ DevicesPageFrame {
     }
 
     Row {
-        anchors { right: parent.right; bottom: parent.bottom; margins: 24 }
+        anchors { right: parent.right; bottom: parent.bottom; margins: 24; rightMargin: Math.max(24, page.trailingLane) }
         spacing: 12
         Button {
             objectName: "settingsButton"

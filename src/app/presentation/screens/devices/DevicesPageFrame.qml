@@ -14,6 +14,10 @@ Page {
     signal backRequested()
     // Moves on from this page, wrapped in a route or not.
     readonly property PageNavigation navigation: PageNavigation { page: frame }
+    // What the page's trailing end keeps free for the shell's floating volume button
+    // (BottomChromeScope.trailingLane); 0 outside the shell. Content narrower than the
+    // page takes off what already lies beyond its own trailing end.
+    readonly property real trailingLane: ShellServices.bottomChromeScopeOf(frame, frame.parent).trailingLane
     // Escape and the mouse's back button ask the page, like its back arrow.
     function handleBack() { frame.backRequested() }
 

@@ -88,6 +88,8 @@ FocusScope {
                 Layout.fillWidth: true
                 text: "Ve-Link"
                 textFormat: Text.PlainText
+                // Beside the back button in every language, though the name is Latin.
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 color: screen.textColor
                 font.pixelSize: 20
@@ -373,10 +375,12 @@ FocusScope {
             }
             Column {
                 Layout.fillWidth: true
+                // From the leading edge whatever the script: a Latin name in Arabic stands over its Arabic note.
                 Label {
                     width: parent.width
                     text: row.title
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     color: screen.textColor
                     opacity: row.dimmed ? 0.5 : 1
@@ -386,6 +390,7 @@ FocusScope {
                     width: parent.width
                     visible: text !== ""
                     text: row.busy ? S.velinkPreparing : row.subtitle
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     color: row.busy ? "#52C8FF" : ThemeProvider.secondaryTextColor
                     font.pixelSize: 12
