@@ -1,4 +1,5 @@
 #include "apple_music_collections_screen_stage.h"
+#include "apple_music_list_kinds.h"
 #include "fake_clock.h"
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
@@ -55,14 +56,7 @@ class TestScreenAppleMusicListPages : public QObject {
     Q_OBJECT
 private slots:
     void aListPageLoadsFailsAndPlays_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QSize>("size");
-        for (const char* kind : {"library songs", "library albums"})
-            for (const char* language : {"en", "ar"})
-                for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
-                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3x%4").arg(kind, language).arg(size.width()).arg(size.height())))
-                        << QString(kind) << QString(language) << size;
+        addAppleMusicListKindRows({"library songs", "library albums"});
     }
     void aListPageLoadsFailsAndPlays() {
         QFETCH(QString, kind);

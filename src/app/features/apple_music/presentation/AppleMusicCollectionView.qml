@@ -35,7 +35,7 @@ Item {
         collectionType: page.collectionType
         items: page.items
         onOpenRoute: (route, properties) => page.push(route, properties)
-        Component.onCompleted: list.localeName = Qt.binding(() => S.localeName)
+        Component.onCompleted: controller.list.localeName = Qt.binding(() => S.localeName)
         onSnackChanged: outcome.show(controller.snackText, false)
     }
 
