@@ -7,7 +7,7 @@
 #include "fake_tls_platform.h"
 #include "quick_items.h"
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QQuickItem>
 
 namespace apple_music_collections_screen {
@@ -30,10 +30,13 @@ struct AppleMusicCollectionsScreenStage : ConnectedShellStage {
     FakeFavoritesRoutes favorites;
     bool holdGenreCharts = false;  // a genre's chart read waits for platform.releaseHeld()
     bool holdLibrarySongs = false;  // so does the library songs page's read
+    // The player's now-playing route tells what it plays (FakeAppleMusic::reportPlaying).
+    bool reportsNowPlaying = false;
     ~AppleMusicCollectionsScreenStage() { player.stop(); }
 
     bool start() {
-        if (!platform.start() || !serveHandshake("SN-AMC")) return false;
+        if (!platform.start() || !serveHandshake("SN-AMC", reportsNowPlaying ? R"({"httpNowPlayingV2":true})" : "{}"))
+            return false;
         favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
         favorites.install(player);
         FakeAppleMusic::installRoutes(player);
@@ -84,7 +87,8 @@ struct AppleMusicCollectionsScreenStage : ConnectedShellStage {
             return false;
         if (!QTest::qWaitFor([&] {
                 AppleMusicCollectionController* home = page("apple-music-home-collection-page");
-                return home && home->model()->rowCount() == rows;
+                // A window that shows the whole page asks for the next one at once.
+                return home && home->model()->rowCount() >= rows;
             }, 20'000))
             return false;
         return QuickItems::waitForFrame(window);

@@ -3,7 +3,10 @@
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "features/apple_music/presentation/apple_music_row_record.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -44,7 +47,7 @@ struct CollectionStage : AppleMusicStage {
         page->start();
         return *page;
     }
-    bool settled() const { return !page->loading() && !page->loadingMore(); }
+    bool settled() const { return !page->state()->loading() && !page->model()->loadingMore(); }
     // Hot songs, `sizes[i]` songs for the i-th page asked (by offset).
     void serveHotSongPages(const QList<int>& sizes) {
         platform.setRouteHandler("GET", kCollectionCharts, [sizes](const RecordedRequest& r) {
@@ -139,19 +142,20 @@ private slots:
         s.serveHotSongPages({25, 24});
         auto& page = s.open("home", {{"sectionKey", "home_hot_song"}, {"title", "热门歌曲"}});
         QTRY_VERIFY(s.settled() && page.model()->rowCount() == 25);
-        QVERIFY(page.hasMore());
+        QVERIFY(page.model()->hasMore());
         page.scrolled(AppleMusicCollectionController::kHomeNearEnd + 1);  // not near the end yet
         page.scrolled(AppleMusicCollectionController::kHomeNearEnd);
         page.scrolled(0);  // the first still runs
         QTRY_VERIFY(s.settled() && page.model()->rowCount() == 49);
-        QVERIFY(!page.hasMore());
+        QVERIFY(!page.model()->hasMore());
         page.scrolled(0);
         QCOMPARE(s.offsetsAsked(kCollectionCharts), (QStringList{"0", "25"}));
         QCOMPARE(s.platform.requests(kCollectionCharts).first().queryValue("limit"), QString("25"));
         QCOMPARE(page.body(), QString("list"));
     }
 
-    // A failed further page keeps the shown items, stops the paging and says so; a reload pages again.
+    // A failed further page keeps the shown items and says so; the list's end asks nothing more
+    // until the footer's Retry reads that page again; a reload pages from the first.
     void homeFurtherPageFailure() {
         CollectionStage s;
         QVERIFY(s.start());
@@ -164,13 +168,18 @@ private slots:
         QTRY_COMPARE(snacks.size(), 1);
         QVERIFY(page.snackText().startsWith("加载更多失败: "));
         QCOMPARE(page.model()->rowCount(), 25);
-        QVERIFY(!page.hasMore());
-        s.serveHotSongPages({25, 3});
-        page.reload();
-        QTRY_VERIFY(s.settled() && page.hasMore());
+        QVERIFY(!page.model()->moreFailure().isEmpty());
+        QVERIFY(page.state()->loaded());
         page.scrolled(0);
+        QCOMPARE(s.offsetsAsked(kCollectionCharts), (QStringList{"0", "25"}));
+        s.serveHotSongPages({25, 3});
+        page.list()->retryMore();
         QTRY_VERIFY(s.settled() && page.model()->rowCount() == 28);
-        QCOMPARE(s.offsetsAsked(kCollectionCharts), (QStringList{"0", "25", "0", "25"}));
+        QVERIFY(page.model()->moreFailure().isEmpty());
+        QCOMPARE(s.offsetsAsked(kCollectionCharts), (QStringList{"0", "25", "25"}));
+        page.reload();
+        QTRY_VERIFY(s.settled() && page.model()->rowCount() == 25 && page.model()->hasMore());
+        QCOMPARE(s.offsetsAsked(kCollectionCharts), (QStringList{"0", "25", "25", "0"}));
     }
 
     // A genre row pages through its genre; personal picks have one page only.
@@ -210,7 +219,7 @@ private slots:
         QTRY_VERIFY(s.settled() && page.body() == u"list");
         QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 2);
         QCOMPARE(page.model()->rowCount(), 24);  // the blank id is left out
-        QVERIFY(!page.hasMore());
+        QVERIFY(!page.model()->hasMore());
     }
 
     // Library songs: a further page adds only unseen ids; 24 fresh ones end the paging.
@@ -245,10 +254,11 @@ private slots:
         page.scrolled(0);
         QTRY_COMPARE(page.model()->rowCount(), shown);
         QCOMPARE(s.offsetsAsked("/v1/me/library/songs"), offsets);
-        QVERIFY(!page.hasMore());
-        const QVariantMap row = page.model()->rowAt(1);
-        QCOMPARE(row.value("subtitle").toString(), QString("Album of Song 1 · Artist"));
-        QCOMPARE(row.value("duration").toString(), QString("4:05"));
+        QVERIFY(!page.model()->hasMore());
+        const StreamingRow* row = page.model()->rowAt(1);
+        QVERIFY(row);
+        QCOMPARE(row->subtitle, QString("Album of Song 1 · Artist"));
+        QCOMPARE(AppleMusicRowRecord::of(*row)->duration, QString("4:05"));
 
         // A row plays its song alone; its more button opens the sheet.
         s.f.player.clearLog();
@@ -269,7 +279,7 @@ private slots:
         QTRY_VERIFY(s.settled());
         QVERIFY(page.errorMessage().startsWith("内容加载失败: "));
         QCOMPARE(page.body(), QString("list"));
-        QCOMPARE(page.model()->rowAt(0).value("title").toString(), QString("Morning"));
+        QCOMPARE(page.model()->rowAt(0)->title, QString("Morning"));
 
         s.platform.clearLog();
         auto& unknown = s.open("ranking", {{"items", initial}, {"sectionKey", "ranking_other"}});

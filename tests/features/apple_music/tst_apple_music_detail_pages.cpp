@@ -4,6 +4,8 @@
 #include "features/apple_music/presentation/apple_music_artist_detail_controller.h"
 #include "features/apple_music/presentation/apple_music_cover_palette.h"
 #include "features/apple_music/presentation/apple_music_detail_page_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include <QCoroSignal>
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -41,7 +43,9 @@ struct AlbumPageStage : AppleMusicStage {
         page.setItem({{"id", id}, {"type", "playlists"}, {"title", "Morning"}, {"sourceStorefront", storefront}});
         page.start();
     }
-    bool rowsShown(int n) { return QTest::qWaitFor([&] { return page.rows()->rowCount() == n && !page.loading(); }, 10'000); }
+    bool rowsShown(int n) {
+        return QTest::qWaitFor([&] { return page.rows()->rowCount() == n && !page.state()->loading(); }, 10'000);
+    }
     int requests(const QString& path) const { return f.player.requestCount(path); }
 };
 
@@ -107,8 +111,8 @@ private slots:
         QCOMPARE(play.queryValue("extra_start_index"), QString("2"));
     }
 
-    // A logged-out player: a row tells so and sends nothing, play all still hands the album over;
-    // a second row tap while the check runs is refused as busy.
+    // A logged-out player: a row or Play All asks to sign in and sends nothing; a second row tap
+    // while the check runs is refused as busy; signed in again, Play All hands the album over.
     void rowPlaysAreGuarded() {
         AlbumPageStage s;
         QVERIFY(s.start());
@@ -122,10 +126,20 @@ private slots:
         s.page.playAt(1);
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.last().at(1).toString(), QString("Apple Music 正在处理播放，请稍候"));
-        s.f.player.releaseHeld(FakeReply::json(R"({"code":200,"isLogin":"false","data":{}})"));
-        QTRY_COMPARE(toasts.size(), 2);
-        QCOMPARE(toasts.last().at(0).toString(), QString("appleMusicLoginRequired"));
+        const QByteArray signedOut = R"({"code":200,"isLogin":"false","data":{}})";
+        s.f.player.releaseHeld(FakeReply::json(signedOut));
+        const QString signIn = StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}, 0}, QString());
+        QTRY_COMPARE(s.page.sheet()->snackText(), signIn);
+        QCOMPARE(toasts.size(), 1);
         QCOMPARE(s.requests(FakeAppleMusic::kPlaylist), 0);
+        s.f.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(signedOut));
+        QSignalSpy snacks(s.page.sheet(), &AppleMusicSongActionsController::snackChanged);
+        s.page.playAll();
+        QTRY_COMPARE(s.requests(FakeAppleMusic::kLogin), 2);
+        QTRY_COMPARE(snacks.size(), 1);
+        QCOMPARE(s.page.sheet()->snackText(), signIn);
+        QCOMPARE(s.requests(FakeAppleMusic::kPlaylist), 0);
+        FakeAppleMusic::installRoutes(s.f.player);
         s.page.playAll();
         QTRY_COMPARE(s.requests(FakeAppleMusic::kPlaylist), 1);
         QCOMPARE(s.f.player.requests(FakeAppleMusic::kPlaylist).first().queryValue("extra_start_index"), QString("0"));
@@ -203,7 +217,7 @@ private slots:
         s.f.player.clearLog();
         s.page.playAt(0);
         QTRY_COMPARE(s.requests(FakeAppleMusic::kPlaylist), 1);
-        QCOMPARE(s.requests(FakeAppleMusic::kLogin), 0);  // no guard on a playlist
+        QCOMPARE(s.requests(FakeAppleMusic::kLogin), 1);  // the login check first, as on every page
         const RecordedRequest play = s.f.player.requests(FakeAppleMusic::kPlaylist).first();
         QCOMPARE(play.queryValue("extra_source"), QString("playlist"));
         QVERIFY2(play.query.toString(QUrl::FullyDecoded).contains("storefront=" + used),
@@ -227,7 +241,8 @@ private slots:
         QVERIFY(s.rowsShown(1));
         s.f.player.setRoute("GET", FakeAppleMusic::kPlaylist, FakeReply::json(reply));
         s.page.playAll();
-        QTRY_COMPARE(s.page.sheet()->snackText(), text);
+        // The refusal in the player's words, said once as every list's play is.
+        QTRY_COMPARE(s.page.sheet()->snackText(), StreamingFailureText::message(Failure{OutcomeKind::Refused, text, 0}, QString()));
         QVERIFY(!s.page.sheet()->snackSuccess());
     }
 
@@ -399,7 +414,7 @@ private slots:
         QCOMPARE(colourNames(s.page.coverColors()), (QStringList{"#ffaa0000", "#ff550000"}));
         QCOMPARE(changes.size(), 0);
         s.page.reload();  // the same cover is not read again
-        QVERIFY(QTest::qWaitFor([&] { return !s.page.loading(); }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return !s.page.state()->loading(); }, 10'000));
         QCOMPARE(palettes.asked.size(), 2);
 
         AppleMusicCoverPalette own({QColor("#0a4752"), QColor("#050506")});

@@ -10,7 +10,7 @@
 #include "fake_player_apple_music.h"
 #include "fake_tls_platform.h"
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "quick_items.h"
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -84,7 +84,7 @@ private slots:
         auto* page = qvariant_cast<AppleMusicCollectionController*>(
             s.item("apple-music-home-collection-page")->property("controller"));
         QTRY_COMPARE_WITH_TIMEOUT(page->model()->rowCount(), 25, 20'000);
-        QObject::connect(page->model(), &PagedListModel::countChanged, page, [&s] { s.readsSinceRows = 0; });
+        QObject::connect(page->model(), &StreamingRowModel::countChanged, page, [&s] { s.readsSinceRows = 0; });
         QQuickItem* grid = s.item("am-collection-grid");
         QVERIFY(grid && QuickItems::waitForFrame(s.window));
         const qint64 firstFrame = s.scrollFrameUs(grid, 21);
@@ -92,10 +92,10 @@ private slots:
         const qint64 rssBefore = residentKib();
         QElapsedTimer paging;
         paging.start();
-        while (page->hasMore() && paging.elapsed() < 600'000) {
+        while (page->model()->hasMore() && paging.elapsed() < 600'000) {
             const int before = page->model()->rowCount();
             QVERIFY(QMetaObject::invokeMethod(grid, "positionViewAtEnd"));
-            QVERIFY(runUntil([&] { return !page->loadingMore() && (page->model()->rowCount() > before || !page->hasMore()); },
+            QVERIFY(runUntil([&] { return !page->model()->loadingMore() && (page->model()->rowCount() > before || !page->model()->hasMore()); },
                              30'000));
         }
         const qint64 pagedMs = paging.elapsed();

@@ -1,6 +1,7 @@
 #include "apple_music_collections_screen_stage.h"
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "quick_items.h"
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -33,8 +34,8 @@ private slots:
 
         QVERIFY(s.scrollToEnd("am-collection-grid"));
         QVERIFY(s.homePageDrawn("25", 49));
-        QTRY_VERIFY(!home->loadingMore());
-        QVERIFY(!home->hasMore());
+        QTRY_VERIFY(!home->model()->loadingMore());
+        QVERIFY(!home->model()->hasMore());
         QVERIFY(s.scrollToEnd("am-collection-grid"));
         QCOMPARE(s.offsets(kCollectionsCharts, "25", "songs"), (QStringList{"0", "25"}));
 
@@ -72,7 +73,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-row-header-ranking_hot_albums"), 10'000);
         QVERIFY(s.openAtRest("am-row-header-ranking_hot_albums", "apple-music-ranking-collection-page"));
         QVERIFY(s.item("am-collection-card-0"));
-        QTRY_VERIFY_WITH_TIMEOUT(!s.page("apple-music-ranking-collection-page")->loading(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.page("apple-music-ranking-collection-page")->state()->loading(), 10'000);
         QVERIFY(s.item("am-collection-card-0"));
     }
 };

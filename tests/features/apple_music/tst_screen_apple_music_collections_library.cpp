@@ -1,6 +1,6 @@
 #include "apple_music_collections_screen_stage.h"
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "quick_items.h"

@@ -15,6 +15,8 @@ public:
     int pageSize() const override { return 2; }
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString) override {
         asks->append(index);
+        // A platform that takes its time, on the test's clock.
+        if (clock && answerMs > 0) co_await clock->sleep(answerMs);
         const Failure failure = failures->value(index, Failure{OutcomeKind::None, {}});
         if (failure.kind != OutcomeKind::None) {
             failures->remove(index);
@@ -28,6 +30,8 @@ public:
         co_return Outcome<StreamingPage>::success(std::move(page));
     }
     int pages = 2;
+    Clock* clock = nullptr;
+    qint64 answerMs = 0;
     std::shared_ptr<QList<int>> asks = std::make_shared<QList<int>>();
     std::shared_ptr<QHash<int, Failure>> failures = std::make_shared<QHash<int, Failure>>();
 
@@ -128,6 +132,31 @@ private slots:
         QVERIFY(s.page->canPlayAll());
         QVERIFY(!playAllChanged.isEmpty());
         QCOMPARE(*s.first->asks, (QList<int>{0, 0}));
+    }
+
+    // A list that opens with what its caller held shows it while its first page loads; the page
+    // replaces it, and a first page that fails clears it for the failure and its Retry.
+    void rowsHeldShowUntilTheFirstPage_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("loads") << false;
+        QTest::newRow("fails") << true;
+    }
+    void rowsHeldShowUntilTheFirstPage() {
+        QFETCH(bool, fails);
+        ListPageStage s;
+        if (fails) s.first->failures->insert(0, Failure{OutcomeKind::Connection, {}});
+        s.first->clock = &s.clock;
+        s.first->answerMs = 1'000;
+        const StreamingRow held{u"held"_qs, u"Held"_qs, {}, {}, {}, false, {}};
+        s.page->rows()->reloadShowing({held});
+        QCOMPARE(s.page->rows()->rowCount(), 1);
+        QVERIFY(s.page->state()->loading());
+        s.clock.advance(1'000);
+        QTRY_VERIFY(!s.page->state()->loading());
+        QCOMPARE(s.page->state()->failed(), fails);
+        QCOMPARE(s.page->rows()->rowCount(), fails ? 0 : 2);
+        QCOMPARE(s.page->rows()->indexOfId(u"held"_qs), -1);
+        QCOMPARE(*s.first->asks, (QList<int>{0}));
     }
 
     // A failed next page keeps the rows, the footer says why until its Retry loads it.

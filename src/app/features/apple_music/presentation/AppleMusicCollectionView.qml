@@ -35,6 +35,7 @@ Item {
         collectionType: page.collectionType
         items: page.items
         onOpenRoute: (route, properties) => page.push(route, properties)
+        Component.onCompleted: controller.list.localeName = Qt.binding(() => S.localeName)
         onSnackChanged: outcome.show(controller.snackText, false)
     }
 
@@ -70,43 +71,95 @@ Item {
         id: content
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
 
-        AccentSpinner {
-            objectName: "am-collection-loading"
-            anchors.centerIn: parent
-            visible: controller.body === "spinner"
-            running: visible
+        StreamingStateView {
+            id: stateView
+            anchors.fill: parent
+            // Rows shown stay over a reload: the view speaks only while the list has none.
+            visible: shows && controller.body !== "list"
+            loadState: controller.state
             accent: "#FB213E"
-        }
-        Column {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 420)
-            spacing: 10
-            visible: controller.body === "error"
-            Text {
-                objectName: "am-collection-error"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: ShellServices.uiText(controller.errorMessage || "加载失败", S.localeName)
-                textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.8)
-                font.pixelSize: 15
+            loadingComponent: Item {
+                AccentSpinner {
+                    objectName: "am-collection-loading"
+                    anchors.centerIn: parent
+                    running: visible
+                    accent: "#FB213E"
+                }
             }
-            AppleMusicTextButton {
-                objectName: "am-collection-retry"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: ShellServices.uiText("重试", S.localeName)
-                tint: "#FB213E"
-                onClicked: controller.reload()
+            emptyComponent: Item {
+                Text {
+                    objectName: "am-collection-empty"
+                    anchors.centerIn: parent
+                    text: ShellServices.uiText(controller.emptyText, S.localeName)
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 15
+                }
+            }
+            failedComponent: failedView
+            signedOutComponent: failedView
+            Component {
+                id: failedView
+                Item {
+                    Column {
+                        anchors.centerIn: parent
+                        width: Math.min(parent.width - 48, 420)
+                        spacing: 10
+                        Text {
+                            objectName: "am-collection-error"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            text: ShellServices.uiText(controller.errorMessage || "加载失败", S.localeName)
+                            textFormat: Text.PlainText
+                            color: Qt.rgba(1, 1, 1, 0.8)
+                            font.pixelSize: 15
+                        }
+                        AppleMusicTextButton {
+                            objectName: "am-collection-retry"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: ShellServices.uiText("重试", S.localeName)
+                            tint: "#FB213E"
+                            onClicked: controller.reload()
+                        }
+                    }
+                }
             }
         }
-        Text {
-            objectName: "am-collection-empty"
-            anchors.centerIn: parent
-            visible: controller.body === "empty"
-            text: ShellServices.uiText(controller.emptyText, S.localeName)
-            color: Qt.rgba(1, 1, 1, 0.6)
-            font.pixelSize: 15
+
+        // A later page's load, or its failure with its own Retry; the rows above stay.
+        component MoreFooter: Item {
+            id: footer
+            required property Item view
+            required property StreamingListPage listPage
+            readonly property StreamingRowModel pages: listPage ? listPage.rows : null
+            readonly property bool loadingMore: pages !== null && pages.loadingMore
+            readonly property string moreFailure: pages !== null ? pages.moreFailure : ""
+            width: footer.view ? footer.view.width : 0
+            height: loadingMore ? 40 : moreFailure !== "" ? 76 : 0
+            BusyIndicator { anchors.centerIn: parent; width: 28; height: 28; visible: footer.loadingMore; running: visible }
+            Column {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 420)
+                spacing: 4
+                visible: !footer.loadingMore && footer.moreFailure !== ""
+                Text {
+                    objectName: "am-collection-more-error"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    text: footer.moreFailure
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 13
+                }
+                AppleMusicTextButton {
+                    objectName: "am-collection-more-retry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: ShellServices.uiText("重试", S.localeName)
+                    tint: "#FB213E"
+                    onClicked: footer.listPage.retryMore()
+                }
+            }
         }
 
         GridView {
@@ -124,17 +177,16 @@ Item {
             topMargin: 8
             bottomMargin: 150  // the last row clears the shell's bottom bar
             onContentYChanged: controller.scrolled(page.remainingOf(grid))
-            footer: Item {
-                width: grid.width
-                height: controller.loadingMore ? 40 : 0
-                BusyIndicator { anchors.centerIn: parent; width: 28; height: 28; visible: controller.loadingMore; running: visible }
-            }
+            // A page too short to scroll (a wide window) asks for the next one too.
+            onContentHeightChanged: controller.scrolled(page.remainingOf(grid))
+            onHeightChanged: controller.scrolled(page.remainingOf(grid))
+            footer: MoreFooter { view: grid; listPage: controller.list }
             delegate: Item {
                 id: card
                 required property int index
                 required property string title
                 required property string subtitle
-                required property string artwork
+                required property string cover
                 objectName: "am-collection-card-" + index
                 width: page.side
                 height: page.side + controller.cardTextRoom
@@ -158,7 +210,7 @@ Item {
                     Image {
                         id: cover
                         anchors.fill: parent
-                        source: card.artwork ? RoundedCoverImages.source(card.artwork, 14, page.side) : ""
+                        source: card.cover ? RoundedCoverImages.source(card.cover, 14, page.side) : ""
                         sourceSize: Qt.size(page.side * 2, page.side * 2)
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
@@ -203,19 +255,17 @@ Item {
             // Rows keep their more button clear of the floating volume button, less their own padding.
             readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(rows, rows.parent).trailingLane - 6)
             onContentYChanged: controller.scrolled(page.remainingOf(rows))
-            footer: Item {
-                width: rows.width
-                height: controller.loadingMore ? 40 : 0
-                BusyIndicator { anchors.centerIn: parent; width: 28; height: 28; visible: controller.loadingMore; running: visible }
-            }
+            onContentHeightChanged: controller.scrolled(page.remainingOf(rows))
+            onHeightChanged: controller.scrolled(page.remainingOf(rows))
+            footer: MoreFooter { view: rows; listPage: controller.list }
             delegate: Item {
                 id: row
                 required property int index
                 required property string title
                 required property string subtitle
-                required property string artwork
-                required property string letter
-                required property string duration
+                required property string cover
+                required property var record
+                required property string mark
                 objectName: "am-song-row-" + index
                 width: rows.width
                 height: 70
@@ -227,8 +277,16 @@ Item {
                     id: rowCover
                     objectName: "am-song-cover"
                     anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-                    url: row.artwork
-                    letter: row.letter
+                    url: row.cover
+                    letter: row.record.letter
+                    AppleMusicPlaybackMark {
+                        objectName: row.mark === "preparing" ? "am-song-preparing-" + row.index : "am-song-playing-" + row.index
+                        visual: row.mark
+                        cornerRadius: rowCover.radius
+                        spinner: 20
+                        bars: 22
+                        accent: "#FB213E"
+                    }
                 }
                 Column {
                     anchors { left: rowCover.right; leftMargin: 12; right: time.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
@@ -251,7 +309,7 @@ Item {
                 Text {
                     id: time
                     anchors { right: moreButton.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
-                    text: row.duration
+                    text: row.record.duration
                     color: Qt.rgba(1, 1, 1, 0.5)
                     font.pixelSize: 12
                 }
@@ -269,7 +327,7 @@ Item {
         PullToRefresh {
             target: page.songs ? rows : grid
             visible: page.kind !== "ranking" && (refreshing || progress > 0)
-            refreshing: controller.loading
+            refreshing: controller.state.loading
             accent: "#FB213E"
             onRefreshRequested: if (page.kind !== "ranking") controller.reload()
         }

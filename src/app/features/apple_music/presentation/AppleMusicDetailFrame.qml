@@ -33,7 +33,7 @@ Item {
         kind: page.kind
         item: page.item
         onOpenRoute: (route, properties) => page.open(route, properties)
-        Component.onCompleted: state.localeName = Qt.binding(() => S.localeName)
+        Component.onCompleted: controller.list.localeName = Qt.binding(() => S.localeName)
         onToast: (key, text) => ToastUtils.show(key !== "" ? S.message(key, [], S.localeName)
                                                            : ShellServices.uiText(text, S.localeName), 2000)
     }
@@ -143,7 +143,7 @@ Item {
                     // 122 wide unless the language's words need more.
                     width: Math.max(122, playAllLabel.implicitWidth + 36); height: 44
                     // Nothing to play until the tracks are there.
-                    enabled: controller.bodyState === "rows"
+                    enabled: controller.list.canPlayAll
                     opacity: enabled ? 1 : 0.45
                     onClicked: controller.playAll()
                     background: Rectangle { radius: 22; color: controller.accent; opacity: playAll.down ? 0.8 : 1 }
@@ -236,11 +236,11 @@ Item {
             required property string subtitle
             required property string cover
             required property var record
-            required property string rowId
+            required property string mark
             objectName: "am-detail-row-" + index
-            // The song the player plays now, by the id the player reports.
-            readonly property bool playing: MusicProvider.isPlaying && MusicProvider.listTrackRevision >= 0
-                                            && AppleMusicScreens.isSongPlaying(rowId, record)
+            // The song the player plays now, by the id the player reports; a tapped one prepares first.
+            readonly property bool playing: mark === "playing"
+            readonly property bool preparing: mark === "preparing"
             width: list.width
             height: page.kind === "playlist" ? 70 : 62
             onClicked: controller.playAt(index)
@@ -252,14 +252,16 @@ Item {
                     visible: page.kind !== "playlist"
                     anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
                     horizontalAlignment: Text.AlignHCenter
-                    text: row.playing ? "" : row.index + 1
+                    text: row.playing || row.preparing ? "" : row.index + 1
                     color: "#8e8e93"; font.pixelSize: 14
                     AppleMusicPlaybackMark {
-                        objectName: "am-detail-row-playing-" + row.index
+                        objectName: row.preparing ? "am-detail-row-preparing-" + row.index : "am-detail-row-playing-" + row.index
                         anchors.fill: undefined
                         anchors.centerIn: parent
                         width: 16; height: 16
-                        visual: row.playing ? "playing" : "idle"
+                        visual: row.mark
+                        spinner: 16
+                        accent: controller.accent
                         veil: "transparent"
                         bars: 16
                         barColor: controller.accent
@@ -293,11 +295,13 @@ Item {
                         visible: status === Image.Ready
                     }
                     AppleMusicPlaybackMark {
-                        objectName: "am-detail-row-playing-" + row.index
-                        visible: page.kind === "playlist" && row.playing
-                        visual: "playing"
+                        objectName: row.preparing ? "am-detail-row-preparing-" + row.index : "am-detail-row-playing-" + row.index
+                        visible: page.kind === "playlist" && (row.playing || row.preparing)
+                        visual: row.mark
                         veil: "#B3000000"
+                        spinner: 20
                         bars: 18
+                        accent: controller.accent
                     }
                 }
                 Column {
@@ -341,7 +345,7 @@ Item {
     }
     PullToRefresh {
         target: list
-        refreshing: controller.loading
+        refreshing: controller.state.loading
         accent: controller.accent
         onRefreshRequested: controller.reload()
     }

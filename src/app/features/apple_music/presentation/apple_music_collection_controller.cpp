@@ -1,72 +1,49 @@
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
-#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "features/apple_music/application/apple_music_tab_states.h"
 #include "features/apple_music/data/apple_music_browse.h"
 #include "features/apple_music/data/apple_music_clients.h"
+#include "features/apple_music/data/apple_music_device_hand_over.h"
 #include "features/apple_music/data/apple_music_rankings.h"
 #include "features/apple_music/presentation/apple_music_card_rules.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
 #include "features/apple_music/presentation/apple_music_page_song_actions.h"
+#include "features/apple_music/presentation/apple_music_row_record.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_section_controller.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QSet>
 
 namespace {
-const QStringList kAmCollectionFields{QStringLiteral("key"),      QStringLiteral("title"),    QStringLiteral("subtitle"),
-                                      QStringLiteral("artwork"),  QStringLiteral("letter"),   QStringLiteral("duration"),
-                                      QStringLiteral("unplayable")};
 const QString kAmStylePrefix = QStringLiteral("home_style_");
 
 AppleMusicCollectionController::Items amCollectionEmpty() {
     return AppleMusicCollectionController::Items::success(QList<AppleMusicItem>{});
 }
 
-AppleMusicQueueTrack amCollectionQueueTrack(const AppleMusicTrackItem& t) {
-    AppleMusicQueueTrack q;
-    q.id = t.id;
-    q.type = t.type.isEmpty() ? QStringLiteral("songs") : t.type;
-    q.title = t.title;
-    q.subtitle = t.subtitle;
-    q.artistName = t.artistName.trimmed().isEmpty() ? t.subtitle.trimmed() : t.artistName.trimmed();
-    q.albumName = t.albumName;
-    q.artworkUrl = t.artworkUrl;
-    q.targetUrl = t.targetUrl;
-    q.durationText = t.durationText;
-    q.durationMs = t.durationMs;
-    q.playableSongId = t.playableSongId;
-    q.playabilityKnown = t.playabilityKnown;
-    q.hasPlayParameters = t.hasPlayParameters;
-    q.isPlayable = t.isPlayable;
-    return q;
-}
-
 void amCollectionLog(const QString& line) { qCDebug(lcUi).noquote() << QStringLiteral("[AppleMusicPage] ") + line; }
 }  // namespace
 
-// Pages are asked by the controller itself, when the list nears its end.
-class AppleMusicCollectionController::Model final : public PagedListModel {
-public:
-    explicit Model(AppleMusicCollectionController* owner) : PagedListModel(kAmCollectionFields, owner), m_owner(owner) {
-        setViewMayFetch(false);
-        setPageSize(kPageSize);
-    }
-
-protected:
-    void requestPage(int offset, int, quint64 generation) override { m_owner->pageAsked(offset, generation); }
-
-private:
-    AppleMusicCollectionController* m_owner;
-};
-
 AppleMusicCollectionController::AppleMusicCollectionController(QObject* parent)
     : QObject(parent),
-      m_model(new Model(this)),
       m_songActions(new AppleMusicSongActionsController(this)),
-      m_state(new StreamingLoadState(this)) {}
+      m_rowSheet(std::make_unique<AppleMusicRowSheet>(*m_songActions)),
+      m_list(new StreamingListPage(Clock::system(), *this,
+                                   std::make_unique<AppleMusicPageSource>([this](int index) { return fetchPage(index); }),
+                                   this)) {
+    connect(m_list, &StreamingListPage::said, this, &AppleMusicCollectionController::showSnack);
+    const auto follow = [this] { emit stateChanged(); };
+    connect(state(), &StreamingLoadState::changed, this, follow);
+    connect(model(), &StreamingRowModel::countChanged, this, follow);
+    connect(model(), &StreamingRowModel::pagingChanged, this, follow);
+    // A page that left the list short of the view's end asks for the next one at once.
+    connect(model(), &StreamingRowModel::pageLoaded, this, [this] { scrolled(m_remaining); });
+}
 
 AppleMusicCollectionController::~AppleMusicCollectionController() { *m_alive = false; }
 
@@ -76,6 +53,9 @@ void AppleMusicCollectionController::setScreens(AppleMusicScreens* screens) {
     emit screensChanged();
     AppleMusicClients* clients = screens ? screens->clients() : nullptr;
     if (!clients) return;
+    // The pending play's window runs on the app's clock.
+    if (screens->clock()) m_list->feedback()->useClock(*screens->clock());
+    AppleMusicListRoad::useMarks(*m_list, screens, this);
     m_browse = std::make_shared<AppleMusicBrowse>(clients->client);
     m_rankings = std::make_shared<AppleMusicRankings>(clients->client);
     m_actions = AppleMusicPageSongActions::attachedTo(
@@ -112,7 +92,8 @@ void AppleMusicCollectionController::setInitialItems(const QVariantList& items) 
     emit inputsChanged();
 }
 
-PagedListModel* AppleMusicCollectionController::model() const { return m_model; }
+StreamingRowModel* AppleMusicCollectionController::model() const { return m_list->rows(); }
+StreamingLoadState* AppleMusicCollectionController::state() const { return m_list->state(); }
 
 QString AppleMusicCollectionController::shownTitle() const {
     if (m_kind == u"home") return m_title.trimmed().isEmpty() ? QStringLiteral("二级页面") : m_title;
@@ -126,15 +107,32 @@ QString AppleMusicCollectionController::emptyText() const {
 }
 
 QString AppleMusicCollectionController::body() const {
-    const bool empty = m_model->rowCount() == 0;
-    if (m_loading && empty) return QStringLiteral("spinner");
-    if ((m_state->failed() || m_state->signedOut()) && empty) return QStringLiteral("error");
+    const bool empty = model()->rowCount() == 0;
+    if (state()->loading() && empty) return QStringLiteral("spinner");
+    if ((state()->failed() || state()->signedOut()) && empty) return QStringLiteral("error");
     if (!empty) return QStringLiteral("list");
     return QStringLiteral("empty");
 }
 
+QString AppleMusicCollectionController::errorMessage() const {
+    const bool ranking = m_kind == u"ranking";
+    if (ranking && !m_rankingError.isEmpty()) return m_rankingError;
+    if (!state()->failed() && !state()->signedOut()) return {};
+    // The library's own words for a player that handed no user token over.
+    const bool library = m_kind == u"library" || m_kind == u"songs";
+    const QString words =
+        library && state()->failure().kind == OutcomeKind::NotSignedIn ? kNoUserToken : state()->message();
+    return (ranking ? QStringLiteral("内容加载失败: ") : QStringLiteral("加载失败: ")) + words;
+}
+
 bool AppleMusicCollectionController::pages() const {
     return m_kind == u"home" || m_kind == u"library" || m_kind == u"songs";
+}
+
+bool AppleMusicCollectionController::requestsRanking() const {
+    const QString key = m_sectionKey.trimmed();
+    return key == u"ranking_city" || key == u"ranking_artists" || key == u"ranking_weekly" ||
+           key == u"ranking_hot_playlists" || key == u"ranking_hot_albums";
 }
 
 double AppleMusicCollectionController::cardSide(double width) const {
@@ -153,54 +151,36 @@ void AppleMusicCollectionController::componentComplete() {
 void AppleMusicCollectionController::start() {
     if (m_started || !m_screens || !m_screens->clients()) return;
     m_started = true;
+    // The page binds the app's language; without one, the system's.
+    if (m_list->localeName().isEmpty()) m_list->setLocaleName(QLocale().name());
     if (m_kind == u"ranking") {
         // The tab's items at once; the ranking's own request replaces them.
-        QList<QVariantMap> rows;
-        for (const QVariant& v : std::as_const(m_initialItems)) {
-            const AppleMusicItem item = itemFromMap(v.toMap());
-            m_items.append(item);
-            rows.append(rowOf(item));
+        for (const QVariant& v : std::as_const(m_initialItems)) m_held.append(rowOf(itemFromMap(v.toMap())));
+        if (!requestsRanking()) {
+            model()->setRows(m_held);
+            return;
         }
-        if (!rows.isEmpty()) m_model->applyPage(m_model->generation(), 0, rows, false);
-        if (m_sectionKey.trimmed().isEmpty()) return;
+        model()->reloadShowing(m_held);
+        return;
     }
     reload();
 }
 
 void AppleMusicCollectionController::reload() {
-    if (m_loading || !m_screens || !m_screens->clients()) return;
-    if (m_kind == u"ranking") {
-        const QString key = m_sectionKey.trimmed();
-        if (key != u"ranking_city" && key != u"ranking_artists" && key != u"ranking_weekly" &&
-            key != u"ranking_hot_playlists" && key != u"ranking_hot_albums")
-            return;  // the tab's items stay
-    }
-    m_error.clear();
-    m_state->setLocaleName(QLocale().name());
-    m_state->begin();
-    setFlags(true, false);
-    m_model->reload();
+    if (state()->loading() || !m_screens || !m_screens->clients()) return;
+    if (m_kind == u"ranking" && !requestsRanking()) return;  // the tab's items stay
+    m_remaining = std::numeric_limits<double>::max();  // the view tells again once the page lands
+    m_list->reload();
 }
 
 void AppleMusicCollectionController::scrolled(double remaining) {
     if (!pages()) return;
     const double nearEnd = m_kind == u"home" ? kHomeNearEnd : kLibraryNearEnd;
+    m_remaining = remaining;
     if (qMax(0.0, remaining) > nearEnd) return;
-    if (m_loading || m_loadingMore || !m_hasMore || !m_model->canFetchMore()) return;
     // The library pages go on only with the tokens of their first load.
-    if (m_kind != u"home" && (!m_error.isEmpty() || !hasUserToken())) return;
-    setFlags(false, true);
-    m_model->fetchNext();
-}
-
-void AppleMusicCollectionController::setFlags(bool loading, bool loadingMore) {
-    m_loading = loading;
-    m_loadingMore = loadingMore;
-    emit stateChanged();
-}
-
-void AppleMusicCollectionController::pageAsked(int offset, quint64 generation) {
-    Async::startDetached(loadPage(offset == 0, generation), "apple music collection page");
+    if (m_kind != u"home" && !hasUserToken()) return;
+    m_list->loadMore();
 }
 
 QCoro::Task<std::optional<Failure>> AppleMusicCollectionController::refreshTokens() {
@@ -249,174 +229,137 @@ QCoro::Task<AppleMusicCollectionController::Items> AppleMusicCollectionControlle
     co_return co_await library->libraryArtistsWithArtwork(kPageSize, offset);
 }
 
-QCoro::Task<AppleMusicApiClient::Result<QList<AppleMusicTrackItem>>> AppleMusicCollectionController::fetchSongs(
-    int offset) {
-    const std::shared_ptr<AppleMusicLibrary> library = m_actions->sharedLibrary();  // may outlive the page
-    co_return co_await library->librarySongs(kPageSize, offset);
-}
-
-QCoro::Task<> AppleMusicCollectionController::loadPage(bool first, quint64 generation) {
+QCoro::Task<Outcome<StreamingPage>> AppleMusicCollectionController::fetchPage(int index) {
     auto alive = m_alive;
+    if (!m_screens || !m_screens->clients() || !m_actions) co_return Failure{OutcomeKind::NotConnected, {}, 0};
+    // A reload starts a new list: a later page of the older one changes nothing here.
+    const quint64 generation = index == 0 ? ++m_generation : m_generation;
     const bool library = m_kind == u"library" || m_kind == u"songs";
-    if (first && library) {
+    if (index == 0 && library) {
         const std::optional<Failure> missing = co_await refreshTokens();
-        if (!*alive || generation != m_model->generation()) co_return;
-        if (missing) co_return failFirst(*missing, kNoUserToken);
-    }
-    // Further pages: home after its last offset, the library by page index.
-    const qint64 offset = first ? 0 : (library ? (m_currentPage + 1) * kPageSize : m_offset + kPageSize);
-    if (m_kind == u"songs") {
-        const auto page = co_await fetchSongs(int(offset));
-        if (!*alive || generation != m_model->generation()) co_return;
-        if (!page) {
-            if (first) co_return failFirst(page.failure(), StreamingFailureText::message(page.failure(), QLocale().name()));
-            m_hasMore = false;
-            m_model->applyPage(generation, int(m_model->rowCount()), {}, false);
-            co_return setFlags(m_loading, false);
+        if (!*alive) co_return Failure{OutcomeKind::Cancelled, {}, 0};
+        if (missing) {
+            amCollectionLog(QStringLiteral("collection %1 failed: no user token").arg(m_kind));
+            co_return *missing;
         }
-        co_return applySongs(first, generation, *page);
     }
-    const Items page = co_await fetchItems(int(offset));
-    if (!*alive || generation != m_model->generation()) co_return;
-    if (!page) {
-        if (first) co_return failFirst(page.failure(), StreamingFailureText::message(page.failure(), QLocale().name()));
-        // A further page that failed ends the paging; the items stay.
-        m_hasMore = false;
-        m_model->failPage(generation, StreamingFailureText::message(page.failure(), QLocale().name()));
-        if (m_kind == u"home") showSnack(QStringLiteral("加载更多失败: ") + StreamingFailureText::message(page.failure(), QLocale().name()));
-        co_return setFlags(m_loading, false);
+    const int offset = index * kPageSize;
+    const auto failed = [&](const Failure& failure) -> Outcome<StreamingPage> {
+        amCollectionLog(QStringLiteral("collection %1 page %2 failed: %3")
+                            .arg(m_kind).arg(index).arg(AppleMusicApiClient::describe(failure)));
+        const QString words = StreamingFailureText::message(failure, m_list->localeName());
+        if (index > 0 && m_kind == u"home") showSnack(QStringLiteral("加载更多失败: ") + words);
+        // The tab's items stay over a ranking that could not be read.
+        if (m_kind == u"ranking" && !m_held.isEmpty()) {
+            m_rankingError = QStringLiteral("内容加载失败: ") + words;
+            emit stateChanged();
+            return StreamingPage{m_held, false, {}, -1};
+        }
+        return failure;
+    };
+    if (m_kind == u"songs") {
+        const std::shared_ptr<AppleMusicLibrary> reader = m_actions->sharedLibrary();  // may outlive the page
+        const auto page = co_await reader->librarySongs(kPageSize, offset);
+        if (!*alive) co_return Failure{OutcomeKind::Cancelled, {}, 0};
+        if (!page) co_return failed(page.failure());
+        if (generation != m_generation) co_return StreamingPage{};
+        co_return songsPage(index, *page);
     }
-    if (m_kind == u"home" && !first && !page->isEmpty()) m_offset = offset;
-    applyItems(first, generation, *page);
+    const Items page = co_await fetchItems(offset);
+    if (!*alive) co_return Failure{OutcomeKind::Cancelled, {}, 0};
+    if (!page) co_return failed(page.failure());
+    if (generation != m_generation) co_return StreamingPage{};
+    m_rankingError.clear();
+    co_return itemsPage(index, *page);
 }
 
-void AppleMusicCollectionController::failFirst(const Failure& failure, const QString& message) {
-    amCollectionLog(QStringLiteral("collection %1 failed: %2").arg(m_kind, message));
-    m_hasMore = false;
-    m_state->fail(failure);
-    if (m_kind == u"ranking") {
-        // The tab's items stay; the error shows only over an empty page.
-        m_error = QStringLiteral("内容加载失败: ") + message;
-        m_model->failPage(m_model->generation(), m_error);
-    } else {
-        m_error = QStringLiteral("加载失败: ") + message;
-        m_items.clear();
-        m_tracks.clear();
-        m_offset = 0;
-        m_currentPage = 0;
-        m_model->clear();
-    }
-    setFlags(false, false);
-}
-
-void AppleMusicCollectionController::applyItems(bool first, quint64 generation, const QList<AppleMusicItem>& page) {
-    const int before = first ? 0 : int(m_items.size());
+StreamingPage AppleMusicCollectionController::itemsPage(int index, const QList<AppleMusicItem>& page) {
+    if (index == 0) m_seen.clear();
+    StreamingPage out;
     if (m_kind == u"home") {
-        m_items = dedupeItems(first ? page : m_items + page);
-        if (first) m_offset = 0;
-        m_hasMore = page.size() >= kPageSize;
+        for (const AppleMusicItem& item : page) {
+            const QString key = item.dedupKey();
+            if (m_seen.contains(key)) continue;
+            m_seen.insert(key);
+            out.rows.append(rowOf(item));
+        }
+        out.hasMore = page.size() >= kPageSize;
     } else if (m_kind == u"library") {
-        QSet<QString> seen;
-        if (first) m_items.clear();
-        for (const AppleMusicItem& i : std::as_const(m_items)) seen.insert(i.id.trimmed());
-        const QList<AppleMusicItem> fresh = freshById(page, seen);
-        m_items += fresh;
-        if (first) m_currentPage = 0;
-        else if (!fresh.isEmpty()) ++m_currentPage;
-        m_hasMore = fresh.size() >= kPageSize;
+        for (const AppleMusicItem& item : freshById(page, m_seen)) out.rows.append(rowOf(item));
+        out.hasMore = out.rows.size() >= kPageSize;
     } else {
-        m_items = page;
-        m_hasMore = false;
+        for (const AppleMusicItem& item : page) out.rows.append(rowOf(item));
+        out.hasMore = false;
     }
-    if (first) m_itemByRow.clear();
-    QList<QVariantMap> rows;
-    for (int i = before; i < m_items.size(); ++i) rows.append(rowOf(m_items.at(i)));
-    m_error.clear();
-    m_model->applyPage(generation, before, rows, m_hasMore);
-    if (first) m_state->finish(int(m_model->rowCount()));
-    setFlags(false, false);
+    return out;
 }
 
-void AppleMusicCollectionController::applySongs(bool first, quint64 generation, const QList<AppleMusicTrackItem>& page) {
-    QSet<QString> seen;
-    if (first) {
-        m_tracks.clear();
-        m_trackByRow.clear();
-    }
-    const int before = int(m_tracks.size());
-    for (const AppleMusicTrackItem& t : std::as_const(m_tracks)) seen.insert(t.id.trimmed());
-    const QList<AppleMusicTrackItem> fresh = freshById(page, seen);
-    m_tracks += fresh;
-    if (first) m_currentPage = 0;
-    else if (!fresh.isEmpty()) ++m_currentPage;
-    m_hasMore = fresh.size() >= kPageSize;
-    QList<QVariantMap> rows;
-    for (const AppleMusicTrackItem& t : fresh) rows.append(rowOf(t));
-    m_error.clear();
-    m_model->applyPage(generation, before, rows, m_hasMore);
-    if (first) m_state->finish(int(m_model->rowCount()));
-    setFlags(false, false);
+StreamingPage AppleMusicCollectionController::songsPage(int index, const QList<AppleMusicTrackItem>& page) {
+    if (index == 0) m_seen.clear();
+    StreamingPage out;
+    for (const AppleMusicTrackItem& track : freshById(page, m_seen)) out.rows.append(rowOf(track));
+    out.hasMore = out.rows.size() >= kPageSize;
+    return out;
 }
 
-QVariantMap AppleMusicCollectionController::rowOf(const AppleMusicItem& item) {
-    const QString key = QString::number(m_itemByRow.size());
-    m_itemByRow.insert(key, item);
+StreamingRow AppleMusicCollectionController::rowOf(const AppleMusicItem& item) const {
     const QString subtitle = item.subtitle.trimmed();
-    return {{"key", key},
-            {"title", item.title},
-            {"subtitle", subtitle.isEmpty() ? AppleMusicCardRules::badgeText(item) : subtitle},
-            {"artwork", AppleMusicCardRules::artworkSource(item.artworkUrl)},
-            {"letter", QString()},
-            {"duration", QString()},
-            {"unplayable", false}};
+    const bool song = item.type.toLower().contains(u"song");
+    AppleMusicRowRecord record;
+    record.item = item;
+    // A song card is known by the song the player plays; another card by its entry.
+    return {.id = song ? item.resolvedSongId() : item.dedupKey(),
+            .title = item.title,
+            .subtitle = subtitle.isEmpty() ? AppleMusicCardRules::badgeText(item) : subtitle,
+            .cover = AppleMusicCardRules::artworkSource(item.artworkUrl),
+            .record = QVariant::fromValue(record)};
 }
 
-QVariantMap AppleMusicCollectionController::rowOf(const AppleMusicTrackItem& track) {
-    const QString key = track.id.trimmed();
-    m_trackByRow.insert(key, track);
-    const bool unplayable = track.playabilityKnown && (!track.isPlayable || !track.hasPlayParameters);
-    return {{"key", key},
-            {"title", track.title},
-            {"subtitle", trackSubtitle(track)},
-            {"artwork", AppleMusicCardRules::artworkSource(track.artworkUrl)},
-            {"letter", trackLetter(track.title)},
-            {"duration", track.durationText},
-            {"unplayable", unplayable}};
+StreamingRow AppleMusicCollectionController::rowOf(const AppleMusicTrackItem& track) const {
+    AppleMusicRowRecord record;
+    record.letter = trackLetter(track.title);
+    record.duration = track.durationText;
+    record.unplayable = track.playabilityKnown && (!track.isPlayable || !track.hasPlayParameters);
+    record.track = track;
+    record.queued = AppleMusicDeviceHandOver::queueTrackOf(track);
+    return {.id = track.resolvedSongId(),
+            .title = track.title,
+            .subtitle = trackSubtitle(track),
+            .cover = AppleMusicCardRules::artworkSource(track.artworkUrl),
+            .record = QVariant::fromValue(record)};
 }
 
 void AppleMusicCollectionController::tap(int row) {
-    AppleMusicClients* clients = m_screens ? m_screens->clients() : nullptr;
-    if (!clients) return;
-    const QString key = m_model->rowAt(row).value("key").toString();
-    if (m_kind == u"songs") {
-        if (!m_trackByRow.contains(key)) return;
-        // The player's now playing tells how it went.
-        Async::startDetached(
-            [](AppleMusicDeviceControlService& control, AppleMusicTrackItem track) -> QCoro::Task<> {
-                (void)co_await control.playSingleFromTrack(track, {});
-            }(clients->deviceControl, m_trackByRow.value(key)),
-            "apple music library song");
-        return;
-    }
-    if (!m_itemByRow.contains(key)) return;
-    const AppleMusicItem item = m_itemByRow.value(key);
-    if (item.type.toLower().contains(u"song")) {
-        Async::startDetached(
-            [](AppleMusicDeviceControlService& control, AppleMusicItem item) -> QCoro::Task<> {
-                (void)co_await control.playSingleFromItem(item);
-            }(clients->deviceControl, item),
-            "apple music collection play");
-        return;
-    }
-    const QString route = AppleMusicSectionController::routeOfItem(item);
-    if (!route.isEmpty()) emit openRoute(route, AppleMusicSectionController::routeProperties(item));
+    const StreamingRow* r = model()->rowAt(row);
+    const std::optional<AppleMusicRowRecord> record = r ? AppleMusicRowRecord::of(*r) : std::nullopt;
+    if (!record) return;
+    if (record->track || (record->item && record->item->type.toLower().contains(u"song"))) return m_list->play(row);
+    if (!record->item) return;
+    const QString route = AppleMusicSectionController::routeOfItem(*record->item);
+    if (!route.isEmpty()) emit openRoute(route, AppleMusicSectionController::routeProperties(*record->item));
 }
 
 void AppleMusicCollectionController::more(int row) {
-    const QString key = m_model->rowAt(row).value("key").toString();
-    if (m_kind != u"songs" || !m_trackByRow.contains(key)) return;
-    m_songActions->open(amCollectionQueueTrack(m_trackByRow.value(key)));
+    if (m_kind == u"songs") m_list->openMore(row);
 }
+
+QCoro::Task<Outcome<>> AppleMusicCollectionController::checkSignIn() {
+    return AppleMusicListRoad::checkSignIn(m_screens ? m_screens->clients() : nullptr);
+}
+
+QCoro::Task<Outcome<>> AppleMusicCollectionController::playRow(StreamingRow row, int) {
+    auto alive = m_alive;
+    AppleMusicClients* clients = m_screens ? m_screens->clients() : nullptr;
+    const std::optional<AppleMusicRowRecord> record = AppleMusicRowRecord::of(row);
+    if (!clients || !record) co_return Outcome<>::failure(OutcomeKind::NotConnected);
+    const auto reply = record->track ? co_await clients->deviceControl.playSingleFromTrack(*record->track, {})
+                                     : co_await clients->deviceControl.playSingleFromItem(*record->item);
+    if (!*alive) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return AppleMusicListRoad::playAnswer(reply, QStringLiteral("播放失败，请稍后重试"));
+}
+
+// The collection pages offer no Play All.
+QCoro::Task<Outcome<>> AppleMusicCollectionController::playList() { co_return Outcome<>::failure(OutcomeKind::Unsupported); }
 
 void AppleMusicCollectionController::showSnack(const QString& text) {
     m_snackText = text;

@@ -2,33 +2,37 @@
 #include "app_export.h"
 #include "features/apple_music/data/apple_music_api_client.h"
 #include "features/apple_music/data/apple_music_records.h"
+#include "features/apple_music/presentation/apple_music_row_sheet.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include <QCoroTask>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QSet>
 #include <QVariantList>
+#include <limits>
 #include <memory>
 #include <qqmlregistration.h>
 
 class AppleMusicBrowse;
-class StreamingLoadState;
 class AppleMusicPageSongActions;
 class AppleMusicRankings;
+class StreamingLoadState;
+class StreamingRowModel;
 
 // The pages behind the section's rows: a home row, a genre, a ranking or a
 // collection of the user's library as a grid of cards, and the library's
 // songs as rows. Home and library read 25 at a time while the list nears its
-// end; every reload starts a new generation and drops older pages.
-class APP_EXPORT AppleMusicCollectionController : public QObject, public QQmlParserStatus {
+// end. The list, its load, its failed next page, the marks and the pending
+// play are the kit's list page; this page reads Apple Music's pages for it.
+class APP_EXPORT AppleMusicCollectionController : public QObject, public QQmlParserStatus, private StreamingListRoad {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_row_model.h")
     Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY screensChanged REQUIRED)
     // "home", "genre", "ranking", "library" or "songs".
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY inputsChanged)
@@ -40,15 +44,13 @@ class APP_EXPORT AppleMusicCollectionController : public QObject, public QQmlPar
     // What the ranking tab held: shown until the ranking's own request answers.
     Q_PROPERTY(QVariantList items READ initialItems WRITE setInitialItems NOTIFY inputsChanged)
     Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY inputsChanged)
-    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
-    Q_PROPERTY(AppleMusicSongActionsController* songActions READ songActions CONSTANT)
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
+    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
+    Q_PROPERTY(AppleMusicSongActionsController* songActions READ songSheet CONSTANT)
     // The first page's load: a failed request is a failure with Retry, never an empty page.
     Q_PROPERTY(StreamingLoadState* state READ state CONSTANT)
     // "spinner", "error", "list" or "empty".
     Q_PROPERTY(QString body READ body NOTIFY stateChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY stateChanged)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY inputsChanged)
     // Below a card's artwork: 52 for home and genre, 48 for the others.
@@ -89,14 +91,12 @@ public:
     QVariantList initialItems() const { return m_initialItems; }
     void setInitialItems(const QVariantList& items);
     QString shownTitle() const;
-    PagedListModel* model() const;
-    AppleMusicSongActionsController* songActions() const { return m_songActions; }
-    StreamingLoadState* state() const { return m_state; }
+    StreamingListPage* list() const { return m_list; }
+    StreamingRowModel* model() const;
+    AppleMusicSongActionsController* songSheet() const { return m_songActions; }
+    StreamingLoadState* state() const;
     QString body() const;
-    bool loading() const { return m_loading; }
-    bool loadingMore() const { return m_loadingMore; }
-    bool hasMore() const { return m_hasMore; }
-    QString errorMessage() const { return m_error; }
+    QString errorMessage() const;
     QString emptyText() const;
     int cardTextRoom() const { return isGrid(QStringLiteral("home")) || isGrid(QStringLiteral("genre")) ? 52 : 48; }
     int subtitleSize() const { return cardTextRoom() == 52 ? 14 : 13; }
@@ -140,47 +140,42 @@ signals:
     void openRoute(const QString& route, const QVariantMap& properties);
 
 private:
-    class Model;
-    friend class Model;
     bool isGrid(const QString& kind) const { return m_kind == kind; }
     bool pages() const;
-    void pageAsked(int offset, quint64 generation);
-    QCoro::Task<> loadPage(bool first, quint64 generation);
+    bool requestsRanking() const;
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index);
     QCoro::Task<Items> fetchItems(int offset);
-    QCoro::Task<AppleMusicApiClient::Result<QList<AppleMusicTrackItem>>> fetchSongs(int offset);
     // The login the library's first page asks first; why no page may be read.
     QCoro::Task<std::optional<Failure>> refreshTokens();
-    void applyItems(bool first, quint64 generation, const QList<AppleMusicItem>& page);
-    void applySongs(bool first, quint64 generation, const QList<AppleMusicTrackItem>& page);
-    void failFirst(const Failure& failure, const QString& message);
-    void setFlags(bool loading, bool loadingMore);
+    StreamingPage itemsPage(int index, const QList<AppleMusicItem>& page);
+    StreamingPage songsPage(int index, const QList<AppleMusicTrackItem>& page);
+    // The kit's road: the player's login before a play, a card's or a row's song, its sheet.
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    StreamingSongActions* songActions() const override { return m_rowSheet.get(); }
     void showSnack(const QString& text);
-    QVariantMap rowOf(const AppleMusicItem& item);
-    QVariantMap rowOf(const AppleMusicTrackItem& track);
+    StreamingRow rowOf(const AppleMusicItem& item) const;
+    StreamingRow rowOf(const AppleMusicTrackItem& track) const;
     bool hasUserToken() const;
 
     QPointer<AppleMusicScreens> m_screens;
     QString m_kind = QStringLiteral("home");
     QString m_sectionKey, m_title, m_genreId, m_collectionType;
     QVariantList m_initialItems;
-    Model* m_model;
     AppleMusicSongActionsController* m_songActions;
-    StreamingLoadState* m_state;
+    std::unique_ptr<AppleMusicRowSheet> m_rowSheet;
+    StreamingListPage* m_list;
     // Shared with the read in flight: a page closed while it loads goes first.
     std::shared_ptr<AppleMusicBrowse> m_browse;
     std::shared_ptr<AppleMusicRankings> m_rankings;
     std::unique_ptr<AppleMusicPageSongActions> m_actions;
     bool m_started = false;
-    bool m_loading = false;
-    bool m_loadingMore = false;
-    bool m_hasMore = true;
-    qint64 m_offset = 0;       // home: where the last page read started
-    qint64 m_currentPage = 0;  // library: the last page read
-    QString m_error;
+    QString m_rankingError;  // the ranking's read failed over the tab's items
     QString m_snackText;
-    QList<AppleMusicItem> m_items;  // this generation's, in order
-    QList<AppleMusicTrackItem> m_tracks;
-    QHash<QString, AppleMusicItem> m_itemByRow;
-    QHash<QString, AppleMusicTrackItem> m_trackByRow;
+    QList<StreamingRow> m_held;  // the ranking tab's items
+    QSet<QString> m_seen;        // this list's keys so far: a repeat on a later page is left out
+    quint64 m_generation = 0;
+    double m_remaining = std::numeric_limits<double>::max();  // below what the view showed last
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

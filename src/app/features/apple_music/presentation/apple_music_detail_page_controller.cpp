@@ -1,4 +1,5 @@
 #include "features/apple_music/presentation/apple_music_detail_page_controller.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
@@ -8,6 +9,9 @@
 #include "features/apple_music/data/apple_music_library.h"
 #include "features/apple_music/data/apple_music_song_actions.h"
 #include "features/apple_music/presentation/apple_music_card_rules.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
+#include "features/apple_music/presentation/apple_music_row_record.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include <QJsonObject>
 
 struct AppleMusicDetailPageController::Texts {
@@ -47,17 +51,21 @@ const AppleMusicDetailPageController::Texts& detailTexts(bool playlist) {
 }  // namespace
 
 AppleMusicDetailPageController::AppleMusicDetailPageController(QObject* parent)
-    : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()) {
+    : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()),
+      m_list(new StreamingListPage(Clock::system(), *this,
+                                   std::make_unique<AppleMusicPageSource>([this](int) { return load(); }), this)) {
     setKind(QStringLiteral("album"));
     connect(&m_palette, &AppleMusicCoverPalette::changed, this, &AppleMusicDetailPageController::coverColorsChanged);
-    connect(m_state, &StreamingLoadState::retryRequested, this, &AppleMusicDetailPageController::reload);
     // The failure's words follow the page's language.
-    connect(m_state, &StreamingLoadState::changed, this, &AppleMusicDetailPageController::tracksChanged);
+    connect(state(), &StreamingLoadState::changed, this, &AppleMusicDetailPageController::tracksChanged);
+    connect(m_list, &StreamingListPage::canPlayAllChanged, this, &AppleMusicDetailPageController::tracksChanged);
+    // A play's failure, or a player signed out of Apple Music, said once on the page's snack bar.
+    connect(m_list, &StreamingListPage::said, m_sheet.get(), [this](const QString& text) { m_sheet->showSnack(false, text); });
 }
 
 QString AppleMusicDetailPageController::errorText() const {
     if (!m_error.isEmpty()) return m_error;
-    return m_state->failed() || m_state->signedOut() ? texts().loadFailed + m_state->message() : QString();
+    return state()->failed() || state()->signedOut() ? texts().loadFailed + state()->message() : QString();
 }
 
 AppleMusicDetailPageController::~AppleMusicDetailPageController() { *m_alive = false; }
@@ -70,6 +78,9 @@ void AppleMusicDetailPageController::setScreens(AppleMusicScreens* screens) {
     if (m_screens == screens) return;
     m_screens = screens;
     if (m_screens) m_screens->attachSheet(*m_sheet);
+    // The pending play's window runs on the app's clock.
+    if (m_screens && m_screens->clock()) m_list->feedback()->useClock(*m_screens->clock());
+    AppleMusicListRoad::useMarks(*m_list, m_screens, this);
     emit headerChanged();
 }
 
@@ -109,8 +120,8 @@ std::optional<QString> AppleMusicDetailPageController::handOverStorefront() cons
 
 QString AppleMusicDetailPageController::bodyState() const {
     if (!m_tracks.isEmpty()) return QStringLiteral("rows");
-    if (m_loading) return QStringLiteral("loading");
-    if (m_state->failed() || m_state->signedOut()) return QStringLiteral("error");
+    if (state()->loading()) return QStringLiteral("loading");
+    if (state()->failed() || state()->signedOut()) return QStringLiteral("error");
     return QStringLiteral("empty");
 }
 
@@ -121,22 +132,24 @@ QString AppleMusicDetailPageController::playlistRowSubtitle(const AppleMusicTrac
     return artist.isEmpty() ? album : artist;
 }
 
-void AppleMusicDetailPageController::fillRows() {
+QList<StreamingRow> AppleMusicDetailPageController::rowsOf() const {
     QList<StreamingRow> rows;
     for (const AppleMusicTrackItem& t : std::as_const(m_tracks)) {
         const QString title = t.title.trimmed();
-        StreamingRow row;
-        row.id = t.id;
-        row.title = t.title;
-        row.subtitle = m_playlist ? playlistRowSubtitle(t) : artistOf(t);
-        row.cover = AppleMusicCardRules::artworkSource(t.artworkUrl);
-        row.record = AppleMusicRowSheet::recordOf(AppleMusicDeviceHandOver::queueTrackOf(t),
-                                                  {{"artist", artistOf(t)},
-                                                   {"duration", t.durationText},
-                                                   {"letter", title.isEmpty() ? QStringLiteral("\u266A") : title.left(1)}});
-        rows.append(row);
+        AppleMusicRowRecord record;
+        record.artist = artistOf(t);
+        record.duration = t.durationText;
+        record.letter = title.isEmpty() ? QStringLiteral("\u266A") : title.left(1);
+        record.track = t;
+        record.queued = AppleMusicDeviceHandOver::queueTrackOf(t);
+        // A row is known by the song the player plays.
+        rows.append({.id = t.resolvedSongId(),
+                     .title = t.title,
+                     .subtitle = m_playlist ? playlistRowSubtitle(t) : artistOf(t),
+                     .cover = AppleMusicCardRules::artworkSource(t.artworkUrl),
+                     .record = QVariant::fromValue(record)});
     }
-    m_rows->setRows(rows);
+    return rows;
 }
 
 bool AppleMusicDetailPageController::showsShuffle() const {
@@ -153,25 +166,24 @@ void AppleMusicDetailPageController::start() {
 }
 
 void AppleMusicDetailPageController::reload() {
-    if (m_loading) return;
+    if (state()->loading()) return;
     if (m_opened.id.trimmed().isEmpty()) {
+        // Nothing to read: the page says why, and Retry tells the same.
         m_error = texts().blankId;
         m_tracks.clear();
-        fillRows();
-        m_state->fail(Failure{OutcomeKind::Failed, m_error, 0});
+        rows()->clear();
+        state()->fail(Failure{OutcomeKind::Failed, m_error, 0});
         emit tracksChanged();
         return;
     }
     if (!clients()) return;
-    Async::startDetached(load(), "apple music detail tracks");
+    m_list->reload();
 }
 
-QCoro::Task<> AppleMusicDetailPageController::load() {
+QCoro::Task<Outcome<StreamingPage>> AppleMusicDetailPageController::load() {
     auto alive = m_alive;
-    m_loading = true;
+    if (!clients()) co_return Failure{OutcomeKind::NotConnected, {}, 0};
     m_error.clear();
-    m_state->begin();
-    emit tracksChanged();
     AppleMusicDetails details(clients()->client);
     const QString id = m_opened.id.trimmed();
     std::optional<AppleMusicDetails::Result<std::optional<AppleMusicItem>>> detail;
@@ -186,86 +198,74 @@ QCoro::Task<> AppleMusicDetailPageController::load() {
     } else {
         loaded = co_await details.getAlbumTracks(id);
     }
-    if (!*alive) co_return;
+    if (!*alive) co_return Failure{OutcomeKind::Cancelled, {}, 0};
     // Either read failing fails the page, as a failure and never as an empty list.
     Outcome<> outcome;
     if (!loaded) outcome = loaded.failure();
     else if (detail && !detail->ok()) outcome = detail->failure();
-    if (outcome) {
-        if (detail && **detail) m_detail = ***detail;
-        m_tracks = *loaded;
-        if (detail) emit headerChanged();
-        // A playlist's loaded cover may be another picture; the same one is not read again.
-        if (m_playlist) m_palette.follow(header().artworkUrl);
-    } else {
+    if (!outcome) {
         m_tracks.clear();
         qCWarning(lcStreaming).noquote() << texts().tag + QStringLiteral("tracks failed ") +
                                                 AppleMusicApiClient::describe(outcome.failure());
+        co_return outcome.failure();
     }
-    m_loading = false;
-    fillRows();
-    m_state->settle(outcome, int(m_tracks.size()));
-    emit tracksChanged();
+    if (detail && **detail) m_detail = ***detail;
+    m_tracks = *loaded;
+    if (detail) emit headerChanged();
+    // A playlist's loaded cover may be another picture; the same one is not read again.
+    if (m_playlist) m_palette.follow(header().artworkUrl);
+    co_return StreamingPage{rowsOf(), false, {}, -1};
 }
 
 void AppleMusicDetailPageController::playAt(int index) {
-    if (m_playlist) {
-        if (m_tracks.isEmpty()) return m_sheet->showSnack(false, texts().nothingToPlay);
-        if (index >= 0 && index < m_tracks.size()) handOver(index, 0);
-        return;
-    }
-    if (m_startingPlayback) {
-        emit toast(QString(), kBusy);
-        return;
-    }
     if (m_tracks.isEmpty()) return m_sheet->showSnack(false, texts().nothingToPlay);
     if (index < 0 || index >= m_tracks.size() || !clients()) return;
-    m_startingPlayback = true;
-    Async::startDetached(guardedPlay(index), "apple music album row");
+    // An album's row plays go one at a time.
+    if (!m_playlist && m_startingPlayback) return emit toast(QString(), kBusy);
+    m_startingPlayback = !m_playlist;
+    m_list->play(index);
 }
 
-QCoro::Task<> AppleMusicDetailPageController::guardedPlay(int index) {
+QCoro::Task<Outcome<>> AppleMusicDetailPageController::checkSignIn() {
     auto alive = m_alive;
-    const auto reply = co_await clients()->deviceControl.login(kLoginCheckMs);
-    if (!*alive) co_return;
-    const auto status = AppleMusicDeviceControlService::resolveDeviceLoginStatus(reply);
-    if (status == AppleMusicDeviceControlService::LoginStatus::loggedIn) {
-        // The player's now playing tells how the hand-over went.
-        (void)co_await clients()->deviceControl.playPlaylistFromTracks(
-            m_tracks, {.source = texts().source, .startIndex = index, .containerId = header().id,
-                       .fallbackTargetUrl = header().url});
-        if (!*alive) co_return;
-    } else {
-        emit toast(loginStatusKey(status), QString());
-    }
-    m_startingPlayback = false;
+    const Outcome<> signedIn = co_await AppleMusicListRoad::checkSignIn(clients());
+    if (*alive && !signedIn.ok()) m_startingPlayback = false;
+    co_return signedIn;
 }
 
-void AppleMusicDetailPageController::handOver(std::optional<int> start, int songMode) {
-    if (!clients()) return;
+QCoro::Task<Outcome<>> AppleMusicDetailPageController::playRow(StreamingRow, int index) {
+    auto alive = m_alive;
+    const Outcome<> answer = co_await handOver(index, 0);
+    if (*alive) m_startingPlayback = false;
+    co_return answer;
+}
+
+QCoro::Task<Outcome<>> AppleMusicDetailPageController::playList() {
+    const bool shuffled = std::exchange(m_shuffleNext, false);
+    return handOver(shuffled ? std::nullopt : std::optional<int>(0), shuffled ? 1 : 0);
+}
+
+QCoro::Task<Outcome<>> AppleMusicDetailPageController::handOver(std::optional<int> start, int songMode) {
+    auto alive = m_alive;
+    if (!clients()) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const AppleMusicDeviceControlService::ListPlay how{.source = texts().source, .startIndex = start,
                                                        .containerId = header().id,
                                                        .containerStorefront = handOverStorefront(),
                                                        .fallbackTargetUrl = header().url, .songMode = songMode};
-    Async::startDetached(
-        [](AppleMusicDeviceControlService& control, QList<AppleMusicTrackItem> tracks,
-           AppleMusicDeviceControlService::ListPlay how, std::shared_ptr<bool> alive, AppleMusicSongActionsController* sheet,
-           bool tellsRefusal) -> QCoro::Task<> {
-            const auto reply = co_await control.playPlaylistFromTracks(tracks, how);
-            // An album leaves the outcome to the player's now playing.
-            if (!*alive || !tellsRefusal || AppleMusicDeviceControlService::isSuccess(reply)) co_return;
-            sheet->showSnack(false, AppleMusicDeviceControlService::messageOf(reply, kPlayFailed));
-        }(clients()->deviceControl, m_tracks, how, m_alive, m_sheet.get(), m_playlist),
-        "apple music detail hand-over");
+    const auto reply = co_await clients()->deviceControl.playPlaylistFromTracks(m_tracks, how);
+    if (!*alive) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return AppleMusicListRoad::playAnswer(reply, kPlayFailed);
 }
 
 void AppleMusicDetailPageController::playAll() {
     if (m_tracks.isEmpty()) return m_sheet->showSnack(false, texts().nothingToPlay);
-    handOver(0, 0);
+    m_list->playAll();
 }
 
 void AppleMusicDetailPageController::shuffle() {
-    if (!m_tracks.isEmpty()) handOver(std::nullopt, 1);
+    if (m_tracks.isEmpty() || !m_list->canPlayAll()) return;
+    m_shuffleNext = true;
+    m_list->playAll();
 }
 
 void AppleMusicDetailPageController::addToLibrary() {
@@ -326,7 +326,7 @@ QCoro::Task<> AppleMusicDetailPageController::addAllToQueue() {
 void AppleMusicDetailPageController::trackMore(int index) {
     if (index < 0 || index >= m_tracks.size()) return;
     m_sheet->setOptions({.offersLibrary = true, .offersArtistAndAlbum = m_playlist, .containerUrl = header().url});
-    AppleMusicRowSheet::open(m_rowSheet, this, m_rows, index);
+    m_list->openMore(index);
 }
 
 void AppleMusicDetailPageController::openArtist() {

@@ -6,6 +6,7 @@
 #include "features/apple_music/presentation/apple_music_row_sheet.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
@@ -18,11 +19,12 @@
 
 // One Apple Music album or playlist: its tracks in order, played on the
 // player from a row or whole, shuffled where the player takes a container,
-// added to the library, a playlist or the queue. An album's row plays wait
-// for the player's login, one at a time; a playlist's go at once and tell a
-// refusal. A playlist's storefront governs its reads and hand-overs, and its
-// loaded detail replaces the header. The item it opens with never changes.
-class APP_EXPORT AppleMusicDetailPageController : public QObject {
+// added to the library, a playlist or the queue. Every play waits for the
+// player's login; an album's row plays go one at a time. A playlist's
+// storefront governs its reads and hand-overs, and its loaded detail replaces
+// the header. The item it opens with never changes. The tracks, their load,
+// marks and pending play are the kit's list page.
+class APP_EXPORT AppleMusicDetailPageController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY headerChanged REQUIRED)
@@ -35,7 +37,6 @@ class APP_EXPORT AppleMusicDetailPageController : public QObject {
     // http(s) only.
     Q_PROPERTY(QString coverUrl READ coverUrl NOTIFY headerChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY headerChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY tracksChanged)
     // "loading", "error", "empty" or "rows".
     Q_PROPERTY(QString bodyState READ bodyState NOTIFY tracksChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY tracksChanged)
@@ -43,7 +44,8 @@ class APP_EXPORT AppleMusicDetailPageController : public QObject {
     Q_PROPERTY(StreamingLoadState* state READ state CONSTANT)
     // The background's two colours, from the cover's palette.
     Q_PROPERTY(QStringList coverColors READ coverColors NOTIFY coverColorsChanged)
-    // Title, subtitle, cover and record {artist, duration, letter}.
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
+    // Title, subtitle, cover and the record's artist, duration and letter.
     Q_PROPERTY(StreamingRowModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool showsShuffle READ showsShuffle NOTIFY tracksChanged)
     Q_PROPERTY(AppleMusicSongActionsController* sheet READ sheet CONSTANT)
@@ -54,7 +56,6 @@ public:
     struct Texts;
     static inline const QString kBusy = QStringLiteral("Apple Music 正在处理播放，请稍候");
     static inline const QString kPlayFailed = QStringLiteral("播放失败，请稍后重试");
-    static constexpr qint64 kLoginCheckMs = 10'000;
 
     explicit AppleMusicDetailPageController(QObject* parent = nullptr);
     ~AppleMusicDetailPageController() override;
@@ -69,11 +70,11 @@ public:
     QString subtitleLine() const;
     QString coverUrl() const;
     QString emptyText() const;
-    bool loading() const { return m_loading; }
     QString bodyState() const;
     QString errorText() const;
-    StreamingLoadState* state() const { return m_state; }
-    StreamingRowModel* rows() const { return m_rows; }
+    StreamingListPage* list() const { return m_list; }
+    StreamingLoadState* state() const { return m_list->state(); }
+    StreamingRowModel* rows() const { return m_list->rows(); }
     QStringList coverColors() const { return m_palette.colourNames(); }
     bool showsShuffle() const;
     AppleMusicSongActionsController* sheet() const { return m_sheet.get(); }
@@ -111,14 +112,18 @@ private:
     const Texts& texts() const;
     const AppleMusicItem& header() const { return m_detail ? *m_detail : m_opened; }
     std::optional<QString> handOverStorefront() const;
-    QCoro::Task<> load();
-    QCoro::Task<> guardedPlay(int index);
-    void handOver(std::optional<int> start, int songMode);
+    QCoro::Task<Outcome<StreamingPage>> load();
+    // The kit's road: the player's login before a play, a row's play, the whole list's.
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    StreamingSongActions* songActions() const override { return &m_rowSheet; }
+    QCoro::Task<Outcome<>> handOver(std::optional<int> start, int songMode);
     QCoro::Task<> addWhole();
     QCoro::Task<> addAllToQueue();
     QCoro::Task<> runWholeEntry();
     AppleMusicClients* clients() const { return m_screens ? m_screens->clients() : nullptr; }
-    void fillRows();
+    QList<StreamingRow> rowsOf() const;
 
     AppleMusicScreens* m_screens = nullptr;
     bool m_playlist = false;
@@ -126,14 +131,13 @@ private:
     AppleMusicItem m_opened;
     std::optional<AppleMusicItem> m_detail;
     std::unique_ptr<AppleMusicSongActionsController> m_sheet;
-    AppleMusicRowSheet m_rowSheet{*m_sheet};
+    mutable AppleMusicRowSheet m_rowSheet{*m_sheet};
     AppleMusicCoverPalette m_palette{{QColor::fromRgba(0xFF2F3135), QColor::fromRgba(0xFF050506)}};
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QList<AppleMusicTrackItem> m_tracks;
     QString m_error;
-    StreamingLoadState* m_state = new StreamingLoadState(this);
-    StreamingRowModel* m_rows = new StreamingRowModel(this);
+    StreamingListPage* m_list;
     bool m_started = false;
-    bool m_loading = false;
-    bool m_startingPlayback = false;
+    bool m_startingPlayback = false;  // an album's row play, until the player took it
+    bool m_shuffleNext = false;       // the whole list's next play is shuffled
 };

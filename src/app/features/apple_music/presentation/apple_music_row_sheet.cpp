@@ -3,6 +3,7 @@
 #include "core/log/log_categories.h"
 #include "data/services/streaming/streaming_unavailable.h"
 #include "features/apple_music/application/apple_music_song_sheets.h"
+#include "features/apple_music/presentation/apple_music_row_record.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 
@@ -11,6 +12,7 @@ QVariantMap AppleMusicRowSheet::recordOf(const AppleMusicQueueTrack& t, QVariant
 }
 
 std::optional<AppleMusicQueueTrack> AppleMusicRowSheet::trackOf(const StreamingRow& row) {
+    if (const std::optional<AppleMusicRowRecord> record = AppleMusicRowRecord::of(row)) return record->queued;
     return AppleMusicQueueTrack::ofRecord(row.record.toMap());
 }
 

@@ -173,6 +173,16 @@ void StreamingRowModel::reload() {
     Async::startDetached(load(0, QString(), generation), "streaming list page");
 }
 
+void StreamingRowModel::reloadShowing(QList<StreamingRow> shown) {
+    if (!m_source) return;
+    const bool counted = shown.size() != m_rows.size();
+    beginResetModel();
+    m_rows = std::move(shown);
+    endResetModel();
+    if (counted) emit countChanged();
+    reload();
+}
+
 void StreamingRowModel::loadMore() {
     if (!m_source || m_loading || (!m_hasMore && m_moreFailure.kind == OutcomeKind::None)) return;
     m_loading = true;

@@ -65,6 +65,9 @@ public:
 
     // From the first page again; the rows shown stay until it lands.
     Q_INVOKABLE void reload();
+    // From the first page again, showing `shown` until it lands (a page that opens with what
+    // the place it came from held); a first page that fails clears them, as reload()'s does.
+    void reloadShowing(QList<StreamingRow> shown);
     // The next page, whatever the view does (a footer's Retry).
     Q_INVOKABLE void loadMore();
     // The list shown again (its tab chosen): one never loaded, or whose first page was called

@@ -1,0 +1,35 @@
+#pragma once
+#include "features/apple_music/data/apple_music_queue_hand_over.h"
+#include "features/apple_music/data/apple_music_records.h"
+#include <QMetaType>
+#include <QString>
+#include <optional>
+#include <qqmlregistration.h>
+
+struct StreamingRow;
+
+// What an Apple Music row carries beside what every list draws: the texts its
+// own delegates add, and the entry it stands for (a card's item, a song).
+struct AppleMusicRowRecord {
+    Q_GADGET
+    QML_VALUE_TYPE(appleMusicRowRecord)
+    Q_PROPERTY(QString letter MEMBER letter)
+    Q_PROPERTY(QString duration MEMBER duration)
+    Q_PROPERTY(QString artist MEMBER artist)
+    Q_PROPERTY(bool unplayable MEMBER unplayable)
+
+public:
+    QString letter;  // over a cover that has no picture
+    QString duration;
+    QString artist;
+    bool unplayable = false;
+    // A card's catalogue entry, or a song row's song.
+    std::optional<AppleMusicItem> item;
+    std::optional<AppleMusicTrackItem> track;
+    // The song as the player and the song sheet take it.
+    std::optional<AppleMusicQueueTrack> queued;
+
+    // The record a row holds; none for a row of another kind.
+    static std::optional<AppleMusicRowRecord> of(const StreamingRow& row);
+};
+Q_DECLARE_METATYPE(AppleMusicRowRecord)

@@ -1,0 +1,168 @@
+#include "apple_music_collections_screen_stage.h"
+#include "apple_music_list_kinds.h"
+#include "fake_clock.h"
+#include "features/apple_music/presentation/apple_music_collection_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include "qml_item_search.h"
+#include "quick_items.h"
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace apple_music_collections_screen;
+
+namespace {
+// One list page kind: where it opens from, what it reads, how its rows are named.
+struct ListKind {
+    QString entry;     // pressed on the section's library tab
+    QString pageName;
+    QString path;      // its read on the catalogue
+    QString rowName;   // a row's objectName, "%1" its index
+    QString listName;
+    bool songs = false;  // rows that play (and show the play's mark)
+};
+
+ListKind kindOf(const QString& name) {
+    if (name == u"library songs")
+        return {"am-library-entry-3", "apple-music-library-songs-page", kCollectionsSongs, "am-song-row-%1",
+                "am-collection-rows", true};
+    return {"am-library-entry-2", "apple-music-library-collection-page", "/v1/me/library/albums",
+            "am-collection-card-%1", "am-collection-grid", false};
+}
+
+// 25 entries from `from` (the page at `offset`), two of one title: rows 1 and 2 are "Twin".
+QJsonArray pageOf(const ListKind& kind, int from, int count) {
+    QJsonArray out;
+    for (int i = from; i < from + count; ++i) {
+        const QString id = QStringLiteral("l.%1").arg(i);
+        const QString title = i == 1 || i == 2 ? QStringLiteral("Twin") : QStringLiteral("Entry %1").arg(i);
+        out.append(kind.songs ? FakeAppleMusic::song(id, title, QStringLiteral("Singer"))
+                              : FakeAppleMusic::resource(id, "library-albums", title));
+    }
+    return out;
+}
+}  // namespace
+
+// The Apple Music list pages on the shared list page, in the real shell over a
+// loopback player and catalogue, in both desktop windows and both directions
+// of writing: a failed first page with the kit's words and Retry, a failed
+// next page under the rows with its own Retry, a play the player never
+// answers (30 s on the page's clock, then one message), the player's report
+// marking the played row only, and a play while signed out asking to sign in.
+class TestScreenAppleMusicListPages : public QObject {
+    Q_OBJECT
+private slots:
+    void aListPageLoadsFailsAndPlays_data() {
+        addAppleMusicListKindRows({"library songs", "library albums"});
+    }
+    void aListPageLoadsFailsAndPlays() {
+        QFETCH(QString, kind);
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        const ListKind k = kindOf(kind);
+        const QString suffix = QStringLiteral("%1_%2_%3x%4").arg(k.songs ? "songs" : "albums", language).arg(size.width()).arg(size.height());
+        AppleMusicCollectionsScreenStage s;
+        s.reportsNowPlaying = true;
+        s.useLanguage(language);
+        QVERIFY(s.start());
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openSection());
+        QVERIFY(s.waitClick("am-tab-3"));
+        const auto visible = [&](const QString& name) {
+            QQuickItem* it = s.item(name);
+            return it && it->isVisible();
+        };
+        const auto row = [&](int i) { return k.rowName.arg(i); };
+
+        // The first page fails: the kit's words with Retry, nothing to play.
+        s.platform.setRoute("GET", k.path, FakeReply::drop());
+        QVERIFY(s.openAtRest(k.entry, k.pageName));
+        auto* page = s.page(k.pageName);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->state()->failed(), 10'000);
+        const QString locale = page->list()->localeName();
+        QVERIFY(!locale.isEmpty());
+        const QString offline = StreamingFailureText::message(Failure{OutcomeKind::Connection, {}, 0}, locale);
+        QTRY_VERIFY(visible("am-collection-error") && visible("am-collection-retry"));
+        QVERIFY(s.item("am-collection-error")->property("text").toString().contains(offline));
+        QVERIFY(!page->list()->canPlayAll());
+        QVERIFY(!s.item(row(0)));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("apple_music_list_failed_" + suffix).isEmpty());
+
+        // Retry reads the first page again; the next one fails under the rows.
+        bool nextFails = true;
+        s.platform.setRouteHandler("GET", k.path, [&](const RecordedRequest& r) {
+            const int offset = r.queryValue("offset").toInt();
+            if (offset > 0 && nextFails) return FakeReply::drop();
+            return FakeReply::json(FakeAppleMusic::dataReply(pageOf(k, offset, offset == 0 ? 25 : 24)));
+        });
+        const qsizetype asked = s.offsets(k.path, "25").count("0");
+        QVERIFY(s.pressAtRest("am-collection-retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(row(0)), 10'000);
+        QCOMPARE(s.offsets(k.path, "25").count("0"), asked + 1);
+        QCOMPARE(page->model()->rowCount(), 25);
+        QVERIFY(s.scrollToEnd(k.listName));
+        QTRY_VERIFY_WITH_TIMEOUT(visible("am-collection-more-retry"), 10'000);
+        QCOMPARE(page->model()->rowCount(), 25);
+        QVERIFY(page->state()->loaded());
+        QVERIFY(!s.shot("apple_music_list_more_failed_" + suffix).isEmpty());
+        nextFails = false;
+        const QStringList before = s.offsets(k.path, "25");
+        QVERIFY(s.scrollToEnd(k.listName));  // the footer grew by its Retry: the user scrolls to it
+        QVERIFY(s.pressAtRest("am-collection-more-retry"));
+        QTRY_COMPARE_WITH_TIMEOUT(page->model()->rowCount(), 49, 10'000);
+        QCOMPARE(s.offsets(k.path, "25"), before + QStringList{"25"});  // that page only
+        QVERIFY(!visible("am-collection-more-retry"));
+        if (!k.songs) return;
+
+        // A play the player never answers: preparing for 30 s on the page's clock, then said once.
+        QVERIFY(QMetaObject::invokeMethod(s.item(k.listName), "positionViewAtBeginning"));
+        FakeClock clock;
+        page->list()->feedback()->useClock(clock);
+        s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::hold());
+        QVERIFY(s.waitClick(row(1)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).last().queryValue("extra_song_id"), QString("l.1"));
+        QTRY_VERIFY(visible("am-song-preparing-1"));
+        QVERIFY(!visible("am-song-preparing-2"));
+        QVERIFY(!s.shot("apple_music_list_preparing_" + suffix).isEmpty());
+        QSignalSpy said(page->list(), &StreamingListPage::said);
+        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QVERIFY(visible("am-song-preparing-1"));
+        clock.advance(1);
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, locale);
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(said.first().first().toString(), notStarted);
+        const auto snack = [&] { return QmlItemSearch::find(s.item(k.pageName), "am-outcome-text"); };
+        QTRY_VERIFY(snack() && snack()->property("text").toString() == notStarted);
+        QVERIFY(!visible("am-song-preparing-1"));
+        s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"播放失败"})"));
+        QTRY_COMPARE(s.player.heldCount(), 0);
+        QCOMPARE(said.size(), 1);  // the late answer says nothing
+
+        // The player reports the second "Twin": that row plays, not the one of the same title.
+        FakeAppleMusic::reportPlaying(s.player, "l.2", "Twin", "Singer");
+        QTRY_VERIFY_WITH_TIMEOUT(visible("am-song-playing-2"), 15'000);
+        QVERIFY(!visible("am-song-playing-1"));
+        QVERIFY(!s.shot("apple_music_list_playing_" + suffix).isEmpty());
+
+        // Signed out on the player meanwhile: the page asks to sign in and sends no play.
+        QSignalSpy asked2(page->list(), &StreamingListPage::signInAsked);
+        s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"message":"未登录","data":{"isLogin":false}})"));
+        s.player.clearLog();
+        QVERIFY(s.waitClick(row(3)));
+        QTRY_COMPARE_WITH_TIMEOUT(asked2.size(), 1, 10'000);
+        QCOMPARE(s.player.requestCount(FakeAppleMusic::kLogin), 1);
+        QCOMPARE(s.player.requestCount(FakeAppleMusic::kPlaySingle), 0);
+        const QString signIn = StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}, 0}, locale);
+        QTRY_VERIFY(snack() && snack()->property("text").toString() == signIn);
+        QVERIFY(!visible("am-song-preparing-3"));
+    }
+};
+
+QTEST_MAIN(TestScreenAppleMusicListPages)
+#include "tst_screen_apple_music_list_pages.moc"
