@@ -117,7 +117,7 @@ private slots:
             const auto seen = QObject::connect(&c, &NetEasePlaylistDetailController::changed, [&] {
                 if (shownUs < 0 && c.songCount() >= rows) shownUs = sinceRequest.nsecsElapsed() / 1000;
             });
-            BenchProbes::runUntil([&] { return c.songCount() >= rows && !c.loading() && !c.loadingMore(); }, 60'000);
+            BenchProbes::runUntil([&] { return c.songCount() >= rows && !c.list()->state()->loading() && !c.list()->rows()->loadingMore(); }, 60'000);
             QObject::disconnect(seen);
             return shownUs;
         };

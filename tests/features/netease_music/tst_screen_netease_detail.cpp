@@ -2,6 +2,8 @@
 #include "fake_netease_catalogue.h"
 #include "netease_screen_stage.h"
 #include "presentation/navigation/app_navigator.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/toast_utils.h"
 #include "polish_loop_watch.h"
@@ -177,7 +179,7 @@ private slots:
         s.scrollList("positionViewAtEnd");
         QTRY_COMPARE_WITH_TIMEOUT(s.openApi.heldCount(), 1, 10'000);
         QCOMPARE(s.offsetsAsked(u"pull"_qs), (QList<int>{0, 100}));
-        QVERIFY(s.controllerOf(page)->property("loadingMore").toBool());
+        QVERIFY(model->loadingMore());
 
         // The list changed meanwhile; the pull, as a finger drags the list's top down.
         s.catalogue.playlistSongs.insert(u"pull"_qs, FakeNetEaseCatalogue::songs(u"fresh"_qs, 150));
@@ -192,8 +194,8 @@ private slots:
             return QTest::qWaitFor([&] { return s.offsetsAsked(u"pull"_qs).size() > 2; }, 3'000);
         }, 20'000));
         QCOMPARE(s.offsetsAsked(u"pull"_qs), (QList<int>{0, 100, 0}));
-        QTRY_COMPARE_WITH_TIMEOUT(model->recordAt(0).toMap().value(u"name"_qs).toString(), u"Song fresh1"_qs, 10'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.controllerOf(page)->property("loading").toBool(), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(model->recordAt(0).value<NetEaseSongRecord>().name, u"Song fresh1"_qs, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->state()->loading(), 10'000);
         QCOMPARE(model->rowCount(), 100);
 
         // The held page answers now, with the old list's songs 101 to 200.
@@ -211,8 +213,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 150, 10'000);
         QCOMPARE(s.offsetsAsked(u"pull"_qs), (QList<int>{0, 100, 0, 100}));
         for (int i = 0; i < model->rowCount(); ++i)
-            QCOMPARE(model->recordAt(i).toMap().value(u"name"_qs).toString(), u"Song fresh%1"_qs.arg(i + 1));
-        QVERIFY(!s.controllerOf(page)->property("hasMore").toBool());
+            QCOMPARE(model->recordAt(i).value<NetEaseSongRecord>().name, u"Song fresh%1"_qs.arg(i + 1));
+        QVERIFY(!model->hasMore());
     }
 
     // A next page that fails keeps the rows shown and says so at the list's end; its Retry
@@ -293,7 +295,7 @@ private slots:
         QVERIFY2(shown == en.neteasePlaylistLoadFailed(words), qPrintable(shown));
         QVERIFY(!s.shows(u"netease-playlist-loading"_qs));
         QVERIFY(!s.shows(u"netease-playlist-song-0"_qs));
-        QVERIFY(s.controllerOf(page)->property("loadState").value<StreamingLoadState*>()->failed());
+        QVERIFY(qvariant_cast<StreamingListPage*>(s.controllerOf(page)->property("list"))->state()->failed());
         // Play All has nothing to play over the failed list.
         QVERIFY(!s.item(u"netease-detail-play-all"_qs)->isEnabled());
         if (kind == OutcomeKind::ServerError) QVERIFY(s.shotBoth(u"netease_playlist_failed_"_qs));

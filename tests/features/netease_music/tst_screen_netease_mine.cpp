@@ -75,7 +75,7 @@ private slots:
         QVERIFY(s.openPage(route, properties, pageName));
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-mine-card-0"_qs) && s.item(u"netease-mine-card-0"_qs)->isVisible(), 10'000);
         QCOMPARE(s.text(u"netease-mine-title"_qs), title);
-        QCOMPARE(s.item(u"netease-mine-card-0"_qs)->property("row").toMap().value(u"title"_qs).toString(), firstCard);
+        QCOMPARE(s.item(u"netease-mine-card-0"_qs)->property("title").toString(), firstCard);
         QVERIFY(s.shotBoth(u"netease_mine_"_qs + QString::fromLatin1(QTest::currentDataTag()).section(u',', 0, 0) + u'_'));
     }
 
@@ -188,8 +188,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-mine-song-3"_qs), 10'000);
         const QRectF button = QuickItems::volumeButtonAtRest(s.window);
         QVERIFY(!button.isEmpty());
-        QQuickItem* row = QuickItems::rowAcross(s.window, button, u"netease-mine-song-"_qs, 30);
-        QVERIFY2(row, "no row lies under the volume button");
+        // The rows below the first ones are laid out on a later frame: the test waits for them as a user sees them.
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = QuickItems::rowAcross(s.window, button, u"netease-mine-song-"_qs, 30)) != nullptr, 10'000);
         QQuickItem* more = QuickItems::findVisible(row, u"netease-mine-song-more"_qs);
         QVERIFY(more);
         QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),

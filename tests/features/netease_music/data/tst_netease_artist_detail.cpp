@@ -41,7 +41,8 @@ QStringList artistFirstKeys(const QList<QJsonObject>& bizs) {
 }  // namespace
 
 // An artist's page: songs and albums by id first, then by name variants, the
-// first form that answers ends each walk; only the token fails the detail.
+// first form that answers ends each walk; the token, or a songs route that
+// does not answer at all, fails the detail.
 class TestNetEaseArtistDetail : public QObject {
     Q_OBJECT
 private slots:
@@ -165,6 +166,23 @@ private slots:
         QVERIFY(!d);
         QCOMPARE(s.openApi.requestCount(kSongsById), 0);
         QCOMPARE(s.openApi.requestCount(kSongsByName), 0);
+    }
+
+    // The songs route is down and every name form is refused: the detail fails (the page offers
+    // Retry), never an artist without songs; a form merely refused is no failure of its own.
+    void aSongsRouteThatDoesNotAnswerFailsTheDetail() {
+        ArtistStage s;
+        QVERIFY(s.begin());
+        s.openApi.setRoute("GET", kSongsById, FakeReply::withStatus(503, "busy"));
+        const auto down = QCoro::waitFor(s.artists->getArtistDetail(u"42"_qs, u"Lin"_qs, {}));
+        QVERIFY(!down);
+        QCOMPARE(down.kind(), OutcomeKind::ServerError);
+        QVERIFY(s.openApi.requestCount(kSongsByName) > 0);
+        // Answered again: an artist the platform lists no songs for is an empty artist.
+        s.openApi.serveData(kSongsById, [](const QJsonObject&) { return QJsonObject{{u"records"_qs, QJsonArray()}}; });
+        const auto empty = QCoro::waitFor(s.artists->getArtistDetail(u"42"_qs, u"Lin"_qs, {}));
+        QVERIFY(empty.ok());
+        QVERIFY(empty->songs.isEmpty());
     }
 };
 

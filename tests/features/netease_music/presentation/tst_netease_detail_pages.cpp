@@ -83,7 +83,7 @@ QVariantMap detailArtistCard(const QString& id, const QString& name = u"Zone Art
 
 QStringList detailNames(const StreamingRowModel& model) {
     QStringList out;
-    for (int i = 0; i < model.rowCount(); ++i) out << model.recordAt(i).toMap().value(u"name"_qs).toString();
+    for (int i = 0; i < model.rowCount(); ++i) out << model.recordAt(i).value<NetEaseSongRecord>().name;
     return out;
 }
 
@@ -91,11 +91,11 @@ QStringList detailNames(const StreamingRowModel& model) {
 template <class C>
 bool detailPageToEnd(C& c, int most = 10) {
     for (int i = 0; i < most; ++i) {
-        if (!QTest::qWaitFor([&] { return !c.loading() && !c.loadingMore(); }, 15'000)) return false;
-        if (!c.hasMore()) return true;
+        if (!QTest::qWaitFor([&] { return !c.list()->state()->loading() && !c.list()->rows()->loadingMore(); }, 15'000)) return false;
+        if (!c.list()->rows()->hasMore()) return true;
         c.loadMore();
         // Nothing asked: the page is at its end.
-        if (!c.loadingMore()) return true;
+        if (!c.list()->rows()->loadingMore()) return true;
     }
     return false;
 }
@@ -149,7 +149,7 @@ private slots:
         c.start();
         QTRY_COMPARE_WITH_TIMEOUT(s.openApi.heldCount(), 1, 15'000);
         c.reload();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading(), 15'000);
         QCOMPARE(c.shownTitle(), u"City Nights"_qs);
         QCOMPARE(c.songs()->rowCount(), 80);
         QSignalSpy ended(&c, &NetEaseAlbumDetailController::loadEnded);
@@ -179,10 +179,10 @@ private slots:
         c.setProperty("dailyRecommendEntry", flag);
         QVERIFY(c.dailyMode());
         c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.songs()->rowCount() > 0, 15'000);
-        QCOMPARE(c.songs()->recordAt(0).toMap().value(u"name"_qs).toString(), u"Song rec1"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading() && c.songs()->rowCount() > 0, 15'000);
+        QCOMPARE(c.songs()->recordAt(0).value<NetEaseSongRecord>().name, u"Song rec1"_qs);
         c.loadMore();
-        QVERIFY(!c.hasMore());
+        QVERIFY(!c.list()->rows()->hasMore());
         c.toggleCollect();
         QCOMPARE(s.openApi.requestCount(AlbumArtist::kAlbumSongsPath), 0);
         QCOMPARE(s.openApi.requestCount(AlbumArtist::kCollectedAlbumsPath), 0);
@@ -201,7 +201,7 @@ private slots:
         s.attach(c);
         c.setCard(detailAlbumCard(u"al80"_qs));
         c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading(), 15'000);
         QVERIFY(!c.collected());
         c.toggleCollect();
         QTRY_VERIFY_WITH_TIMEOUT(c.collected(), 15'000);
@@ -262,7 +262,7 @@ private slots:
         s.attach(c);
         c.setCard(detailAlbumCard(u"al80"_qs));
         c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading(), 15'000);
         s.netease.singleReply = FakeReply::json(R"({"code":500,"message":"busy"})");
         c.playSong(2);
         QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 15'000);
@@ -337,12 +337,12 @@ private slots:
         s.attach(c);
         c.setCard(detailArtistCard(u"ar30"_qs));
         c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.hasDetail(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading() && c.hasDetail(), 15'000);
         QCOMPARE(c.songs()->rowCount(), songs);
         QCOMPARE(c.albums()->rowCount(), 30);
         c.setTab(tab);
         c.loadMore();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loadingMore(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(tab == 0 ? c.songs() : c.albums())->loadingMore(), 15'000);
         QCOMPARE(s.offsetsOf(AlbumArtist::kArtistSongsPath), songOffsets);
         QCOMPARE(s.offsetsOf(AlbumArtist::kAlbumSearchPath), albumOffsets);
         // Three of the 33 searched albums are new.
@@ -359,7 +359,7 @@ private slots:
         c.start();
         QTRY_COMPARE_WITH_TIMEOUT(s.openApi.heldCount(), 1, 15'000);
         c.reload();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.hasDetail(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading() && c.hasDetail(), 15'000);
         QCOMPARE(c.songs()->rowCount(), 30);
         QSignalSpy ended(&c, &NetEaseArtistDetailController::loadEnded);
         // The old load answers last, with other songs.
@@ -380,7 +380,7 @@ private slots:
         QSignalSpy opened(&c, &NetEaseArtistDetailController::openRoute);
         c.setCard(detailArtistCard(u"ar30"_qs));
         c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.albums()->rowCount() == 4, 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading() && c.albums()->rowCount() == 4, 15'000);
         c.openAlbum(1);
         QCOMPARE(opened.count(), 1);
         QCOMPARE(opened.first().at(0).toString(), u"NetEaseAlbumDetailPage"_qs);
@@ -396,7 +396,7 @@ private slots:
         s.attach(c);
         c.setCard(detailArtistCard(u"ar30"_qs));
         c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.hasDetail(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading() && c.hasDetail(), 15'000);
         c.playSong(4);
         QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 15'000);
         const QJsonObject play = s.netease.plays().first();
@@ -508,18 +508,18 @@ private slots:
         if (firstPage) s.catalogue.holdSongsOf.insert(u"slow"_qs);
         c.start();
         if (!firstPage) {
-            QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.songCount() == 100, 15'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading() && c.songCount() == 100, 15'000);
             s.catalogue.holdSongsOf.insert(u"slow"_qs);
             c.loadMore();
-            QVERIFY(c.loadingMore());
+            QVERIFY(c.list()->rows()->loadingMore());
         }
         QTRY_COMPARE_WITH_TIMEOUT(s.openApi.heldCount(), 1, 15'000);
         // The client's deadline is the page's one limit.
         const qint64 limit = NetEaseOpenApiClient::kTimeoutMs;
         s.fixture.clock.advance(limit - 1);
-        QCOMPARE(firstPage ? c.loading() : c.loadingMore(), true);
+        QCOMPARE(firstPage ? c.list()->state()->loading() : c.list()->rows()->loadingMore(), true);
         s.fixture.clock.advance(1);
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && !c.loadingMore(), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading() && !c.list()->rows()->loadingMore(), 5'000);
         if (firstPage) {
             QCOMPARE(c.errorText(), en.neteasePlaylistLoadFailed(en.neteasePlaylistSongsLoadTimeout()));
             QCOMPARE(c.songCount(), 0);
@@ -527,16 +527,16 @@ private slots:
             QCOMPARE(s.toasts, QStringList{en.loadFailed()});
             QCOMPARE(c.songCount(), 100);
         }
-        // The late answer changes nothing; a retry, or the next scroll, asks again and shows the songs.
+        // The late answer changes nothing; a retry, or the footer's, asks again and shows the songs.
         const QJsonObject late{{u"code"_qs, 200},
                                {u"data"_qs, QJsonObject{{u"records"_qs, FakeNetEaseCatalogue::songs(u"late"_qs, 3)}}}};
         s.openApi.releaseHeld(FakeReply::json(QJsonDocument(late).toJson()));
         if (firstPage) c.reload();
-        else c.loadMore();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && !c.loadingMore() && c.songCount() == (firstPage ? 100 : 150), 15'000);
+        else c.list()->retryMore();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading() && !c.list()->rows()->loadingMore() && c.songCount() == (firstPage ? 100 : 150), 15'000);
         QVERIFY(c.errorText().isEmpty());
         for (int i = 0; i < c.songCount(); ++i)
-            QCOMPARE(c.model()->recordAt(i).toMap().value(u"name"_qs).toString(), u"Song sl%1"_qs.arg(i + 1));
+            QCOMPARE(c.model()->recordAt(i).value<NetEaseSongRecord>().name, u"Song sl%1"_qs.arg(i + 1));
         QList<int> offsets;
         for (const QJsonObject& b : s.openApi.bizContents(songsPath)) offsets << b.value(u"offset").toInt();
         QCOMPARE(offsets, firstPage ? (QList<int>{0, 0}) : (QList<int>{0, 100, 100}));
@@ -656,8 +656,8 @@ private slots:
     }
 
     void aPlayStartsAtTheTappedSongAndGoesRound() {
-        QList<QVariantMap> rows;
-        for (const QString id : {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}) rows.append({{u"id"_qs, id}, {u"name"_qs, id}});
+        QList<NetEaseSongRecord> rows;
+        for (const QString id : {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}) rows.append({.id = id, .name = id});
         QStringList ids;
         for (const NetEaseQueueCard& c : NetEaseDetailPageRules::rotatedCards(rows, 2)) ids << c.id;
         QCOMPARE(ids, (QStringList{u"c"_qs, u"d"_qs, u"a"_qs, u"b"_qs}));

@@ -93,14 +93,14 @@ private slots:
     void rowRankAndHeart() {
         NetEasePlaylistSong liked = detailSong(std::nullopt, false, false, false);
         liked.isLiked = true;
-        const QVariantMap third = NetEaseDetailRows::row(detailTexts(), liked, Kind::toplist, 2);
-        const QVariantMap fourth = NetEaseDetailRows::row(detailTexts(), liked, Kind::toplist, 3);
-        QCOMPARE(third.value(u"rank"_qs).toString(), u"3"_qs);
-        QVERIFY(third.value(u"rankHighlighted"_qs).toBool());
-        QVERIFY(!fourth.value(u"rankHighlighted"_qs).toBool());
-        QVERIFY(!NetEaseDetailRows::row(detailTexts(), liked, Kind::album, 0).value(u"rankHighlighted"_qs).toBool());
-        QVERIFY(!third.value(u"heart"_qs).toBool());
-        QVERIFY(NetEaseDetailRows::row(detailTexts(), liked, Kind::playlist, 0).value(u"heart"_qs).toBool());
+        const NetEaseSongRecord third = NetEaseDetailRows::row(detailTexts(), liked, Kind::toplist, 2);
+        const NetEaseSongRecord fourth = NetEaseDetailRows::row(detailTexts(), liked, Kind::toplist, 3);
+        QCOMPARE(third.rank, u"3"_qs);
+        QVERIFY(third.rankHighlighted);
+        QVERIFY(!fourth.rankHighlighted);
+        QVERIFY(!NetEaseDetailRows::row(detailTexts(), liked, Kind::album, 0).rankHighlighted);
+        QVERIFY(!third.heart);
+        QVERIFY(NetEaseDetailRows::row(detailTexts(), liked, Kind::playlist, 0).heart);
     }
 
     void actions_data() {
@@ -175,11 +175,11 @@ private slots:
 
     // The 5th of 8 leads: 5..8, then 1..4; the first row plays the list as it is.
     void tappedSongLeads() {
-        QList<QVariantMap> rows;
-        for (int i = 1; i <= 8; ++i) rows << QVariantMap{{u"id"_qs, QString::number(i)}};
-        const auto ids = [](const QList<QVariantMap>& list) {
+        QList<NetEaseSongRecord> rows;
+        for (int i = 1; i <= 8; ++i) rows << NetEaseSongRecord{.id = QString::number(i)};
+        const auto ids = [](const QList<NetEaseSongRecord>& list) {
             QStringList out;
-            for (const QVariantMap& r : list) out << r.value(u"id"_qs).toString();
+            for (const NetEaseSongRecord& r : list) out << r.id;
             return out;
         };
         QCOMPARE(ids(NetEasePlaylistPaging::rotated(rows, 4)).join(u','), u"5,6,7,8,1,2,3,4"_qs);
@@ -207,13 +207,13 @@ private slots:
 
     // From the tapped song to the end, then the start; songs without an id are left out.
     void mineQueue() {
-        QList<QVariantMap> rows;
-        for (const char* id : {"1", "2", "", "4", "5"}) rows << QVariantMap{{u"id"_qs, QString::fromLatin1(id)}};
+        QList<NetEaseSongRecord> rows;
+        for (const char* id : {"1", "2", "", "4", "5"}) rows << NetEaseSongRecord{.id = QString::fromLatin1(id)};
         QStringList ids;
-        for (const QVariantMap& r : NetEaseMineListRules::queueFrom(rows, 1)) ids << r.value(u"id"_qs).toString();
+        for (const NetEaseSongRecord& r : NetEaseMineListRules::queueFrom(rows, 1)) ids << r.id;
         QCOMPARE(ids, (QStringList{u"2"_qs, u"4"_qs, u"5"_qs, u"1"_qs}));
         ids.clear();
-        for (const QVariantMap& r : NetEaseMineListRules::queueFrom(rows, 4)) ids << r.value(u"id"_qs).toString();
+        for (const NetEaseSongRecord& r : NetEaseMineListRules::queueFrom(rows, 4)) ids << r.id;
         QCOMPARE(ids, (QStringList{u"5"_qs, u"1"_qs, u"2"_qs, u"4"_qs}));
     }
 
@@ -234,10 +234,10 @@ private slots:
 
     // No artist text: no artist entry, the album entry stays; the entries open cards by the texts.
     void sheetAndItsPages() {
-        QVariantMap row = NetEaseDetailRows::row(detailTexts(), detailSong(std::nullopt, false, false, false), Kind::playlist, 0);
+        const NetEaseSongRecord row = NetEaseDetailRows::row(detailTexts(), detailSong(std::nullopt, false, false, false), Kind::playlist, 0);
         NetEaseSongActions service;
         const NeteaseRecentSongActions actions(service);
-        const auto sheetRequest = [&](const QVariantMap& record, const QString& subtitle) {
+        const auto sheetRequest = [&](const NetEaseSongRecord& record, const QString& subtitle) {
             StreamingRow typed = NetEaseSongSource::rowOf(record);
             typed.subtitle = subtitle;
             return StreamingSongSheetHost::requestFor(actions, typed);

@@ -3,7 +3,6 @@
 #include "features/apple_music/data/apple_music_song_actions.h"
 #include "features/netease_music/application/netease_recent_song_actions.h"
 #include "features/netease_music/data/netease_song_actions.h"
-#include "features/netease_music/presentation/netease_detail_rows.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include <QCoroTask>
@@ -43,7 +42,9 @@ AppleMusicRecentSongActions appleActions{appleService};
 StreamingRow neteaseRow(bool liked, const QString& artist) {
     QVariantMap record{{u"id"_qs, u" 42 "_qs}, {u"name"_qs, u"Blue"_qs}, {u"artist"_qs, artist},
                        {u"coverUrl"_qs, u"https://img/42.jpg"_qs}, {u"isLiked"_qs, liked}, {u"album"_qs, u" Sea "_qs}};
-    return NetEaseSongSource::rowOf(record);
+    // As the hub and the search hand their rows over: the song's map as the record.
+    return {.id = u"42"_qs, .title = u"Blue"_qs, .subtitle = artist, .cover = u"https://img/42.jpg"_qs, .quality = {},
+            .favourite = liked, .record = record};
 }
 
 StreamingRow appleRow() {

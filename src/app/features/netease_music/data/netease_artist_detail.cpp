@@ -95,10 +95,13 @@ QList<QJsonObject> NetEaseArtistDetailData::albumCardsOf(const QJsonObject& repl
     return NetEaseOpenApiRecords::deduplicate(cards, kPage);
 }
 
-QCoro::Task<std::optional<QJsonObject>> NetEaseArtistDetailData::tryGet(QString path, OrderedJson biz) {
+QCoro::Task<std::optional<QJsonObject>> NetEaseArtistDetailData::tryGet(QString path, OrderedJson biz,
+                                                                       std::optional<Failure>* failed) {
     const auto reply = co_await m_client.get(path, biz);
     if (!reply) {
         artistLog(QStringLiteral("try request failed: ") + path + QStringLiteral(", ") + neteaseFailureText(reply.failure()));
+        // A form the platform refuses (404) is an answer; a platform that does not answer is a failure.
+        if (failed && !*failed && reply.kind() != OutcomeKind::Refused) *failed = reply.failure();
         co_return std::nullopt;
     }
     co_return *reply;
@@ -124,17 +127,25 @@ QCoro::Task<NetEaseArtistDetailData::Songs> NetEaseArtistDetailData::fetchSongs(
     if (!token) co_return token.failure();
     offset = qMax(0, offset);
     const QString unknown = S(m_catalogue).unknownSinger();
+    // A platform that answers none of the forms is a failure (with Retry), never "no songs".
+    bool answered = false;
+    std::optional<Failure> failed;
     if (!id.isEmpty()) {
         OrderedJson biz;
         biz.set(u"artistId"_qs, id).set(u"type"_qs, 1).set(u"limit"_qs, kPage).set(u"offset"_qs, offset);
         biz.set(u"qualityFlag"_qs, true);
-        if (const auto reply = co_await tryGet(kArtistSongsById, biz))
+        if (const auto reply = co_await tryGet(kArtistSongsById, biz, &failed)) {
+            answered = true;
             if (const auto songs = songsOf(*reply, unknown); !songs.isEmpty()) co_return Songs::success(songs);
+        }
     }
     for (const OrderedJson& q : songQueries(id, name, kPage, offset))
         for (const QString& path : {kArtistSongsByName, kArtistSongsByNameOld})
-            if (const auto reply = co_await tryGet(path, q))
+            if (const auto reply = co_await tryGet(path, q, &failed)) {
+                answered = true;
                 if (const auto songs = songsOf(*reply, unknown); !songs.isEmpty()) co_return Songs::success(songs);
+            }
+    if (!answered && failed) co_return *failed;
     co_return Songs::success({});
 }
 

@@ -56,7 +56,8 @@ private:
     QCoro::Task<Songs> fetchSongs(QString id, QString name, int offset);
     QCoro::Task<Albums> fetchAlbums(QString id, QString name);
     QCoro::Task<QString> resolveIdBySearch(QString name);
-    QCoro::Task<std::optional<QJsonObject>> tryGet(QString path, OrderedJson biz);
+    // The reply, or none; `failed` (when given) keeps the first failure other than a refusal.
+    QCoro::Task<std::optional<QJsonObject>> tryGet(QString path, OrderedJson biz, std::optional<Failure>* failed = nullptr);
 
     NetEaseOpenApiClient& m_client;
     NetEaseSearchService& m_search;

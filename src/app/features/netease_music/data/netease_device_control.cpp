@@ -170,16 +170,19 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playList(QList<NetEaseQueueCard> ca
         kept = kept.mid(start) + kept.mid(0, start);
         start = 0;
     }
+    const std::shared_ptr<bool> alive = m_alive;
     QJsonObject reply = co_await sendBatch(kept.mid(0, kFirstBatch), start, play);
     // A superseded play leaves the pending song to the newer one.
     if (generation != m_generation) co_return answer(superseded());
     if (!isSuccess(reply)) {
         const bool goOn = play.appendOnFailure && co_await play.appendOnFailure(kept.at(start));
+        if (!*alive) co_return Failure{OutcomeKind::Cancelled};
         if (generation != m_generation) co_return answer(superseded());
         if (!goOn) co_return finishFeedback(pending, reply);
     }
     for (int from = kFirstBatch; from < kept.size(); from += kLaterBatch) {
         co_await m_clock.sleep(kBatchGapMs);
+        if (!*alive) co_return Failure{OutcomeKind::Cancelled};
         if (generation != m_generation) co_return answer(superseded());
         controlLog(QStringLiteral("batch %1-%2 of %3").arg(from + 1).arg(qMin(from + kLaterBatch, int(kept.size()))).arg(kept.size()));
         reply = co_await sendBatch(kept.mid(from, kLaterBatch), 0, play);

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "app_export.h"
 #include "features/netease_music/data/netease_queue_hand_over.h"
 #include <QJsonArray>
@@ -48,6 +49,8 @@ public:
     };
 
     NetEaseDeviceControl(NeteaseMusicApi& player, Clock& clock) : m_player(player), m_clock(clock) {}
+    // A list play still waiting (a batch gap, the check after a refusal) ends there once this is gone.
+    ~NetEaseDeviceControl() override { *m_alive = false; }
     void useFeedback(NetEasePlaybackFeedback& feedback) { m_feedback = &feedback; }
 
     QCoro::Task<Outcome<>> playListFromCards(QList<NetEaseQueueCard> cards, int currentIndex,
@@ -122,6 +125,7 @@ private:
     NeteaseMusicApi& m_player;
     Clock& m_clock;
     NetEasePlaybackFeedback* m_feedback = nullptr;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     quint64 m_generation = 0;
     QString m_deviceIdentity;
     std::optional<QString> m_sign;

@@ -204,8 +204,10 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playCollectionFromSource(QList<NetE
         request.songId = first.resolvedSongId();
         request.defaultCoverUrl = source.coverUrl;
         request.defaultAlbum = source.title.trimmed().isEmpty() ? first.title : source.title;
+        const std::shared_ptr<bool> alive = m_alive;
         const QJsonObject reply = co_await send(std::move(request));
         if (!isSuccess(reply) && appendOnFailure) co_await appendOnFailure(first);
+        if (!*alive) co_return Failure{OutcomeKind::Cancelled};
         co_return finishFeedback(pending, reply);
     }
     sourcesLog(why);

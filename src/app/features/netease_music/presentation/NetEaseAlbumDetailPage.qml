@@ -54,10 +54,9 @@ Item {
         clip: true
         spacing: 18
         boundsBehavior: Flickable.DragOverBounds
-        model: controller.songs
-        // After a failed next page its Retry asks again, not every move of the list.
-        onContentYChanged: if (contentHeight > 0 && contentY + height >= originY + contentHeight - 260
-                               && controller.songs.moreFailure === "") controller.loadMore()
+        model: controller.list.rows
+        // After a failed next page its Retry asks again, not every move of the list (the page's rule).
+        onContentYChanged: if (contentHeight > 0 && contentY + height >= originY + contentHeight - 260) controller.loadMore()
 
         header: Column {
             width: list.width
@@ -106,8 +105,8 @@ Item {
                 x: 20
                 width: parent.width - 40
                 actions: controller.actions
-                canPlayAll: controller.songs.count > 0
-                onPlayAll: controller.playAll()
+                canPlayAll: controller.list.canPlayAll
+                onPlayAll: controller.list.playAll()
                 onCollect: controller.toggleCollect()
             }
             NetEaseDetailStateView {
@@ -115,7 +114,7 @@ Item {
                 width: parent.width
                 visible: list.count === 0 && shows
                 height: visible ? 140 : 0
-                loadState: controller.loadState
+                loadState: controller.list.state
                 prefix: "netease-album"
                 messageName: "netease-album-error"
                 errorText: controller.errorText
@@ -138,14 +137,15 @@ Item {
             kind: "album"
             song: record
             playback: mark
-            onTapped: controller.playSong(index)
-            onMore: controller.openSongSheet(index)
+            onTapped: controller.list.play(index)
+            onMore: controller.list.openMore(index)
         }
 
         footer: NetEaseDetailListFooter {
             width: list.width
             prefix: "netease-album"
-            rows: controller.songs
+            rows: controller.list.rows
+            page: controller.list
             idleHeight: 24
             loadingHeight: 56
             trailingLane: list.rowLane + 20

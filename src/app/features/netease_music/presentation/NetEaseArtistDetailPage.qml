@@ -78,7 +78,7 @@ Item {
                 x: 20
                 width: parent.width - 40
                 actions: controller.actions
-                canPlayAll: controller.songs.count > 0
+                canPlayAll: controller.list.canPlayAll
                 onPlayAll: controller.playAll()
             }
             Row {
@@ -131,14 +131,14 @@ Item {
                     spacing: 12
                     AccentSpinner {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        visible: controller.loading && !controller.hasDetail
+                        visible: controller.list.state.loading && !controller.hasDetail
                         running: visible
                         accent: "#E5484D"
                     }
                     Label {
                         objectName: "netease-artist-error"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        visible: !(controller.loading && !controller.hasDetail)
+                        visible: !(controller.list.state.loading && !controller.hasDetail)
                         width: Math.min(implicitWidth, head.width - 40)
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignHCenter
@@ -150,7 +150,7 @@ Item {
                     Button {
                         objectName: "netease-artist-retry"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        visible: !controller.loading && controller.errorText !== ""
+                        visible: !controller.list.state.loading && controller.errorText !== ""
                         text: S.retry
                         flat: true
                         onClicked: controller.reload()
@@ -180,10 +180,10 @@ Item {
         id: footerComponent
         Item {
             width: page.width
-            height: controller.loadingMore ? 56 : 24
+            height: controller.albums.loadingMore ? 56 : 24
             AccentSpinner {
                 anchors.centerIn: parent
-                visible: controller.loadingMore
+                visible: controller.albums.loadingMore
                 running: visible
                 accent: "#E5484D"
             }
@@ -201,17 +201,18 @@ Item {
         clip: true
         spacing: 15
         boundsBehavior: Flickable.DragOverBounds
-        model: controller.songs
+        model: controller.list.rows
         header: Loader { sourceComponent: headerComponent; onLoaded: item.owner = songsView }
         footer: NetEaseDetailListFooter {
             width: page.width
             prefix: "netease-artist"
-            rows: controller.songs
+            rows: controller.list.rows
+            page: controller.list
             idleHeight: 24
             loadingHeight: 56
             trailingLane: songsView.rowLane + 20
         }
-        onContentYChanged: if (visible && page.nearEnd(songsView) && controller.songs.moreFailure === "") controller.loadMore()
+        onContentYChanged: if (visible && page.nearEnd(songsView)) controller.loadMore()
         delegate: NetEaseDetailSongRow {
             required property var record
             required property string mark
@@ -225,7 +226,7 @@ Item {
             playback: mark
             fallbackArtist: controller.name
             onTapped: controller.playSong(index)
-            onMore: controller.openSongSheet(index)
+            onMore: controller.list.openMore(index)
         }
     }
 

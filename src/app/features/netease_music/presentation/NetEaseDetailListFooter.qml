@@ -7,6 +7,8 @@ import Vessany
 Item {
     id: footer
     required property StreamingRowModel rows
+    // The kit's list page the rows are of: its footer retry asks that page alone again.
+    property StreamingListPage page: null
     // The page's name for its pieces ("netease-playlist" gives "netease-playlist-loading-more").
     property string prefix: "netease-detail"
     property real idleHeight: 48
@@ -43,7 +45,7 @@ Item {
             text: S.retry
             flat: true
             palette.buttonText: "#FF3A3A"
-            onClicked: footer.rows.loadMore()
+            onClicked: footer.page ? footer.page.retryMore() : footer.rows.loadMore()
         }
     }
 }

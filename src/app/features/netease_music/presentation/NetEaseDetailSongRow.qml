@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// One song of a detail page. `song` is a row's record (id, name, artist,
-// coverUrl, heart, tags, rank, rankHighlighted), `playback` its mark from the
+// One song of a detail page. `song` is a row's record (a NetEaseSongRecord: id,
+// name, artist, coverUrl, heart, tags, rank, rankHighlighted), `playback` its mark from the
 // page's rows ("idle", "preparing", "playing"), `liked` its favourite state
 // from the page's rows (a like in its sheet shows at once); `kind` is
 // "album", "artist", "playlist" or "toplist". Album, artist and toplist rows

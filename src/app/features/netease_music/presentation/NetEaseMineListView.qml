@@ -56,38 +56,16 @@ Item {
         }
     }
 
-    Column {
-        anchors.centerIn: parent
-        visible: controller.count === 0
-        spacing: 12
-        AccentSpinner {
-            objectName: "netease-mine-loading"
-            visible: controller.loading
-            running: visible
-            anchors.horizontalCenter: parent.horizontalCenter
-            accent: "#E5484D"
-        }
-        Label {
-            objectName: "netease-mine-message"
-            visible: !controller.loading
-            width: Math.min(implicitWidth, view.width - 60)
-            anchors.horizontalCenter: parent.horizontalCenter
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: controller.errorText !== "" ? controller.errorText : controller.emptyText
-            textFormat: Text.PlainText
-            color: controller.errorText !== "" ? "#FF6B6B" : "#8D8E91"
-            font.pixelSize: 14
-        }
-        Button {
-            objectName: "netease-mine-retry"
-            visible: !controller.loading && controller.errorText !== ""
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: S.retry
-            flat: true
-            palette.buttonText: "#FF3A3A"
-            onClicked: controller.reload()
-        }
+    // Loading, empty or failed with Retry, one at a time, in NetEase's own looks.
+    NetEaseDetailStateView {
+        anchors.fill: parent
+        visible: controller.count === 0 && shows
+        loadState: controller.list.state
+        prefix: "netease-mine"
+        errorText: controller.errorText
+        emptyText: controller.emptyText
+        errorColor: "#FF6B6B"
+        textWidth: view.width - 60
     }
 
     GridView {
@@ -100,7 +78,7 @@ Item {
         bottomMargin: 112
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
-        model: view.songs ? null : controller.model
+        model: view.songs ? null : controller.list.rows
         focus: !view.songs
         Keys.onPressed: (event) => {
             if (event.key !== Qt.Key_F5 || !view.pullable) return
@@ -109,12 +87,14 @@ Item {
         }
         delegate: AbstractButton {
             id: cell
-            required property var row
+            required property string title
+            required property string subtitle
+            required property string cover
             required property int index
             objectName: "netease-mine-card-" + index
             width: view.cellWidth
             height: grid.cellHeight - 8
-            Accessible.name: row.title || ""
+            Accessible.name: title
             background: Item {}
             onClicked: controller.open(index)
             contentItem: Column {
@@ -130,7 +110,7 @@ Item {
                     NetEaseCardCover {
                         width: view.kind === "albums" ? parent.width * 0.84 : parent.width
                         height: width
-                        url: cell.row.coverUrl || ""
+                        url: cell.cover
                         radius: view.kind === "albums" ? 12 : 14
                         round: view.kind === "artists"
                     }
@@ -138,7 +118,7 @@ Item {
                 Label {
                     width: view.cellWidth
                     horizontalAlignment: view.kind === "artists" ? Text.AlignHCenter : Text.AlignLeft
-                    text: cell.row.title || ""
+                    text: cell.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "white"
@@ -147,7 +127,7 @@ Item {
                 Label {
                     visible: view.kind !== "albums" && view.kind !== "artists"
                     width: view.cellWidth
-                    text: cell.row.subtitle || ""
+                    text: cell.subtitle
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#8D8E91"
@@ -160,7 +140,7 @@ Item {
         id: gridPull
         // The playlist grids reload only by their retry.
         target: view.pullable ? grid : null
-        refreshing: controller.loading && controller.count > 0
+        refreshing: controller.list.state.loading && controller.count > 0
         accent: "#E5484D"
         onRefreshRequested: controller.reload()
     }
@@ -177,7 +157,7 @@ Item {
         bottomMargin: 112
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
-        model: view.songs ? controller.model : null
+        model: view.songs ? controller.list.rows : null
         focus: view.songs
         Keys.onPressed: (event) => {
             if (event.key !== Qt.Key_F5) return
@@ -186,30 +166,24 @@ Item {
         }
         delegate: Item {
             id: songRow
-            required property var row
+            required property string title
+            required property string subtitle
+            required property string cover
+            required property string mark
             required property int index
             objectName: "netease-mine-song-" + index
             width: list.width
             height: 48
-            NetEasePlaybackMark {
-                id: mark
-                screens: NetEaseSheetScreens
-                songId: songRow.row.id || ""
-                title: songRow.row.name || ""
-                artist: songRow.row.artist || ""
-            }
-            MouseArea { anchors.fill: parent; onClicked: controller.play(songRow.index) }
+            MouseArea { anchors.fill: parent; onClicked: controller.list.play(songRow.index) }
             NetEaseCardCover {
                 id: songCover
                 width: 48; height: 48
                 radius: 8
-                url: songRow.row.coverUrl || ""
+                url: songRow.cover
                 iconSize: 18
                 NetEasePlaybackCoverOverlay {
                     anchors.fill: parent
-                    songId: songRow.row.id || ""
-                    title: songRow.row.name || ""
-                    artist: songRow.row.artist || ""
+                    playback: songRow.mark
                     size: 18
                     cornerRadius: 8
                 }
@@ -219,15 +193,15 @@ Item {
                 spacing: 4
                 Label {
                     width: parent.width
-                    text: songRow.row.name || ""
+                    text: songRow.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    color: mark.playback === "idle" ? "#F2F2F2" : "#E5484D"
+                    color: songRow.mark === "idle" ? "#F2F2F2" : "#E5484D"
                     font.pixelSize: 15
                 }
                 Label {
                     width: parent.width
-                    text: songRow.row.artist || ""
+                    text: songRow.subtitle
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#8D8E91"
@@ -243,7 +217,7 @@ Item {
                 MouseArea {
                     objectName: "netease-mine-song-more"
                     anchors.fill: parent
-                    onClicked: controller.showSongSheet(songRow.index)
+                    onClicked: controller.list.openMore(songRow.index)
                 }
             }
         }
@@ -251,7 +225,7 @@ Item {
     PullToRefresh {
         id: listPull
         target: list
-        refreshing: controller.loading && controller.count > 0
+        refreshing: controller.list.state.loading && controller.count > 0
         accent: "#E5484D"
         onRefreshRequested: controller.reload()
     }

@@ -61,7 +61,7 @@ Item {
         leftMargin: 20
         rightMargin: 20
         boundsBehavior: Flickable.DragAndOvershootBounds
-        model: controller.model
+        model: controller.list.rows
         spacing: 20
         clip: true
         focus: true
@@ -110,8 +110,8 @@ Item {
             NetEaseDetailActionsRow {
                 width: parent.width
                 actions: controller.actions
-                canPlayAll: controller.songCount > 0
-                onPlayAll: controller.playAll()
+                canPlayAll: controller.list.canPlayAll
+                onPlayAll: controller.list.playAll()
                 onCollect: controller.toggleCollect()
             }
             // Loading, empty or failed, one at a time, in NetEase's own looks.
@@ -119,7 +119,7 @@ Item {
                 width: parent.width
                 visible: controller.songCount === 0 && shows
                 height: visible ? 160 : 0
-                loadState: controller.loadState
+                loadState: controller.list.state
                 prefix: "netease-playlist"
                 errorText: controller.errorText
                 textWidth: list.width - 60
@@ -138,20 +138,21 @@ Item {
             liked: favourite
             playback: mark
             trailingLane: list.rowLane
-            onTapped: controller.play(index)
-            onMore: controller.showSongSheet(index)
+            onTapped: controller.list.play(index)
+            onMore: controller.list.openMore(index)
         }
         footer: NetEaseDetailListFooter {
             width: list.width - list.leftMargin - list.rightMargin
             prefix: "netease-playlist"
-            rows: controller.model
+            rows: controller.list.rows
+            page: controller.list
             trailingLane: list.rowLane
         }
     }
     PullToRefresh {
         id: pull
         target: list
-        refreshing: controller.loading && controller.songCount > 0
+        refreshing: controller.list.state.loading && controller.songCount > 0
         accent: "#E5484D"
         onRefreshRequested: controller.reload()
     }

@@ -67,7 +67,7 @@ Item {
         leftMargin: 20
         rightMargin: 20
         boundsBehavior: Flickable.DragAndOvershootBounds
-        model: controller.model
+        model: controller.list.rows
         spacing: 18
         clip: true
         focus: true
@@ -126,8 +126,8 @@ Item {
             NetEaseDetailActionsRow {
                 width: parent.width
                 actions: controller.actions
-                canPlayAll: controller.songCount > 0
-                onPlayAll: controller.playAll()
+                canPlayAll: controller.list.canPlayAll
+                onPlayAll: controller.list.playAll()
                 onCollect: controller.toggleCollect()
             }
             Item { width: 1; height: 24 }
@@ -135,7 +135,7 @@ Item {
                 width: parent.width
                 visible: controller.songCount === 0 && shows
                 height: visible ? 140 : 0
-                loadState: controller.loadState
+                loadState: controller.list.state
                 prefix: "netease-toplist"
                 errorText: controller.errorText
                 textWidth: list.width - 60
@@ -151,14 +151,14 @@ Item {
             song: record
             playback: mark
             trailingLane: list.rowLane
-            onTapped: controller.play(index)
-            onMore: controller.showSongSheet(index)
+            onTapped: controller.list.play(index)
+            onMore: controller.list.openMore(index)
         }
     }
     PullToRefresh {
         id: pull
         target: list
-        refreshing: controller.loading && controller.songCount > 0
+        refreshing: controller.list.state.loading && controller.songCount > 0
         accent: "#E5484D"
         onRefreshRequested: controller.reload()
     }

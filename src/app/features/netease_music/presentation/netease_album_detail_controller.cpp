@@ -1,6 +1,7 @@
 #include "features/netease_music/presentation/netease_album_detail_controller.h"
 #include "features/netease_music/presentation/netease_cover_colors.h"
 #include "app_localizations.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/netease_music/data/netease_album_detail.h"
@@ -24,19 +25,25 @@ const QString kAlbumArtistKey = QStringLiteral("artist");
 }  // namespace
 
 NetEaseAlbumDetailController::NetEaseAlbumDetailController(QObject* parent)
-    : QObject(parent), m_songs(new StreamingRowModel(this)), m_colors(new NetEaseCoverColors(this)) {
+    : QObject(parent),
+      // The list asks for more only when it nears its end, through loadMore().
+      m_list(new StreamingListPage(
+          Clock::system(), *this,
+          std::make_unique<NetEaseSongSource>(
+              kPageSongs, [this](int offset, QSet<QString> listed) { return fetchSongs(offset, std::move(listed)); },
+              [this](const NetEasePlaylistSong& song, int position) {
+                  return NetEaseDetailRows::row(texts(), song, NetEaseDetailRows::Kind::album, position);
+              }),
+          this)),
+      m_colors(new NetEaseCoverColors(this)) {
     connect(m_colors, &NetEaseCoverColors::changed, this, &NetEaseAlbumDetailController::changed);
-    // The list asks for more only when it nears its end, through loadMore().
-    m_songs->setViewFetches(false);
-    m_songs->setSource(std::make_unique<NetEaseSongSource>(
-        kPageSongs, [this](int offset, QSet<QString> listed) { return fetchSongs(offset, std::move(listed)); },
-        [this](const NetEasePlaylistSong& song, int position) {
-            return NetEaseDetailRows::row(texts(), song, NetEaseDetailRows::Kind::album, position);
-        }));
-    connect(m_songs->state(), &StreamingLoadState::changed, this, &NetEaseAlbumDetailController::changed);
-    connect(m_songs, &StreamingRowModel::countChanged, this, &NetEaseAlbumDetailController::changed);
-    connect(m_songs, &StreamingRowModel::pagingChanged, this, &NetEaseAlbumDetailController::changed);
-    NetEaseDetailList::onMoreFailure(*m_songs, this, [this] { emit toast(texts().loadFailed()); });
+    StreamingRowModel* rows = songs();
+    connect(rows->state(), &StreamingLoadState::changed, this, &NetEaseAlbumDetailController::changed);
+    connect(rows, &StreamingRowModel::countChanged, this, &NetEaseAlbumDetailController::changed);
+    connect(rows, &StreamingRowModel::pagingChanged, this, &NetEaseAlbumDetailController::changed);
+    NetEaseDetailList::onMoreFailure(*rows, this, [this] { emit toast(texts().loadFailed()); });
+    NetEaseDetailList::speak(*m_list, this, [this] { return texts().neteaseAuthorizeOnDevice(); },
+                             [this](const QString& text) { emit toast(text); });
 }
 
 NetEaseAlbumDetailController::~NetEaseAlbumDetailController() = default;
@@ -46,7 +53,7 @@ void NetEaseAlbumDetailController::setScreens(QObject* screens) {
     if (m_screens == screens) return;
     m_screens = qobject_cast<NetEaseMusicScreens*>(screens);
     m_colors->useScreens(m_screens);
-    NetEaseDetailList::followPlayer(*m_songs, m_screens);
+    NetEaseDetailList::followPlayer(*m_list, m_screens);
     m_login.reset();
     m_signedIn = false;
     if (m_screens && m_screens->client() && m_screens->player())
@@ -88,7 +95,7 @@ QString NetEaseAlbumDetailController::shownCover() const {
     return m_cover.trimmed().isEmpty() ? cardText(u"coverUrl") : m_cover;
 }
 NetEaseDetailActions NetEaseAlbumDetailController::actions() const {
-    return NetEaseDetailRows::actions(texts(), NetEaseDetailRows::Kind::album, m_songs->rowCount(), m_collected,
+    return NetEaseDetailRows::actions(texts(), NetEaseDetailRows::Kind::album, songs()->rowCount(), m_collected,
                                       !dailyMode());
 }
 QColor NetEaseAlbumDetailController::pinnedColor() const { return Rules::pinnedHeaderColor(m_colors->base()); }
@@ -103,10 +110,10 @@ QString NetEaseAlbumDetailController::sourceId() const {
     return id.isEmpty() ? sourceCategory() : id;
 }
 
-QList<QVariantMap> NetEaseAlbumDetailController::loadedRows() const { return NetEaseDetailList::records(*m_songs); }
+QList<NetEaseSongRecord> NetEaseAlbumDetailController::loadedRows() const { return NetEaseDetailList::records(*songs()); }
 
 QString NetEaseAlbumDetailController::errorText() const {
-    const StreamingLoadState* state = m_songs->state();
+    const StreamingLoadState* state = songs()->state();
     if (!state->failed() && !state->signedOut()) return {};
     return texts().getAlbumListException(Rules::failureText(state->failure(), m_localeName));
 }
@@ -119,11 +126,11 @@ void NetEaseAlbumDetailController::start() {
 }
 
 void NetEaseAlbumDetailController::reload() {
-    m_songs->state()->setLocaleName(m_localeName);
-    m_songs->state()->setEmptyText(texts().noSongsInAlbum());
+    m_list->setLocaleName(m_localeName);
+    songs()->state()->setEmptyText(texts().noSongsInAlbum());
     ++m_generation;
     // The rows shown stay until the first page replaces them.
-    m_songs->reload();
+    m_list->reload();
 }
 
 QCoro::Task<Outcome<NetEasePlaylistDetail>> NetEaseAlbumDetailController::dailyDetail() {
@@ -229,34 +236,30 @@ QCoro::Task<> NetEaseAlbumDetailController::refreshCollected(quint64 generation)
 }
 
 void NetEaseAlbumDetailController::loadMore() {
-    if ((m_albumId.isEmpty() ? albumTrimmed(m_card, u"id") : m_albumId).isEmpty() || m_songs->rowCount() == 0) return;
-    m_songs->loadMore();
+    if ((m_albumId.isEmpty() ? albumTrimmed(m_card, u"id") : m_albumId).isEmpty()) return;
+    m_list->loadMore();
 }
 
-void NetEaseAlbumDetailController::playSong(int index) {
-    const QVariantMap row = NetEaseDetailList::record(*m_songs, index);
-    if (row.value(u"id"_qs).toString().trimmed().isEmpty()) return;
-    QString artist = m_artist.trimmed();
-    Async::startDetached(runPlay(loadedRows(), index, shownTitle(), artist), "NetEase album song play");
+void NetEaseAlbumDetailController::playSong(int index) { m_list->play(index); }
+
+QCoro::Task<Outcome<>> NetEaseAlbumDetailController::playRow(StreamingRow, int index) {
+    return runPlay(loadedRows(), index, shownTitle(), m_artist.trimmed());
 }
 
-void NetEaseAlbumDetailController::playAll() {
-    if (m_songs->rowCount() == 0) return;
+void NetEaseAlbumDetailController::playAll() { m_list->playAll(); }
+
+QCoro::Task<Outcome<>> NetEaseAlbumDetailController::playList() {
     const QString title = shownTitle().trimmed().isEmpty() ? shownSubtitle() : shownTitle();
-    Async::startDetached(runPlay(loadedRows(), 0, title, shownSubtitle()), "NetEase album play all");
+    return runPlay(loadedRows(), 0, title, shownSubtitle());
 }
 
-QCoro::Task<> NetEaseAlbumDetailController::runPlay(QList<QVariantMap> rows, int start, QString title, QString subtitle) {
+QCoro::Task<Outcome<>> NetEaseAlbumDetailController::runPlay(QList<NetEaseSongRecord> rows, int start, QString title,
+                                                             QString subtitle) {
     NetEaseDeviceControl* control = m_screens ? m_screens->deviceControl() : nullptr;
-    if (!control || rows.isEmpty()) co_return;
+    if (!control || rows.isEmpty()) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const NetEaseDeviceControl::Source source{sourceId(), sourceCategory(), title, subtitle, shownCover()};
-    // The player's now playing and the preparing mark tell the user; of the answer only a missing login is shown.
-    QPointer<NetEaseAlbumDetailController> self = this;
-    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(m_screens, [&] {
-        return control->playCollectionFromSource(Rules::rotatedCards(rows, start), source,
-                                                 NetEaseDetailSongSheet::playCheck(this, m_screens));
-    });
-    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(texts().neteaseAuthorizeOnDevice());
+    co_return co_await control->playCollectionFromSource(Rules::rotatedCards(rows, start), source,
+                                                         NetEaseDetailSongSheet::playCheck(this, m_screens));
 }
 
 void NetEaseAlbumDetailController::toggleCollect() {
@@ -291,7 +294,7 @@ QCoro::Task<> NetEaseAlbumDetailController::runToggleCollect() {
 }
 
 void NetEaseAlbumDetailController::addAllToQueue() {
-    if (m_songs->rowCount() == 0) {
+    if (songs()->rowCount() == 0) {
         emit toast(texts().noPlaylistsAvailable());
         return;
     }
@@ -342,17 +345,5 @@ QCoro::Task<> NetEaseAlbumDetailController::runMoreSheet() {
     else if (*chosen == kAlbumArtistKey) openArtist();
 }
 
-void NetEaseAlbumDetailController::openSongSheet(int index) {
-    const StreamingRow* row = m_songs->rowAt(index);
-    if (row) Async::startDetached(runSongSheet(*row), "NetEase album song sheet");
-}
-
-QCoro::Task<> NetEaseAlbumDetailController::runSongSheet(StreamingRow song) {
-    const QVariantMap row = song.record.toMap();
-    QPointer<NetEaseAlbumDetailController> self(this);
-    // This page's own album entry: its title and artist, looked up again by them.
-    const auto open = co_await NetEaseDetailSongSheet::show(m_screens, m_localeName, song, m_songs,
-                                                            row.value(u"artist"_qs).toString(), shownTitle(), shownSubtitle());
-    if (self && open) emit openRoute(open->route, open->properties);
-}
+void NetEaseAlbumDetailController::openSongSheet(int index) { m_list->openMore(index); }
 #include "moc_netease_album_detail_controller.cpp"

@@ -2,6 +2,8 @@
 #include "app_export.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
+#include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
@@ -22,21 +24,18 @@ class S;
 // mode: no collect, no more sheet, one page). Songs come 80 a page; a load
 // generation drops the answers of a load a newer one replaced, and a next
 // page keeps only songs not yet listed. Plays, collects and queue additions
-// go to the player and the user's library; the view only draws.
-class APP_EXPORT NetEaseAlbumDetailController : public QObject {
+// go to the player and the user's library; the view only draws. The songs,
+// their load, marks, pending play and sheet are the kit's list page.
+class APP_EXPORT NetEaseAlbumDetailController : public QObject, private NetEaseListRoad {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
     Q_PROPERTY(QObject* screens READ screens WRITE setScreens NOTIFY changed)
     Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
     Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY changed)
     Q_PROPERTY(bool dailyRecommendEntry MEMBER m_dailyFlag NOTIFY changed)
     Q_PROPERTY(bool dailyMode READ dailyMode NOTIFY changed)
     Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
-    // The first page's fate: loading, loaded, empty or failed (with Retry).
-    Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     Q_PROPERTY(bool collected READ collected NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString title READ shownTitle NOTIFY changed)
@@ -58,11 +57,8 @@ public:
     QVariantMap card() const { return m_card.toVariantMap(); }
     void setCard(const QVariantMap& card);
     bool dailyMode() const;
-    StreamingRowModel* songs() const { return m_songs; }
-    StreamingLoadState* loadState() const { return m_songs->state(); }
-    bool loading() const { return m_songs->state()->loading(); }
-    bool loadingMore() const { return m_songs->loadingMore(); }
-    bool hasMore() const { return m_songs->hasMore(); }
+    StreamingListPage* list() const { return m_list; }
+    StreamingRowModel* songs() const { return m_list->rows(); }
     bool collected() const { return m_collected; }
     QString errorText() const;
     QString shownTitle() const;
@@ -106,11 +102,18 @@ private:
     QCoro::Task<> signIn();
     QCoro::Task<> runToggleCollect();
     QCoro::Task<> runAddAll();
-    QCoro::Task<> runPlay(QList<QVariantMap> rows, int start, QString title, QString subtitle);
+    // The kit's road: the album from a row on, or whole, with the album as the source.
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    NetEaseMusicScreens* roadScreens() const override { return m_screens; }
+    QString roadLocale() const override { return m_localeName; }
+    void openChosen(const NetEaseDetailRows::Open& open) override { emit openRoute(open.route, open.properties); }
+    // This page's own album entry: its title and artist, looked up again by them.
+    std::pair<QString, QString> albumOf(const NetEaseSongRecord&) const override { return {shownTitle(), shownSubtitle()}; }
+    QCoro::Task<Outcome<>> runPlay(QList<NetEaseSongRecord> rows, int start, QString title, QString subtitle);
     QCoro::Task<> runMoreSheet();
-    QCoro::Task<> runSongSheet(StreamingRow song);
     QCoro::Task<Outcome<NetEasePlaylistDetail>> dailyDetail();
-    QList<QVariantMap> loadedRows() const;
+    QList<NetEaseSongRecord> loadedRows() const;
     S texts() const;
     QString cardText(const char16_t* key) const;
 
@@ -120,7 +123,7 @@ private:
     QString m_localeName;
     QJsonObject m_card;
     bool m_dailyFlag = false;
-    StreamingRowModel* m_songs = nullptr;
+    StreamingListPage* m_list = nullptr;
     bool m_started = false;
     bool m_collected = false, m_collectBusy = false;
     quint64 m_generation = 0;

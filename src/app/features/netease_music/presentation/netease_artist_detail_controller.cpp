@@ -1,6 +1,7 @@
 #include "features/netease_music/presentation/netease_artist_detail_controller.h"
 #include "features/netease_music/presentation/netease_cover_colors.h"
 #include "app_localizations.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_open_api_search.h"
@@ -15,38 +16,32 @@ namespace {
 using ArtistRules = NetEaseDetailPageRules;
 QString artistTrimmed(const QJsonObject& o, const char16_t* key) { return o.value(QStringView(key)).toString().trimmed(); }
 
-class ArtistAlbumSource final : public StreamingPageSource {
-public:
-    using Fetch = std::function<QCoro::Task<Outcome<StreamingPage>>(int index)>;
-    explicit ArtistAlbumSource(Fetch fetch) : m_fetch(std::move(fetch)) {}
-    int pageSize() const override { return NetEaseArtistDetailController::kPage; }
-    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString) override { return m_fetch(index); }
-
-private:
-    Fetch m_fetch;
-};
 }  // namespace
 
 NetEaseArtistDetailController::NetEaseArtistDetailController(QObject* parent)
     : QObject(parent),
-      m_songs(new StreamingRowModel(this)),
+      m_list(new StreamingListPage(
+          Clock::system(), *this,
+          std::make_unique<NetEaseSongSource>(
+              kPage, [this](int offset, QSet<QString> listed) { return fetchSongs(offset, std::move(listed)); },
+              [this](const NetEasePlaylistSong& song, int position) {
+                  NetEaseSongRecord row = NetEaseDetailRows::row(texts(), song, NetEaseDetailRows::Kind::artist, position);
+                  // An artist row's second line: the song's artists, else the page's artist.
+                  if (row.artist.trimmed().isEmpty()) row.artist = shownName();
+                  return row;
+              }),
+          this)),
       m_albums(new StreamingRowModel(this)), m_colors(new NetEaseCoverColors(this)) {
     connect(m_colors, &NetEaseCoverColors::changed, this, &NetEaseArtistDetailController::changed);
     m_albums->setViewFetches(false);
-    m_albums->setSource(std::make_unique<ArtistAlbumSource>([this](int index) { return fetchAlbums(index); }));
-    m_songs->setViewFetches(false);
-    m_songs->setSource(std::make_unique<NetEaseSongSource>(
-        kPage, [this](int offset, QSet<QString> listed) { return fetchSongs(offset, std::move(listed)); },
-        [this](const NetEasePlaylistSong& song, int position) {
-            QVariantMap row = NetEaseDetailRows::row(texts(), song, NetEaseDetailRows::Kind::artist, position);
-            // An artist row's second line: the song's artists, else the page's artist.
-            if (row.value(u"artist"_qs).toString().trimmed().isEmpty()) row.insert(u"artist"_qs, shownName());
-            return row;
-        }));
-    connect(m_songs->state(), &StreamingLoadState::changed, this, &NetEaseArtistDetailController::changed);
-    connect(m_songs, &StreamingRowModel::countChanged, this, &NetEaseArtistDetailController::changed);
-    connect(m_songs, &StreamingRowModel::pagingChanged, this, &NetEaseArtistDetailController::changed);
-    NetEaseDetailList::onMoreFailure(*m_songs, this, [this] { emit toast(texts().loadFailed()); });
+    m_albums->setSource(std::make_unique<NetEasePageSource>(kPage, [this](int index) { return fetchAlbums(index); }));
+    StreamingRowModel* rows = songs();
+    connect(rows->state(), &StreamingLoadState::changed, this, &NetEaseArtistDetailController::changed);
+    connect(rows, &StreamingRowModel::countChanged, this, &NetEaseArtistDetailController::changed);
+    connect(rows, &StreamingRowModel::pagingChanged, this, &NetEaseArtistDetailController::changed);
+    NetEaseDetailList::onMoreFailure(*rows, this, [this] { emit toast(texts().loadFailed()); });
+    NetEaseDetailList::speak(*m_list, this, [this] { return texts().neteaseAuthorizeOnDevice(); },
+                             [this](const QString& text) { emit toast(text); });
     connect(m_albums->state(), &StreamingLoadState::changed, this, &NetEaseArtistDetailController::changed);
     connect(m_albums, &StreamingRowModel::countChanged, this, &NetEaseArtistDetailController::changed);
     connect(m_albums, &StreamingRowModel::pagingChanged, this, &NetEaseArtistDetailController::changed);
@@ -60,7 +55,7 @@ void NetEaseArtistDetailController::setScreens(QObject* screens) {
     if (m_screens == screens) return;
     m_screens = qobject_cast<NetEaseMusicScreens*>(screens);
     m_colors->useScreens(m_screens);
-    NetEaseDetailList::followPlayer(*m_songs, m_screens);
+    NetEaseDetailList::followPlayer(*m_list, m_screens);
     m_search.reset();
     if (m_screens && m_screens->client() && m_screens->player())
         m_search = std::make_unique<NetEaseOpenApiSearch>(*m_screens->client(), *m_screens->player());
@@ -83,7 +78,7 @@ QString NetEaseArtistDetailController::shownAvatar() const {
     return m_card.value(u"coverUrl").toString();
 }
 NetEaseDetailActions NetEaseArtistDetailController::actions() const {
-    return NetEaseDetailRows::actions(texts(), NetEaseDetailRows::Kind::artist, m_songs->rowCount(), false, false);
+    return NetEaseDetailRows::actions(texts(), NetEaseDetailRows::Kind::artist, songs()->rowCount(), false, false);
 }
 QColor NetEaseArtistDetailController::pinnedColor() const { return ArtistRules::pinnedHeaderColor(m_colors->base()); }
 QList<QColor> NetEaseArtistDetailController::background() const {
@@ -114,13 +109,13 @@ QString NetEaseArtistDetailController::albumsErrorText() const {
 }
 
 QString NetEaseArtistDetailController::errorText() const {
-    const StreamingLoadState* state = m_songs->state();
+    const StreamingLoadState* state = songs()->state();
     if (!state->failed() && !state->signedOut()) return {};
     // A failed refresh keeps the detail shown above its words.
     return texts().getArtistListException(NetEaseDetailPageRules::failureText(state->failure(), m_localeName));
 }
 
-QList<QVariantMap> NetEaseArtistDetailController::loadedSongRows() const { return NetEaseDetailList::records(*m_songs); }
+QList<NetEaseSongRecord> NetEaseArtistDetailController::loadedSongRows() const { return NetEaseDetailList::records(*songs()); }
 
 void NetEaseArtistDetailController::start() {
     if (m_started) return;
@@ -131,12 +126,12 @@ void NetEaseArtistDetailController::start() {
 
 void NetEaseArtistDetailController::reload() {
     ++m_generation;
-    m_songs->state()->setLocaleName(m_localeName);
-    m_songs->state()->setEmptyText(texts().noSongsForArtist());
+    m_list->setLocaleName(m_localeName);
+    songs()->state()->setEmptyText(texts().noSongsForArtist());
     m_albums->state()->setLocaleName(m_localeName);
     m_albums->state()->setEmptyText(texts().noAlbums());
     // Shown rows stay until the new detail replaces them; the albums follow the detail.
-    m_songs->reload();
+    m_list->reload();
 }
 
 QCoro::Task<Outcome<NetEaseSongPage>> NetEaseArtistDetailController::fetchSongs(int offset, QSet<QString> listed) {
@@ -183,8 +178,8 @@ void NetEaseArtistDetailController::setTab(int tab) {
 }
 
 void NetEaseArtistDetailController::loadMore() {
-    if (!m_detail || loading() || queryName().isEmpty()) return;
-    if (m_tab == Songs) m_songs->loadMore();
+    if (!m_detail || songs()->state()->loading() || queryName().isEmpty()) return;
+    if (m_tab == Songs) m_list->loadMore();
     else if (m_search && m_albums->hasMore() && !m_albums->loadingMore()) m_albums->loadMore();
 }
 
@@ -219,40 +214,28 @@ QCoro::Task<Outcome<StreamingPage>> NetEaseArtistDetailController::fetchAlbums(i
 }
 
 void NetEaseArtistDetailController::playSong(int index) {
-    const QVariantMap row = NetEaseDetailList::record(*m_songs, index);
-    if (row.isEmpty()) return;
-    if (row.value(u"id"_qs).toString().trimmed().isEmpty()) {
-        emit toast(texts().neteaseSongIdMissingCannotPlay());
-        return;
-    }
-    Async::startDetached(runPlaySong(row), "NetEase artist song play");
+    const StreamingRow* row = songs()->rowAt(index);
+    if (row && row->id.isEmpty()) return emit toast(texts().neteaseSongIdMissingCannotPlay());
+    m_list->play(index);
 }
 
-QCoro::Task<> NetEaseArtistDetailController::runPlaySong(QVariantMap row) {
+QCoro::Task<Outcome<>> NetEaseArtistDetailController::playRow(StreamingRow row, int) {
     NetEaseDeviceControl* control = m_screens ? m_screens->deviceControl() : nullptr;
-    if (!control) co_return;
+    if (!control) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     NetEaseDeviceControl::Source source{sourceId(), QStringLiteral("artist"), shownName().trimmed(), {}, shownAvatar()};
-    QPointer<NetEaseArtistDetailController> self = this;
-    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(
-        m_screens, [&] { return control->playSingleFromSource(NetEaseDetailRows::songCard(row), source); });
-    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(texts().neteaseAuthorizeOnDevice());
+    co_return co_await control->playSingleFromSource(NetEaseDetailRows::songCard(NetEaseDetailList::recordOf(row)), source);
 }
 
 void NetEaseArtistDetailController::playAll() {
-    if (!m_detail || m_songs->rowCount() == 0) return;
-    Async::startDetached(runPlayAll(), "NetEase artist play all");
+    if (m_detail) m_list->playAll();
 }
 
-QCoro::Task<> NetEaseArtistDetailController::runPlayAll() {
+QCoro::Task<Outcome<>> NetEaseArtistDetailController::playList() {
     NetEaseDeviceControl* control = m_screens ? m_screens->deviceControl() : nullptr;
-    if (!control) co_return;
+    if (!control) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const NetEaseDeviceControl::Source source{sourceId(), QStringLiteral("artist"), shownName().trimmed(), {}, shownAvatar()};
-    QPointer<NetEaseArtistDetailController> self = this;
-    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(m_screens, [&] {
-        return control->playCollectionFromSource(ArtistRules::rotatedCards(loadedSongRows(), 0), source,
-                                                 NetEaseDetailSongSheet::playCheck(this, m_screens));
-    });
-    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(texts().neteaseAuthorizeOnDevice());
+    co_return co_await control->playCollectionFromSource(ArtistRules::rotatedCards(loadedSongRows(), 0), source,
+                                                         NetEaseDetailSongSheet::playCheck(this, m_screens));
 }
 
 void NetEaseArtistDetailController::addAllToQueue() {
@@ -260,7 +243,7 @@ void NetEaseArtistDetailController::addAllToQueue() {
         emit toast(texts().loadFailed());
         return;
     }
-    if (m_songs->rowCount() == 0) {
+    if (songs()->rowCount() == 0) {
         emit toast(texts().noSongsForArtist());
         return;
     }
@@ -296,19 +279,5 @@ QCoro::Task<> NetEaseArtistDetailController::runMoreSheet() {
     if (self && chosen == key) addAllToQueue();
 }
 
-void NetEaseArtistDetailController::openSongSheet(int index) {
-    const StreamingRow* row = m_songs->rowAt(index);
-    if (row) Async::startDetached(runSongSheet(*row), "NetEase artist song sheet");
-}
-
-QCoro::Task<> NetEaseArtistDetailController::runSongSheet(StreamingRow song) {
-    const QVariantMap row = song.record.toMap();
-    QPointer<NetEaseArtistDetailController> self(this);
-    // An artist row's subtitle is its second line: the song's artists, else this artist.
-    const QString subtitle = row.value(u"artist"_qs).toString();
-    const auto open = co_await NetEaseDetailSongSheet::show(m_screens, m_localeName, song, m_songs, subtitle,
-                                                            row.value(u"name"_qs).toString(), subtitle,
-                                                            m_detail ? m_detail->id : QString());
-    if (self && open) emit openRoute(open->route, open->properties);
-}
+void NetEaseArtistDetailController::openSongSheet(int index) { m_list->openMore(index); }
 #include "moc_netease_artist_detail_controller.cpp"

@@ -2,6 +2,8 @@
 #include "app_export.h"
 #include "features/netease_music/data/netease_artist_detail.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
+#include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
@@ -23,10 +25,12 @@ class S;
 // (further albums are an album search for the artist's name). A load
 // generation drops a replaced load's answer; a further page keeps only rows
 // not yet listed. A song plays on the player from the artist; play all and
-// the queue take the songs loaded so far.
-class APP_EXPORT NetEaseArtistDetailController : public QObject {
+// the queue take the songs loaded so far. The songs, their load, marks,
+// pending play and sheet are the kit's list page.
+class APP_EXPORT NetEaseArtistDetailController : public QObject, private NetEaseListRoad {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
     Q_PROPERTY(QObject* screens READ screens WRITE setScreens NOTIFY changed)
     Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
     Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY changed)
@@ -36,8 +40,6 @@ class APP_EXPORT NetEaseArtistDetailController : public QObject {
     Q_PROPERTY(QString albumsErrorText READ albumsErrorText NOTIFY changed)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY changed)
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString name READ shownName NOTIFY changed)
     Q_PROPERTY(QString avatarUrl READ shownAvatar NOTIFY changed)
@@ -58,12 +60,11 @@ public:
     void setScreens(QObject* screens);
     QVariantMap card() const { return m_card.toVariantMap(); }
     void setCard(const QVariantMap& card);
-    StreamingRowModel* songs() const { return m_songs; }
+    StreamingListPage* list() const { return m_list; }
+    StreamingRowModel* songs() const { return m_list->rows(); }
     StreamingRowModel* albums() const { return m_albums; }
     int currentTab() const { return m_tab; }
     bool hasDetail() const { return m_detail.has_value(); }
-    bool loading() const { return m_songs->state()->loading(); }
-    bool loadingMore() const { return m_tab == Songs ? m_songs->loadingMore() : m_albums->loadingMore(); }
     QString errorText() const;
     QString albumsErrorText() const;
     QString shownName() const;
@@ -100,22 +101,26 @@ private:
     QCoro::Task<Outcome<NetEaseSongPage>> fetchSongs(int offset, QSet<QString> listed);
     // Page 0: the detail's albums when they just came, else asked again (Retry); later pages search.
     QCoro::Task<Outcome<StreamingPage>> fetchAlbums(int index);
-    QCoro::Task<> runPlaySong(QVariantMap row);
-    QCoro::Task<> runPlayAll();
+    // The kit's road: a song alone, or the songs loaded so far, with the artist as the source.
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    NetEaseMusicScreens* roadScreens() const override { return m_screens; }
+    QString roadLocale() const override { return m_localeName; }
+    void openChosen(const NetEaseDetailRows::Open& open) override { emit openRoute(open.route, open.properties); }
+    QString artistIdOf(const NetEaseSongRecord&) const override { return m_detail ? m_detail->id : QString(); }
     QCoro::Task<> runAddAll();
     QCoro::Task<> runMoreSheet();
-    QCoro::Task<> runSongSheet(StreamingRow song);
     // The name further pages ask by; empty stops the paging.
     QString queryName() const;
     QList<StreamingRow> albumRows(const QList<QJsonObject>& cards) const;
-    QList<QVariantMap> loadedSongRows() const;
+    QList<NetEaseSongRecord> loadedSongRows() const;
     S texts() const;
 
     QPointer<NetEaseMusicScreens> m_screens;
     std::unique_ptr<NetEaseOpenApiSearch> m_search;
     QString m_localeName;
     QJsonObject m_card;
-    StreamingRowModel* m_songs = nullptr;
+    StreamingListPage* m_list = nullptr;
     StreamingRowModel* m_albums = nullptr;
     // The albums the detail brought, until the grid takes them.
     std::optional<Outcome<QList<QJsonObject>>> m_detailAlbums;

@@ -1,15 +1,7 @@
 #include "features/netease_music/presentation/netease_detail_page_rules.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
-#include "presentation/widgets/library/paged_list_model.h"
 #include <cmath>
-
-QSet<QString> NetEaseDetailPageRules::idsOf(const QList<QVariantMap>& rows) {
-    QSet<QString> ids;
-    for (const QVariantMap& row : rows)
-        if (const QString id = row.value(QStringLiteral("id")).toString().trimmed(); !id.isEmpty()) ids.insert(id);
-    return ids;
-}
 
 QList<NetEasePlaylistSong> NetEaseDetailPageRules::newSongs(const QList<NetEasePlaylistSong>& page,
                                                             const QSet<QString>& known) {
@@ -19,7 +11,7 @@ QList<NetEasePlaylistSong> NetEaseDetailPageRules::newSongs(const QList<NetEaseP
     return kept;
 }
 
-QList<NetEaseQueueCard> NetEaseDetailPageRules::rotatedCards(const QList<QVariantMap>& rows, int start) {
+QList<NetEaseQueueCard> NetEaseDetailPageRules::rotatedCards(const QList<NetEaseSongRecord>& rows, int start) {
     QList<NetEaseQueueCard> cards;
     if (rows.isEmpty()) return cards;
     start = qBound(0, start, int(rows.size()) - 1);
@@ -43,10 +35,4 @@ QList<QColor> NetEaseDetailPageRules::coverBackground(const QList<QColor>& gradi
 
 QString NetEaseDetailPageRules::failureText(const Failure& failure, const QString& localeName) {
     return StreamingFailureText::message(failure, localeName);
-}
-
-QList<QVariantMap> NetEaseDetailPageRules::rowsOf(const PagedListModel& model) {
-    QList<QVariantMap> rows;
-    for (int i = 0; i < model.rowCount(); ++i) rows.append(model.rowAt(i));
-    return rows;
 }

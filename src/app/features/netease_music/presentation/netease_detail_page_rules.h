@@ -8,18 +8,17 @@
 #include <QVariantMap>
 #include <optional>
 
+struct NetEaseSongRecord;
+
 // What the album and artist pages decide alike: the rows of a further page
 // that are new, the cards handed to the player, the top bar's pinned colour.
-class PagedListModel;
 
 struct APP_EXPORT NetEaseDetailPageRules {
-    // Ids of `rows` that are not blank.
-    static QSet<QString> idsOf(const QList<QVariantMap>& rows);
     // The songs of a further page with an id that is neither blank nor in `known`
     // (repeats inside the page stay: the known ids are taken once, before the page).
     static QList<NetEasePlaylistSong> newSongs(const QList<NetEasePlaylistSong>& page, const QSet<QString>& known);
     // Cards of `rows` starting at `start`, then the ones before it.
-    static QList<NetEaseQueueCard> rotatedCards(const QList<QVariantMap>& rows, int start);
+    static QList<NetEaseQueueCard> rotatedCards(const QList<NetEaseSongRecord>& rows, int start);
     // The first gradient colour else the base one, 38 % of the way to near black; a dark grey without either.
     static QColor pinnedHeaderColor(const std::optional<QColor>& colour);
     // The page's background from its cover's colours, top to bottom: the first colour (a dark grey
@@ -27,6 +26,4 @@ struct APP_EXPORT NetEaseDetailPageRules {
     static QList<QColor> coverBackground(const QList<QColor>& gradient);
     // A failure as the page says it, in the page's language.
     static QString failureText(const Failure& failure, const QString& localeName);
-    // Every row a list holds, in order.
-    static QList<QVariantMap> rowsOf(const PagedListModel& model);
 };

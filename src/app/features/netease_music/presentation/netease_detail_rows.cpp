@@ -1,9 +1,11 @@
 #include "features/netease_music/presentation/netease_detail_rows.h"
 #include "app_localizations.h"
 #include "domain/streaming/streaming_playback_hooks.h"
-#include "features/netease_music/data/netease_playback_feedback.h"
 #include "features/netease_music/domain/netease_track_identity.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
+#include "core/async/clock.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_marks.h"
 #include "providers/music_provider.h"
 
@@ -47,18 +49,18 @@ QStringList NetEaseDetailRows::tags(const S& s, const NetEasePlaylistSong& song,
     return out;
 }
 
-QVariantMap NetEaseDetailRows::row(const S& s, const NetEasePlaylistSong& song, Kind kind, int position) {
-    return {{QStringLiteral("id"), song.id},
-            {QStringLiteral("name"), song.name},
-            {QStringLiteral("artist"), song.artist},
-            {QStringLiteral("coverUrl"), song.coverUrl},
-            {QStringLiteral("isLiked"), song.isLiked},
-            {QStringLiteral("isVip"), song.isVip},
-            {QStringLiteral("heart"), kind == Kind::playlist && song.isLiked},
-            {QStringLiteral("tags"), tags(s, song, kind)},
-            {QStringLiteral("position"), position},
-            {QStringLiteral("rank"), QString::number(position + 1)},
-            {QStringLiteral("rankHighlighted"), kind == Kind::toplist && position < 3}};
+NetEaseSongRecord NetEaseDetailRows::row(const S& s, const NetEasePlaylistSong& song, Kind kind, int position) {
+    return {.id = song.id,
+            .name = song.name,
+            .artist = song.artist,
+            .coverUrl = song.coverUrl,
+            .isLiked = song.isLiked,
+            .isVip = song.isVip,
+            .heart = kind == Kind::playlist && song.isLiked,
+            .tags = tags(s, song, kind),
+            .position = position,
+            .rank = QString::number(position + 1),
+            .rankHighlighted = kind == Kind::toplist && position < 3};
 }
 
 NetEaseDetailActions NetEaseDetailRows::actions(const S& s, Kind kind, int loadedCount, bool collected, bool showsCollect) {
@@ -82,21 +84,20 @@ NetEaseDetailActions NetEaseDetailRows::actions(const S& s, Kind kind, int loade
             .collectLabel = shows ? label : QString()};
 }
 
-NetEaseQueueCard NetEaseDetailRows::songCard(const QVariantMap& row) {
-    const QString id = row.value(u"id"_qs).toString().trimmed();
-    const QString artist = row.value(u"artist"_qs).toString();
+NetEaseQueueCard NetEaseDetailRows::songCard(const NetEaseSongRecord& row) {
+    const QString id = row.id.trimmed();
     NetEaseQueueCard card{.id = id,
-                          .title = row.value(u"name"_qs).toString(),
-                          .subtitle = artist,
-                          .coverUrl = row.value(u"coverUrl"_qs).toString(),
+                          .title = row.name,
+                          .subtitle = row.artist,
+                          .coverUrl = row.coverUrl,
                           .kind = QStringLiteral("song"),
                           .songId = id,
-                          .artistName = artist};
-    card.vipPlay = row.value(u"isVip"_qs).toBool();
+                          .artistName = row.artist};
+    card.vipPlay = row.isVip;
     return card;
 }
 
-NetEaseDetailRows::Open NetEaseDetailRows::artistPage(const S& s, const QVariantMap& row, const QString& subtitle,
+NetEaseDetailRows::Open NetEaseDetailRows::artistPage(const S& s, const NetEaseSongRecord& row, const QString& subtitle,
                                                       const QString& artistId) {
     const QString name = subtitle.trimmed();
     const QString id = artistId.trimmed().isEmpty() ? name : artistId.trimmed();
@@ -104,18 +105,18 @@ NetEaseDetailRows::Open NetEaseDetailRows::artistPage(const S& s, const QVariant
                            {QStringLiteral("title"), name},
                            {QStringLiteral("artist"), name},
                            {QStringLiteral("subtitle"), s.neteaseArtistLabel()},
-                           {QStringLiteral("coverUrl"), row.value(u"coverUrl"_qs)},
+                           {QStringLiteral("coverUrl"), row.coverUrl},
                            {QStringLiteral("resourceType"), QStringLiteral("artist")},
                            {QStringLiteral("vipPlayFlag"), false}};
     return {QStringLiteral("NetEaseArtistDetailPage"), {{QStringLiteral("card"), card}}};
 }
 
-NetEaseDetailRows::Open NetEaseDetailRows::albumPage(const QVariantMap& row, const QString& title,
+NetEaseDetailRows::Open NetEaseDetailRows::albumPage(const NetEaseSongRecord& row, const QString& title,
                                                      const QString& subtitle) {
     const QVariantMap card{{QStringLiteral("id"), QString()},
                            {QStringLiteral("title"), title},
                            {QStringLiteral("subtitle"), subtitle.trimmed()},
-                           {QStringLiteral("coverUrl"), row.value(u"coverUrl"_qs)},
+                           {QStringLiteral("coverUrl"), row.coverUrl},
                            {QStringLiteral("resourceType"), QStringLiteral("album")}};
     return {QStringLiteral("NetEaseAlbumDetailPage"),
             {{QStringLiteral("card"), card}, {QStringLiteral("isDailyRecommendEntry"), false}}};
@@ -124,14 +125,14 @@ NetEaseDetailRows::Open NetEaseDetailRows::albumPage(const QVariantMap& row, con
 NetEaseSongSource::NetEaseSongSource(int pageSize, Fetch fetch, Shape shape)
     : m_pageSize(pageSize), m_fetch(std::move(fetch)), m_shape(std::move(shape)) {}
 
-StreamingRow NetEaseSongSource::rowOf(const QVariantMap& record) {
-    return {.id = record.value(u"id"_qs).toString().trimmed(),
-            .title = record.value(u"name"_qs).toString(),
-            .subtitle = record.value(u"artist"_qs).toString(),
-            .cover = record.value(u"coverUrl"_qs).toString(),
+StreamingRow NetEaseSongSource::rowOf(const NetEaseSongRecord& record) {
+    return {.id = record.id.trimmed(),
+            .title = record.name,
+            .subtitle = record.artist,
+            .cover = record.coverUrl,
             .quality = {},
-            .favourite = record.value(u"isLiked"_qs).toBool(),
-            .record = record};
+            .favourite = record.isLiked,
+            .record = QVariant::fromValue(record)};
 }
 
 QCoro::Task<Outcome<StreamingPage>> NetEaseSongSource::fetchPage(int index, QString cursor) {
@@ -155,26 +156,6 @@ QCoro::Task<Outcome<StreamingPage>> NetEaseSongSource::fetchPage(int index, QStr
     co_return Outcome<StreamingPage>::success(std::move(out));
 }
 
-void NetEaseDetailList::followPlayer(StreamingRowModel& model, NetEaseMusicScreens* screens) {
-    // A page given other screens follows their player alone.
-    model.setMarks(nullptr);
-    qDeleteAll(model.findChildren<RegistryRowMarks*>(QString(), Qt::FindDirectChildrenOnly));
-    const MusicProvider* music = screens ? screens->music() : nullptr;
-    if (!music) return;
-    auto* marks = new RegistryRowMarks(*music, music->playbackHooks().forValueOrDefault(QString::fromLatin1(NeteaseTrackIdentity::kPackage)),
-                                       &model);
-    // The service's pending play is the one hand-over the marks show as preparing.
-    if (NetEasePlaybackFeedback* feedback = screens->playbackFeedback()) {
-        const auto pending = [marks, feedback] {
-            const auto& play = feedback->pending();
-            marks->setPending(play ? std::optional<QString>(play->songId) : std::nullopt);
-        };
-        QObject::connect(feedback, &NetEasePlaybackFeedback::changed, marks, pending);
-        pending();
-    }
-    model.setMarks(marks);
-}
-
 void NetEaseDetailList::onMoreFailure(StreamingRowModel& model, QObject* page, std::function<void()> failed) {
     auto shown = std::make_shared<bool>(false);
     QObject::connect(&model, &StreamingRowModel::pagingChanged, page, [&model, shown, failed = std::move(failed)] {
@@ -184,16 +165,42 @@ void NetEaseDetailList::onMoreFailure(StreamingRowModel& model, QObject* page, s
     });
 }
 
-QList<QVariantMap> NetEaseDetailList::records(const StreamingRowModel& model) {
-    QList<QVariantMap> out;
+void NetEaseDetailList::followPlayer(StreamingListPage& page, NetEaseMusicScreens* screens) {
+    if (RegistryRowMarks* old = page.marks()) {
+        page.useMarks(nullptr);
+        old->deleteLater();
+    }
+    if (Clock* clock = screens ? screens->clock() : nullptr) page.feedback()->useClock(*clock);
+    const MusicProvider* music = screens ? screens->music() : nullptr;
+    if (!music) return;
+    page.useMarks(new RegistryRowMarks(
+        *music, music->playbackHooks().forValueOrDefault(QString::fromLatin1(NeteaseTrackIdentity::kPackage)), &page));
+}
+
+void NetEaseDetailList::speak(StreamingListPage& page, QObject* context, std::function<QString()> authorise,
+                              std::function<void(const QString&)> toast) {
+    // The kit names the missing sign-in right after it asks for it: the player's own words say it here.
+    auto asked = std::make_shared<bool>(false);
+    QObject::connect(&page, &StreamingListPage::signInAsked, context, [asked, authorise, toast] {
+        *asked = true;
+        toast(authorise());
+    });
+    QObject::connect(&page, &StreamingListPage::said, context, [asked, toast](const QString& text) {
+        if (std::exchange(*asked, false)) return;
+        toast(text);
+    });
+}
+
+QList<NetEaseSongRecord> NetEaseDetailList::records(const StreamingRowModel& model) {
+    QList<NetEaseSongRecord> out;
     out.reserve(model.rowCount());
-    for (const StreamingRow& row : model.rows()) out << row.record.toMap();
+    for (const StreamingRow& row : model.rows()) out << recordOf(row);
     return out;
 }
 
-QVariantMap NetEaseDetailList::record(const StreamingRowModel& model, int row) {
+NetEaseSongRecord NetEaseDetailList::record(const StreamingRowModel& model, int row) {
     const StreamingRow* r = model.rowAt(row);
-    return r ? r->record.toMap() : QVariantMap();
+    return r ? recordOf(*r) : NetEaseSongRecord();
 }
 
 NetEaseHubLanes::NetEaseHubLanes(QObject* owner) : m_owner(owner), m_sections(new StreamingRowModel(owner)) {}

@@ -14,6 +14,40 @@
 
 class S;
 class NetEaseMusicScreens;
+class StreamingListPage;
+
+// A NetEase song as its list row keeps it (a row's `record`): what the row
+// draws beside the kit's texts, and what the player's card is made of.
+struct NetEaseSongRecord {
+    Q_GADGET
+    QML_VALUE_TYPE(neteaseSongRecord)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString artist MEMBER artist)
+    Q_PROPERTY(QString coverUrl MEMBER coverUrl)
+    Q_PROPERTY(bool isLiked MEMBER isLiked)
+    Q_PROPERTY(bool isVip MEMBER isVip)
+    Q_PROPERTY(bool heart MEMBER heart)
+    Q_PROPERTY(QStringList tags MEMBER tags)
+    Q_PROPERTY(int position MEMBER position)
+    Q_PROPERTY(QString rank MEMBER rank)
+    Q_PROPERTY(bool rankHighlighted MEMBER rankHighlighted)
+
+public:
+    bool operator==(const NetEaseSongRecord&) const = default;
+
+    QString id;
+    QString name;
+    QString artist;
+    QString coverUrl;
+    bool isLiked = false;
+    bool isVip = false;
+    bool heart = false;  // the liked heart a playlist row shows
+    QStringList tags;
+    int position = 0;
+    QString rank;
+    bool rankHighlighted = false;
+};
 
 // The play-all row as a detail page draws it: its label (with the loaded
 // count where the page counts), and the collect control where it is shown.
@@ -51,17 +85,16 @@ struct APP_EXPORT NetEaseDetailRows {
     // The liked heart of playlist rows is the row's `heart`, not a tag.
     static QStringList tags(const S& s, const NetEasePlaylistSong& song, Kind kind);
 
-    // A song as its row draws it: id, name, artist, coverUrl, isLiked, isVip,
-    // heart, tags, position (0-based) and rank (its position counted from 1,
-    // red for the toplist's first three: `rankHighlighted`).
-    static QVariantMap row(const S& s, const NetEasePlaylistSong& song, Kind kind, int position);
+    // A song as its row draws it: its position (0-based) and rank (its position
+    // counted from 1, red for the toplist's first three: `rankHighlighted`).
+    static NetEaseSongRecord row(const S& s, const NetEasePlaylistSong& song, Kind kind, int position);
 
     // The play-all row ("Play all (3)" where the page counts).
     // `loadedCount` is the rows loaded so far; `showsCollect` the page's choice.
     static NetEaseDetailActions actions(const S& s, Kind kind, int loadedCount, bool collected, bool showsCollect);
 
     // A row back as the player's card: a song with its id as song id.
-    static NetEaseQueueCard songCard(const QVariantMap& row);
+    static NetEaseQueueCard songCard(const NetEaseSongRecord& row);
 
     // A page a sheet's entry opens, by route name.
     struct Open {
@@ -70,10 +103,10 @@ struct APP_EXPORT NetEaseDetailRows {
     };
     // The artist entry: an artist card named by the subtitle (its id the
     // subtitle too, or `artistId` where the artist page knows it).
-    static Open artistPage(const S& s, const QVariantMap& row, const QString& subtitle, const QString& artistId = {});
+    static Open artistPage(const S& s, const NetEaseSongRecord& row, const QString& subtitle, const QString& artistId = {});
     // The album entry: an album card without id, looked up by its texts; the
     // album page passes its own title and subtitle, other pages the song's.
-    static Open albumPage(const QVariantMap& row, const QString& title, const QString& subtitle);
+    static Open albumPage(const NetEaseSongRecord& row, const QString& title, const QString& subtitle);
 };
 
 // One page of songs as a detail page's platform gives it: the songs to list
@@ -92,12 +125,12 @@ struct NetEaseSongPage {
 class APP_EXPORT NetEaseSongSource final : public StreamingPageSource {
 public:
     using Fetch = std::function<QCoro::Task<Outcome<NetEaseSongPage>>(int offset, QSet<QString> known)>;
-    using Shape = std::function<QVariantMap(const NetEasePlaylistSong& song, int position)>;
+    using Shape = std::function<NetEaseSongRecord(const NetEasePlaylistSong& song, int position)>;
     NetEaseSongSource(int pageSize, Fetch fetch, Shape shape);
 
     int pageSize() const override { return m_pageSize; }
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString cursor) override;
-    static StreamingRow rowOf(const QVariantMap& record);
+    static StreamingRow rowOf(const NetEaseSongRecord& record);
 
 private:
     int m_pageSize;
@@ -108,15 +141,35 @@ private:
     quint64 m_list = 0;
 };
 
+// A list whose pages come from `fetch` as they are (an artist's albums, the
+// listener's lists): the page size its rule reads, no other state.
+class APP_EXPORT NetEasePageSource final : public StreamingPageSource {
+public:
+    using Fetch = std::function<QCoro::Task<Outcome<StreamingPage>>(int index)>;
+    NetEasePageSource(int pageSize, Fetch fetch) : m_pageSize(pageSize), m_fetch(std::move(fetch)) {}
+    int pageSize() const override { return m_pageSize; }
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString) override { return m_fetch(index); }
+
+private:
+    int m_pageSize;
+    Fetch m_fetch;
+};
+
 // What the detail pages do alike with their typed rows.
 struct APP_EXPORT NetEaseDetailList {
-    // The rows' playing marks from the registry's NetEase hooks and the service's pending play.
-    static void followPlayer(StreamingRowModel& model, NetEaseMusicScreens* screens);
+    // A list page's marks from the registry's NetEase hooks, following the page's own pending
+    // play on the app's clock (a page given other screens follows their player alone).
+    static void followPlayer(StreamingListPage& page, NetEaseMusicScreens* screens);
     // `failed` once each time a next page fails (the footer keeps saying so until it loads).
     static void onMoreFailure(StreamingRowModel& model, QObject* page, std::function<void()> failed);
-    // Every row's record (the map its delegate draws), in order.
-    static QList<QVariantMap> records(const StreamingRowModel& model);
-    static QVariantMap record(const StreamingRowModel& model, int row);
+    // What a list page says goes out as `toast`; a play that found the player signed out of
+    // NetEase says to authorise on the player, and nothing else.
+    static void speak(StreamingListPage& page, QObject* context, std::function<QString()> authorise,
+                      std::function<void(const QString&)> toast);
+    // Every row's record, in order.
+    static QList<NetEaseSongRecord> records(const StreamingRowModel& model);
+    static NetEaseSongRecord record(const StreamingRowModel& model, int row);
+    static NetEaseSongRecord recordOf(const StreamingRow& row) { return row.record.value<NetEaseSongRecord>(); }
 };
 
 // A hub tab's sections as typed rows: one row per section (its id and title;

@@ -23,7 +23,7 @@ QCoro::Task<std::optional<NetEaseDetailRows::Open>> NetEaseDetailSongSheet::show
     StreamingSongActions* actions = screens ? screens->rowSongActions() : nullptr;
     if (!actions || (row.id.trimmed().isEmpty() && row.title.trimmed().isEmpty())) co_return std::nullopt;
     row.subtitle = subtitle;
-    const QVariantMap record = row.record.toMap();
+    const NetEaseSongRecord record = NetEaseDetailList::recordOf(row);
     const Outcome<StreamingSongSheetAnswer> answer =
         co_await StreamingSongSheetHost::open(*actions, QPointer<QObject>(screens), std::move(row), model);
     if (!alive || !answer.ok()) co_return std::nullopt;
@@ -70,7 +70,7 @@ QCoro::Task<std::optional<bool>> NetEaseDetailSongSheet::toggleCollected(NetEase
 }
 
 QCoro::Task<QString> NetEaseDetailSongSheet::addAllToQueue(NetEaseMusicScreens* screens, QString localeName,
-                                                           NetEaseDeviceControl::Source source, QList<QVariantMap> rows) {
+                                                           NetEaseDeviceControl::Source source, QList<NetEaseSongRecord> rows) {
     const S s = NetEaseMusicScreens::textsFor(localeName);
     NetEaseDeviceControl* control = screens ? screens->deviceControl() : nullptr;
     if (rows.isEmpty()) co_return s.noPlaylistsAvailable();
@@ -80,7 +80,7 @@ QCoro::Task<QString> NetEaseDetailSongSheet::addAllToQueue(NetEaseMusicScreens* 
         outcome = co_await control->addCollectionToCurrentPlaylistFromSource(std::move(source));
     } else {
         QList<NetEaseQueueCard> cards;
-        for (const QVariantMap& row : rows) cards << NetEaseDetailRows::songCard(row);
+        for (const NetEaseSongRecord& row : rows) cards << NetEaseDetailRows::songCard(row);
         outcome = co_await control->addListToCurrentPlaylist(std::move(cards));
     }
     if (outcome.ok()) co_return s.operationSuccess();
@@ -141,10 +141,8 @@ QCoro::Task<> NetEaseDetailSongSheet::ensureDeviceLogin(QPointer<NetEaseMusicScr
     const std::optional<QJsonObject> reply = co_await login.deviceLogin();
     if (screens && screens->client()) login.adoptDeviceLogin(reply);
 }
-QCoro::Task<Outcome<>> NetEaseDetailSongSheet::playSignedIn(QPointer<NetEaseMusicScreens> screens,
-                                                             std::function<QCoro::Task<Outcome<>>()> play) {
+QCoro::Task<Outcome<>> NetEaseDetailSongSheet::checkPlayerLogin(QPointer<NetEaseMusicScreens> screens) {
     if (!screens || !screens->client() || !screens->player()) co_return Outcome<>::failure(OutcomeKind::NotConnected);
-    // Asked each time: the player may have signed out since the page opened.
     NetEaseOpenApiSearch login(*screens->client(), *screens->player());
     const std::optional<QJsonObject> reply = co_await login.deviceLogin();
     if (!screens || !screens->client()) co_return Outcome<>::failure(OutcomeKind::Cancelled);
@@ -153,6 +151,30 @@ QCoro::Task<Outcome<>> NetEaseDetailSongSheet::playSignedIn(QPointer<NetEaseMusi
         qCInfo(lcStreaming).noquote() << QStringLiteral("[NetEaseDetail] the player holds no NetEase login: no play sent");
         co_return Outcome<>::failure(OutcomeKind::NotSignedIn);
     }
-    co_return co_await play();
+    co_return Outcome<>();
+}
+
+QCoro::Task<Outcome<>> NetEaseListRoad::checkSignIn() { return NetEaseDetailSongSheet::checkPlayerLogin(roadScreens()); }
+
+StreamingSongActions* NetEaseListRoad::songActions() const {
+    NetEaseMusicScreens* screens = roadScreens();
+    return screens ? screens->rowSongActions() : nullptr;
+}
+
+StreamingRow NetEaseListRoad::sheetRow(StreamingRow row) const {
+    row.subtitle = NetEaseDetailList::recordOf(row).artist.trimmed();
+    return row;
+}
+
+QCoro::Task<> NetEaseListRoad::sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) {
+    const NetEaseSongRecord song = NetEaseDetailList::recordOf(row);
+    if (answer.chosen == StreamingSongSheetChoice::kArtist) {
+        openChosen(NetEaseDetailRows::artistPage(NetEaseMusicScreens::textsFor(roadLocale()), song, row.subtitle,
+                                                 artistIdOf(song)));
+    } else if (answer.chosen == StreamingSongSheetChoice::kAlbum) {
+        const auto [title, subtitle] = albumOf(song);
+        openChosen(NetEaseDetailRows::albumPage(song, title, subtitle));
+    }
+    co_return;
 }
 #include "moc_netease_detail_song_sheet.cpp"

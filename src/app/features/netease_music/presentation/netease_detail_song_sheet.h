@@ -3,6 +3,7 @@
 #include "app_export.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include <QCoroTask>
 #include <optional>
 
@@ -34,7 +35,7 @@ struct APP_EXPORT NetEaseDetailSongSheet {
     // The rows (or, where the player takes one, the collection by its id) added to the
     // player's queue; the toast that tells how it went.
     static QCoro::Task<QString> addAllToQueue(NetEaseMusicScreens* screens, QString localeName,
-                                              NetEaseDeviceControl::Source source, QList<QVariantMap> rows);
+                                              NetEaseDeviceControl::Source source, QList<NetEaseSongRecord> rows);
     // The page's more sheet: "queue" (add all to the player's queue) and, where `collectLabel`
     // is given, "collect"; the key chosen, none when dismissed.
     static QCoro::Task<std::optional<QString>> askMore(NetEaseMusicScreens* screens, QString localeName, QString title,
@@ -43,10 +44,10 @@ struct APP_EXPORT NetEaseDetailSongSheet {
     // The player's NetEase login handed to the client when it has none yet (the user's own
     // lists and collected states need it); nothing when the player has no login.
     static QCoro::Task<> ensureDeviceLogin(QPointer<NetEaseMusicScreens> screens);
-    // `play` once the player holds a NetEase login (its token taken over on the way); NotSignedIn
-    // without one, and nothing is sent: the player would refuse the play and show nothing.
-    static QCoro::Task<Outcome<>> playSignedIn(QPointer<NetEaseMusicScreens> screens,
-                                               std::function<QCoro::Task<Outcome<>>()> play);
+    // Ok once the player holds a NetEase login (its token taken over on the way); NotSignedIn
+    // without one: a play sent then would be refused and show nothing. Asked before each play,
+    // as the player may have signed out since the page opened.
+    static QCoro::Task<Outcome<>> checkPlayerLogin(QPointer<NetEaseMusicScreens> screens);
     static inline const QString kQueueKey = QStringLiteral("queue");
     static inline const QString kCollectKey = QStringLiteral("collect");
 };
@@ -69,4 +70,25 @@ private:
     QCoro::Task<> run(QPointer<NetEaseMusicScreens> screens, QString localeName, QString id, QString title);
     bool m_collected = false;
     bool m_busy = false;
+};
+
+// What the NetEase list pages hand the kit's list page alike: the player's
+// NetEase login before any play, the service's song sheet over a row (its
+// subtitle the song's artists) and the page its artist or album entry opens.
+// A page adds its plays and may name the album and artist its rows belong to.
+class APP_EXPORT NetEaseListRoad : public StreamingListRoad {
+protected:
+    virtual NetEaseMusicScreens* roadScreens() const = 0;
+    virtual QString roadLocale() const = 0;
+    // The sheet's artist or album entry was chosen: the page opens it.
+    virtual void openChosen(const NetEaseDetailRows::Open& open) = 0;
+    // The album entry's card texts for `song`: by default its own name and artists.
+    virtual std::pair<QString, QString> albumOf(const NetEaseSongRecord& song) const { return {song.name, song.artist.trimmed()}; }
+    // The artist page's own id, where the page knows it.
+    virtual QString artistIdOf(const NetEaseSongRecord&) const { return {}; }
+
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    StreamingSongActions* songActions() const override;
+    StreamingRow sheetRow(StreamingRow row) const override;
+    QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override;
 };

@@ -1,8 +1,9 @@
 #include "features/netease_music/presentation/netease_mine_list_controller.h"
-#include "features/netease_music/presentation/netease_detail_page_rules.h"
-#include "presentation/widgets/library/paged_list_model.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "app_localizations.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_favorite_library.h"
@@ -13,8 +14,6 @@
 #include "features/netease_music/presentation/netease_music_screens.h"
 
 namespace {
-const QStringList kMineRowFields{u"id"_qs,       u"name"_qs,    u"title"_qs, u"subtitle"_qs,
-                                 u"artist"_qs,   u"coverUrl"_qs, u"isLiked"_qs, u"card"_qs};
 QString mineText(const QJsonObject& card, const char* key) { return card.value(QLatin1String(key)).toString().trimmed(); }
 }  // namespace
 
@@ -24,43 +23,47 @@ QString NetEaseMineListRules::title(const QString& kind, const QString& label, i
     return label;
 }
 
-QList<QVariantMap> NetEaseMineListRules::queueFrom(const QList<QVariantMap>& rows, int start) {
-    QList<QVariantMap> out;
+QList<NetEaseSongRecord> NetEaseMineListRules::queueFrom(const QList<NetEaseSongRecord>& rows, int start) {
+    QList<NetEaseSongRecord> out;
     if (start < 0 || start >= rows.size()) return out;
     for (int i = 0; i < rows.size(); ++i) {
-        const QVariantMap& row = rows.at((start + i) % rows.size());
-        if (!row.value(u"id"_qs).toString().trimmed().isEmpty()) out << row;
+        const NetEaseSongRecord& row = rows.at((start + i) % rows.size());
+        if (!row.id.trimmed().isEmpty()) out << row;
     }
     return out;
 }
 
-QVariantMap NetEaseMineListRules::songRow(const QJsonObject& card, bool liked) {
+NetEaseSongRecord NetEaseMineListRules::songRow(const QJsonObject& card, bool liked) {
     QString id = mineText(card, "songId");
     if (id.isEmpty()) id = mineText(card, "extSongId");
     if (id.isEmpty()) id = mineText(card, "id");
     QString artist = mineText(card, "artist");
     if (artist.isEmpty()) artist = mineText(card, "artistName");
     if (artist.isEmpty()) artist = mineText(card, "subtitle");
-    return {{u"id"_qs, id},
-            {u"name"_qs, card.value(u"title").toString()},
-            {u"title"_qs, card.value(u"title").toString()},
-            {u"artist"_qs, artist},
-            {u"subtitle"_qs, artist},
-            {u"coverUrl"_qs, card.value(u"coverUrl").toString()},
-            {u"isVip"_qs, card.value(u"vipPlayFlag").toBool()},
-            {u"isLiked"_qs, liked},
-            {u"card"_qs, card.toVariantMap()}};
+    return {.id = id,
+            .name = card.value(u"title").toString(),
+            .artist = artist,
+            .coverUrl = card.value(u"coverUrl").toString(),
+            .isLiked = liked,
+            .isVip = card.value(u"vipPlayFlag").toBool()};
 }
 
-NetEaseMineListController::NetEaseMineListController(QObject* parent) : QObject(parent), m_model(new PagedListModel(kMineRowFields, this)) {
-    // One answer is the whole list; the view never asks for more.
-    m_model->setViewMayFetch(false);
+NetEaseMineListController::NetEaseMineListController(QObject* parent)
+    : QObject(parent),
+      // One answer is the whole list.
+      m_list(new StreamingListPage(Clock::system(), *this,
+                                   std::make_unique<NetEasePageSource>(kWholeList, [this](int) { return load(); }), this)) {
+    connect(model(), &StreamingRowModel::countChanged, this, &NetEaseMineListController::changed);
+    connect(model()->state(), &StreamingLoadState::changed, this, &NetEaseMineListController::changed);
+    NetEaseDetailList::speak(*m_list, this, [this] { return NetEaseMusicScreens::textsFor(m_localeName).neteaseAuthorizeOnDevice(); },
+                             [this](const QString& text) { emit toast(text); });
 }
-NetEaseMineListController::~NetEaseMineListController() { ++m_generation; }
+NetEaseMineListController::~NetEaseMineListController() = default;
 
 QObject* NetEaseMineListController::screens() const { return m_screens; }
 void NetEaseMineListController::setScreens(QObject* screens) {
     m_screens = screens;
+    NetEaseDetailList::followPlayer(*m_list, services());
     emit changed();
 }
 NetEaseMusicScreens* NetEaseMineListController::services() const {
@@ -70,8 +73,7 @@ void NetEaseMineListController::setKind(const QString& kind) {
     m_kind = kind.trimmed().isEmpty() ? QStringLiteral("created") : kind.trimmed();
     emit changed();
 }
-PagedListModel* NetEaseMineListController::model() const { return m_model; }
-int NetEaseMineListController::count() const { return m_model->rowCount(); }
+int NetEaseMineListController::count() const { return model()->rowCount(); }
 
 QString NetEaseMineListController::label() const {
     const S s = NetEaseMusicScreens::textsFor(m_localeName);
@@ -118,10 +120,15 @@ void NetEaseMineListController::start() {
 }
 
 void NetEaseMineListController::reload() {
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    Async::startDetached(load(++m_generation), "NetEase mine list");
+    m_list->setLocaleName(m_localeName);
+    model()->state()->setEmptyText(emptyText());
+    m_list->reload();
+}
+
+QString NetEaseMineListController::errorText() const {
+    const StreamingLoadState* state = model()->state();
+    if (!state->failed() && !state->signedOut()) return {};
+    return failureText(state->message());
 }
 
 QCoro::Task<NetEaseMineListController::Loaded> NetEaseMineListController::fetch() {
@@ -153,46 +160,38 @@ QCoro::Task<NetEaseMineListController::Loaded> NetEaseMineListController::fetch(
     co_return Loaded::failure(OutcomeKind::Failed);
 }
 
-QCoro::Task<> NetEaseMineListController::load(quint64 generation) {
+QCoro::Task<Outcome<StreamingPage>> NetEaseMineListController::load() {
+    using R = Outcome<StreamingPage>;
     QPointer<NetEaseMineListController> self = this;
     co_await NetEaseDetailSongSheet::ensureDeviceLogin(services());
-    if (!self || generation != m_generation) co_return;
+    if (!self) co_return R::failure(OutcomeKind::Cancelled);
     const Loaded cards = co_await fetch();
-    if (!self || generation != m_generation) co_return;
-    m_loading = false;
-    if (!cards) {
-        // A failed reload keeps what is shown: the error stands only over an empty list.
-        m_error = failureText(StreamingFailureText::message(cards.failure(), m_localeName));
-        emit changed();
-        co_return;
-    }
+    if (!self) co_return R::failure(OutcomeKind::Cancelled);
+    if (!cards) co_return cards.failure();
     const bool songs = NetEaseMineListRules::isSongList(m_kind);
-    QList<QVariantMap> rows;
+    StreamingPage page;
+    page.hasMore = false;
     for (const QJsonObject& card : *cards) {
         if (songs) {
-            rows << NetEaseMineListRules::songRow(card, m_kind == u"liked");
+            page.rows << NetEaseSongSource::rowOf(NetEaseMineListRules::songRow(card, m_kind == u"liked"));
             continue;
         }
         QString subtitle = mineText(card, "artist");
         if (subtitle.isEmpty() && NetEaseMineListRules::isPlaylistGrid(m_kind))
             subtitle = NetEaseMusicScreens::textsFor(m_localeName).songsCountShort(0);
-        rows << QVariantMap{{u"id"_qs, mineText(card, "id")},
-                            {u"title"_qs, card.value(u"title").toString()},
-                            {u"subtitle"_qs, subtitle},
-                            {u"coverUrl"_qs, card.value(u"coverUrl").toString()},
-                            {u"card"_qs, card.toVariantMap()}};
+        page.rows << StreamingRow{.id = mineText(card, "id"),
+                                  .title = card.value(u"title").toString(),
+                                  .subtitle = subtitle,
+                                  .cover = card.value(u"coverUrl").toString(),
+                                  .record = QVariant::fromValue(NetEaseMineCardRecord{card.toVariantMap()})};
     }
-    // A shorter list starts afresh; a longer one replaces the rows in place.
-    if (m_model->rowCount() > rows.size()) m_model->clear();
-    else m_model->reload();
-    m_model->applyPage(m_model->generation(), 0, rows, false);
-    emit changed();
+    co_return R::success(std::move(page));
 }
 
 void NetEaseMineListController::open(int row) {
-    const QVariantMap item = m_model->rowAt(row);
-    if (item.isEmpty()) return;
-    const QVariantMap card = item.value(u"card"_qs).toMap();
+    const StreamingRow* item = model()->rowAt(row);
+    if (!item) return;
+    const QVariantMap card = item->record.value<NetEaseMineCardRecord>().card;
     if (card.value(u"id"_qs).toString().trimmed().isEmpty()) {
         emit toast(NetEaseMusicScreens::textsFor(m_localeName).loadFailed());
         return;
@@ -208,41 +207,30 @@ void NetEaseMineListController::open(int row) {
     }
 }
 
-void NetEaseMineListController::play(int row) {
-    const QList<QVariantMap> rows = NetEaseDetailPageRules::rowsOf(*m_model);
-    if (row < 0 || row >= rows.size() || rows.at(row).value(u"id"_qs).toString().trimmed().isEmpty()) return;
-    const QList<QVariantMap> queue = NetEaseMineListRules::queueFrom(rows, row);
-    if (queue.isEmpty()) return;
-    Async::startDetached(runPlay(queue), "NetEase mine list play");
+void NetEaseMineListController::play(int row) { m_list->play(row); }
+
+QCoro::Task<Outcome<>> NetEaseMineListController::playRow(StreamingRow, int index) {
+    return runPlay(NetEaseMineListRules::queueFrom(NetEaseDetailList::records(*model()), index));
 }
 
-QCoro::Task<> NetEaseMineListController::runPlay(QList<QVariantMap> queue) {
+QCoro::Task<Outcome<>> NetEaseMineListController::playList() {
+    return runPlay(NetEaseMineListRules::queueFrom(NetEaseDetailList::records(*model()), 0));
+}
+
+QCoro::Task<Outcome<>> NetEaseMineListController::runPlay(QList<NetEaseSongRecord> queue) {
     NetEaseMusicScreens* screens = services();
     NetEaseDeviceControl* control = screens ? screens->deviceControl() : nullptr;
-    if (!control) co_return;
+    if (!control || queue.isEmpty()) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     QList<NetEaseQueueCard> cards;
-    for (const QVariantMap& row : queue) {
+    for (const NetEaseSongRecord& row : queue) {
         NetEaseQueueCard card = NetEaseDetailRows::songCard(row);
         card.category = category();
         cards << card;
     }
     const QString cover = cards.first().coverUrl;
-    co_await control->playCollectionFromSource(std::move(cards), {category(), category(), label(), {}, cover},
-                                               NetEaseDetailSongSheet::playCheck(this, screens));
+    co_return co_await control->playCollectionFromSource(std::move(cards), {category(), category(), label(), {}, cover},
+                                                         NetEaseDetailSongSheet::playCheck(this, screens));
 }
 
-void NetEaseMineListController::showSongSheet(int row) {
-    const QVariantMap song = m_model->rowAt(row);
-    if (song.isEmpty()) return;
-    Async::startDetached(runSongSheet(song), "NetEase mine list song sheet");
-}
-
-QCoro::Task<> NetEaseMineListController::runSongSheet(QVariantMap row) {
-    // This list keeps its own rows: the sheet opens from the row its record makes.
-    QPointer<NetEaseMineListController> self = this;
-    const QString artist = row.value(u"artist"_qs).toString().trimmed();
-    const auto open = co_await NetEaseDetailSongSheet::show(services(), m_localeName, NetEaseSongSource::rowOf(row), {}, artist,
-                                                             row.value(u"name"_qs).toString(), artist);
-    if (self && open) emit openRoute(open->route, open->properties);
-}
+void NetEaseMineListController::showSongSheet(int row) { m_list->openMore(row); }
 #include "moc_netease_mine_list_controller.cpp"

@@ -1,7 +1,9 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/outcome.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "features/netease_music/presentation/netease_detail_rows.h"
+#include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -10,6 +12,16 @@
 #include <qqmlregistration.h>
 
 class NetEaseMusicScreens;
+
+// A card of the listener's grids as its row keeps it: the card its page opens with.
+struct NetEaseMineCardRecord {
+    Q_GADGET
+    Q_PROPERTY(QVariantMap card MEMBER card)
+
+public:
+    bool operator==(const NetEaseMineCardRecord&) const = default;
+    QVariantMap card;
+};
 
 // The listener's NetEase lists in full: which texts a kind shows and the
 // queue a tapped song starts.
@@ -21,29 +33,34 @@ struct APP_EXPORT NetEaseMineListRules {
     // loaded count; a grid with nothing loaded shows the bare label, a song list "(0)".
     static QString title(const QString& kind, const QString& label, int knownCount, int loaded);
     // Rows from `start` to the end, then the rest, those without a song id left out.
-    static QList<QVariantMap> queueFrom(const QList<QVariantMap>& rows, int start);
-    // A song card of the lists as a row: its song id (else its id), title, artist (else subtitle), cover.
-    static QVariantMap songRow(const QJsonObject& card, bool liked);
+    static QList<NetEaseSongRecord> queueFrom(const QList<NetEaseSongRecord>& rows, int start);
+    // A song card of the lists as a row's song: its song id (else its id), title, artist (else subtitle), cover.
+    static NetEaseSongRecord songRow(const QJsonObject& card, bool liked);
 };
 
 // One of the listener's lists: created, collected or recommended playlists,
 // collected albums and followed artists as grids, liked or recent songs as a
-// list. Loads once as it opens and again on a pull or retry (a failed reload
-// keeps what is shown); a card opens its page, a song plays the list from it.
-class APP_EXPORT NetEaseMineListController : public QObject {
+// list. The kit's list page loads it once as it opens and again on a pull or
+// Retry (a failed reload keeps what is shown), marks the playing song and
+// holds a song's pending play; a card opens its page, a song plays the list
+// from it once the player holds a NetEase login.
+class APP_EXPORT NetEaseMineListController : public QObject, private NetEaseListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* screens READ screens WRITE setScreens NOTIFY changed)
     Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY changed)
     Q_PROPERTY(int knownCount MEMBER m_knownCount NOTIFY changed)
-    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // The failure's words over an empty list, with Retry; none otherwise.
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
 public:
+    // The longest list one answer brings (the liked songs).
+    static constexpr int kWholeList = 500;
+
     explicit NetEaseMineListController(QObject* parent = nullptr);
     ~NetEaseMineListController() override;
 
@@ -51,11 +68,11 @@ public:
     void setScreens(QObject* screens);
     QString kind() const { return m_kind; }
     void setKind(const QString& kind);
-    PagedListModel* model() const;
+    StreamingListPage* list() const { return m_list; }
+    StreamingRowModel* model() const { return m_list->rows(); }
     QString title() const;
     QString emptyText() const;
-    bool loading() const { return m_loading; }
-    QString errorText() const { return m_error; }
+    QString errorText() const;
     int count() const;
 
     Q_INVOKABLE void start();
@@ -73,10 +90,15 @@ signals:
 
 private:
     using Loaded = Outcome<QList<QJsonObject>>;
-    QCoro::Task<> load(quint64 generation);
+    QCoro::Task<Outcome<StreamingPage>> load();
     QCoro::Task<Loaded> fetch();
-    QCoro::Task<> runPlay(QList<QVariantMap> queue);
-    QCoro::Task<> runSongSheet(QVariantMap row);
+    // The kit's road: the list from the tapped song on.
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    NetEaseMusicScreens* roadScreens() const override { return services(); }
+    QString roadLocale() const override { return m_localeName; }
+    void openChosen(const NetEaseDetailRows::Open& open) override { emit openRoute(open.route, open.properties); }
+    QCoro::Task<Outcome<>> runPlay(QList<NetEaseSongRecord> queue);
     QString label() const;
     QString failureText(const QString& error) const;
     QString category() const;
@@ -86,8 +108,6 @@ private:
     QString m_localeName = QStringLiteral("en");
     QString m_kind = QStringLiteral("created");
     int m_knownCount = 0;
-    PagedListModel* m_model = nullptr;
-    bool m_started = false, m_loading = false;
-    QString m_error;
-    quint64 m_generation = 0;
+    StreamingListPage* m_list = nullptr;
+    bool m_started = false;
 };

@@ -5,7 +5,6 @@
 #include "app_localizations.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
-#include "core/async/timed_task.h"
 #include "data/services/media_sync/cover_palette_extractor.h"
 #include "features/netease_music/data/netease_image_cache.h"
 #include "features/netease_music/data/netease_device_control.h"
@@ -19,16 +18,6 @@
 #include "features/netease_music/presentation/netease_song_sheet.h"
 #include "providers/music_provider.h"
 #include <QDebug>
-
-namespace {
-// The task's answer, or none once `ms` passed on the page's clock (no clock: no limit).
-template <class T>
-QCoro::Task<std::optional<T>> playlistWithin(Clock* clock, QCoro::Task<T> task, qint64 ms) {
-    if (!clock) co_return std::optional<T>(co_await std::move(task));
-    co_return co_await Async::withTimeout(std::move(task), *clock, ms);
-}
-
-}  // namespace
 
 // ---- paging ------------------------------------------------------------------------
 
@@ -53,7 +42,7 @@ NetEasePlaylistPaging::Step NetEasePlaylistPaging::next(const NetEasePlaylistDet
     return step;
 }
 
-QList<QVariantMap> NetEasePlaylistPaging::rotated(const QList<QVariantMap>& rows, int start) {
+QList<NetEaseSongRecord> NetEasePlaylistPaging::rotated(const QList<NetEaseSongRecord>& rows, int start) {
     if (start <= 0 || start >= rows.size()) return rows;
     return rows.mid(start) + rows.mid(0, start);
 }
@@ -61,25 +50,29 @@ QList<QVariantMap> NetEasePlaylistPaging::rotated(const QList<QVariantMap>& rows
 // ---- the page ----------------------------------------------------------------------
 
 NetEasePlaylistDetailController::NetEasePlaylistDetailController(QObject* parent)
-    : QObject(parent), m_model(new StreamingRowModel(this)), m_colors(new NetEaseCoverColors(this)),
-      m_collect(new NetEaseDetailCollect(this)) {
+    : QObject(parent),
+      // The list asks for its next page as it nears its end, through scrolled().
+      m_list(new StreamingListPage(Clock::system(), *this,
+                                   std::make_unique<NetEaseSongSource>(
+                                       NetEasePlaylistDetailData::kPageSongs,
+                                       [this](int offset, QSet<QString> known) { return fetchSongs(offset, std::move(known)); },
+                                       [this](const NetEasePlaylistSong& song, int position) {
+                                           return NetEaseDetailRows::row(NetEaseMusicScreens::textsFor(m_localeName), song,
+                                                                         NetEaseDetailRows::Kind::playlist, position);
+                                       }),
+                                   this)),
+      m_colors(new NetEaseCoverColors(this)), m_collect(new NetEaseDetailCollect(this)) {
+    StreamingRowModel* songs = model();
     // Retry reloads the whole page, its header too.
-    disconnect(m_model->state(), &StreamingLoadState::retryRequested, m_model, nullptr);
-    connect(m_model->state(), &StreamingLoadState::retryRequested, this, &NetEasePlaylistDetailController::reload);
-    connect(m_model->state(), &StreamingLoadState::changed, this, &NetEasePlaylistDetailController::changed);
-    // The list asks for its next page as it nears its end, through scrolled().
-    m_model->setViewFetches(false);
-    m_model->setSource(std::make_unique<NetEaseSongSource>(
-        NetEasePlaylistDetailData::kPageSongs,
-        [this](int offset, QSet<QString> known) { return fetchSongs(offset, std::move(known)); },
-        [this](const NetEasePlaylistSong& song, int position) {
-            return NetEaseDetailRows::row(NetEaseMusicScreens::textsFor(m_localeName), song,
-                                          NetEaseDetailRows::Kind::playlist, position);
-        }));
-    connect(m_model, &StreamingRowModel::countChanged, this, &NetEasePlaylistDetailController::changed);
-    connect(m_model, &StreamingRowModel::pagingChanged, this, &NetEasePlaylistDetailController::changed);
-    NetEaseDetailList::onMoreFailure(*m_model, this, [this] { emit toast(NetEaseMusicScreens::textsFor(m_localeName).loadFailed()); });
-    connect(m_model, &StreamingRowModel::pageLoaded, this, [this](int index) {
+    disconnect(songs->state(), &StreamingLoadState::retryRequested, songs, nullptr);
+    connect(songs->state(), &StreamingLoadState::retryRequested, this, &NetEasePlaylistDetailController::reload);
+    connect(songs->state(), &StreamingLoadState::changed, this, &NetEasePlaylistDetailController::changed);
+    connect(songs, &StreamingRowModel::countChanged, this, &NetEasePlaylistDetailController::changed);
+    connect(songs, &StreamingRowModel::pagingChanged, this, &NetEasePlaylistDetailController::changed);
+    NetEaseDetailList::onMoreFailure(*songs, this, [this] { emit toast(NetEaseMusicScreens::textsFor(m_localeName).loadFailed()); });
+    NetEaseDetailList::speak(*m_list, this, [this] { return NetEaseMusicScreens::textsFor(m_localeName).neteaseAuthorizeOnDevice(); },
+                             [this](const QString& text) { emit toast(text); });
+    connect(songs, &StreamingRowModel::pageLoaded, this, [this](int index) {
         if (index == 0 && !m_created && !m_initiallyCollected.isValid())
             Async::startDetached(refreshCollected(m_generation), "NetEase playlist collected state");
     });
@@ -98,7 +91,7 @@ QObject* NetEasePlaylistDetailController::screens() const { return m_screens; }
 void NetEasePlaylistDetailController::setScreens(QObject* screens) {
     m_screens = screens;
     m_colors->useScreens(services());
-    NetEaseDetailList::followPlayer(*m_model, services());
+    NetEaseDetailList::followPlayer(*m_list, services());
     disconnect(m_memoryLow);
     if (NetEaseMemoryWarnings* warnings = services() ? services()->memoryWarnings() : nullptr)
         m_memoryLow = connect(warnings, &NetEaseMemoryWarnings::memoryLow, this, [this] {
@@ -152,7 +145,7 @@ QString NetEasePlaylistDetailController::shownCover() const {
     return m_cover.trimmed().isEmpty() ? m_card.value(u"coverUrl"_qs).toString() : m_cover;
 }
 bool NetEasePlaylistDetailController::collected() const { return m_collect->collected(); }
-int NetEasePlaylistDetailController::songCount() const { return m_model->rowCount(); }
+int NetEasePlaylistDetailController::songCount() const { return model()->rowCount(); }
 
 NetEaseDetailActions NetEasePlaylistDetailController::actions() const {
     return NetEaseDetailRows::actions(NetEaseMusicScreens::textsFor(m_localeName), NetEaseDetailRows::Kind::playlist,
@@ -171,10 +164,10 @@ NetEasePlaylistDetailData::Known NetEasePlaylistDetailController::known() const 
     return {m_cover, m_subtitle, shownTitle()};
 }
 
-QList<QVariantMap> NetEasePlaylistDetailController::rows() const { return NetEaseDetailList::records(*m_model); }
+QList<NetEaseSongRecord> NetEasePlaylistDetailController::rows() const { return NetEaseDetailList::records(*model()); }
 
 QString NetEasePlaylistDetailController::errorText() const {
-    const StreamingLoadState* state = m_model->state();
+    const StreamingLoadState* state = model()->state();
     if (!state->failed() && !state->signedOut()) return {};
     const S s = NetEaseMusicScreens::textsFor(m_localeName);
     // A playlist without an id and the page's own limit have their own words; any other failure its kind's.
@@ -194,11 +187,11 @@ void NetEasePlaylistDetailController::start() {
 
 void NetEasePlaylistDetailController::reload() {
     const S s = NetEaseMusicScreens::textsFor(m_localeName);
-    m_model->state()->setLocaleName(m_localeName);
-    m_model->state()->setEmptyText(s.playlistNoSongs());
+    m_list->setLocaleName(m_localeName);
+    model()->state()->setEmptyText(s.playlistNoSongs());
     // A new load retires the answers of every request in flight, a next page's too.
     const quint64 generation = ++m_generation;
-    m_model->reload();
+    m_list->reload();
     if (!m_card.value(u"id"_qs).toString().trimmed().isEmpty())
         Async::startDetached(loadMetadata(generation), "NetEase playlist header");
 }
@@ -234,15 +227,10 @@ QCoro::Task<> NetEasePlaylistDetailController::loadMetadata(quint64 generation) 
     NetEasePlaylistDetailData* data = services() ? services()->playlistDetails() : nullptr;
     if (!data) co_return;
     const QString id = m_card.value(u"id"_qs).toString().trimmed();
-    const auto answer = co_await playlistWithin(services()->clock(),
-                                                data->getPlaylistMetadata(id, {m_card.value(u"coverUrl"_qs).toString(),
-                                                                               m_card.value(u"subtitle"_qs).toString(),
-                                                                               m_card.value(u"title"_qs).toString()}),
-                                                kHeaderLimitMs);
+    // The client's deadline is the one limit here too.
+    const NetEasePlaylistDetailData::Detail header = co_await data->getPlaylistMetadata(
+        id, {m_card.value(u"coverUrl"_qs).toString(), m_card.value(u"subtitle"_qs).toString(), m_card.value(u"title"_qs).toString()});
     if (!self || generation != m_generation) co_return;
-    const NetEasePlaylistDetailData::Detail header =
-        answer ? *answer
-               : NetEasePlaylistDetailData::Detail::failure(OutcomeKind::Timeout);
     if (!header) {
         qCDebug(lcStreaming).noquote() << u"[NetEasePlaylistDetail] header load failed:"_qs << neteaseFailureText(header.failure());
         co_return;
@@ -260,7 +248,7 @@ QCoro::Task<> NetEasePlaylistDetailController::loadMetadata(quint64 generation) 
 void NetEasePlaylistDetailController::loadMore() {
     // Only after a first page: a failed one is retried whole, never paged on from 0.
     if (songCount() == 0 || playlistId().isEmpty()) return;
-    m_model->loadMore();
+    m_list->loadMore();
 }
 
 void NetEasePlaylistDetailController::scrolled(qreal contentY, qreal maxContentY, qreal titleTop, qreal topInset) {
@@ -271,7 +259,7 @@ void NetEasePlaylistDetailController::scrolled(qreal contentY, qreal maxContentY
     }
     // A list shorter than its view never moves; a negative offset is no move at all.
     // After a failed next page its Retry asks again, not every move of the list.
-    if (contentY >= 0 && maxContentY > 0 && contentY >= maxContentY - kLoadMoreDistance && moreFailure().isEmpty())
+    if (contentY >= 0 && maxContentY > 0 && contentY >= maxContentY - kLoadMoreDistance)
         loadMore();
 }
 
@@ -288,11 +276,9 @@ QCoro::Task<> NetEasePlaylistDetailController::refreshCollected(quint64 generati
         co_return;
     }
     // A late or failed answer leaves the state as it was.
-    const auto state = co_await playlistWithin(services()->clock(),
-                                               mine->getDetailCollectedState(id, u"playlist"_qs, shownTitle()),
-                                               kCollectedLimitMs);
-    if (!self || generation != m_generation || !state || !*state) co_return;
-    m_collect->setCollected(**state);
+    const auto state = co_await mine->getDetailCollectedState(id, u"playlist"_qs, shownTitle());
+    if (!self || generation != m_generation || !state) co_return;
+    m_collect->setCollected(*state);
     emit changed();
 }
 
@@ -301,34 +287,27 @@ void NetEasePlaylistDetailController::toggleCollect() {
     m_collect->toggle(services(), m_localeName, playlistId(), shownTitle());
 }
 
-void NetEasePlaylistDetailController::play(int row) {
-    const QList<QVariantMap> all = rows();
-    if (row < 0 || row >= all.size() || all.at(row).value(u"id"_qs).toString().trimmed().isEmpty()) return;
-    // A tapped song sends no subtitle of its own when the playlist has none.
-    Async::startDetached(runPlay(NetEasePlaylistPaging::rotated(all, row), m_subtitle.trimmed()), "NetEase playlist play");
+void NetEasePlaylistDetailController::play(int row) { m_list->play(row); }
+
+QCoro::Task<Outcome<>> NetEasePlaylistDetailController::playRow(StreamingRow, int index) {
+    // The tapped song first; it sends no subtitle of its own when the playlist has none.
+    return runPlay(NetEasePlaylistPaging::rotated(rows(), index), m_subtitle.trimmed());
 }
 
-void NetEasePlaylistDetailController::playAll() {
-    if (songCount() == 0) return;
-    Async::startDetached(runPlay(rows(), shownSubtitle()), "NetEase playlist play all");
-}
+void NetEasePlaylistDetailController::playAll() { m_list->playAll(); }
 
-QCoro::Task<> NetEasePlaylistDetailController::runPlay(QList<QVariantMap> rows, QString subtitle) {
+QCoro::Task<Outcome<>> NetEasePlaylistDetailController::runPlay(QList<NetEaseSongRecord> rows, QString subtitle) {
     NetEaseMusicScreens* screens = services();
     NetEaseDeviceControl* control = screens ? screens->deviceControl() : nullptr;
-    if (!control) co_return;
+    if (!control) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     QList<NetEaseQueueCard> cards;
     cards.reserve(rows.size());
-    for (const QVariantMap& row : rows) cards << NetEaseDetailRows::songCard(row);
+    for (const NetEaseSongRecord& row : rows) cards << NetEaseDetailRows::songCard(row);
     const QString id = playlistId();
     NetEaseDeviceControl::Source source{id.isEmpty() ? u"playlist"_qs : id, u"playlist"_qs, shownTitle(), subtitle,
                                         shownCover()};
-    QPointer<NetEasePlaylistDetailController> self = this;
-    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(screens, [&] {
-        return control->playCollectionFromSource(std::move(cards), std::move(source),
-                                                 NetEaseDetailSongSheet::playCheck(this, screens));
-    });
-    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(NetEaseMusicScreens::textsFor(m_localeName).neteaseAuthorizeOnDevice());
+    co_return co_await control->playCollectionFromSource(std::move(cards), std::move(source),
+                                                         NetEaseDetailSongSheet::playCheck(this, screens));
 }
 
 void NetEasePlaylistDetailController::showMore() { Async::startDetached(runMore(), "NetEase playlist more sheet"); }
@@ -351,17 +330,5 @@ QCoro::Task<> NetEasePlaylistDetailController::runMore() {
     if (self) emit toast(text);
 }
 
-void NetEasePlaylistDetailController::showSongSheet(int index) {
-    const StreamingRow* row = m_model->rowAt(index);
-    if (row) Async::startDetached(runSongSheet(*row), "NetEase playlist song sheet");
-}
-
-QCoro::Task<> NetEasePlaylistDetailController::runSongSheet(StreamingRow song) {
-    const QVariantMap row = song.record.toMap();
-    QPointer<NetEasePlaylistDetailController> self = this;
-    const QString subtitle = row.value(u"artist"_qs).toString().trimmed();
-    const auto open = co_await NetEaseDetailSongSheet::show(services(), m_localeName, song, m_model, subtitle,
-                                                             row.value(u"name"_qs).toString(), subtitle);
-    if (self && open) emit openRoute(open->route, open->properties);
-}
+void NetEasePlaylistDetailController::showSongSheet(int index) { m_list->openMore(index); }
 #include "moc_netease_playlist_detail_controller.cpp"

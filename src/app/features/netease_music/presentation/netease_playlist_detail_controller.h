@@ -2,6 +2,8 @@
 #include "app_export.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
+#include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QColor>
@@ -29,16 +31,19 @@ struct APP_EXPORT NetEasePlaylistPaging {
     // A page at `offset`: rows with an id not loaded yet; paging ends on an empty or all-repeat page.
     static Step next(const NetEasePlaylistDetail& page, int offset, const QSet<QString>& loadedIds);
     // The cards from row `start` to the end, then the rows before it: the tapped song first.
-    static QList<QVariantMap> rotated(const QList<QVariantMap>& rows, int start);
+    static QList<NetEaseSongRecord> rotated(const QList<NetEaseSongRecord>& rows, int start);
 };
 
 // One NetEase playlist: its header from the card, then the reply's; songs in
 // pages of 100 as the list nears its end; play from a row or all, collect,
 // the more sheet (queue, collect), a row's song sheet; the pinned header and
-// the cover's colours. A load generation retires every late answer.
-class APP_EXPORT NetEasePlaylistDetailController : public QObject {
+// the cover's colours. The songs, their load, marks, pending play and sheet
+// are the kit's list page; this page hands it the playlist's plays. A load
+// generation retires every late answer.
+class APP_EXPORT NetEasePlaylistDetailController : public QObject, private NetEaseListRoad {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
     Q_PROPERTY(QObject* screens READ screens WRITE setScreens NOTIFY changed)
     Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
     Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY changed)
@@ -49,14 +54,7 @@ class APP_EXPORT NetEasePlaylistDetailController : public QObject {
     Q_PROPERTY(QString title READ shownTitle NOTIFY changed)
     Q_PROPERTY(QString subtitle READ shownSubtitle NOTIFY changed)
     Q_PROPERTY(QString coverUrl READ shownCover NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
-    // A next page failed: its words over the footer's Retry; the rows stay.
-    Q_PROPERTY(QString moreFailure READ moreFailure NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    // The first page's fate: loading, loaded, empty or failed (with Retry).
-    Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
     Q_PROPERTY(bool collected READ collected NOTIFY changed)
     Q_PROPERTY(NetEaseDetailActions actions READ actions NOTIFY changed)
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
@@ -66,10 +64,6 @@ class APP_EXPORT NetEasePlaylistDetailController : public QObject {
 public:
     static constexpr int kLoadMoreDistance = 260;
     static constexpr int kPinSlack = 8;
-    static constexpr qint64 kPlayCheckMs = 800;
-    // How long the page waits for its header and collected state (its songs: the client's deadline).
-    static constexpr qint64 kHeaderLimitMs = 12'000;
-    static constexpr qint64 kCollectedLimitMs = 12'000;
 
     explicit NetEasePlaylistDetailController(QObject* parent = nullptr);
     ~NetEasePlaylistDetailController() override;
@@ -82,16 +76,12 @@ public:
     void setInitiallyCollected(const QVariant& value);
     bool createdByUser() const { return m_created; }
     void setCreatedByUser(bool created);
-    StreamingRowModel* model() const { return m_model; }
+    StreamingListPage* list() const { return m_list; }
+    StreamingRowModel* model() const { return m_list->rows(); }
     QString shownTitle() const;
     QString shownSubtitle() const;
     QString shownCover() const;
-    bool loading() const { return m_model->state()->loading(); }
-    bool loadingMore() const { return m_model->loadingMore(); }
-    bool hasMore() const { return m_model->hasMore(); }
-    QString moreFailure() const { return m_model->moreFailure(); }
     QString errorText() const;
-    StreamingLoadState* loadState() const { return m_model->state(); }
     bool collected() const;
     NetEaseDetailActions actions() const;
     bool pinned() const { return m_pinned; }
@@ -125,10 +115,15 @@ private:
     QCoro::Task<Outcome<NetEaseSongPage>> fetchSongs(int offset, QSet<QString> listed);
     QCoro::Task<> loadMetadata(quint64 generation);
     QCoro::Task<> refreshCollected(quint64 generation);
-    QCoro::Task<> runPlay(QList<QVariantMap> rows, QString subtitle);
+    // The kit's road: the playlist from a row on, or whole, with the playlist as the source.
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override { return runPlay(rows(), shownSubtitle()); }
+    NetEaseMusicScreens* roadScreens() const override { return services(); }
+    QString roadLocale() const override { return m_localeName; }
+    void openChosen(const NetEaseDetailRows::Open& open) override { emit openRoute(open.route, open.properties); }
+    QCoro::Task<Outcome<>> runPlay(QList<NetEaseSongRecord> rows, QString subtitle);
     QCoro::Task<> runMore();
-    QCoro::Task<> runSongSheet(StreamingRow song);
-    QList<QVariantMap> rows() const;
+    QList<NetEaseSongRecord> rows() const;
     QString playlistId() const;
     NetEasePlaylistDetailData::Known known() const;
     NetEaseMusicScreens* services() const;
@@ -138,7 +133,7 @@ private:
     QVariantMap m_card;
     QVariant m_initiallyCollected;
     bool m_created = false;
-    StreamingRowModel* m_model = nullptr;
+    StreamingListPage* m_list = nullptr;
     NetEaseCoverColors* m_colors = nullptr;
     NetEaseDetailCollect* m_collect = nullptr;
     QString m_title, m_subtitle, m_cover, m_id;

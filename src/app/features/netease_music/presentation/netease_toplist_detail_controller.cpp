@@ -2,6 +2,7 @@
 #include "core/media/artwork_data_decoder.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "app_localizations.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/media/artwork_blur.h"
 #include "features/netease_music/data/netease_device_control.h"
@@ -51,18 +52,22 @@ QImage NetEaseToplistRules::backdrop(const QByteArray& bytes) {
 }
 
 NetEaseToplistDetailController::NetEaseToplistDetailController(QObject* parent)
-    : QObject(parent), m_model(new StreamingRowModel(this)), m_colors(new NetEaseCoverColors(this)),
-      m_collect(new NetEaseDetailCollect(this)) {
-    // A chart is one page: its playlist's songs, or the first 100 its title finds.
-    m_model->setSource(std::make_unique<NetEaseSongSource>(
-        100, [this](int, QSet<QString>) { return load(m_generation); },
-        [this](const NetEasePlaylistSong& song, int position) {
-            return NetEaseDetailRows::row(NetEaseMusicScreens::textsFor(m_localeName), song,
-                                          NetEaseDetailRows::Kind::toplist, position);
-        }));
-    connect(m_model->state(), &StreamingLoadState::changed, this, &NetEaseToplistDetailController::changed);
-    connect(m_model, &StreamingRowModel::countChanged, this, &NetEaseToplistDetailController::changed);
-    connect(m_model, &StreamingRowModel::pageLoaded, this, [this] {
+    : QObject(parent),
+      // A chart is one page: its playlist's songs, or the first 100 its title finds.
+      m_list(new StreamingListPage(Clock::system(), *this,
+                                   std::make_unique<NetEaseSongSource>(
+                                       100, [this](int, QSet<QString>) { return load(m_generation); },
+                                       [this](const NetEasePlaylistSong& song, int position) {
+                                           return NetEaseDetailRows::row(NetEaseMusicScreens::textsFor(m_localeName), song,
+                                                                         NetEaseDetailRows::Kind::toplist, position);
+                                       }),
+                                   this)),
+      m_colors(new NetEaseCoverColors(this)), m_collect(new NetEaseDetailCollect(this)) {
+    connect(model()->state(), &StreamingLoadState::changed, this, &NetEaseToplistDetailController::changed);
+    connect(model(), &StreamingRowModel::countChanged, this, &NetEaseToplistDetailController::changed);
+    NetEaseDetailList::speak(*m_list, this, [this] { return NetEaseMusicScreens::textsFor(m_localeName).neteaseAuthorizeOnDevice(); },
+                             [this](const QString& text) { emit toast(text); });
+    connect(model(), &StreamingRowModel::pageLoaded, this, [this] {
         Async::startDetached(refreshCollected(m_generation), "NetEase toplist collected state");
     });
     connect(m_collect, &NetEaseDetailCollect::changed, this, &NetEaseToplistDetailController::changed);
@@ -76,14 +81,14 @@ QObject* NetEaseToplistDetailController::screens() const { return m_screens; }
 void NetEaseToplistDetailController::setScreens(QObject* screens) {
     m_screens = screens;
     m_colors->useScreens(services());
-    NetEaseDetailList::followPlayer(*m_model, services());
+    NetEaseDetailList::followPlayer(*m_list, services());
     emit changed();
 }
 NetEaseMusicScreens* NetEaseToplistDetailController::services() const {
     return qobject_cast<NetEaseMusicScreens*>(m_screens.data());
 }
 bool NetEaseToplistDetailController::collected() const { return m_collect->collected(); }
-int NetEaseToplistDetailController::songCount() const { return m_model->rowCount(); }
+int NetEaseToplistDetailController::songCount() const { return model()->rowCount(); }
 
 void NetEaseToplistDetailController::setCard(const QVariantMap& card) {
     m_card = card;
@@ -112,10 +117,10 @@ NetEaseDetailActions NetEaseToplistDetailController::actions() const {
 }
 QColor NetEaseToplistDetailController::barColor() const { return NetEaseToplistRules::pinnedColor(m_colors->base()); }
 
-QList<QVariantMap> NetEaseToplistDetailController::rows() const { return NetEaseDetailList::records(*m_model); }
+QList<NetEaseSongRecord> NetEaseToplistDetailController::rows() const { return NetEaseDetailList::records(*model()); }
 
 QString NetEaseToplistDetailController::errorText() const {
-    const StreamingLoadState* state = m_model->state();
+    const StreamingLoadState* state = model()->state();
     if (!state->failed() && !state->signedOut()) return {};
     return NetEaseMusicScreens::textsFor(m_localeName)
         .neteasePlaylistLoadFailed(StreamingFailureText::message(state->failure(), m_localeName));
@@ -130,10 +135,10 @@ void NetEaseToplistDetailController::start() {
 }
 
 void NetEaseToplistDetailController::reload() {
-    m_model->state()->setLocaleName(m_localeName);
-    m_model->state()->setEmptyText(NetEaseMusicScreens::textsFor(m_localeName).playlistNoSongs());
+    m_list->setLocaleName(m_localeName);
+    model()->state()->setEmptyText(NetEaseMusicScreens::textsFor(m_localeName).playlistNoSongs());
     ++m_generation;
-    m_model->reload();
+    m_list->reload();
 }
 
 QCoro::Task<Outcome<NetEaseSongPage>> NetEaseToplistDetailController::load(quint64 generation) {
@@ -231,46 +236,30 @@ void NetEaseToplistDetailController::toggleCollect() {
     m_collect->toggle(services(), m_localeName, toplistId(), shownTitle());
 }
 
-void NetEaseToplistDetailController::play(int row) {
-    const QVariantMap song = NetEaseDetailList::record(*m_model, row);
-    if (song.value(u"id"_qs).toString().trimmed().isEmpty()) return;
-    Async::startDetached(runPlayOne(song), "NetEase toplist play");
-}
+void NetEaseToplistDetailController::play(int row) { m_list->play(row); }
 
-QCoro::Task<> NetEaseToplistDetailController::runPlayOne(QVariantMap row) {
+QCoro::Task<Outcome<>> NetEaseToplistDetailController::playRow(StreamingRow row, int) {
     NetEaseDeviceControl* control = services() ? services()->deviceControl() : nullptr;
-    if (!control) co_return;
-    QPointer<NetEaseToplistDetailController> self = this;
+    if (!control) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const QString id = toplistId();
-    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(services(), [&] {
-        return control->playSingleFromSource(NetEaseDetailRows::songCard(row),
-                                             {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, shownTitle(),
-                                              m_subtitle.trimmed(), shownCover()});
-    });
-    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(NetEaseMusicScreens::textsFor(m_localeName).neteaseAuthorizeOnDevice());
+    co_return co_await control->playSingleFromSource(
+        NetEaseDetailRows::songCard(NetEaseDetailList::recordOf(row)),
+        {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, shownTitle(), m_subtitle.trimmed(), shownCover()});
 }
 
-void NetEaseToplistDetailController::playAll() {
-    if (songCount() == 0) return;
-    Async::startDetached(runPlayAll(), "NetEase toplist play all");
-}
+void NetEaseToplistDetailController::playAll() { m_list->playAll(); }
 
-QCoro::Task<> NetEaseToplistDetailController::runPlayAll() {
+QCoro::Task<Outcome<>> NetEaseToplistDetailController::playList() {
     NetEaseMusicScreens* screens = services();
     NetEaseDeviceControl* control = screens ? screens->deviceControl() : nullptr;
-    if (!control) co_return;
+    if (!control) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     QList<NetEaseQueueCard> cards;
-    for (const QVariantMap& row : rows()) cards << NetEaseDetailRows::songCard(row);
+    for (const NetEaseSongRecord& row : rows()) cards << NetEaseDetailRows::songCard(row);
     const QString id = toplistId();
     const QString title = shownTitle().trimmed().isEmpty() ? shownSubtitle() : shownTitle();
-    QPointer<NetEaseToplistDetailController> self = this;
-    const Outcome<> played = co_await NetEaseDetailSongSheet::playSignedIn(screens, [&] {
-        return control->playCollectionFromSource(std::move(cards),
-                                                 {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, title,
-                                                  shownSubtitle(), shownCover()},
-                                                 NetEaseDetailSongSheet::playCheck(this, screens));
-    });
-    if (self && played.kind() == OutcomeKind::NotSignedIn) emit toast(NetEaseMusicScreens::textsFor(m_localeName).neteaseAuthorizeOnDevice());
+    co_return co_await control->playCollectionFromSource(
+        std::move(cards), {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, title, shownSubtitle(), shownCover()},
+        NetEaseDetailSongSheet::playCheck(this, screens));
 }
 
 void NetEaseToplistDetailController::showMore() { Async::startDetached(runMore(), "NetEase toplist more sheet"); }
@@ -293,17 +282,5 @@ QCoro::Task<> NetEaseToplistDetailController::runMore() {
     if (self) emit toast(text);
 }
 
-void NetEaseToplistDetailController::showSongSheet(int index) {
-    const StreamingRow* row = m_model->rowAt(index);
-    if (row) Async::startDetached(runSongSheet(*row), "NetEase toplist song sheet");
-}
-
-QCoro::Task<> NetEaseToplistDetailController::runSongSheet(StreamingRow song) {
-    const QVariantMap row = song.record.toMap();
-    QPointer<NetEaseToplistDetailController> self = this;
-    const QString subtitle = row.value(u"artist"_qs).toString().trimmed();
-    const auto open = co_await NetEaseDetailSongSheet::show(services(), m_localeName, song, m_model, subtitle,
-                                                             row.value(u"name"_qs).toString(), subtitle);
-    if (self && open) emit openRoute(open->route, open->properties);
-}
+void NetEaseToplistDetailController::showSongSheet(int index) { m_list->openMore(index); }
 #include "moc_netease_toplist_detail_controller.cpp"

@@ -2,6 +2,8 @@
 #include "app_export.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
+#include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QColor>
@@ -31,10 +33,12 @@ struct APP_EXPORT NetEaseToplistRules {
 // One NetEase chart: its playlist detail, else the first 100 songs a search
 // for its title finds; one song or all played with the chart as the source,
 // collect, the more sheet (queue, collect), the blurred cover behind. The
-// newest load applies; older answers are dropped.
-class APP_EXPORT NetEaseToplistDetailController : public QObject {
+// songs, their load, marks, pending play and sheet are the kit's list page;
+// this page hands it the chart's plays. The newest load applies.
+class APP_EXPORT NetEaseToplistDetailController : public QObject, private NetEaseListRoad {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
     Q_PROPERTY(QObject* screens READ screens WRITE setScreens NOTIFY changed)
     Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
     Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY changed)
@@ -43,10 +47,7 @@ class APP_EXPORT NetEaseToplistDetailController : public QObject {
     Q_PROPERTY(QString subtitle READ shownSubtitle NOTIFY changed)
     Q_PROPERTY(QString coverUrl READ shownCover NOTIFY changed)
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    // The songs' fate: loading, loaded, empty or failed (with Retry).
-    Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
     Q_PROPERTY(bool collected READ collected NOTIFY changed)
     Q_PROPERTY(NetEaseDetailActions actions READ actions NOTIFY changed)
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
@@ -61,13 +62,12 @@ public:
     void setScreens(QObject* screens);
     QVariantMap card() const { return m_card; }
     void setCard(const QVariantMap& card);
-    StreamingRowModel* model() const { return m_model; }
-    StreamingLoadState* loadState() const { return m_model->state(); }
+    StreamingListPage* list() const { return m_list; }
+    StreamingRowModel* model() const { return m_list->rows(); }
     QString shownTitle() const;
     QString shownSubtitle() const;
     QString shownCover() const;
     QString dateText() const { return m_date.trimmed(); }
-    bool loading() const { return m_model->state()->loading(); }
     QString errorText() const;
     bool collected() const;
     NetEaseDetailActions actions() const;
@@ -94,19 +94,22 @@ signals:
 private:
     QCoro::Task<Outcome<NetEaseSongPage>> load(quint64 generation);
     QCoro::Task<> refreshCollected(quint64 generation);
-    QCoro::Task<> runPlayOne(QVariantMap row);
-    QCoro::Task<> runPlayAll();
+    // The kit's road: a row's play and the whole chart's, with the chart as the source.
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    NetEaseMusicScreens* roadScreens() const override { return services(); }
+    QString roadLocale() const override { return m_localeName; }
+    void openChosen(const NetEaseDetailRows::Open& open) override { emit openRoute(open.route, open.properties); }
     QCoro::Task<> runMore();
-    QCoro::Task<> runSongSheet(StreamingRow song);
     QCoro::Task<> blurCover(QString address);
-    QList<QVariantMap> rows() const;
+    QList<NetEaseSongRecord> rows() const;
     QString toplistId() const;
     NetEaseMusicScreens* services() const;
 
     QPointer<QObject> m_screens;
     QString m_localeName = QStringLiteral("en");
     QVariantMap m_card;
-    StreamingRowModel* m_model = nullptr;
+    StreamingListPage* m_list = nullptr;
     NetEaseCoverColors* m_colors = nullptr;
     NetEaseDetailCollect* m_collect = nullptr;
     QString m_title, m_subtitle, m_cover, m_date, m_id;

@@ -1,0 +1,259 @@
+#pragma once
+#include "app_localizations.h"
+#include "fake_clock.h"
+#include "fake_netease_album_artist.h"
+#include "fake_netease_catalogue.h"
+#include "netease_screen_stage.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include "providers/toast_utils.h"
+#include <QJsonArray>
+#include <QTest>
+
+// NetEase's list pages (a playlist, an album, an artist, a chart, a Mine
+// song list) over the kit's list page, as a subscriber meets them: a failed
+// first page in the kit's words with Retry and Play All held back, a failed
+// next page's footer retry under the rows, a play the player never answers
+// pending until one failure at 30 s on the app's clock, the player's report
+// marking its row alone (two rows of one title), and a signed-out player
+// asked to authorise with no play sent.
+namespace netease_list_pages_screen {
+const QString kSongsPath = u"/openapi/music/basic/playlist/song/list/get/v3"_qs;
+const QString kHeaderPath = u"/openapi/music/basic/playlist/detail/get/v2"_qs;
+const QString kSearchPath = u"/openapi/music/basic/search/song/get/v3"_qs;
+const QString kRecentPath = u"/openapi/music/basic/song/play/record/list"_qs;
+const QString kSingle = u"/netease/music/single"_qs;
+
+struct ListPageKind {
+    QString route;
+    QString page;
+    QVariantMap properties;
+    QString prefix;    // the page's pieces: "<prefix>-retry", "<prefix>-song-<n>"...
+    QString message;   // the first page's failure words
+    QString list;      // the list the user scrolls
+    // The routes whose next answer fails the first page (a chart falls back on a search).
+    QStringList firstPaths;
+    // The route a next page asks, its offset, and the rows the first page shows; no route: one page.
+    QString morePath;
+    int firstRows = 0;
+    bool playsAll = true;
+    QByteArray method = "GET";  // how the platform is asked
+};
+
+inline ListPageKind listPageKind(const QString& kind) {
+    const auto card = [](const QString& id, const QString& title, const QString& type) {
+        return QVariantMap{{u"id"_qs, id}, {u"title"_qs, title}, {u"subtitle"_qs, u"Lin"_qs}, {u"resourceType"_qs, type}};
+    };
+    if (kind == u"playlist")
+        return {u"NetEasePlaylistDetailPage"_qs, u"netease-playlist-detail-page"_qs,
+                {{u"card"_qs, card(u"pl150"_qs, u"Long"_qs, u"playlist"_qs)}}, u"netease-playlist"_qs,
+                u"netease-playlist-message"_qs, u"netease-playlist-list"_qs, {kSongsPath}, kSongsPath, 100};
+    if (kind == u"album")
+        return {u"NetEaseAlbumDetailPage"_qs, u"netease-album-page"_qs,
+                {{u"card"_qs, QVariantMap{{u"id"_qs, u"al80"_qs}, {u"title"_qs, u"City Nights"_qs}, {u"artist"_qs, u"Artist 1"_qs},
+                                          {u"resourceType"_qs, u"album"_qs}}}},
+                u"netease-album"_qs, u"netease-album-error"_qs, u"netease-album-list"_qs,
+                {FakeNetEaseAlbumArtist::kAlbumPath}, FakeNetEaseAlbumArtist::kAlbumPath, 80, true, "POST"};
+    if (kind == u"artist")
+        return {u"NetEaseArtistDetailPage"_qs, u"netease-artist-page"_qs,
+                {{u"card"_qs, QVariantMap{{u"id"_qs, u"ar30"_qs}, {u"title"_qs, u"Zone Artist"_qs}, {u"resourceType"_qs, u"artist"_qs}}}},
+                u"netease-artist"_qs, u"netease-artist-error"_qs, u"netease-artist-songs"_qs,
+                {FakeNetEaseAlbumArtist::kArtistSongsPath}, FakeNetEaseAlbumArtist::kArtistSongsPath, 30};
+    if (kind == u"toplist")
+        return {u"NetEaseToplistDetailPage"_qs, u"netease-toplist-detail-page"_qs,
+                {{u"card"_qs, card(u"hot"_qs, u"Hot"_qs, u"toplist"_qs)}}, u"netease-toplist"_qs,
+                u"netease-toplist-message"_qs, u"netease-toplist-list"_qs, {kHeaderPath, kSearchPath}, {}, 12};
+    return {u"NetEaseMineRecentPlayPage"_qs, u"netease-mine-songs-page"_qs,
+            {{u"listKind"_qs, u"recent"_qs}, {u"knownCount"_qs, 0}}, u"netease-mine"_qs, u"netease-mine-message"_qs,
+            u"netease-mine-songs"_qs, {kRecentPath}, {}, 12, false};
+}
+
+// Rows of each kind at both desktop sizes, in English and Arabic.
+inline void addListPageRows(std::initializer_list<const char*> kinds) {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("locale");
+    for (const char* kind : kinds)
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+            for (const char* locale : {"en", "ar"})
+                QTest::addRow("%s %dx%d %s", kind, size.width(), size.height(), locale)
+                    << QString::fromLatin1(kind) << size << QString::fromLatin1(locale);
+}
+
+// `count` songs of `prefix`, the second named as the first: a mark by title would light both.
+inline QJsonArray twinnedSongs(const QString& prefix, int count) {
+    QJsonArray songs = FakeNetEaseCatalogue::songs(prefix, count);
+    QJsonObject second = songs.at(1).toObject();
+    second.insert(u"name"_qs, songs.at(0).toObject().value(u"name"_qs));
+    songs.replace(1, second);
+    return songs;
+}
+
+struct ListPagesStage : NetEaseScreenStage {
+    FakeNetEaseCatalogue catalogue{openApi};
+    FakeNetEaseAlbumArtist albumArtist{openApi};
+
+    bool startAt(QSize size, const QString& locale) {
+        if (locale != u"en") {
+            screen.app().localeProvider().setLanguageTag(locale);
+            shellQml = QmlScreenStage::mirroringShellWindow(0);
+        }
+        if (!start()) return false;
+        catalogue.install();
+        albumArtist.install();
+        catalogue.playlistSongs.insert(u"pl150"_qs, twinnedSongs(u"p"_qs, 150));
+        catalogue.playlistHeaders.insert(u"pl150"_qs, FakeNetEaseCatalogue::playlistRecord(u"pl150"_qs, u"Long"_qs, 150));
+        catalogue.playlistSongs.insert(u"hot"_qs, twinnedSongs(u"h"_qs, 12));
+        catalogue.playlistHeaders.insert(u"hot"_qs, FakeNetEaseCatalogue::playlistRecord(u"hot"_qs, u"Hot Chart"_qs, 12));
+        catalogue.recentSongs = twinnedSongs(u"r"_qs, 12);
+        albumArtist.artistSongs.insert(u"ar30"_qs, twinnedSongs(u"ars"_qs, 45));
+        FakeNetEaseAlbumArtist::Album& album = albumArtist.albums[u"al80"_qs];
+        QJsonObject second = album.songs.at(1).toObject();
+        second.insert(u"name"_qs, album.songs.at(0).toObject().value(u"name"_qs));
+        album.songs.replace(1, second);
+        return resizeTo(size);
+    }
+    QObject* controllerOf(const ListPageKind& kind) const {
+        QQuickItem* page = item(kind.page);
+        return page ? qvariant_cast<QObject*>(page->property("controller")) : nullptr;
+    }
+    bool shows(const QString& name) const { return item(name) && item(name)->isVisible(); }
+    QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
+    QStringList toasts() { return screen.app().toasts().messages(); }
+    // The offset the last request to `path` asked.
+    int lastOffset(const QString& path) const {
+        const QList<QJsonObject> asked = openApi.bizContents(path);
+        return asked.isEmpty() ? -1 : asked.last().value(u"offset"_qs).toInt();
+    }
+    static QString markOf(const StreamingRowModel* rows, int row) {
+        return rows->data(rows->index(row), StreamingRowModel::MarkRole).toString();
+    }
+};
+
+struct ListPages {
+    // The whole road of one page kind, as the row's columns name it.
+    static void roads(const QString& kindName, QSize size, const QString& locale) {
+        const ListPageKind kind = listPageKind(kindName);
+        const QString suffix = QStringLiteral("%1_%2x%3_%4").arg(kindName).arg(size.width()).arg(size.height()).arg(locale);
+        FakeClock clock;  // the pending play's window; it outlives the page
+        ListPagesStage s;
+        QVERIFY2(s.startAt(size, locale), qPrintable(s.screen.errorString()));
+        const S texts = lookupS(locale);
+
+        // The first page fails: the kit's words and Retry, no rows, and Play All held back.
+        for (const QString& path : kind.firstPaths) s.openApi.queueReply(kind.method, path, FakeReply::withStatus(503, "busy"));
+        QVERIFY(s.openPage(kind.route, kind.properties, kind.page));
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(kind.prefix + u"-retry"_qs), 20'000);
+        QObject* controller = s.controllerOf(kind);
+        QVERIFY(controller);
+        auto* list = qvariant_cast<StreamingListPage*>(controller->property("list"));
+        QVERIFY(list);
+        QVERIFY(list->state()->failed());
+        QCOMPARE(list->rows()->rowCount(), 0);
+        // The kit's words for what failed, inside the page's own sentence where it has one.
+        const QString words = StreamingFailureText::message(list->state()->failure(), locale);
+        QVERIFY(!words.isEmpty());
+        QVERIFY2(s.text(kind.message).contains(words), qPrintable(s.text(kind.message)));
+        QVERIFY(!list->canPlayAll());
+        if (kind.playsAll) QVERIFY(!s.item(u"netease-detail-play-all"_qs)->isEnabled());
+        QVERIFY(s.waitAtRest(kind.prefix + u"-retry"_qs));
+        QVERIFY(!s.shot(u"netease_list_failed_"_qs + suffix).isEmpty());
+
+        // Retry loads the first page (the platform is asked again), and Play All comes back.
+        const int asked = s.openApi.requestCount(kind.firstPaths.first());
+        QVERIFY(s.click(kind.prefix + u"-retry"_qs));
+        const QString row0 = kind.prefix + u"-song-0"_qs;
+        QTRY_VERIFY_WITH_TIMEOUT(s.shows(row0), 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(list->rows()->rowCount(), kind.firstRows, 10'000);
+        QVERIFY(s.openApi.requestCount(kind.firstPaths.first()) > asked);
+        QVERIFY(!s.shows(kind.prefix + u"-retry"_qs));
+        QVERIFY(list->canPlayAll());
+        if (kind.playsAll) QTRY_VERIFY(s.item(u"netease-detail-play-all"_qs)->isEnabled());
+        QVERIFY(s.waitAtRest(row0));
+        QVERIFY(!s.shot(u"netease_list_loaded_"_qs + suffix).isEmpty());
+
+        // The next page fails: the rows stay, the footer says why; its Retry asks that page alone again.
+        if (!kind.morePath.isEmpty()) {
+            QQuickItem* view = s.item(kind.list);
+            QVERIFY(view);
+            s.openApi.queueReply(kind.method, kind.morePath, FakeReply::withStatus(503, "busy"));
+            QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                         QMetaObject::invokeMethod(view, "positionViewAtEnd");
+                                         return !list->rows()->moreFailure().isEmpty();
+                                     }()),
+                                     20'000);
+            QCOMPARE(list->rows()->rowCount(), kind.firstRows);
+            QVERIFY(list->state()->loaded());
+            const QString moreRetry = kind.prefix + u"-more-retry"_qs;
+            QMetaObject::invokeMethod(view, "positionViewAtEnd");
+            QTRY_VERIFY_WITH_TIMEOUT(s.shows(moreRetry), 10'000);
+            QCOMPARE(s.text(kind.prefix + u"-more-message"_qs), list->rows()->moreFailure());
+            const int moreAsked = s.openApi.requestCount(kind.morePath);
+            QVERIFY(s.waitAtRest(moreRetry));
+            QVERIFY(!s.shot(u"netease_list_more_failed_"_qs + suffix).isEmpty());
+            QVERIFY(s.click(moreRetry));
+            QTRY_VERIFY_WITH_TIMEOUT(list->rows()->moreFailure().isEmpty() && !list->rows()->loadingMore(), 20'000);
+            QVERIFY(s.openApi.requestCount(kind.morePath) > moreAsked);
+            QVERIFY(list->rows()->rowCount() >= kind.firstRows);
+            QVERIFY(list->state()->loaded());
+            // The page after the first rows, not the list from its start.
+            const QString pagePath = kindName == u"album" ? FakeNetEaseAlbumArtist::kAlbumSongsPath : kind.morePath;
+            QCOMPARE(s.lastOffset(pagePath), kind.firstRows);
+            QTRY_VERIFY(!s.shows(moreRetry));
+            QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+        }
+
+        // The player never answers a row's play: the row prepares through the 30 s on the app's
+        // clock, then one failure shows and the mark goes; the late answer adds nothing.
+        list->feedback()->useClock(clock);
+        s.netease.singleReply = FakeReply::hold();
+        const QString row1 = kind.prefix + u"-song-1"_qs;
+        QVERIFY(s.waitAtRest(row1));
+        const int plays = s.player.requestCount(kSingle);
+        QVERIFY(s.click(row1));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        QCOMPARE(s.player.requestCount(kSingle), plays + 1);
+        QTRY_COMPARE(ListPagesStage::markOf(list->rows(), 1), u"preparing"_qs);
+        QCOMPARE(ListPagesStage::markOf(list->rows(), 0), u"idle"_qs);
+        QVERIFY(!s.shot(u"netease_list_preparing_"_qs + suffix).isEmpty());
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, locale);
+        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QCOMPARE(ListPagesStage::markOf(list->rows(), 1), u"preparing"_qs);
+        QVERIFY(!s.toasts().contains(notStarted));
+        clock.advance(1);
+        QTRY_VERIFY(s.toasts().contains(notStarted));
+        QTRY_COMPARE(ListPagesStage::markOf(list->rows(), 1), u"idle"_qs);
+        s.netease.singleReply = FakeReply::json(R"({"code":200,"message":"ok"})");
+        s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"busy"})"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 0, 10'000);
+        QCOMPARE(s.toasts().count(notStarted), 1);
+
+        // The player reports the second row's song: that row plays, not the first of the same title.
+        const StreamingRow played = *list->rows()->rowAt(1);
+        QCOMPARE(list->rows()->rowAt(0)->title, played.title);
+        s.netease.reportPlaying(played.id, played.title, played.subtitle);
+        QTRY_COMPARE_WITH_TIMEOUT(ListPagesStage::markOf(list->rows(), 1), u"playing"_qs, 15'000);
+        for (int row : {0, 2, 3}) QCOMPARE(ListPagesStage::markOf(list->rows(), row), u"idle"_qs);
+
+        // Signed out of NetEase on the player: a row's tap and Play All ask to authorise there and send nothing.
+        s.netease.loginReply = QByteArrayLiteral(R"({"code":200,"data":{"isLogin":false}})");
+        const QString authorise = texts.neteaseAuthorizeOnDevice();
+        const int sent = s.player.requestCount(kSingle);
+        const int asks = int(s.toasts().count(authorise));
+        const QString row2 = kind.prefix + u"-song-2"_qs;
+        QVERIFY(s.waitAtRest(row2) && s.click(row2));
+        QTRY_COMPARE_WITH_TIMEOUT(int(s.toasts().count(authorise)), asks + 1, 10'000);
+        if (kind.playsAll) {
+            QVERIFY(s.waitAtRest(u"netease-detail-play-all"_qs));
+            QVERIFY(s.click(u"netease-detail-play-all"_qs));
+            QTRY_COMPARE_WITH_TIMEOUT(int(s.toasts().count(authorise)), asks + 2, 10'000);
+        }
+        QCOMPARE(s.player.requestCount(kSingle), sent);
+        QCOMPARE(ListPagesStage::markOf(list->rows(), 2), u"idle"_qs);
+        QCOMPARE(s.openApi.badSignatures(), 0);
+    }
+};
+}  // namespace netease_list_pages_screen
