@@ -148,7 +148,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/song") > songPages && list->model()->state()->loaded(), 10'000);
         QCOMPARE(s.platform.bodies("/favorite/song").at(songPages).value("page").toInt(), 1);  // the list reloads
         QCOMPARE(list->model()->rowAt(0)->id, QStringLiteral("p9s2"));
-        for (int row = 0; row < list->model()->rowCount(); ++row) QVERIFY(CollectionsStage::fieldOf(list->model(), row, "extraId") != u"x1");
+        for (int row = 0; row < list->model()->rowCount(); ++row) QVERIFY(CollectionsStage::extraIdOf(list->model(), row) != u"x1");
         QTRY_VERIFY_WITH_TIMEOUT(([&] { s.scrollToEnd(); return list->model()->rowCount() == 44; }()), 20'000);
         QTRY_VERIFY(!list->model()->loadingMore());
         QCOMPARE(list->model()->rowAt(43)->id, QStringLiteral("p9s45"));

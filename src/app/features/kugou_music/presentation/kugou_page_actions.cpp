@@ -4,7 +4,6 @@
 #include "features/kugou_music/data/kugou_favorite_operations.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_song_sheet_rules.h"
-#include "presentation/widgets/library/paged_list_model.h"
 
 QString KugouPageActions::failureText(const QString& message, const QString& fallback) {
     const QString said = message.trimmed();
@@ -61,17 +60,6 @@ QCoro::Task<KugouPageActions::Opening> KugouPageActions::singerPage(KugouMusicHo
                       {{"singerId", id}, {"singerName", name.isEmpty() ? QStringLiteral("歌手详情") : name},
                        {"imageUrl", image}, {"intro", QString()}},
                       {}};
-}
-
-StreamingRow KugouPageActions::songRow(const QVariantMap& song) {
-    StreamingRow row = KugouListRows::rowOf(song);
-    row.favourite = song.value(QStringLiteral("favourite")).toBool();
-    return row;
-}
-
-void KugouPageActions::keepFavourite(PagedListModel& rows, const QString& songId, bool favourite) {
-    const int index = rows.indexOfField(QStringLiteral("id"), songId);
-    if (index >= 0) rows.setField(index, QStringLiteral("favourite"), favourite);
 }
 
 QList<StreamingSongSheetOption> KugouPageActions::albumMoreOptions(const QString& queueIcon) {

@@ -13,7 +13,6 @@
 class KugouFavoriteOperations;
 class KugouMusicDeviceControlService;
 class KugouMusicHomeService;
-class PagedListModel;
 struct KugouDeviceSource;
 
 // What the section's list pages do alike: a page to open (or the hint shown
@@ -44,10 +43,6 @@ public:
     static Opening albumPageOfSong(const QVariantMap& song);
     // A singer's page by id, else by the hit a name search finds.
     static QCoro::Task<Opening> singerPage(KugouMusicHomeService* home, QString id, QString name, QString image);
-    // A song record of a list that is not the kit's row model, as its sheet takes it.
-    static StreamingRow songRow(const QVariantMap& song);
-    // The favourite state a song's sheet changed, kept on its row (found by id) for the next opening.
-    static void keepFavourite(PagedListModel& rows, const QString& songId, bool favourite);
     // The album sheet's two rows, queue first.
     static QList<StreamingSongSheetOption> albumMoreOptions(const QString& queueIcon);
     // Appends the album to the player's queue; the hint to show.
