@@ -1,10 +1,10 @@
-#include "kugou_account_list_pages_stage.h"
+#include "kugou_list_kinds_stage.h"
 
-using namespace kugou_account_list_pages_screen;
+using namespace kugou_list_kinds_screen;
 
 // The account's liked songs over the kit's list page, in English and Arabic at
 // both desktop sizes: its loads, its plays, its marks and the sign-in check.
-class TestScreenKugouAccountListPages : public QObject {
+class TestScreenKugouKugouListKinds : public QObject {
     Q_OBJECT
 private slots:
     void accountListRoads_data() { addListPageRows("liked songs"); }
@@ -12,9 +12,9 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QSize, size);
         QFETCH(QString, locale);
-        AccountListPages::roads(accountListKind(kind), size, locale);
+        KugouListKinds::roads(kugouListKind(kind), size, locale);
     }
 };
 
-QTEST_MAIN(TestScreenKugouAccountListPages)
+QTEST_MAIN(TestScreenKugouKugouListKinds)
 #include "tst_screen_kugou_account_list_pages.moc"

@@ -1,10 +1,10 @@
-#include "kugou_account_list_pages_stage.h"
+#include "kugou_list_kinds_stage.h"
 
-using namespace kugou_account_list_pages_screen;
+using namespace kugou_list_kinds_screen;
 
 // The account's favourite albums over the kit's list page, in English and
 // Arabic at both desktop sizes.
-class TestScreenKugouAccountListPagesAlbums : public QObject {
+class TestScreenKugouKugouListKindsAlbums : public QObject {
     Q_OBJECT
 private slots:
     void accountListRoads_data() { addListPageRows("favourite albums"); }
@@ -12,9 +12,9 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QSize, size);
         QFETCH(QString, locale);
-        AccountListPages::roads(accountListKind(kind), size, locale);
+        KugouListKinds::roads(kugouListKind(kind), size, locale);
     }
 };
 
-QTEST_MAIN(TestScreenKugouAccountListPagesAlbums)
+QTEST_MAIN(TestScreenKugouKugouListKindsAlbums)
 #include "tst_screen_kugou_account_list_pages_albums.moc"

@@ -213,6 +213,11 @@ private slots:
         QVERIFY(!s.item("kugou-singer-total")->property("text").toString().isEmpty());
         QCOMPARE(s.item("kugou-singer-name")->property("text").toString(), QStringLiteral("Fifty Seven"));
         QCOMPARE(s.item("kugou-singer-song-columns")->property("count").toInt(), 2);
+        // Each hot song by its own title and cover beside the singer's name.
+        QQuickItem* hotTitle = QuickItems::findVisible(s.item("kugou-singer-hot-0"), u"kugou-singer-hot-title"_qs);
+        QVERIFY(hotTitle);
+        QCOMPARE(hotTitle->property("text").toString(), singer->hotSongs()->rowAt(0)->title);
+        QVERIFY(!singer->hotSongs()->rowAt(0)->title.isEmpty());
         QVERIFY(s.waitAtRest("kugou-singer-album-2"));
         QVERIFY(!s.shot("kugou_singer_detail_1180x820").isEmpty());
         QVERIFY(s.resizeTo({420, 860}));
