@@ -5,7 +5,7 @@
 #include "features/kugou_music/presentation/kugou_mine_list_controller.h"
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
 
-// The account's lists and a singer's songs over the kit's list page, as a subscriber meets them, at
+// The account's lists, a singer's and a category's songs over the kit's list page, as a subscriber meets them, at
 // both desktop sizes in English and Arabic on the fake clock: a failed first
 // page in the kit's words with Retry and nothing to play, Retry's one request,
 // a failed next page's footer retry that asks that page alone, and on the
@@ -51,6 +51,9 @@ inline KugouListKind kugouListKind(const QString& name) {
     if (name == u"favourite albums")
         return {u"KugouMineFavoriteAlbumsPage"_qs, u"kugou-mine-favorite-albums-page"_qs, u"/favorite/album/list"_qs, u"albums"_qs, 40,
                 false};
+    if (name == u"category songs")
+        return {u"KugouCategorySongsPage"_qs, u"kugou-category-songs-page"_qs, u"/category/songs"_qs, u"songs"_qs, 20, true,
+                u"kugou-category"_qs, OutcomeKind::ServerError, {{"categoryId", "c7"}, {"categoryName", "Night"}}};
     if (name == u"singer songs")
         return {u"KugouSingerSongsPage"_qs, u"kugou-singer-songs-page"_qs, u"/singer/songs"_qs, u"songs"_qs, 20, true,
                 u"kugou-singer"_qs, OutcomeKind::ServerError, {{"singerId", "s57"}, {"singerName", "Fifty Seven"}}};

@@ -19,6 +19,7 @@ struct APP_EXPORT KugouRowRecord {
     Q_PROPERTY(qint64 count MEMBER count)
     Q_PROPERTY(QString avatarText MEMBER avatarText)
     Q_PROPERTY(QString avatarColor MEMBER avatarColor)
+    Q_PROPERTY(QString artLabel MEMBER artLabel)
 
 public:
     bool operator==(const KugouRowRecord&) const = default;
@@ -44,6 +45,8 @@ public:
     // A followed singer without a picture: the name's letters on the singer's own colour.
     QString avatarText;
     QString avatarColor;
+    // What a cover without a picture shows: a hot song's album, else its title.
+    QString artLabel;
     // The sheet's singer and album entries: whether they open anything (default: the singer
     // always, the album with an album id); the Remove entry's label where the list offers it.
     std::optional<bool> offersArtist;

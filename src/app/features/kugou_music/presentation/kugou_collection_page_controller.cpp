@@ -93,8 +93,7 @@ void KugouCollectionPageController::setServices(KugouMineServices* services) {
 void KugouCollectionPageController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
     m_music = music;
-    if (RegistryRowMarks* old = m_list->marks()) old->deleteLater();
-    m_list->useMarks(music ? KugouListMarks::create(*music, m_list->feedback(), this) : nullptr);
+    KugouListMarks::follow(*m_list, music, this);
     emit changed();
 }
 
@@ -331,14 +330,7 @@ QCoro::Task<Outcome<>> KugouCollectionPageController::playRow(StreamingRow row, 
         song.qualityLabel = r.rawQuality;
         track = KugouDeviceTracks::fromAlbumSong(song, title, m_cover);
     }
-    // The player surfaces show the song at once, before the player confirms it.
-    if (m_music)
-        m_music->apply([&](PlaybackRules& rules) {
-            rules.previewHandOverTrack(track.id, track.title, track.artist, track.album, track.coverUrl,
-                                       track.duration > 0 ? std::optional<qint64>(track.duration) : std::nullopt,
-                                       std::nullopt,
-                                       track.qualityLabel.isEmpty() ? std::nullopt : std::optional<QString>(track.qualityLabel));
-        });
+    KugouPageActions::preview(m_music, track);
     const KugouDeviceCard card = isPlaylist() ? KugouDeviceCard::playlist(id, title, m_cover, track.id)
                                               : KugouDeviceCard::album(id, title, displayArtist(), m_cover, track.id);
     const KugouDeviceSource source{isPlaylist() ? QStringLiteral("playlist") : QStringLiteral("album"), id, title, {}};
@@ -350,8 +342,7 @@ QCoro::Task<Outcome<>> KugouCollectionPageController::playRow(StreamingRow row, 
 void KugouCollectionPageController::openActions(int row) { m_list->openMore(row); }
 
 StreamingSongActions* KugouCollectionPageController::songActions() const {
-    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
-    return links.sheet ? links.songActions : nullptr;
+    return m_services ? m_services->sheetActions() : nullptr;
 }
 
 StreamingSongSheetPlace KugouCollectionPageController::sheetPlace() const {

@@ -122,11 +122,7 @@ void KugouMineListController::setMusic(MusicProvider* music) {
 }
 
 void KugouMineListController::followPlayer() {
-    if (RegistryRowMarks* old = m_list->marks()) {
-        m_list->useMarks(nullptr);
-        old->deleteLater();
-    }
-    if (m_music && listsSongs()) m_list->useMarks(KugouListMarks::create(*m_music, m_list->feedback(), this));
+    KugouListMarks::follow(*m_list, listsSongs() ? m_music.data() : nullptr, this);
 }
 
 void KugouMineListController::setKind(const QString& kind) {
@@ -332,16 +328,7 @@ QCoro::Task<Outcome<>> KugouMineListController::runPlay(int row) {
         tracks.append(t);
     }
     if (start < 0) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    // The player surfaces show the song at once, before the player confirms it.
-    if (m_music) {
-        const KugouDeviceTrack& t = tracks.at(start);
-        m_music->apply([&](PlaybackRules& rules) {
-            rules.previewHandOverTrack(t.id, t.title, t.artist, t.album, t.coverUrl,
-                                       t.duration > 0 ? std::optional<qint64>(t.duration) : std::nullopt,
-                                       liked ? std::optional<bool>(true) : std::nullopt,
-                                       t.qualityLabel.isEmpty() ? std::nullopt : std::optional<QString>(t.qualityLabel));
-        });
-    }
+    KugouPageActions::preview(m_music, tracks.at(start), liked ? std::optional<bool>(true) : std::nullopt);
     const KugouDeviceSource source =
         liked ? KugouDeviceSource{QStringLiteral("favorite_song"), QStringLiteral("favorite_song"), QStringLiteral("收藏歌曲"), {}}
               : KugouDeviceSource{QStringLiteral("recent_play"), QStringLiteral("recent_play"), QStringLiteral("最近播放"), {}};
@@ -355,8 +342,7 @@ void KugouMineListController::openActions(int row) {
 }
 
 StreamingSongActions* KugouMineListController::songActions() const {
-    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
-    return links.sheet ? links.songActions : nullptr;
+    return m_services ? m_services->sheetActions() : nullptr;
 }
 
 StreamingRow KugouMineListController::sheetRow(StreamingRow song) const {

@@ -76,11 +76,7 @@ void KugouSingerPageController::setServices(KugouMineServices* services) {
 void KugouSingerPageController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
     m_music = music;
-    if (RegistryRowMarks* old = m_page->marks()) {
-        m_page->useMarks(nullptr);
-        old->deleteLater();
-    }
-    if (music) m_page->useMarks(KugouListMarks::create(*music, m_page->feedback(), this));
+    KugouListMarks::follow(*m_page, music, this);
     emit changed();
 }
 
@@ -357,12 +353,7 @@ QCoro::Task<Outcome<>> KugouSingerPageController::playRow(StreamingRow row, int)
     song.coverUrl = row.cover;
     song.qualityLabel = record.rawQuality;
     const KugouDeviceTrack track = KugouDeviceTracks::fromSingerSong(song);
-    // The player surfaces show the song at once, before the player confirms it.
-    if (m_music)
-        m_music->apply([&](PlaybackRules& rules) {
-            rules.previewHandOverTrack(track.id, track.title, track.artist, track.album, track.coverUrl, std::nullopt, std::nullopt,
-                                       track.qualityLabel.isEmpty() ? std::nullopt : std::optional<QString>(track.qualityLabel));
-        });
+    KugouPageActions::preview(m_music, track);
     const KugouDeviceSource source{QStringLiteral("singer"), id, name, {}};
     const auto reply = co_await device->playTrackList({track}, 0, source,
                                                       KugouDeviceCard::singer(id, name, name, image, track.id), name, image);
@@ -373,8 +364,7 @@ QCoro::Task<Outcome<>> KugouSingerPageController::playRow(StreamingRow row, int)
 void KugouSingerPageController::openActions(int row) { m_page->openMore(row); }
 
 StreamingSongActions* KugouSingerPageController::songActions() const {
-    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
-    return links.sheet ? links.songActions : nullptr;
+    return m_services ? m_services->sheetActions() : nullptr;
 }
 
 StreamingRow KugouSingerPageController::sheetRow(StreamingRow song) const {
