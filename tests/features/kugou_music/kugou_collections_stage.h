@@ -1,5 +1,7 @@
 #pragma once
 #include "kugou_shell_stage.h"
+#include "features/kugou_music/application/kugou_recent_song_actions.h"
+#include "features/kugou_music/data/kugou_row_record.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
@@ -166,16 +168,16 @@ struct CollectionsStage : KugouShellStage {
     // The player's frames say it plays Kugou's `song`, named by its path as the player names it.
     using KugouShellStage::playerReports;
     void playerReports(const StreamingRow& song) {
-        playerReports(song.id, song.title, song.record.toMap().value("singer").toString());
+        playerReports(song.id, song.title, KugouRecentSongActions::recordOf(song).singer);
     }
     int playerPlays() const { return player.requests("/kugou/music/single").size(); }
     // A row's mark ("idle", "preparing", "playing") as its list draws it.
     static QString markOf(const StreamingRowModel* rows, int row) {
         return rows->data(rows->index(row), StreamingRowModel::MarkRole).toString();
     }
-    static QString fieldOf(const StreamingRowModel* rows, int row, const char* key) {
+    static QString extraIdOf(const StreamingRowModel* rows, int row) {
         const StreamingRow* r = rows->rowAt(row);
-        return r ? r->record.toMap().value(QString::fromLatin1(key)).toString() : QString();
+        return r ? KugouRowRecord::of(r->record).extraId : QString();
     }
     std::shared_ptr<QStringList> removedExtras = std::make_shared<QStringList>();
 };

@@ -2,6 +2,7 @@
 #include "kugou_collections_stage.h"
 #include "fake_clock.h"
 #include "providers/toast_utils.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"

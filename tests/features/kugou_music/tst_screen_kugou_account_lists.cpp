@@ -1,9 +1,12 @@
 #include "kugou_account_lists_stage.h"
 #include "fake_clock.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
+#include "features/kugou_music/data/kugou_row_record.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 
@@ -48,7 +51,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-4"), 20'000);
         auto* songs = s.item("kugou-mine-favorite-songs-page")->property("controller").value<KugouMineListController*>();
         QVERIFY(songs);
-        QTRY_VERIFY(!songs->model()->loading());
+        QTRY_VERIFY(songs->model()->state()->loaded());
         QVERIFY(!songs->model()->hasMore());
         // The platform's quality words read in the window's language.
         const auto tagOf = [&](const char* row) {
@@ -86,7 +89,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("player-favorite-button")->isEnabled(), 10'000);
         QVERIFY(s.click("player-favorite-button"));
         QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowCount(), 29, 10'000);
-        QCOMPARE(songs->model()->indexOfField("id", "f5"), -1);
+        QCOMPARE(songs->model()->indexOfId("f5"), -1);
         QCOMPARE(s.platform.count("/favorite/song"), likedAsked);
         QVERIFY(s.leave("player-drag-handle-control", "music-screen"));
         // Unfavourite from the row's sheet: the platform's request, then the row is gone.
@@ -95,7 +98,7 @@ private slots:
         QVERIFY(s.click("kugou-song-sheet-row-favorite"));
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/oper/song") > operations, 10'000);
         QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowCount(), 28, 10'000);
-        QCOMPARE(songs->model()->rowAt(0).value("title").toString(), QStringLiteral("Liked Song 2"));
+        QCOMPARE(songs->model()->rowAt(0)->title, QStringLiteral("Liked Song 2"));
         QVERIFY(s.leave("kugou-mine-back", "kugou-mine-favorite-songs-page"));
 
         // Recent plays: opened again within five minutes, no new request.
@@ -126,9 +129,9 @@ private slots:
         QVERIFY(s.push("KugouMineFavoriteSingersPage", {{"initialTotal", 9}}));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-1"), 20'000);
         auto* singers = s.item("kugou-mine-favorite-singers-page")->property("controller").value<KugouMineListController*>();
-        QCOMPARE(singers->model()->rowAt(0).value("avatarText").toString(), QStringLiteral("歌手"));
-        QCOMPARE(singers->model()->rowAt(1).value("avatarText").toString(), QStringLiteral("伦呀"));
-        QCOMPARE(singers->model()->rowAt(0).value("avatarColor").toString(),
+        QCOMPARE(KugouRowRecord::of(singers->model()->recordAt(0)).avatarText, QStringLiteral("歌手"));
+        QCOMPARE(KugouRowRecord::of(singers->model()->recordAt(1)).avatarText, QStringLiteral("伦呀"));
+        QCOMPARE(KugouRowRecord::of(singers->model()->recordAt(0)).avatarColor,
                  KugouScreenRules::avatarColor("s1").name(QColor::HexArgb));
         QVERIFY(s.waitAtRest("kugou-mine-row-1"));
         QVERIFY(!s.shot("kugou_mine_favorite_singers_1180x820").isEmpty());
@@ -141,7 +144,7 @@ private slots:
         QVERIFY(s.push("KugouMineFavoriteAlbumsPage", {{"initialTotal", 1}}));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-0"), 20'000);
         auto* albums = s.item("kugou-mine-favorite-albums-page")->property("controller").value<KugouMineListController*>();
-        QCOMPARE(albums->model()->rowAt(0).value("subtitle").toString(), QStringLiteral("Kugou Singer · 12首"));
+        QCOMPARE(albums->model()->rowAt(0)->subtitle, QStringLiteral("Kugou Singer · 12首"));
         QVERIFY(s.waitAtRest("kugou-mine-row-0"));
         QVERIFY(!s.shot("kugou_mine_favorite_albums_420x860").isEmpty());
         QVERIFY(s.resizeTo({1180, 820}));

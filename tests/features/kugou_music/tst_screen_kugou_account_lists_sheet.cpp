@@ -1,4 +1,5 @@
 #include "kugou_account_lists_stage.h"
+#include "providers/toast_utils.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_search_page_controller.h"
 #include "presentation/widgets/library/paged_list_model.h"

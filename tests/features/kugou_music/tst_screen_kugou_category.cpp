@@ -349,7 +349,12 @@ private slots:
         QCOMPARE(played.value("card").toObject().value("extSongId").toString(), QStringLiteral("cs2"));
         QCOMPARE(played.value("source").toObject().value("type").toString(), QStringLiteral("category"));
         QCOMPARE(played.value("source").toObject().value("name").toString(), QStringLiteral("Jazz"));
+        // The row prepares until the player itself reports the song, then plays.
+        QTRY_VERIFY(s.item("kugou-category-hot-preparing-1"));
+        QVERIFY(!s.item("kugou-category-hot-playing"));
+        s.playerReports(u"cs2"_qs, u"Hot Song"_qs, u"Singer"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-category-hot-playing"), 20'000);
+        QVERIFY(!s.item("kugou-category-hot-preparing-1"));
 
         // A hot song's sheet: its album row opens the song's album.
         QVERIFY(s.clickIn("kugou-category-hot-0", "kugou-category-hot-more"));
@@ -392,6 +397,9 @@ private slots:
         QCOMPARE(categoryTrackIds(played).at(24), QStringLiteral("cs25"));
         QCOMPARE(played.value("card").toObject().value("extSongId").toString(), QStringLiteral("cs25"));
         QCOMPARE(played.value("card").toObject().value("extCategoryId").toString(), QStringLiteral("c1"));
+        // Preparing until the player itself reports the song, then playing.
+        QTRY_COMPARE(songs->model()->data(songs->model()->index(24), StreamingRowModel::MarkRole).toString(), u"preparing"_qs);
+        s.playerReports(u"cs25"_qs, u"Category Song"_qs, u"Singer"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(songs->model()->data(songs->model()->index(24), StreamingRowModel::MarkRole) == u"playing"_qs, 20'000);
         QVERIFY(!s.shotAt({420, 860}, "kugou_category_songs", "kugou-category-row-24").isEmpty());
         QVERIFY(!s.shotAt({1180, 820}, "kugou_category_songs", "kugou-category-list-title").isEmpty());

@@ -148,7 +148,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/song") > songPages && list->model()->state()->loaded(), 10'000);
         QCOMPARE(s.platform.bodies("/favorite/song").at(songPages).value("page").toInt(), 1);  // the list reloads
         QCOMPARE(list->model()->rowAt(0)->id, QStringLiteral("p9s2"));
-        for (int row = 0; row < list->model()->rowCount(); ++row) QVERIFY(CollectionsStage::fieldOf(list->model(), row, "extraId") != u"x1");
+        for (int row = 0; row < list->model()->rowCount(); ++row) QVERIFY(CollectionsStage::extraIdOf(list->model(), row) != u"x1");
         QTRY_VERIFY_WITH_TIMEOUT(([&] { s.scrollToEnd(); return list->model()->rowCount() == 44; }()), 20'000);
         QTRY_VERIFY(!list->model()->loadingMore());
         QCOMPARE(list->model()->rowAt(43)->id, QStringLiteral("p9s45"));
@@ -213,6 +213,11 @@ private slots:
         QVERIFY(!s.item("kugou-singer-total")->property("text").toString().isEmpty());
         QCOMPARE(s.item("kugou-singer-name")->property("text").toString(), QStringLiteral("Fifty Seven"));
         QCOMPARE(s.item("kugou-singer-song-columns")->property("count").toInt(), 2);
+        // Each hot song by its own title and cover beside the singer's name.
+        QQuickItem* hotTitle = QuickItems::findVisible(s.item("kugou-singer-hot-0"), u"kugou-singer-hot-title"_qs);
+        QVERIFY(hotTitle);
+        QCOMPARE(hotTitle->property("text").toString(), singer->hotSongs()->rowAt(0)->title);
+        QVERIFY(!singer->hotSongs()->rowAt(0)->title.isEmpty());
         QVERIFY(s.waitAtRest("kugou-singer-album-2"));
         QVERIFY(!s.shot("kugou_singer_detail_1180x820").isEmpty());
         QVERIFY(s.resizeTo({420, 860}));

@@ -11,10 +11,10 @@
 #include <QTest>
 
 namespace kugou_category_pages_test {
-QList<QVariantMap> categoryRows(int count, const QList<int>& withoutId = {}) {
-    QList<QVariantMap> rows;
+QList<StreamingRow> categoryRows(int count, const QList<int>& withoutId = {}) {
+    QList<StreamingRow> rows;
     for (int i = 1; i <= count; ++i)
-        rows.append({{"id", withoutId.contains(i) ? QString() : QStringLiteral("c%1").arg(i)}, {"title", QStringLiteral("Song %1").arg(i)}});
+        rows.append({.id = withoutId.contains(i) ? QString() : QStringLiteral("c%1").arg(i), .title = QStringLiteral("Song %1").arg(i)});
     return rows;
 }
 // The fake clock's wall second (KugouStage's start).
@@ -61,7 +61,7 @@ private slots:
         const Category::PlayList list = Category::playListFrom(categoryRows(loaded, withoutId), tapped);
         QCOMPARE(list.rows.size(), tracks);
         QCOMPARE(list.start, start);
-        QCOMPARE(list.rows.at(list.start).value("id").toString(), QStringLiteral("c%1").arg(tapped + 1));
+        QCOMPARE(list.rows.at(list.start).id, QStringLiteral("c%1").arg(tapped + 1));
     }
 
     void hotSongsStandInColumnsOfThree_data() {

@@ -3,7 +3,7 @@
 #include "fake_clock.h"
 #include "features/apple_music/data/apple_music_queue_hand_over.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
-#include "features/kugou_music/presentation/kugou_paged_rows.h"
+#include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/qq_music/application/qq_music_now_playing.h"
 #include "features/qq_music/application/qq_music_player_hand_over.h"
 #include "features/qq_music/data/qq_music_item.h"
@@ -127,9 +127,9 @@ private slots:
             } else if (page == u"apple pages") {
                 shown << apple.isSongPlaying(row.id, row.record);
             } else {
-                QList<QVariantMap> account{{{"id", row.id}, {"title", kSameTitle}, {"singer", "Band"}}};
-                KugouPagedRows::markPage(account, &music);
-                shown << account.first().value("playing").toBool();
+                // The account's lists mark as Kugou's list page does.
+                const std::unique_ptr<RegistryRowMarks> account(KugouListMarks::create(music, nullptr, nullptr));
+                shown << (account->markFor(row) == StreamingRowMarks::Mark::Playing);
             }
         }
         QList<bool> expected(rows.ids.size(), false);

@@ -1,24 +1,38 @@
 #include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/data/kugou_song_actions.h"
 
+KugouRowRecord KugouRecentSongActions::recordOf(const StreamingRow& row) {
+    if (row.record.metaType() == QMetaType::fromType<KugouRowRecord>()) return KugouRowRecord::of(row.record);
+    // A list still keeping its record as a map names the same fields.
+    using Keys = RecordKeys;
+    const QVariantMap map = row.record.toMap();
+    KugouRowRecord record{.singer = map.value(QStringLiteral("singer")).toString(),
+                          .singerId = map.value(Keys::singerId).toString(),
+                          .album = map.value(Keys::album).toString(),
+                          .albumId = map.value(Keys::albumId).toString(),
+                          .extraId = map.value(Keys::extraId).toString(),
+                          .removeLabel = map.value(Keys::removeLabel).toString()};
+    if (map.contains(Keys::offersArtist)) record.offersArtist = map.value(Keys::offersArtist).toBool();
+    if (map.contains(Keys::offersAlbum)) record.offersAlbum = map.value(Keys::offersAlbum).toBool();
+    return record;
+}
+
 StreamingSongSheetRequest KugouRecentSongActions::songSheetRequest(const StreamingRow& row,
                                                                   StreamingSongSheetPlace place) const {
-    using Keys = RecordKeys;
     StreamingSongSheetRequest request = StreamingSongActions::songSheetRequest(row, place);
-    const QVariantMap record = row.record.toMap();
+    const KugouRowRecord record = recordOf(row);
     request.title = row.title.trimmed();
-    request.album = record.value(Keys::album).toString().trimmed();
-    request.albumId = record.value(Keys::albumId).toString().trimmed();
-    request.singerId = record.value(Keys::singerId).toString().trimmed();
-    request.extraId = record.value(Keys::extraId).toString().trimmed();
-    request.offersArtist = record.value(Keys::offersArtist, true).toBool();
-    request.offersAlbum = record.contains(Keys::offersAlbum) ? record.value(Keys::offersAlbum).toBool()
-                                                              : !request.albumId.isEmpty();
+    request.album = record.album.trimmed();
+    request.albumId = record.albumId.trimmed();
+    request.singerId = record.singerId.trimmed();
+    request.extraId = record.extraId.trimmed();
+    request.offersArtist = record.offersArtist.value_or(true);
+    request.offersAlbum = record.offersAlbum.value_or(!request.albumId.isEmpty());
     // A singer entry with no name to show still looks the song's singer up.
     if (request.artist.isEmpty() && request.offersArtist) request.artist = QStringLiteral("未知歌手");
     // The list's own row rides on the sheet as the caller's.
     if (place.offersRemove) {
-        const QString label = record.value(Keys::removeLabel).toString();
+        const QString label = record.removeLabel;
         request.additionalOptions.append({StreamingSongSheetChoice::kRemove,
                                           label.isEmpty() ? QStringLiteral("从最近播放中删除") : label,
                                           QStringLiteral("assets/images/svg/icon_kugou_remove.svg")});

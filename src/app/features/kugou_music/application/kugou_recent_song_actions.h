@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
+#include "features/kugou_music/data/kugou_row_record.h"
 
 class KugouSongActions;
 
@@ -24,6 +25,9 @@ public:
     };
 
     explicit KugouRecentSongActions(KugouSongActions& service) : m_service(service) {}
+
+    // What the sheet reads of a row beyond its own fields: its typed record (or the same fields of a map).
+    static KugouRowRecord recordOf(const StreamingRow& row);
 
     QCoro::Task<Outcome<StreamingSongActionStep>> openRecentSong(QPointer<QObject> page, StreamingRecentSong song) override;
     StreamingSongSheetRequest songSheetRequest(const StreamingRow& row, StreamingSongSheetPlace place) const override;

@@ -21,6 +21,7 @@ Item {
         id: controller
         services: KugouMineServices
         music: MusicProvider
+        localeName: S.localeName
         mode: "detail"
         categoryId: page.categoryId
         categoryName: page.categoryName

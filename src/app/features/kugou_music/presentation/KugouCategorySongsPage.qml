@@ -18,6 +18,7 @@ Item {
         id: controller
         services: KugouMineServices
         music: MusicProvider
+        localeName: S.localeName
         mode: "songs"
         categoryId: page.categoryId
         categoryName: page.categoryName

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Vessany
 
 // One of the account's lists as rows: songs (with their playing mark and
-// sheet), playlists, albums or singers; a spinner, the failure with "重试",
-// or the empty text only while it has no rows.
+// sheet), playlists, albums or singers; while it has no rows, its state: a
+// spinner, the failure with "重试", or the empty text. A next page that
+// failed keeps the rows above its own "重试".
 Item {
     id: view
     property KugouMineListController controller
@@ -14,7 +15,8 @@ Item {
     property real bottomSpace: 24
     signal rowOpened(int index)
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
-    readonly property var model: controller ? controller.model : null
+    readonly property StreamingRowModel model: controller ? controller.model : null
+    readonly property StreamingLoadState loadState: model ? model.state : null
     readonly property bool empty: !model || model.count === 0
     // Back to the first row with a short ease-out (a tab switch).
     function scrollToTop() {
@@ -25,33 +27,49 @@ Item {
     }
     NumberAnimation { id: toTop; target: list; property: "contentY"; duration: 180; easing.type: Easing.OutCubic }
 
-    KugouSpinner {
-        objectName: "kugou-mine-list-loading"
-        anchors.centerIn: parent
-        visible: view.empty && !!view.model && view.model.loading
-        running: visible
-    }
-    Column {
-        anchors.centerIn: parent
-        width: parent.width - 48
-        spacing: 12
-        visible: view.empty && !!view.model && !view.model.loading
-        Text {
-            objectName: "kugou-mine-list-status"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: view.model && view.model.errorText.length > 0 ? view.ui(view.model.errorText) : view.emptyText
-            color: Qt.rgba(1, 1, 1, 0.6)
-            font.pixelSize: 14
+    StreamingStateView {
+        anchors.fill: parent
+        loadState: view.loadState
+        visible: shows && view.empty
+        accent: "#E6B07A"
+        textColor: Qt.rgba(1, 1, 1, 0.6)
+        loadingComponent: Item {
+            KugouSpinner {
+                objectName: "kugou-mine-list-loading"
+                anchors.centerIn: parent
+                running: visible
+            }
         }
-        Button {
-            objectName: "kugou-mine-list-retry"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: !!view.model && view.model.errorText.length > 0
-            text: view.ui("重试")
-            flat: true
-            onClicked: view.controller.reload()
+        emptyComponent: mineStatus
+        failedComponent: mineStatus
+        signedOutComponent: mineStatus
+        Component {
+            id: mineStatus
+            Item {
+                Column {
+                    anchors.centerIn: parent
+                    width: parent.width - 48
+                    spacing: 12
+                    readonly property bool failed: !!view.loadState && (view.loadState.failed || view.loadState.signedOut)
+                    Text {
+                        objectName: "kugou-mine-list-status"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: parent.failed ? view.loadState.message : view.emptyText
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                        font.pixelSize: 14
+                    }
+                    Button {
+                        objectName: "kugou-mine-list-retry"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: !!view.loadState && view.loadState.failed
+                        text: view.ui("重试")
+                        flat: true
+                        onClicked: view.controller.reload()
+                    }
+                }
+            }
         }
     }
 
@@ -71,18 +89,45 @@ Item {
         }
         footer: Item {
             width: list.width
-            height: view.model && view.model.loading && view.model.count > 0 ? 40 : 0
-            KugouSpinner { anchors.centerIn: parent; width: 24; height: 24; visible: parent.height > 0; running: visible }
+            readonly property bool moreFailed: !!view.model && view.model.moreFailure.length > 0
+            height: !view.model ? 0 : view.model.loadingMore ? 40 : moreFailed ? 72 : 0
+            KugouSpinner { anchors.centerIn: parent; width: 24; height: 24; visible: !!view.model && view.model.loadingMore; running: visible }
+            Column {
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 4
+                visible: parent.moreFailed
+                Text {
+                    objectName: "kugou-mine-list-more-status"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: view.model ? view.model.moreFailure : ""
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 13
+                }
+                Button {
+                    objectName: "kugou-mine-list-more-retry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: view.ui("重试")
+                    flat: true
+                    onClicked: view.controller.list.retryMore()
+                }
+            }
         }
         delegate: ItemDelegate {
             id: rowItem
             objectName: "kugou-mine-row-" + index
             required property int index
-            required property var row
-            readonly property bool playing: row.playing === true && !preparing
+            required property string title
+            required property string subtitle
+            required property string cover
+            required property string quality
+            required property string mark
+            required property var record
+            readonly property bool playing: mark === "playing"
             // The tapped song's play, until the player has it.
-            readonly property bool preparing: !!view.controller && view.controller.feedback.pendingId !== ""
-                                              && view.controller.feedback.pendingId === (row.id || "")
+            readonly property bool preparing: mark === "preparing"
             width: ListView.view.width
             height: view.rowStyle === "album" ? 68 : view.rowStyle === "singer" ? 64 : view.rowStyle === "playlist" ? 52 : 62
             leftPadding: 16
@@ -100,21 +145,21 @@ Item {
                         visible: view.rowStyle !== "singer"
                         size: parent.width
                         cornerRadius: view.rowStyle === "playlist" ? 5 : 6
-                        title: rowItem.row.title || ""
-                        source: KugouScreenRules.isWebImage(rowItem.row.cover || "") ? rowItem.row.cover : ""
+                        title: rowItem.title || ""
+                        source: KugouScreenRules.isWebImage(rowItem.cover || "") ? rowItem.cover : ""
                     }
                     Rectangle {
                         // A followed singer: the picture, else the name's last letters on the singer's own colour.
                         anchors.fill: parent
                         visible: view.rowStyle === "singer"
                         radius: width / 2
-                        color: rowItem.row.avatarColor || "#555555"
+                        color: rowItem.record.avatarColor || "#555555"
                         clip: true
                         Text {
                             anchors.centerIn: parent
                             width: parent.width - 8
                             visible: avatarImage.status !== Image.Ready
-                            text: view.ui(rowItem.row.avatarText || "")
+                            text: view.ui(rowItem.record.avatarText || "")
                             horizontalAlignment: Text.AlignHCenter
                             color: "white"
                             font.pixelSize: 18
@@ -127,7 +172,7 @@ Item {
                             id: avatarImage
                             anchors.fill: parent
                             fillMode: Image.PreserveAspectCrop
-                            source: view.rowStyle === "singer" && KugouScreenRules.isWebImage(rowItem.row.cover || "") ? rowItem.row.cover : ""
+                            source: view.rowStyle === "singer" && KugouScreenRules.isWebImage(rowItem.cover || "") ? rowItem.cover : ""
                         }
                     }
                     KugouPlayingCoverOverlay {
@@ -157,7 +202,7 @@ Item {
                     Text {
                         objectName: "kugou-mine-row-title"
                         width: parent.width
-                        text: view.rowStyle === "playlist" ? view.ui(rowItem.row.title || "") : (rowItem.row.title || "")
+                        text: view.rowStyle === "playlist" ? view.ui(rowItem.title || "") : (rowItem.title || "")
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: rowItem.playing ? "#FFD2A6" : "white"
@@ -169,17 +214,17 @@ Item {
                         visible: view.rowStyle !== "singer"
                         Rectangle {
                             id: mineQualityTag
-                            visible: (rowItem.row.quality || "").length > 0 && view.rowStyle !== "playlist"
+                            visible: (rowItem.quality || "").length > 0 && view.rowStyle !== "playlist"
                             width: qualityText.implicitWidth + 8; height: 15; radius: 3
                             color: "transparent"; border.width: 1; border.color: "#E6B07A"
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { id: qualityText; objectName: "kugou-mine-row-quality"; anchors.centerIn: parent; text: view.ui(rowItem.row.quality || ""); color: "#E6B07A"; font.pixelSize: 9 }
+                            Text { id: qualityText; objectName: "kugou-mine-row-quality"; anchors.centerIn: parent; text: view.ui(rowItem.quality || ""); color: "#E6B07A"; font.pixelSize: 9 }
                         }
                         Text {
                             objectName: "kugou-mine-row-subtitle"
                             width: parent.width - (mineQualityTag.visible ? mineQualityTag.width + parent.spacing : 0)
-                            text: view.rowStyle === "playlist" ? S.message("kugouSongsCount", [rowItem.row.count || 0], S.localeName)
-                                                               : view.ui(rowItem.row.subtitle || "")
+                            text: view.rowStyle === "playlist" ? S.message("kugouSongsCount", [rowItem.record.count || 0], S.localeName)
+                                                               : view.ui(rowItem.subtitle || "")
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Qt.rgba(1, 1, 1, 0.55)
@@ -203,7 +248,7 @@ Item {
     }
     PullToRefresh {
         target: list
-        refreshing: !!view.model && view.model.loading && view.model.count > 0
+        refreshing: !!view.loadState && view.loadState.loading && !view.empty
         onRefreshRequested: view.controller.refresh()
     }
 }

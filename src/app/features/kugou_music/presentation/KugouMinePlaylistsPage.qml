@@ -21,7 +21,7 @@ Item {
         if (next === mode) return
         mode = next
         listView.scrollToTop()
-        if (!current.loaded) current.reload()
+        current.show()
     }
 
     component Bucket: KugouMineListController {

@@ -128,6 +128,8 @@ Item {
                         palette.button: "#E6B07A"
                         palette.buttonText: "#050505"
                         Accessible.name: page.ui("播放全部")
+                        // Only over songs to play: never while they load, nor over a failed or empty list.
+                        enabled: controller.list.canPlayAll
                         onClicked: controller.playAll()
                     }
                 }

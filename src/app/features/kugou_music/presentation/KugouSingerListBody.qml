@@ -5,7 +5,7 @@ import Vessany
 // A full list of songs or albums (a singer's, a category's) under a title
 // bar with the back and, where the list has orders, sort buttons: a spinner,
 // the failure with "重试" or the empty text while it has no rows; more rows
-// within 220 points of the end.
+// within 220 points of the end, and a next page that failed retried at the end.
 Item {
     id: body
     // A singer's or a category's page controller: the same list members.
@@ -103,10 +103,35 @@ Item {
         onContentYChanged: {
             if (contentHeight - (contentY + height) <= body.controller.loadMoreDistance) body.controller.loadMore()
         }
+        // The next page on its way, or the words of the one that failed with its own "重试".
         footer: Item {
             width: list.width
-            height: body.model.loadingMore ? 40 : 0
-            KugouSpinner { anchors.centerIn: parent; width: 22; height: 22; visible: parent.height > 0; running: visible }
+            readonly property bool moreFailed: body.model.moreFailure.length > 0
+            height: body.model.loadingMore ? 40 : moreFailed ? 72 : 0
+            KugouSpinner { anchors.centerIn: parent; width: 22; height: 22; visible: body.model.loadingMore; running: visible }
+            Column {
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 4
+                visible: parent.moreFailed
+                Text {
+                    objectName: body.namePrefix + "-list-more-status"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: body.model.moreFailure
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 13
+                }
+                Button {
+                    objectName: body.namePrefix + "-list-more-retry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: body.ui("重试")
+                    flat: true
+                    palette.buttonText: "#E6B07A"
+                    onClicked: body.model.loadMore()
+                }
+            }
         }
         delegate: ItemDelegate {
             id: rowItem

@@ -64,8 +64,8 @@ ListView {
                         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                         size: 52
                         cornerRadius: 8
-                        title: songRow.song.artLabel || songRow.song.title || ""
-                        source: KugouScreenRules.isWebImage(songRow.song.cover || "") ? songRow.song.cover : ""
+                        title: songRow.song.artLabel || songSlot.title
+                        source: KugouScreenRules.isWebImage(songSlot.cover) ? songSlot.cover : ""
                     }
                     KugouPlayingCoverOverlay {
                         objectName: columns.namePrefix + "-hot-playing"
@@ -90,8 +90,9 @@ ListView {
                         anchors { left: songCover.right; leftMargin: 12; right: songMore.left; verticalCenter: parent.verticalCenter }
                         spacing: 4
                         Text {
+                            objectName: columns.namePrefix + "-hot-title"
                             width: parent.width
-                            text: (songRow.song.title || "").length > 0 ? songRow.song.title : "-"
+                            text: songSlot.title.length > 0 ? songSlot.title : "-"
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: songRow.preparing ? "#E6B07A" : songRow.playing ? "#FFD2A6" : "#F3EEE8"
@@ -100,7 +101,7 @@ ListView {
                         Row {
                             width: parent.width
                             spacing: 6
-                            KugouCollectionQualityTag { id: songQualityTag; label: songRow.song.quality || ""; anchors.verticalCenter: parent.verticalCenter }
+                            KugouCollectionQualityTag { id: songQualityTag; label: songSlot.quality; anchors.verticalCenter: parent.verticalCenter }
                             Text {
                                 width: parent.width - (songQualityTag.visible ? songQualityTag.width + parent.spacing : 0)
                                 text: (songRow.song.singer || "").length > 0 ? songRow.song.singer : columns.ui("未知歌手")

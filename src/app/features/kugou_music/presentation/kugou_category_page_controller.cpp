@@ -5,6 +5,8 @@
 #include "features/kugou_music/data/kugou_catalogue_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_device_track_factories.h"
+#include "features/kugou_music/data/kugou_row_record.h"
+#include "features/kugou_music/presentation/kugou_account_check.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
@@ -13,23 +15,26 @@
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/music_provider.h"
 
 namespace {
-QVariantMap kugouCategorySongRow(const KugouCategorySongDto& s) {
+StreamingRow kugouCategorySongRow(const KugouCategorySongDto& s) {
     const QString album = s.albumName.trimmed();
-    return {{"id", s.songId.trimmed()},
-            {"title", s.songName.trimmed()},
-            {"singer", s.singerName.trimmed()},
-            {"singerId", s.singerId.trimmed()},
-            {"album", album},
-            {"albumId", s.albumId.trimmed()},
-            {"cover", s.coverUrl.trimmed()},
-            {"quality", KugouCollectionPageController::albumQualityLabel(s.qualityLabel)},
-            {"rawQuality", s.qualityLabel},
-            {"duration", s.duration},
-            {"artLabel", album.isEmpty() ? s.songName.trimmed() : album}};
+    const KugouRowRecord record{.singer = s.singerName.trimmed(),
+                                .singerId = s.singerId.trimmed(),
+                                .album = album,
+                                .albumId = s.albumId.trimmed(),
+                                .rawQuality = s.qualityLabel,
+                                .duration = s.duration,
+                                .artLabel = album.isEmpty() ? s.songName.trimmed() : album};
+    return {.id = s.songId.trimmed(),
+            .title = s.songName.trimmed(),
+            .subtitle = record.singer,
+            .cover = s.coverUrl.trimmed(),
+            .quality = KugouCollectionPageController::albumQualityLabel(s.qualityLabel),
+            .record = record.toVariant()};
 }
 
 QVariantMap kugouCategoryAlbumRow(const KugouCategoryAlbumDto& a, const QString& separator) {
@@ -44,15 +49,16 @@ QVariantMap kugouCategoryAlbumRow(const KugouCategoryAlbumDto& a, const QString&
             {"intro", a.intro}};
 }
 
-KugouDeviceTrack kugouCategoryTrack(const QVariantMap& row) {
+KugouDeviceTrack kugouCategoryTrack(const StreamingRow& row) {
+    const KugouRowRecord record = KugouRowRecord::of(row.record);
     KugouCategorySongDto song;
-    song.songId = row.value("id").toString();
-    song.songName = row.value("title").toString();
-    song.singerName = row.value("singer").toString();
-    song.albumName = row.value("album").toString();
-    song.coverUrl = row.value("cover").toString();
-    song.qualityLabel = row.value("rawQuality").toString();
-    song.duration = row.value("duration").toLongLong();
+    song.songId = row.id;
+    song.songName = row.title;
+    song.singerName = record.singer;
+    song.albumName = record.album;
+    song.coverUrl = row.cover;
+    song.qualityLabel = record.rawQuality;
+    song.duration = record.duration;
     return KugouDeviceTracks::fromCategorySong(song);
 }
 
@@ -69,26 +75,44 @@ KugouDeviceCard kugouCategoryCard(const QString& id, const QString& songId, cons
 }  // namespace
 
 KugouCategoryPageController::KugouCategoryPageController(QObject* parent)
-    : QObject(parent), m_songs(new StreamingRowModel(this)), m_albums(new StreamingRowModel(this)),
-      m_list(new StreamingRowModel(this)), m_detailState(new StreamingLoadState(this)) {
-    m_list->setSource(std::make_unique<KugouListSource>(kPageSize, [this](int index) { return fetchPage(index); }));
-    // The page asks for more within its distance of the end.
-    m_list->setViewFetches(false);
+    : QObject(parent),
+      m_page(new StreamingListPage(Clock::system(), *this,
+                                   std::make_unique<KugouListSource>(kPageSize, [this](int index) { return fetchPage(index); }),
+                                   this)),
+      m_albums(new StreamingRowModel(this)),
+      m_account(new KugouAccountCheck(this)),
+      m_detailState(new StreamingLoadState(this)) {
     connect(m_detailState, &StreamingLoadState::retryRequested, this, &KugouCategoryPageController::reload);
+    connect(m_page, &StreamingListPage::said, this, &KugouCategoryPageController::hint);
+    connect(m_page, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}); });
 }
 
 KugouCategoryPageController::~KugouCategoryPageController() = default;
 
+StreamingRowModel* KugouCategoryPageController::model() const { return m_page->rows(); }
+
+StreamingPlayFeedback* KugouCategoryPageController::feedback() const { return m_page->feedback(); }
+
+void KugouCategoryPageController::setLocaleName(const QString& name) {
+    if (m_localeName == name) return;
+    m_localeName = name;
+    m_page->setLocaleName(name);
+    emit changed();
+}
+
 void KugouCategoryPageController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
     m_services = services;
+    m_account->useAuth(services ? services->links().auth : nullptr);
+    // The pending play's window runs on the app's clock.
+    if (m_services && m_services->rootPieces().clock) m_page->feedback()->useClock(*m_services->rootPieces().clock);
     emit changed();
 }
 
 void KugouCategoryPageController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
     m_music = music;
-    for (StreamingRowModel* rows : {m_songs, m_list}) KugouListRows::followPlayer(*rows, m_music, nullptr);
+    KugouListMarks::follow(*m_page, music, this);
     emit changed();
 }
 
@@ -107,11 +131,11 @@ bool KugouCategoryPageController::heroImage() const {
     return path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://"));
 }
 
-KugouCategoryPageController::PlayList KugouCategoryPageController::playListFrom(const QList<QVariantMap>& loaded, int tapped) {
+KugouCategoryPageController::PlayList KugouCategoryPageController::playListFrom(const QList<StreamingRow>& loaded, int tapped) {
     // Songs without an id are left out, so the start counts only the songs sent.
     PlayList out;
     for (int i = 0; i < loaded.size(); ++i) {
-        if (loaded.at(i).value("id").toString().trimmed().isEmpty()) continue;
+        if (loaded.at(i).id.trimmed().isEmpty()) continue;
         if (i == tapped) out.start = int(out.rows.size());
         out.rows.append(loaded.at(i));
     }
@@ -136,7 +160,7 @@ void KugouCategoryPageController::start() {
 
 void KugouCategoryPageController::reload() {
     if (isDetail()) Async::startDetached(runDetail(), "kugou category detail");
-    else m_list->reload();
+    else m_page->reload();
 }
 
 QCoro::Task<> KugouCategoryPageController::runDetail() {
@@ -148,7 +172,8 @@ QCoro::Task<> KugouCategoryPageController::runDetail() {
     m_detailState->begin();
     emit detailChanged();
     const QString id = m_id.trimmed();
-    QList<QVariantMap> songs, albums;
+    QList<StreamingRow> songs;
+    QList<QVariantMap> albums;
     // A failed list is the page's failure, never an empty list.
     const auto hot = co_await catalogue->fetchCategorySongs(id, 1, kHotSongs);
     if (!self || serial != m_detailSerial) co_return;  // a newer refresh took over
@@ -158,7 +183,7 @@ QCoro::Task<> KugouCategoryPageController::runDetail() {
     if (!self || serial != m_detailSerial) co_return;
     if (!picked) co_return failDetail(picked.failure());
     for (const KugouCategoryAlbumDto& a : *picked) albums.append(kugouCategoryAlbumRow(a, QStringLiteral("·")));
-    m_songs->setRows(KugouListRows::rowsOf(songs));
+    model()->setRows(songs);
     m_albums->setRows(KugouListRows::rowsOf(albums));
     m_loading = false;
     // Each section says its own empty text; the page is loaded whatever they hold.
@@ -173,8 +198,7 @@ void KugouCategoryPageController::failDetail(const Failure& failure) {
 }
 
 void KugouCategoryPageController::loadMore() {
-    if (isDetail() || m_list->loadingMore() || !m_list->hasMore()) return;
-    m_list->loadMore();
+    if (!isDetail()) m_page->loadMore();
 }
 
 QCoro::Task<Outcome<StreamingPage>> KugouCategoryPageController::fetchPage(int index) {
@@ -195,14 +219,14 @@ QCoro::Task<Outcome<StreamingPage>> KugouCategoryPageController::fetchPage(int i
         const auto read = co_await catalogue->fetchCategorySongs(id, page, kPageSize);
         if (!self) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
         if (!read) co_return failed(read.failure());
-        for (const KugouCategorySongDto& s : *read) out.rows << KugouListRows::rowOf(kugouCategorySongRow(s));
+        for (const KugouCategorySongDto& s : *read) out.rows << kugouCategorySongRow(s);
     }
     out.hasMore = out.rows.size() >= kPageSize;
     co_return Outcome<StreamingPage>::success(std::move(out));
 }
 
 QVariantMap KugouCategoryPageController::rowAt(int row) const {
-    return KugouListRows::recordAt(isDetail() ? *m_songs : *m_list, row);
+    return KugouListRows::recordAt(*model(), row);
 }
 
 void KugouCategoryPageController::show(const KugouPageActions::Opening& opening) {
@@ -211,24 +235,26 @@ void KugouCategoryPageController::show(const KugouPageActions::Opening& opening)
 }
 
 void KugouCategoryPageController::play(int row) {
-    const QVariantMap r = rowAt(row);
-    if (r.isEmpty()) return;
-    if (r.value("id").toString().isEmpty()) return emit hint(QStringLiteral("歌曲信息缺失，暂时无法播放"));
-    Async::startDetached(runPlay(r, row), "kugou category play");
+    const StreamingRow* r = model()->rowAt(row);
+    if (!r) return;
+    if (r->id.isEmpty()) return emit hint(QStringLiteral("歌曲信息缺失，暂时无法播放"));
+    m_page->play(row);
 }
 
-QCoro::Task<> KugouCategoryPageController::runPlay(QVariantMap row, int position) {
+QCoro::Task<Outcome<>> KugouCategoryPageController::checkSignIn() { return m_account->signedIn(); }
+
+// The category has no play-all; the list from its first song.
+QCoro::Task<Outcome<>> KugouCategoryPageController::playList() {
+    const StreamingRow* first = model()->rowAt(0);
+    return first ? playRow(*first, 0) : []() -> QCoro::Task<Outcome<>> { co_return Outcome<>::failure(OutcomeKind::Cancelled); }();
+}
+
+QCoro::Task<Outcome<>> KugouCategoryPageController::playRow(StreamingRow row, int position) {
     QPointer<KugouCategoryPageController> self(this);
     KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
-    if (!device) co_return;
+    if (!device) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const KugouDeviceTrack tapped = kugouCategoryTrack(row);
-    // The player surfaces show the song at once, before the player confirms it.
-    if (m_music)
-        m_music->apply([&](PlaybackRules& rules) {
-            rules.previewHandOverTrack(tapped.id, tapped.title, tapped.artist, tapped.album, tapped.coverUrl,
-                                       tapped.duration > 0 ? std::optional<qint64>(tapped.duration) : std::nullopt, std::nullopt,
-                                       tapped.qualityLabel.isEmpty() ? std::nullopt : std::optional<QString>(tapped.qualityLabel));
-        });
+    KugouPageActions::preview(m_music, tapped);
     const QString name = displayName();
     const KugouDeviceSource source{QStringLiteral("category"), isDetail() ? m_id.trimmed() : m_id, name, {}};
     std::optional<QJsonObject> reply;
@@ -236,37 +262,39 @@ QCoro::Task<> KugouCategoryPageController::runPlay(QVariantMap row, int position
         reply = co_await device->playTrackList({tapped}, 0, source, kugouCategoryCard(m_id.trimmed(), tapped.id, name, m_image),
                                                name, m_image);
     } else {
-        const PlayList list = playListFrom(KugouListRows::records(*m_list), position);
+        const PlayList list = playListFrom(model()->rows(), position);
         QList<KugouDeviceTrack> tracks;
-        for (const QVariantMap& r : list.rows) tracks.append(kugouCategoryTrack(r));
+        for (const StreamingRow& r : list.rows) tracks.append(kugouCategoryTrack(r));
         reply = co_await device->playTrackList(tracks, list.start, source, kugouCategoryCard(m_id, tapped.id, name, {}));
     }
-    if (self && !KugouMusicDeviceControlService::isSuccess(reply))
-        emit hint(KugouMusicDeviceControlService::messageOf(reply, QStringLiteral("歌曲播放失败")));
+    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
-void KugouCategoryPageController::openActions(int row) {
-    StreamingRowModel* rows = isDetail() ? m_songs : m_list;
-    if (const StreamingRow* song = rows->rowAt(row)) Async::startDetached(runActions(*song, rows), "kugou category song sheet");
+void KugouCategoryPageController::openActions(int row) { m_page->openMore(row); }
+
+StreamingSongActions* KugouCategoryPageController::songActions() const {
+    return m_services ? m_services->sheetActions() : nullptr;
 }
 
-QCoro::Task<> KugouCategoryPageController::runActions(StreamingRow song, QPointer<StreamingRowModel> rows) {
+StreamingRow KugouCategoryPageController::sheetRow(StreamingRow song) const {
+    song.subtitle = KugouRowRecord::of(song.record).singer;
+    return song;
+}
+
+QCoro::Task<> KugouCategoryPageController::sheetAnswered(StreamingRow song, StreamingSongSheetAnswer answered) {
     QPointer<KugouCategoryPageController> self(this);
     const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
-    if (!links.sheet || !links.songActions) co_return;
-    const QVariantMap row = song.record.toMap();
-    song.subtitle = row.value("singer").toString();
-    const auto answered = co_await StreamingSongSheetHost::open(*links.songActions, this, song, rows);
-    if (!self || !answered.ok()) co_return;
-    if (answered->chosen == StreamingSongSheetChoice::kAlbum) co_return show(KugouPageActions::albumPageOfSong(row));
-    if (answered->chosen != StreamingSongSheetChoice::kArtist) co_return;
+    if (!links.sheet) co_return;
+    const KugouRowRecord row = KugouRowRecord::of(song.record);
+    if (answered.chosen == StreamingSongSheetChoice::kAlbum) co_return show(KugouPageActions::albumPageOfSong(song));
+    if (answered.chosen != StreamingSongSheetChoice::kArtist) co_return;
     // The singer picked in the sheet, else the song's own.
     const KugouSongSingerDto picked = links.sheet->chosenSinger();
     const bool wasPicked = !picked.id.isEmpty() || !picked.name.isEmpty();
     const KugouPageActions::Opening opening =
         wasPicked ? co_await KugouPageActions::singerPage(links.home, picked.id, picked.name, picked.imageUrl)
-                  : co_await KugouPageActions::singerPage(links.home, row.value("singerId").toString(),
-                                                          row.value("singer").toString(), {});
+                  : co_await KugouPageActions::singerPage(links.home, row.singerId, row.singer, {});
     if (self) show(opening);
 }
 
@@ -301,11 +329,8 @@ QCoro::Task<> KugouCategoryPageController::runAlbumMore(QVariantMap album) {
         if (id.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法收藏"));
         if (m_collectBusy) co_return;  // one favourite call at a time
         m_collectBusy = true;
-        if (!m_loginRestored && links.auth) {
-            m_loginRestored = true;
-            co_await links.auth->restoreFromStorageIfNeeded();
-            if (!self) co_return;
-        }
+        co_await m_account->restore();
+        if (!self) co_return;
         const QString said = co_await KugouPageActions::collectAlbum(links.favorites, id);
         if (!self) co_return;
         m_collectBusy = false;

@@ -2,13 +2,14 @@
 #include "app_export.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "core/result/outcome.h"
-#include "data/services/streaming/platform/streaming_page_source.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
 #include <qqmlregistration.h>
 
+class KugouAccountCheck;
 class KugouMineServices;
 class StreamingRowModel;
 class MusicProvider;
@@ -18,14 +19,16 @@ class StreamingLoadState;
 // three and twelve albums), and its full songs ("songs") and albums
 // ("albums") lists, 20 a page. A row of the songs list plays the loaded list
 // from that song; an album row opens the album, its more sheet queues or
-// favourites it.
-class APP_EXPORT KugouCategoryPageController : public QObject {
+// favourites it. The shown songs (the hot six, or the full list), their load,
+// marks, pending play and sheet are the kit's list page.
+class APP_EXPORT KugouCategoryPageController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
     Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_row_model.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_play_feedback.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
     Q_PROPERTY(QString mode MEMBER m_mode NOTIFY changed)
@@ -44,6 +47,9 @@ class APP_EXPORT KugouCategoryPageController : public QObject {
     // The songs or albums list (the songs and albums pages).
     Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
+    Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback CONSTANT)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
 
 public:
     static constexpr int kHotSongs = 6;
@@ -61,19 +67,24 @@ public:
     QString listTitle() const;
     bool heroImage() const;
     bool missingId() const { return m_id.trimmed().isEmpty(); }
-    StreamingRowModel* songs() const { return m_songs; }
+    // The detail's hot songs: the list page's rows, as the songs page's are.
+    StreamingRowModel* songs() const { return model(); }
     StreamingRowModel* albums() const { return m_albums; }
     bool loading() const { return m_loading; }
     StreamingLoadState* detailState() const { return m_detailState; }
-    StreamingRowModel* model() const { return m_list; }
+    StreamingRowModel* model() const;
+    StreamingListPage* list() const { return m_page; }
+    StreamingPlayFeedback* feedback() const;
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
     int loadMoreDistance() const { return 220; }
 
     // What a row's play hands the player: the loaded songs with an id and where the tapped one stands among them.
     struct PlayList {
-        QList<QVariantMap> rows;
+        QList<StreamingRow> rows;
         int start = 0;
     };
-    static PlayList playListFrom(const QList<QVariantMap>& loaded, int tapped);
+    static PlayList playListFrom(const QList<StreamingRow>& loaded, int tapped);
     // The album line: singer and year, the non-blank ones joined, else "专辑".
     static QString albumLine(const QString& singer, const QString& year, const QString& separator);
 
@@ -106,20 +117,25 @@ private:
     QCoro::Task<> runDetail();
     void failDetail(const Failure& failure);
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int index);
-    QCoro::Task<> runPlay(QVariantMap row, int position);
-    QCoro::Task<> runActions(StreamingRow song, QPointer<StreamingRowModel> rows);
+    // The kit's road: the account before a play, a song's play, the song's sheet.
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    StreamingSongActions* songActions() const override;
+    StreamingRow sheetRow(StreamingRow row) const override;
+    QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override;
     QCoro::Task<> runAlbumMore(QVariantMap album);
 
     QPointer<KugouMineServices> m_services;
     QPointer<MusicProvider> m_music;
     QString m_mode = QStringLiteral("detail");
     QString m_id, m_name, m_image;
-    StreamingRowModel* m_songs = nullptr;
+    StreamingListPage* m_page = nullptr;
     StreamingRowModel* m_albums = nullptr;
-    StreamingRowModel* m_list = nullptr;
+    KugouAccountCheck* m_account = nullptr;
+    QString m_localeName;
     bool m_loading = false;
     bool m_collectBusy = false;
-    bool m_loginRestored = false;
     quint64 m_detailSerial = 0;
     StreamingLoadState* m_detailState = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_cover_palette.h"
+#include "features/kugou_music/presentation/kugou_account_check.h"
 #include "core/async/detached_task.h"
 #include "data/services/streaming/recent_song_actions.h"
 #include "domain/playback/playback_rules.h"
@@ -13,6 +14,7 @@
 #include "features/kugou_music/data/kugou_favorite_operations.h"
 #include "features/kugou_music/data/kugou_mine_account_service.h"
 #include "features/kugou_music/data/kugou_music_home_service.h"
+#include "features/kugou_music/data/kugou_row_record.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
@@ -57,7 +59,8 @@ KugouCollectionPageController::KugouCollectionPageController(QObject* parent)
       m_list(new StreamingListPage(Clock::system(), *this,
                                    std::make_unique<KugouListSource>(kAlbumPageSize, [this](int index) { return fetchPage(index); }),
                                    this)),
-      m_palette(new KugouCoverPalette(this)) {
+      m_palette(new KugouCoverPalette(this)),
+      m_account(new KugouAccountCheck(this)) {
     connect(m_palette, &KugouCoverPalette::changed, this, &KugouCollectionPageController::headerColorsChanged);
     connect(m_list, &StreamingListPage::said, this, &KugouCollectionPageController::hint);
     connect(m_list, &StreamingListPage::signInAsked, this, [this] {
@@ -81,6 +84,7 @@ StreamingRowModel* KugouCollectionPageController::model() const { return m_list-
 void KugouCollectionPageController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
     m_services = services;
+    m_account->useAuth(services ? services->links().auth : nullptr);
     // The pending play's window runs on the app's clock.
     if (m_services && m_services->rootPieces().clock) m_list->feedback()->useClock(*m_services->rootPieces().clock);
     emit changed();
@@ -89,8 +93,7 @@ void KugouCollectionPageController::setServices(KugouMineServices* services) {
 void KugouCollectionPageController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
     m_music = music;
-    if (RegistryRowMarks* old = m_list->marks()) old->deleteLater();
-    m_list->useMarks(music ? KugouListMarks::create(*music, m_list->feedback(), this) : nullptr);
+    KugouListMarks::follow(*m_list, music, this);
     emit changed();
 }
 
@@ -173,18 +176,20 @@ QCoro::Task<Outcome<StreamingPage>> KugouCollectionPageController::fetchPage(int
     const auto add = [&](const QString& songId, const QString& name, const QString& singer, const QString& singerId,
                          const QString& album, const QString& albumId, const QString& cover, const QString& quality,
                          qint64 duration, const QString& extra) {
-        out.rows << KugouListRows::rowOf({{"id", songId.trimmed()},
-                                          {"title", name.trimmed().isEmpty() ? QStringLiteral("-") : name.trimmed()},
-                                          {"singer", singer.trimmed()},
-                                          {"singerId", singerId.trimmed()},
-                                          {"album", album.trimmed()},
-                                          {"albumId", albumId.trimmed()},
-                                          {"cover", cover.trimmed()},
-                                          {"quality", albumQualityLabel(quality)},
-                                          {"rawQuality", quality},
-                                          {"duration", duration},
-                                          {"extraId", extra.trimmed()},
-                                          {"number", QStringLiteral("%1").arg(offset + out.rows.size() + 1, 2, 10, QChar('0'))}});
+        const KugouRowRecord record{.singer = singer.trimmed(),
+                                    .singerId = singerId.trimmed(),
+                                    .album = album.trimmed(),
+                                    .albumId = albumId.trimmed(),
+                                    .rawQuality = quality,
+                                    .duration = duration,
+                                    .extraId = extra.trimmed(),
+                                    .number = QStringLiteral("%1").arg(offset + out.rows.size() + 1, 2, 10, QChar('0'))};
+        out.rows << StreamingRow{.id = songId.trimmed(),
+                                 .title = name.trimmed().isEmpty() ? QStringLiteral("-") : name.trimmed(),
+                                 .subtitle = record.singer,
+                                 .cover = cover.trimmed(),
+                                 .quality = albumQualityLabel(quality),
+                                 .record = record.toVariant()};
     };
     if (!isPlaylist()) {
         const auto read = co_await links.catalogue->fetchAlbumDetail(id, page);
@@ -224,19 +229,12 @@ QCoro::Task<Outcome<StreamingPage>> KugouCollectionPageController::fetchPage(int
     co_return Outcome<StreamingPage>::success(std::move(out));
 }
 
-QCoro::Task<> KugouCollectionPageController::ensureLogin() {
-    KugouAuthService* auth = m_services ? m_services->links().auth : nullptr;
-    if (!auth || m_loginRestored) co_return;
-    m_loginRestored = true;
-    co_await auth->restoreFromStorageIfNeeded();
-}
-
 QCoro::Task<> KugouCollectionPageController::runFavoriteState() {
     QPointer<KugouCollectionPageController> self(this);
     KugouFavoriteOperations* favorites = m_services ? m_services->links().favorites : nullptr;
     const QString id = m_id.trimmed();
     if (!favorites || id.isEmpty()) co_return;
-    co_await ensureLogin();
+    co_await m_account->restore();
     if (!self) co_return;
     const auto state = isPlaylist() ? co_await favorites->fetchPlaylistFavoriteState(id)
                                     : co_await favorites->fetchAlbumFavoriteState(id);
@@ -256,7 +254,7 @@ QCoro::Task<> KugouCollectionPageController::runFavorite() {
     KugouFavoriteOperations* favorites = m_services ? m_services->links().favorites : nullptr;
     if (!favorites) co_return;
     m_favoriteBusy = true;
-    co_await ensureLogin();
+    co_await m_account->restore();
     if (!self) co_return;
     const QString id = m_id.trimmed();
     const bool wanted = !m_favorite;
@@ -276,20 +274,7 @@ QCoro::Task<> KugouCollectionPageController::runFavorite() {
     emit favoriteChanged();
 }
 
-QCoro::Task<Outcome<>> KugouCollectionPageController::checkSignIn() {
-    QPointer<KugouCollectionPageController> self(this);
-    KugouAuthService* auth = m_services ? m_services->links().auth : nullptr;
-    if (!auth) co_return Outcome<>();
-    co_await ensureLogin();
-    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    // The account the player plays Kugou with: the stored login, else the one the player holds (taken over).
-    const auto stored = co_await auth->getStoredAuthState();
-    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    if (stored && !stored->userId.trimmed().isEmpty() && !stored->token.trimmed().isEmpty()) co_return Outcome<>();
-    const bool signedIn = co_await auth->isLoggedIn();
-    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    co_return signedIn ? Outcome<>() : Outcome<>::failure(OutcomeKind::NotSignedIn);
-}
+QCoro::Task<Outcome<>> KugouCollectionPageController::checkSignIn() { return m_account->signedIn(); }
 
 void KugouCollectionPageController::playAll() {
     if (m_id.trimmed().isEmpty())
@@ -323,7 +308,7 @@ QCoro::Task<Outcome<>> KugouCollectionPageController::playRow(StreamingRow row, 
     QPointer<KugouCollectionPageController> self(this);
     KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
     if (!device) co_return Outcome<>::failure(OutcomeKind::NotConnected);
-    const QVariantMap r = row.record.toMap();
+    const KugouRowRecord r = KugouRowRecord::of(row.record);
     const QString id = m_id.trimmed();
     const QString title = displayTitle();
     KugouDeviceTrack track;
@@ -331,28 +316,21 @@ QCoro::Task<Outcome<>> KugouCollectionPageController::playRow(StreamingRow row, 
         KugouPlaylistSongDto song;
         song.songId = row.id;
         song.songName = row.title;
-        song.singerName = r.value("singer").toString();
-        song.albumName = r.value("album").toString();
+        song.singerName = r.singer;
+        song.albumName = r.album;
         song.coverUrl = row.cover;
-        song.qualityLabel = r.value("rawQuality").toString();
-        song.duration = r.value("duration").toLongLong();
+        song.qualityLabel = r.rawQuality;
+        song.duration = r.duration;
         track = KugouDeviceTracks::fromPlaylistSong(song);
     } else {
         KugouAlbumSongDto song;
         song.songId = row.id;
         song.songName = row.title;
-        song.singerName = r.value("singer").toString();
-        song.qualityLabel = r.value("rawQuality").toString();
+        song.singerName = r.singer;
+        song.qualityLabel = r.rawQuality;
         track = KugouDeviceTracks::fromAlbumSong(song, title, m_cover);
     }
-    // The player surfaces show the song at once, before the player confirms it.
-    if (m_music)
-        m_music->apply([&](PlaybackRules& rules) {
-            rules.previewHandOverTrack(track.id, track.title, track.artist, track.album, track.coverUrl,
-                                       track.duration > 0 ? std::optional<qint64>(track.duration) : std::nullopt,
-                                       std::nullopt,
-                                       track.qualityLabel.isEmpty() ? std::nullopt : std::optional<QString>(track.qualityLabel));
-        });
+    KugouPageActions::preview(m_music, track);
     const KugouDeviceCard card = isPlaylist() ? KugouDeviceCard::playlist(id, title, m_cover, track.id)
                                               : KugouDeviceCard::album(id, title, displayArtist(), m_cover, track.id);
     const KugouDeviceSource source{isPlaylist() ? QStringLiteral("playlist") : QStringLiteral("album"), id, title, {}};
@@ -364,8 +342,7 @@ QCoro::Task<Outcome<>> KugouCollectionPageController::playRow(StreamingRow row, 
 void KugouCollectionPageController::openActions(int row) { m_list->openMore(row); }
 
 StreamingSongActions* KugouCollectionPageController::songActions() const {
-    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
-    return links.sheet ? links.songActions : nullptr;
+    return m_services ? m_services->sheetActions() : nullptr;
 }
 
 StreamingSongSheetPlace KugouCollectionPageController::sheetPlace() const {
@@ -373,49 +350,48 @@ StreamingSongSheetPlace KugouCollectionPageController::sheetPlace() const {
 }
 
 StreamingRow KugouCollectionPageController::sheetRow(StreamingRow song) const {
-    using Keys = KugouRecentSongActions::RecordKeys;
-    QVariantMap record = song.record.toMap();
-    const QString singer = record.value("singer").toString();
-    song.subtitle = singer.isEmpty() ? (isPlaylist() ? QString() : displayArtist()) : singer;
+    KugouRowRecord record = KugouRowRecord::of(song.record);
+    song.subtitle = record.singer.isEmpty() ? (isPlaylist() ? QString() : displayArtist()) : record.singer;
     // An album's songs are of the page's album and singer.
     if (!isPlaylist()) {
         song.cover = m_cover;
-        record.insert(Keys::album, displayTitle());
-        record.insert(Keys::albumId, m_id.trimmed());
-        record.insert(Keys::singerId, m_singerId);
+        record.album = displayTitle();
+        record.albumId = m_id.trimmed();
+        record.singerId = m_singerId;
     }
-    record.insert(Keys::offersAlbum, true);
-    record.insert(Keys::removeLabel, m_removeLabel);
-    song.record = record;
+    record.offersAlbum = true;
+    record.removeLabel = m_removeLabel;
+    song.record = record.toVariant();
     return song;
 }
 
 QCoro::Task<> KugouCollectionPageController::sheetAnswered(StreamingRow song, StreamingSongSheetAnswer answered) {
-    const QVariantMap row = song.record.toMap();
+    const KugouRowRecord row = KugouRowRecord::of(song.record);
     KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
-    const QString singer = row.value("singer").toString();
+    const QString singer = row.singer;
     const QString chosen = answered.chosen;
     if (chosen == StreamingSongSheetChoice::kRemove) {
-        Async::startDetached(runRemove(row), "kugou collection remove song");
+        Async::startDetached(runRemove(song.id, row.extraId), "kugou collection remove song");
     } else if (chosen == StreamingSongSheetChoice::kAlbum) {
         if (!isPlaylist()) emit hint(QStringLiteral("已在专辑详情页"));
-        else co_await openAlbumOf(row);
+        else co_await openAlbumOf(song);
     } else if (chosen == StreamingSongSheetChoice::kArtist) {
         if (const KugouSongSingerDto picked = sheet ? sheet->chosenSinger() : KugouSongSingerDto{};
             !picked.id.isEmpty() || !picked.name.isEmpty())
             co_await openSingerOf(picked.id, picked.name, picked.imageUrl);
-        else if (isPlaylist()) co_await openSingerOf(row.value("singerId").toString(), singer, {});
+        else if (isPlaylist()) co_await openSingerOf(row.singerId, singer, {});
         else co_await openSingerOf(m_singerId, singer.isEmpty() ? displayArtist() : singer, m_singerImage);
     }
 }
 
-QCoro::Task<> KugouCollectionPageController::openAlbumOf(QVariantMap row) {
+QCoro::Task<> KugouCollectionPageController::openAlbumOf(StreamingRow song) {
     QPointer<KugouCollectionPageController> self(this);
-    QString albumId = row.value("albumId").toString().trimmed();
-    QString name = row.value("album").toString().trimmed();
-    QString cover = row.value("cover").toString();
-    QString singer = row.value("singer").toString();
-    QString quality = row.value("rawQuality").toString();
+    const KugouRowRecord row = KugouRowRecord::of(song.record);
+    QString albumId = row.albumId.trimmed();
+    QString name = row.album.trimmed();
+    QString cover = song.cover;
+    QString singer = row.singer;
+    QString quality = row.rawQuality;
     QString publishTime, intro;
     KugouMusicHomeService* home = m_services ? m_services->links().home : nullptr;
     if (albumId.isEmpty() && !name.isEmpty()) {
@@ -520,7 +496,7 @@ QCoro::Task<> KugouCollectionPageController::runRename(QString name) {
     KugouMineAccountService* mine = m_services ? m_services->links().mine : nullptr;
     if (!mine) co_return;
     setEditing(true);
-    co_await ensureLogin();
+    co_await m_account->restore();
     if (!self) co_return;
     const auto renamed = co_await mine->renameMinePlaylist(name, m_id.trimmed());
     if (!self) co_return;
@@ -542,7 +518,7 @@ QCoro::Task<> KugouCollectionPageController::runDelete() {
     KugouMineAccountService* mine = m_services ? m_services->links().mine : nullptr;
     if (!mine) co_return;
     setEditing(true);
-    co_await ensureLogin();
+    co_await m_account->restore();
     if (!self) co_return;
     const auto deleted = co_await mine->deleteMinePlaylist(m_extraId.trimmed());
     if (!self) co_return;
@@ -554,22 +530,22 @@ QCoro::Task<> KugouCollectionPageController::runDelete() {
 
 void KugouCollectionPageController::removeSong(int row) {
     if (const StreamingRow* r = model()->rowAt(row))
-        Async::startDetached(runRemove(r->record.toMap()), "kugou playlist remove song");
+        Async::startDetached(runRemove(r->id, KugouRowRecord::of(r->record).extraId), "kugou playlist remove song");
 }
 
-QCoro::Task<> KugouCollectionPageController::runRemove(QVariantMap row) {
+QCoro::Task<> KugouCollectionPageController::runRemove(QString songId, QString extra) {
     QPointer<KugouCollectionPageController> self(this);
     KugouMineAccountService* mine = m_services ? m_services->links().mine : nullptr;
     const QString id = m_id.trimmed();
-    const QString songId = row.value("id").toString().trimmed();
-    const QString extra = row.value("extraId").toString().trimmed();
+    songId = songId.trimmed();
+    extra = extra.trimmed();
     if (id.isEmpty()) co_return emit toastKey(QStringLiteral("kugouPlaylistIdInvalid"));
     if (songId.isEmpty() || songId == u"0") co_return emit toastKey(QStringLiteral("kugouPlaylistSongInvalid"));
     if (extra.isEmpty()) co_return emit toastKey(QStringLiteral("kugouPlaylistSongExtraIdMissing"));
     const QString key = id + u'|' + extra;
     if (!mine || m_removing.contains(key)) co_return;
     m_removing.insert(key);
-    co_await ensureLogin();
+    co_await m_account->restore();
     if (!self) co_return;
     const auto removed = co_await mine->removeSongFromMinePlaylist(id, extra, songId);
     if (!self) co_return;
@@ -577,7 +553,7 @@ QCoro::Task<> KugouCollectionPageController::runRemove(QVariantMap row) {
     if (!removed) co_return emit toastKey(kugouRemovalKey(removed.message()));
     const QList<StreamingRow>& held = model()->rows();
     const auto at = std::find_if(held.cbegin(), held.cend(),
-                                 [&](const StreamingRow& r) { return r.record.toMap().value("extraId").toString() == extra; });
+                                 [&](const StreamingRow& r) { return KugouRowRecord::of(r.record).extraId == extra; });
     if (at != held.cend()) model()->removeRow(int(at - held.cbegin()));
     emit toastKey(QStringLiteral("kugouRemoveSongFromPlaylistSuccess"));
     m_list->reload();

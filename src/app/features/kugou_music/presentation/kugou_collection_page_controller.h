@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <qqmlregistration.h>
 
+class KugouAccountCheck;
 class KugouCoverPalette;
 class KugouMineServices;
 class MusicProvider;
@@ -139,7 +140,6 @@ private:
     bool isPlaylist() const { return m_kind == QLatin1String("playlist"); }
     int pageSize() const { return isPlaylist() ? kPlaylistPageSize : kAlbumPageSize; }
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int index);
-    QCoro::Task<> ensureLogin();
     // The kit's road: the account before a play, a row's play, the whole list, the row's sheet.
     QCoro::Task<Outcome<>> checkSignIn() override;
     QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
@@ -154,8 +154,8 @@ private:
     QCoro::Task<> runMore();
     QCoro::Task<> runRename(QString name);
     QCoro::Task<> runDelete();
-    QCoro::Task<> runRemove(QVariantMap row);
-    QCoro::Task<> openAlbumOf(QVariantMap row);
+    QCoro::Task<> runRemove(QString songId, QString extraId);
+    QCoro::Task<> openAlbumOf(StreamingRow song);
     QCoro::Task<> openSingerOf(QString id, QString name, QString image);
     void setEditing(bool editing);
     void merge(QString& into, const QString& loaded) const;
@@ -174,10 +174,10 @@ private:
     bool m_favorite = false;
     QString m_favoriteExtraId;
     bool m_favoriteBusy = false;
-    bool m_loginRestored = false;
     bool m_editing = false;
     bool m_renamed = false;
     QSet<QString> m_removing;
     QPointer<CoverArtworkSource> m_artwork;
     KugouCoverPalette* m_palette = nullptr;
+    KugouAccountCheck* m_account = nullptr;
 };

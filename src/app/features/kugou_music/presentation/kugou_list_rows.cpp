@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_list_rows.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
@@ -37,18 +38,6 @@ QVariantMap recordAt(const StreamingRowModel& model, int row) {
     return r ? r->record.toMap() : QVariantMap();
 }
 
-QList<QVariantMap> records(const StreamingRowModel& model) {
-    QList<QVariantMap> out;
-    out.reserve(model.rowCount());
-    for (const StreamingRow& row : model.rows()) out << row.record.toMap();
-    return out;
-}
-
-void followPlayer(StreamingRowModel& model, const MusicProvider* music, StreamingPlayFeedback* feedback) {
-    model.setMarks(nullptr);
-    qDeleteAll(model.findChildren<RegistryRowMarks*>(QString(), Qt::FindDirectChildrenOnly));
-    if (music) model.setMarks(KugouListMarks::create(*music, feedback, &model));
-}
 }  // namespace KugouListRows
 
 QCoro::Task<Outcome<StreamingPage>> KugouListSource::fetchPage(int index, QString) { return m_fetch(index); }
@@ -68,4 +57,12 @@ RegistryRowMarks* create(const MusicProvider& music, StreamingPlayFeedback* feed
 }
 
 bool plays(const MusicProvider& music, const QString& songId) { return RegistryRowMarks::plays(music, kugouHooks(music), songId); }
+
+void follow(StreamingListPage& page, const MusicProvider* music, QObject* owner) {
+    if (RegistryRowMarks* old = page.marks()) {
+        page.useMarks(nullptr);
+        old->deleteLater();
+    }
+    if (music) page.useMarks(create(*music, page.feedback(), owner));
+}
 }  // namespace KugouListMarks

@@ -7,6 +7,7 @@
 #include <functional>
 
 class MusicProvider;
+class StreamingListPage;
 class StreamingPlayFeedback;
 class StreamingRowModel;
 
@@ -17,9 +18,6 @@ APP_EXPORT StreamingRow rowOf(const QVariantMap& record);
 APP_EXPORT QList<StreamingRow> rowsOf(const QList<QVariantMap>& records);
 APP_EXPORT QList<StreamingRow> rowsOf(const QVariantList& records);
 APP_EXPORT QVariantMap recordAt(const StreamingRowModel& model, int row);
-APP_EXPORT QList<QVariantMap> records(const StreamingRowModel& model);
-// The list's playing and preparing marks, as `KugouListMarks` reads the player and the feedback.
-APP_EXPORT void followPlayer(StreamingRowModel& model, const MusicProvider* music, StreamingPlayFeedback* feedback);
 }  // namespace KugouListRows
 
 // The registry's marks as Kugou's lists read the player: a tap shows its
@@ -31,6 +29,8 @@ namespace KugouListMarks {
 APP_EXPORT RegistryRowMarks* create(const MusicProvider& music, StreamingPlayFeedback* feedback, QObject* parent);
 // The player plays Kugou's song `songId`, the hand-over confirmed.
 APP_EXPORT bool plays(const MusicProvider& music, const QString& songId);
+// `page`'s marks read `music` (none: nothing is marked); the marks it had go.
+APP_EXPORT void follow(StreamingListPage& page, const MusicProvider* music, QObject* owner);
 }  // namespace KugouListMarks
 
 // A page's list fetched by its page: `fetch` answers page `index` (from 0).

@@ -7,13 +7,16 @@
 #include "features/kugou_music/data/kugou_mine_account_service.h"
 #include "features/kugou_music/data/kugou_music_home_service.h"
 #include "features/kugou_music/data/kugou_recent_plays.h"
+#include "features/kugou_music/data/kugou_row_record.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
-#include "features/kugou_music/presentation/kugou_paged_rows.h"
+#include "features/kugou_music/presentation/kugou_account_check.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "core/async/clock.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
@@ -25,12 +28,6 @@
 using KugouMineKind = KugouMinePaging::Kind;
 
 namespace {
-const QStringList kKugouMineFields{QStringLiteral("id"),       QStringLiteral("title"),   QStringLiteral("subtitle"),
-                                   QStringLiteral("cover"),    QStringLiteral("singer"),  QStringLiteral("singerId"),
-                                   QStringLiteral("album"),    QStringLiteral("albumId"), QStringLiteral("quality"),
-                                   QStringLiteral("extraId"),  QStringLiteral("count"),   QStringLiteral("playing"),
-                                   QStringLiteral("duration"), QStringLiteral("avatarText"), QStringLiteral("avatarColor")};
-
 QString kugouMineFailureText(const QString& message, const QString& fallback) {
     const QString t = message.trimmed();
     return t.isEmpty() ? fallback : t;
@@ -41,52 +38,73 @@ Failure kugouMineFailureOf(const StreamingFavoriteFailure& failure) {
     return Failure{failure.transport ? OutcomeKind::Connection : OutcomeKind::Refused, failure.message};
 }
 
-QVariantMap kugouMineSongRow(const QString& id, const QString& name, const QString& singer, const QString& singerId,
-                             const QString& album, const QString& albumId, const QString& cover, const QString& quality,
-                             qint64 duration, const QString& extraId) {
+// An account list pages by the platform's page number, which a page that carried nothing does not advance.
+class KugouMineSource final : public StreamingPageSource {
+public:
+    using Fetch = std::function<QCoro::Task<Outcome<StreamingPage>>(int page)>;
+    KugouMineSource(int pageSize, Fetch fetch) : m_pageSize(pageSize), m_fetch(std::move(fetch)) {}
+    int pageSize() const override { return m_pageSize; }
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString cursor) override {
+        return m_fetch(index == 0 || cursor.isEmpty() ? 1 : cursor.toInt());
+    }
+
+private:
+    int m_pageSize;
+    Fetch m_fetch;
+};
+
+StreamingRow kugouMineSongRow(const QString& id, const QString& name, const QString& singer, const QString& singerId,
+                              const QString& album, const QString& albumId, const QString& cover, const QString& quality,
+                              qint64 duration, const QString& extraId) {
     const QString shownSinger = singer.trimmed().isEmpty() ? QStringLiteral("未知歌手") : singer.trimmed();
-    return {{"id", id.trimmed()},
-            {"title", name.trimmed().isEmpty() ? QStringLiteral("-") : name.trimmed()},
-            {"subtitle", KugouMinePaging::joinNonEmpty({shownSinger, album})},
-            {"cover", cover.trimmed()},
-            {"singer", singer.trimmed()},
-            {"singerId", singerId.trimmed()},
-            {"album", album.trimmed()},
-            {"albumId", albumId.trimmed()},
-            {"quality", KugouScreenRules::normalizeQualityLabel(quality)},
-            {"duration", duration},
-            {"extraId", extraId.trimmed()},
-            {"playing", false}};
+    const KugouRowRecord record{.singer = singer.trimmed(),
+                                .singerId = singerId.trimmed(),
+                                .album = album.trimmed(),
+                                .albumId = albumId.trimmed(),
+                                .duration = duration,
+                                .extraId = extraId.trimmed()};
+    return {.id = id.trimmed(),
+            .title = name.trimmed().isEmpty() ? QStringLiteral("-") : name.trimmed(),
+            .subtitle = KugouMinePaging::joinNonEmpty({shownSinger, album}),
+            .cover = cover.trimmed(),
+            .quality = KugouScreenRules::normalizeQualityLabel(quality),
+            .record = record.toVariant()};
 }
 }  // namespace
 
 
 KugouMineListController::KugouMineListController(QObject* parent)
-    : QObject(parent),
-      m_model(new KugouPagedRows(kKugouMineFields, this, [this](int offset, quint64 generation) { loadPage(offset, generation); })),
-      m_feedback(new StreamingPlayFeedback(Clock::system(), this)) {
-    m_feedback->setLocaleName(m_localeName);
-    connect(m_feedback, &StreamingPlayFeedback::failed, this, &KugouMineListController::toast);
+    : QObject(parent), m_list(new StreamingListPage(Clock::system(), *this, nullptr, this)), m_account(new KugouAccountCheck(this)) {
+    m_list->setLocaleName(m_localeName);
+    connect(m_list, &StreamingListPage::said, this, &KugouMineListController::toast);
+    connect(m_list, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}, false); });
+    setKind(QStringLiteral("favoriteSongs"));
 }
 
 void KugouMineListController::setLocaleName(const QString& name) {
     if (name.isEmpty() || m_localeName == name) return;
     m_localeName = name;
-    m_feedback->setLocaleName(name);
+    m_list->setLocaleName(name);
     emit kindChanged();
 }
 
-
 KugouMineListController::~KugouMineListController() = default;
 
-PagedListModel* KugouMineListController::model() const { return m_model; }
+StreamingRowModel* KugouMineListController::model() const { return m_list->rows(); }
+
+StreamingPlayFeedback* KugouMineListController::feedback() const { return m_list->feedback(); }
+
+bool KugouMineListController::listsSongs() const {
+    return m_kind == KugouMineKind::favoriteSongs || m_kind == KugouMineKind::recentPlays;
+}
 
 void KugouMineListController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
     if (m_services && m_services->links().sheet) disconnect(m_services->links().sheet, nullptr, this, nullptr);
     m_services = services;
+    m_account->useAuth(services ? services->links().auth : nullptr);
     // The pending play's window runs on the app's clock.
-    if (m_services && m_services->rootPieces().clock) m_feedback->useClock(*m_services->rootPieces().clock);
+    if (m_services && m_services->rootPieces().clock) m_list->feedback()->useClock(*m_services->rootPieces().clock);
     if (KugouSongSheet* sheet = services ? services->links().sheet : nullptr)
         connect(sheet, &KugouSongSheet::songFavoriteChanged, this, [this](const QString& songId, bool favorite) {
             if (!favorite && m_kind == KugouMineKind::favoriteSongs) removeSong(songId);
@@ -96,24 +114,24 @@ void KugouMineListController::setServices(KugouMineServices* services) {
 
 void KugouMineListController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
-    disconnect(m_musicConnection);
-    disconnect(m_appTrackConnection);
+    if (m_music) disconnect(m_music, nullptr, this, nullptr);
     m_music = music;
-    // The kit's marks follow the player for the pending play: the tapped song reported ends it.
-    delete m_playerFollow;
-    m_playerFollow = music ? KugouListMarks::create(*music, m_feedback, this) : nullptr;
-    if (music) {
-        m_musicConnection = connect(music, &MusicProvider::listTrackChanged, this, [this] { markPlaying(); });
-        m_appTrackConnection = connect(music, &MusicProvider::appTrackChanged, this, [this] { dropUnfavoritedTrack(); });
-    }
+    followPlayer();
+    if (music) connect(music, &MusicProvider::appTrackChanged, this, [this] { dropUnfavoritedTrack(); });
     emit musicChanged();
+}
+
+void KugouMineListController::followPlayer() {
+    KugouListMarks::follow(*m_list, listsSongs() ? m_music.data() : nullptr, this);
 }
 
 void KugouMineListController::setKind(const QString& kind) {
     if (m_kindName == kind) return;
     m_kindName = kind;
     KugouMinePaging::kindFromName(kind, &m_kind);
-    m_model->setPageSize(KugouMinePaging::pageSize(m_kind));
+    model()->setSource(std::make_unique<KugouMineSource>(KugouMinePaging::pageSize(m_kind), [this](int page) { return fetchPage(page); }));
+    model()->state()->setEmptyText(emptyText());
+    followPlayer();
     emit kindChanged();
 }
 
@@ -140,248 +158,215 @@ int KugouMineListController::loadMoreDistance() const {
 
 void KugouMineListController::reload() {
     m_force = false;
-    m_model->reload();
+    m_list->reload();
 }
+
+void KugouMineListController::show() { m_list->setTab(0); }
 
 void KugouMineListController::refresh() {
     m_force = m_kind == KugouMineKind::recentPlays;
-    m_model->reload();
+    m_list->reload();
 }
 
 void KugouMineListController::loadMore() {
-    if (m_kind == KugouMineKind::recentPlays || m_model->loading() || !m_loaded) return;
-    m_model->fetchNext();
+    if (m_kind != KugouMineKind::recentPlays) m_list->loadMore();
 }
 
-void KugouMineListController::loadPage(int offset, quint64 generation) {
-    const bool append = offset > 0;
-    if (!append) m_nextPage = 1;
-    const bool force = std::exchange(m_force, false);
-    Async::startDetached(runLoad(append ? m_nextPage : 1, generation, append, force), "kugou mine list");
-}
-
-QCoro::Task<> KugouMineListController::runLoad(int page, quint64 generation, bool append, bool force) {
+QCoro::Task<Outcome<StreamingPage>> KugouMineListController::fetchPage(int page) {
     QPointer<KugouMineListController> self(this);
     const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
     const KugouMineKind kind = m_kind;
     const int size = KugouMinePaging::pageSize(kind);
-    const int offset = append ? m_model->rowCount() : 0;
-    QList<QVariantMap> rows;
+    const int offset = page > 1 ? model()->rowCount() : 0;
+    const bool force = std::exchange(m_force, false);
+    QList<StreamingRow> rows;
     KugouMinePaging::Answer answer;
-    Failure failure{OutcomeKind::None, {}};
-    bool failed = false;
-    if (links.auth && !m_loginRestored) {
+    using Page = Outcome<StreamingPage>;
+    if (links.auth && !m_loginTaken) {
         // The account's lists read under the login the player holds, asked once per page.
-        m_loginRestored = true;
-        co_await links.auth->restoreFromStorageIfNeeded();
-        if (!self) co_return;
+        m_loginTaken = true;
+        co_await m_account->restore();
+        if (!self) co_return Page::failure(OutcomeKind::Cancelled);
         co_await links.auth->syncAuthFromDevice();
-        if (!self) co_return;
+        if (!self) co_return Page::failure(OutcomeKind::Cancelled);
     }
     if (!links.home || !links.recent) {
-        failed = true;
-        failure = Failure{OutcomeKind::NotConfigured, {}};
+        co_return Page::failure(OutcomeKind::NotConfigured);
     } else if (kind == KugouMineKind::favoriteSongs) {
         const auto read = co_await links.home->fetchMineFavoriteSongs(page, size);
-        if (!self) co_return;
-        if (!read) {
-            failed = true;
-            failure = kugouMineFailureOf(read.error());
-        } else {
-            for (const KugouFavoriteSong& s : read->items)
-                rows.append(kugouMineSongRow(s.songId, s.name, s.singer, {}, s.albumName, {}, s.image, s.qualityLabel,
-                                             s.duration, s.extraId));
-            answer = {int(read->items.size()), offset + int(rows.size()), read->total};
-        }
+        if (!self) co_return Page::failure(OutcomeKind::Cancelled);
+        if (!read) co_return Page(kugouMineFailureOf(read.error()));
+        for (const KugouFavoriteSong& s : read->items)
+            rows.append(kugouMineSongRow(s.songId, s.name, s.singer, {}, s.albumName, {}, s.image, s.qualityLabel,
+                                         s.duration, s.extraId));
+        answer = {int(read->items.size()), offset + int(rows.size()), read->total};
     } else if (kind == KugouMineKind::recentPlays) {
         const auto read = co_await links.recent->fetchMineRecentPlayedSongs(force);
-        if (!self) co_return;
-        if (!read) {
-            failed = true;
-            failure = read.failure();
-        } else {
-            for (const KugouMineRecentSongDto& s : read->songs)
-                rows.append(kugouMineSongRow(s.songId, s.songName, s.singerName, s.singerId, s.albumName, s.albumId,
-                                             s.coverUrl, s.qualityLabel, s.duration, {}));
-            answer = {int(read->songs.size()), int(rows.size()), read->total};
-        }
+        if (!self) co_return Page::failure(OutcomeKind::Cancelled);
+        if (!read) co_return Page(read.failure());
+        for (const KugouMineRecentSongDto& s : read->songs)
+            rows.append(kugouMineSongRow(s.songId, s.songName, s.singerName, s.singerId, s.albumName, s.albumId,
+                                         s.coverUrl, s.qualityLabel, s.duration, {}));
+        answer = {int(read->songs.size()), int(rows.size()), read->total};
     } else if (kind == KugouMineKind::selfPlaylists || kind == KugouMineKind::savedPlaylists) {
         const auto read = co_await links.home->fetchMinePlaylists(kind == KugouMineKind::selfPlaylists, page, size, false);
-        if (!self) co_return;
-        if (!read) {
-            failed = true;
-            failure = read.failure();
-        } else {
-            for (const KugouMinePlaylistDto& p : read->playlists)
-                rows.append({{"id", p.playlistId.trimmed()},
-                             {"extraId", p.playlistExtraId.trimmed()},
-                             {"title", p.name.trimmed().isEmpty() ? QStringLiteral("我的歌单") : p.name.trimmed()},
-                             {"cover", p.coverUrl.trimmed()},
-                             {"count", qMax<qint64>(0, p.songCount)},
-                             {"subtitle", p.intro}});
-            const int pageRows = read->pageItemCount >= 1 ? read->pageItemCount : int(read->playlists.size());
-            answer = {pageRows, offset + int(rows.size()), read->total};
-        }
+        if (!self) co_return Page::failure(OutcomeKind::Cancelled);
+        if (!read) co_return Page(read.failure());
+        for (const KugouMinePlaylistDto& p : read->playlists)
+            rows.append({.id = p.playlistId.trimmed(),
+                         .title = p.name.trimmed().isEmpty() ? QStringLiteral("我的歌单") : p.name.trimmed(),
+                         .subtitle = p.intro,
+                         .cover = p.coverUrl.trimmed(),
+                         .record = KugouRowRecord{.extraId = p.playlistExtraId.trimmed(), .count = qMax<qint64>(0, p.songCount)}
+                                       .toVariant()});
+        const int pageRows = read->pageItemCount >= 1 ? read->pageItemCount : int(read->playlists.size());
+        answer = {pageRows, offset + int(rows.size()), read->total};
     } else {
         const bool albums = kind == KugouMineKind::favoriteAlbums;
         const auto read = co_await (albums ? links.home->fetchMineFavoriteAlbumList(page, size)
                                            : links.home->fetchMineFavoriteSingerList(page, size));
-        if (!self) co_return;
-        if (!read) {
-            failed = true;
-            failure = kugouMineFailureOf(read.error());
-        } else {
-            for (const KugouFavoriteCollection& c : read->items) {
-                const QString name = c.name.trimmed().isEmpty() ? QStringLiteral("-") : c.name.trimmed();
-                if (albums) {
-                    const QString singers = c.singerNames.trimmed().isEmpty() ? QStringLiteral("未知歌手") : c.singerNames;
-                    rows.append({{"id", c.id.trimmed()}, {"title", name}, {"cover", c.image.trimmed()},
-                                 {"singer", c.singerNames.trimmed()}, {"quality", KugouScreenRules::normalizeQualityLabel(c.qualityLabel)},
-                                 {"extraId", c.extraId.trimmed()}, {"count", c.songCount},
-                                 {"subtitle", KugouMinePaging::joinNonEmpty(
-                                                  {singers, c.songCount >= 1 ? QString::number(c.songCount) + QStringLiteral("首")
-                                                                             : QString()})}});
-                } else {
-                    const QString key = c.id.trimmed().isEmpty() ? name : c.id.trimmed();
-                    rows.append({{"id", c.id.trimmed()}, {"title", name}, {"cover", c.image.trimmed()},
-                                 {"avatarText", KugouScreenRules::avatarText(name)},
-                                 {"avatarColor", KugouScreenRules::avatarColor(key).name(QColor::HexArgb)}});
-                }
+        if (!self) co_return Page::failure(OutcomeKind::Cancelled);
+        if (!read) co_return Page(kugouMineFailureOf(read.error()));
+        for (const KugouFavoriteCollection& c : read->items) {
+            const QString name = c.name.trimmed().isEmpty() ? QStringLiteral("-") : c.name.trimmed();
+            if (albums) {
+                const QString singers = c.singerNames.trimmed().isEmpty() ? QStringLiteral("未知歌手") : c.singerNames;
+                rows.append({.id = c.id.trimmed(),
+                             .title = name,
+                             .subtitle = KugouMinePaging::joinNonEmpty(
+                                 {singers, c.songCount >= 1 ? QString::number(c.songCount) + QStringLiteral("首") : QString()}),
+                             .cover = c.image.trimmed(),
+                             .quality = KugouScreenRules::normalizeQualityLabel(c.qualityLabel),
+                             .record = KugouRowRecord{.singer = c.singerNames.trimmed(),
+                                                      .rawQuality = c.qualityLabel,
+                                                      .extraId = c.extraId.trimmed(),
+                                                      .count = c.songCount}
+                                           .toVariant()});
+            } else {
+                const QString key = c.id.trimmed().isEmpty() ? name : c.id.trimmed();
+                rows.append({.id = c.id.trimmed(),
+                             .title = name,
+                             .cover = c.image.trimmed(),
+                             .record = KugouRowRecord{.avatarText = KugouScreenRules::avatarText(name),
+                                                      .avatarColor = KugouScreenRules::avatarColor(key).name(QColor::HexArgb)}
+                                           .toVariant()});
             }
-            answer = {int(read->items.size()), offset + int(rows.size()), read->total};
         }
+        answer = {int(read->items.size()), offset + int(rows.size()), read->total};
     }
-    if (generation != m_model->generation()) co_return;  // a newer load took over
-    if (failed) {
-        // The kit's words for the fault, as every streaming list says it.
-        const QString text = StreamingFailureText::message(failure, m_localeName);
-        const bool listed = m_model->rowCount() > 0;
-        m_model->failPage(generation, text);
-        if (listed && kind != KugouMineKind::favoriteSongs && kind != KugouMineKind::recentPlays) emit toast(text);
-        co_return;
-    }
+    if (kind != m_kind) co_return Page::failure(OutcomeKind::Cancelled);
     const KugouMinePaging::Step step = KugouMinePaging::next(kind, answer);
-    if (step.advancesPage) m_nextPage = page + 1;
-    if (kind == KugouMineKind::favoriteSongs || kind == KugouMineKind::recentPlays) KugouPagedRows::markPage(rows, m_music);
-    m_model->applyPage(generation, offset, rows, step.hasMore);
-    if (m_total != step.total) {
-        m_total = step.total;
-        emit totalChanged();
-    }
-    m_loaded = true;
-    emit stateChanged();
-}
-
-void KugouMineListController::markPlaying() {
-    if (m_kind == KugouMineKind::favoriteSongs || m_kind == KugouMineKind::recentPlays) m_model->markPlaying(m_music);
+    StreamingPage out;
+    out.rows = std::move(rows);
+    // A liked song is a favourite until its sheet says otherwise.
+    if (kind == KugouMineKind::favoriteSongs)
+        for (StreamingRow& row : out.rows) row.favourite = true;
+    out.hasMore = step.hasMore;
+    out.nextCursor = QString::number(step.advancesPage ? page + 1 : page);
+    out.total = int(step.total);
+    setTotal(int(step.total));
+    co_return Page::success(std::move(out));
 }
 
 void KugouMineListController::dropUnfavoritedTrack() {
-    if (!m_music || m_kind != KugouMineKind::favoriteSongs || m_model->rowCount() == 0) return;
+    if (!m_music || m_kind != KugouMineKind::favoriteSongs || model()->rowCount() == 0) return;
     const std::optional<ThirdPartyMusicInfo>& current = m_music->state().app.thirdPartyMusicInfo;
     // Only a flag the player reported false: a track without one says nothing about the favourite.
     if (!current || current->collect.value_or(true)) return;
     const KugouPlaybackHooks hooks;
     if (!hooks.ownsTrack(*current)) return;
     const QString id = hooks.songId(*current).value_or(QString()).trimmed();
-    if (!id.isEmpty() && m_model->indexOfField(QStringLiteral("id"), id) >= 0) removeSong(id);
+    if (!id.isEmpty() && model()->indexOfId(id) >= 0) removeSong(id);
 }
 
 void KugouMineListController::removeSong(const QString& songId) {
-    const int row = m_model->indexOfField(QStringLiteral("id"), songId.trimmed());
+    const int row = model()->indexOfId(songId.trimmed());
     if (row < 0) {
         reload();
         return;
     }
-    m_model->removeRowAt(row);
-    if (m_total > 0) {
-        --m_total;
-        emit totalChanged();
-    }
+    model()->removeRow(row);
+    if (m_total > 0) setTotal(int(m_total) - 1);
 }
 
 void KugouMineListController::play(int row) {
-    if (row < 0 || row >= m_model->rowCount()) return;
-    if (m_model->rowAt(row).value("id").toString().isEmpty()) {
-        emit toast(QStringLiteral("歌曲信息缺失，暂时无法播放"));
-        return;
-    }
-    Async::startDetached(runPlay(row), "kugou mine play");
+    const StreamingRow* r = model()->rowAt(row);
+    if (!r) return;
+    if (r->id.isEmpty()) return emit toast(QStringLiteral("歌曲信息缺失，暂时无法播放"));
+    m_list->play(row);
 }
 
-QCoro::Task<> KugouMineListController::runPlay(int row) {
+QCoro::Task<Outcome<>> KugouMineListController::checkSignIn() { return m_account->signedIn(); }
+
+QCoro::Task<Outcome<>> KugouMineListController::playRow(StreamingRow, int index) { return runPlay(index); }
+
+QCoro::Task<Outcome<>> KugouMineListController::playList() { return runPlay(0); }
+
+QCoro::Task<Outcome<>> KugouMineListController::runPlay(int row) {
     QPointer<KugouMineListController> self(this);
     KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
-    if (!device) co_return;
+    if (!device) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const bool liked = m_kind == KugouMineKind::favoriteSongs;
     QList<KugouDeviceTrack> tracks;
     int start = -1;
-    for (int i = 0; i < m_model->rowCount(); ++i) {
-        const QVariantMap r = m_model->rowAt(i);
+    const QList<StreamingRow>& held = model()->rows();
+    for (int i = 0; i < held.size(); ++i) {
+        const StreamingRow& r = held.at(i);
+        if (r.id.isEmpty()) continue;
+        // Play All starts at the first song there is.
+        if (i == row || (row == 0 && start < 0)) start = int(tracks.size());
+        const KugouRowRecord record = KugouRowRecord::of(r.record);
         KugouDeviceTrack t;
-        t.id = r.value("id").toString();
-        if (t.id.isEmpty()) continue;
-        if (i == row) start = int(tracks.size());
-        t.title = r.value("title").toString();
-        t.artist = r.value("singer").toString();
-        t.album = r.value("album").toString();
-        t.coverUrl = r.value("cover").toString();
-        t.qualityLabel = r.value("quality").toString();
-        t.duration = r.value("duration").toLongLong();
+        t.id = r.id;
+        t.title = r.title;
+        t.artist = record.singer;
+        t.album = record.album;
+        t.coverUrl = r.cover;
+        t.qualityLabel = r.quality;
+        t.duration = record.duration;
         if (liked) t.collect = true;
         tracks.append(t);
     }
-    if (start < 0) co_return;
-    // The player surfaces show the song at once, before the player confirms it.
-    if (m_music) {
-        const KugouDeviceTrack& t = tracks.at(start);
-        m_music->apply([&](PlaybackRules& rules) {
-            rules.previewHandOverTrack(t.id, t.title, t.artist, t.album, t.coverUrl,
-                                       t.duration > 0 ? std::optional<qint64>(t.duration) : std::nullopt,
-                                       liked ? std::optional<bool>(true) : std::nullopt,
-                                       t.qualityLabel.isEmpty() ? std::nullopt : std::optional<QString>(t.qualityLabel));
-        });
-    }
+    if (start < 0) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    KugouPageActions::preview(m_music, tracks.at(start), liked ? std::optional<bool>(true) : std::nullopt);
     const KugouDeviceSource source =
         liked ? KugouDeviceSource{QStringLiteral("favorite_song"), QStringLiteral("favorite_song"), QStringLiteral("收藏歌曲"), {}}
               : KugouDeviceSource{QStringLiteral("recent_play"), QStringLiteral("recent_play"), QStringLiteral("最近播放"), {}};
-    // The row prepares until the player reports it; a late answer (past the window, a newer tap) says nothing.
-    const quint64 token = m_feedback->begin(tracks.at(start).id);
     const auto reply = co_await device->playTrackList(tracks, start, source);
-    if (!self) co_return;
-    m_feedback->settle(token, KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败")));
+    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
 void KugouMineListController::openActions(int row) {
-    if (row < 0 || row >= m_model->rowCount()) return;
-    Async::startDetached(runActions(m_model->rowAt(row)), "kugou mine sheet");
+    if (listsSongs()) m_list->openMore(row);
 }
 
-QCoro::Task<> KugouMineListController::runActions(QVariantMap row) {
-    using Keys = KugouRecentSongActions::RecordKeys;
+StreamingSongActions* KugouMineListController::songActions() const {
+    return m_services ? m_services->sheetActions() : nullptr;
+}
+
+StreamingRow KugouMineListController::sheetRow(StreamingRow song) const {
+    KugouRowRecord record = KugouRowRecord::of(song.record);
+    song.subtitle = record.singer;
+    // A liked song's album is found by its name when the row has no id.
+    record.offersAlbum = m_kind == KugouMineKind::favoriteSongs || !record.albumId.isEmpty() || !record.album.isEmpty();
+    song.record = record.toVariant();
+    return song;
+}
+
+QCoro::Task<> KugouMineListController::sheetAnswered(StreamingRow song, StreamingSongSheetAnswer answered) {
     QPointer<KugouMineListController> self(this);
+    const KugouRowRecord row = KugouRowRecord::of(song.record);
     const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
     KugouSongSheet* sheet = links.sheet;
-    if (!sheet || !links.songActions) co_return;
-    const bool liked = m_kind == KugouMineKind::favoriteSongs;
-    const QString singer = row.value("singer").toString();
-    const QString albumId = row.value("albumId").toString();
-    StreamingRow song = KugouPageActions::songRow(row);
-    song.subtitle = singer;
-    if (liked && !row.contains(QStringLiteral("favourite"))) song.favourite = true;
-    QVariantMap record = row;
-    // A liked song's album is found by its name when the row has no id.
-    record.insert(Keys::offersAlbum, liked || !albumId.isEmpty() || !row.value("album").toString().isEmpty());
-    song.record = record;
-    const auto answered = co_await StreamingSongSheetHost::open(*links.songActions, this, song);
-    if (!self || !answered.ok()) co_return;
-    if (answered->favourite) KugouPageActions::keepFavourite(*m_model, song.id, *answered->favourite);
-    const QString chosen = answered->chosen;
-    KugouMusicHomeService* home = m_services ? m_services->links().home : nullptr;
+    KugouMusicHomeService* home = links.home;
+    const QString singer = row.singer;
+    const QString albumId = row.albumId;
+    const QString chosen = answered.chosen;
     if (chosen == StreamingSongSheetChoice::kArtist) {
-        const KugouSongSingerDto picked = sheet->chosenSinger();
+        const KugouSongSingerDto picked = sheet ? sheet->chosenSinger() : KugouSongSingerDto{};
         const bool wasPicked = !picked.id.isEmpty() || !picked.name.isEmpty();
-        QString id = wasPicked ? picked.id : row.value("singerId").toString();
+        QString id = wasPicked ? picked.id : row.singerId;
         QString name = wasPicked ? picked.name : singer;
         QString image = picked.imageUrl;
         if (id.isEmpty()) {
@@ -393,9 +378,9 @@ QCoro::Task<> KugouMineListController::runActions(QVariantMap row) {
         if (id.isEmpty()) emit toast(QStringLiteral("歌手信息缺失，暂时无法打开"));
         else emit openRoute(QStringLiteral("KugouSingerDetailPage"), {{"singerId", id}, {"singerName", name}, {"imageUrl", image}}, false);
     } else if (chosen == StreamingSongSheetChoice::kAlbum) {
-        QVariantMap album{{"albumId", albumId}, {"albumTitle", row.value("album")}, {"artistName", singer}};
+        QVariantMap album{{"albumId", albumId}, {"albumTitle", row.album}, {"artistName", singer}};
         if (albumId.isEmpty()) {
-            const auto hit = co_await KugouNameLookup::findAlbum(home, row.value("album").toString(), singer);
+            const auto hit = co_await KugouNameLookup::findAlbum(home, row.album, singer);
             if (!self) co_return;
             if (hit)
                 album = {{"albumId", hit->id}, {"albumTitle", hit->name}, {"albumImagePath", hit->cover},
@@ -408,28 +393,29 @@ QCoro::Task<> KugouMineListController::runActions(QVariantMap row) {
 }
 
 void KugouMineListController::open(int row) {
-    if (row < 0 || row >= m_model->rowCount()) return;
-    const QVariantMap r = m_model->rowAt(row);
-    const QString id = r.value("id").toString();
+    const StreamingRow* shown = model()->rowAt(row);
+    if (!shown) return;
+    const KugouRowRecord r = KugouRowRecord::of(shown->record);
+    const QString id = shown->id;
     switch (m_kind) {
     case KugouMineKind::favoriteAlbums:
         if (id.isEmpty()) return emit toast(QStringLiteral("专辑信息缺失，暂时无法打开"));
         emit openRoute(QStringLiteral("KugouAlbumDetailPage"),
-                       {{"albumId", id}, {"albumTitle", r.value("title")}, {"albumImagePath", r.value("cover")},
-                        {"artistName", r.value("singer")}, {"qualityLabel", r.value("quality")}, {"albumExtraId", r.value("extraId")}},
+                       {{"albumId", id}, {"albumTitle", shown->title}, {"albumImagePath", shown->cover},
+                        {"artistName", r.singer}, {"qualityLabel", shown->quality}, {"albumExtraId", r.extraId}},
                        true);
         return;
     case KugouMineKind::favoriteSingers:
         if (id.isEmpty()) return emit toast(QStringLiteral("歌手信息缺失，暂时无法打开"));
         emit openRoute(QStringLiteral("KugouSingerDetailPage"),
-                       {{"singerId", id}, {"singerName", r.value("title")}, {"imageUrl", r.value("cover")}}, true);
+                       {{"singerId", id}, {"singerName", shown->title}, {"imageUrl", shown->cover}}, true);
         return;
     case KugouMineKind::selfPlaylists:
     case KugouMineKind::savedPlaylists:
         if (id.isEmpty()) return emit toastKey(QStringLiteral("kugouPlaylistIdInvalid"));
         emit openRoute(QStringLiteral("KugouPlaylistDetailPage"),
-                       {{"playlistId", id}, {"playlistExtraId", r.value("extraId")}, {"playlistTitle", r.value("title")},
-                        {"coverUrl", r.value("cover")}, {"songCount", r.value("count")},
+                       {{"playlistId", id}, {"playlistExtraId", r.extraId}, {"playlistTitle", shown->title},
+                        {"coverUrl", shown->cover}, {"songCount", r.count},
                         {"source", m_kind == KugouMineKind::savedPlaylists ? QStringLiteral("favorite") : QStringLiteral("selfBuilt")}},
                        m_kind == KugouMineKind::selfPlaylists);
         return;

@@ -1,33 +1,35 @@
 #pragma once
 #include "app_export.h"
 #include "features/kugou_music/presentation/kugou_mine_paging.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <qqmlregistration.h>
 
+class KugouAccountCheck;
 class KugouMineServices;
-class KugouPagedRows;
 class MusicProvider;
-class RegistryRowMarks;
 class StreamingPlayFeedback;
+class StreamingRowModel;
 
 // One of the account's lists (liked songs, own or saved playlists, albums,
-// singers, recent plays): its pages, each load of one generation, the rows
-// the page draws, plays, sheets and the pages a row opens.
-class APP_EXPORT KugouMineListController : public QObject {
+// singers, recent plays): how each pages, its total, the plays of its songs
+// and the pages a row opens. The rows, their load, marks, pending play and
+// sheet are the kit's list page; this controller hands it the account's.
+class APP_EXPORT KugouMineListController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_play_feedback.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_row_model.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY musicChanged)
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged REQUIRED)
-    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
+    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     Q_PROPERTY(int total READ total WRITE setTotal NOTIFY totalChanged)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
     Q_PROPERTY(bool creating READ creating NOTIFY stateChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY kindChanged)
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance NOTIFY kindChanged)
@@ -47,19 +49,21 @@ public:
     void setMusic(MusicProvider* music);
     QString kind() const { return m_kindName; }
     void setKind(const QString& kind);
-    PagedListModel* model() const;
+    StreamingListPage* list() const { return m_list; }
+    StreamingRowModel* model() const;
     int total() const { return int(m_total); }
     void setTotal(int total);
-    bool loaded() const { return m_loaded; }
     bool creating() const { return m_creating; }
     QString emptyText() const;
     int loadMoreDistance() const;
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
-    StreamingPlayFeedback* feedback() const { return m_feedback; }
+    StreamingPlayFeedback* feedback() const;
 
     // The first page (and again for a pull, "重试" or a return from a row's page).
     Q_INVOKABLE void reload();
+    // The list shown (its tab chosen): loads unless it loaded already.
+    Q_INVOKABLE void show();
     // Recent plays: a pull asks the platform even within the kept five minutes.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void loadMore();
@@ -80,12 +84,19 @@ signals:
     void openRoute(const QString& route, const QVariantMap& properties, bool reloads);
 
 private:
-    void loadPage(int offset, quint64 generation);
-    QCoro::Task<> runLoad(int page, quint64 generation, bool append, bool force);
-    QCoro::Task<> runPlay(int row);
-    QCoro::Task<> runActions(QVariantMap row);
+    bool listsSongs() const;
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int page);
+    // The kit's road: the account before a play, a song's play from the kept tracks, its sheet.
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    StreamingSongActions* songActions() const override;
+    StreamingRow sheetRow(StreamingRow row) const override;
+    QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override;
+    QCoro::Task<Outcome<>> runPlay(int row);
     QCoro::Task<> runCreate(QString name);
-    void markPlaying();
+    // The player's marks on the songs' lists only.
+    void followPlayer();
     void removeSong(const QString& songId);
     // The playing Kugou song unfavourited elsewhere (the now-playing screen) leaves the liked songs.
     void dropUnfavoritedTrack();
@@ -94,16 +105,12 @@ private:
     QPointer<MusicProvider> m_music;
     QString m_kindName;
     KugouMinePaging::Kind m_kind = KugouMinePaging::Kind::favoriteSongs;
-    KugouPagedRows* m_model = nullptr;
+    StreamingListPage* m_list = nullptr;
+    KugouAccountCheck* m_account = nullptr;
     qint64 m_total = 0;
-    int m_nextPage = 1;
-    bool m_loaded = false;
     bool m_force = false;
     bool m_creating = false;
     QString m_localeName = QStringLiteral("zh_CN");
-    StreamingPlayFeedback* m_feedback = nullptr;
-    RegistryRowMarks* m_playerFollow = nullptr;
-    bool m_loginRestored = false;  // the player's login taken over once per page
-    QMetaObject::Connection m_musicConnection;
+    bool m_loginTaken = false;  // the player's login taken over once per page
     QMetaObject::Connection m_appTrackConnection;
 };

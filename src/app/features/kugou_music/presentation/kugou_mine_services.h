@@ -44,6 +44,8 @@ public:
     explicit KugouMineServices(Links links, QObject* parent = nullptr) : QObject(parent), m_links(links) {}
     static KugouMineServices* create(QQmlEngine*, QJSEngine*);
     const Links& links() const { return m_links; }
+    // The song actions a row's sheet opens through; null without the sheet.
+    StreamingSongActions* sheetActions() const { return m_links.sheet ? m_links.songActions : nullptr; }
     // The root's pieces the search page plays, keeps its history and waits with; the QML factory sets them.
     struct RootPieces {
         SearchPlayCommands* searchPlay = nullptr;

@@ -2,9 +2,11 @@
 #include "features/kugou_music/application/kugou_name_lookup.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
+#include "domain/playback/playback_rules.h"
+#include "providers/music_provider.h"
+#include "features/kugou_music/data/kugou_row_record.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_song_sheet_rules.h"
-#include "presentation/widgets/library/paged_list_model.h"
 
 QString KugouPageActions::failureText(const QString& message, const QString& fallback) {
     const QString said = message.trimmed();
@@ -23,6 +25,15 @@ Outcome<> KugouPageActions::playAnswer(const std::optional<QJsonObject>& reply, 
     return Failure{OutcomeKind::Refused, KugouMusicDeviceControlService::messageOf(reply, fallback)};
 }
 
+void KugouPageActions::preview(MusicProvider* music, const KugouDeviceTrack& t, std::optional<bool> collect) {
+    if (!music) return;
+    music->apply([&](PlaybackRules& rules) {
+        rules.previewHandOverTrack(t.id, t.title, t.artist, t.album, t.coverUrl,
+                                   t.duration > 0 ? std::optional<qint64>(t.duration) : std::nullopt, collect,
+                                   t.qualityLabel.isEmpty() ? std::nullopt : std::optional<QString>(t.qualityLabel));
+    });
+}
+
 KugouPageActions::Opening KugouPageActions::albumPage(const QVariantMap& a) {
     const QString id = a.value("id").toString().trimmed();
     if (id.isEmpty()) return {.hint = QStringLiteral("专辑信息缺失，暂时无法打开")};
@@ -33,13 +44,13 @@ KugouPageActions::Opening KugouPageActions::albumPage(const QVariantMap& a) {
             {}};
 }
 
-KugouPageActions::Opening KugouPageActions::albumPageOfSong(const QVariantMap& s) {
-    const QString id = s.value("albumId").toString().trimmed();
+KugouPageActions::Opening KugouPageActions::albumPageOfSong(const StreamingRow& song) {
+    const KugouRowRecord s = KugouRowRecord::of(song.record);
+    const QString id = s.albumId.trimmed();
     if (id.isEmpty()) return {.hint = QStringLiteral("专辑信息缺失，暂时无法打开")};
     return {QStringLiteral("KugouAlbumDetailPage"),
-            {{"albumId", id}, {"albumTitle", s.value("album")}, {"albumImagePath", s.value("cover")},
-             {"artistName", s.value("singer")}, {"qualityLabel", s.value("rawQuality")}, {"publishTime", QString()},
-             {"intro", QString()}, {"albumExtraId", QString()}},
+            {{"albumId", id}, {"albumTitle", s.album}, {"albumImagePath", song.cover}, {"artistName", s.singer},
+             {"qualityLabel", s.rawQuality}, {"publishTime", QString()}, {"intro", QString()}, {"albumExtraId", QString()}},
             {}};
 }
 
@@ -61,17 +72,6 @@ QCoro::Task<KugouPageActions::Opening> KugouPageActions::singerPage(KugouMusicHo
                       {{"singerId", id}, {"singerName", name.isEmpty() ? QStringLiteral("歌手详情") : name},
                        {"imageUrl", image}, {"intro", QString()}},
                       {}};
-}
-
-StreamingRow KugouPageActions::songRow(const QVariantMap& song) {
-    StreamingRow row = KugouListRows::rowOf(song);
-    row.favourite = song.value(QStringLiteral("favourite")).toBool();
-    return row;
-}
-
-void KugouPageActions::keepFavourite(PagedListModel& rows, const QString& songId, bool favourite) {
-    const int index = rows.indexOfField(QStringLiteral("id"), songId);
-    if (index >= 0) rows.setField(index, QStringLiteral("favourite"), favourite);
 }
 
 QList<StreamingSongSheetOption> KugouPageActions::albumMoreOptions(const QString& queueIcon) {

@@ -13,7 +13,8 @@
 class KugouFavoriteOperations;
 class KugouMusicDeviceControlService;
 class KugouMusicHomeService;
-class PagedListModel;
+class MusicProvider;
+struct KugouDeviceTrack;
 struct KugouDeviceSource;
 
 // What the section's list pages do alike: a page to open (or the hint shown
@@ -38,16 +39,14 @@ public:
     // The player's answer to a hand-over as the kit reads one: no answer at all is an unreachable
     // player (the kit's words), a refusal keeps the player's words or `fallback`.
     static Outcome<> playAnswer(const std::optional<QJsonObject>& reply, const QString& fallback);
+    // The player surfaces show `track` at once, before the player confirms it (`collect`: its favourite flag).
+    static void preview(MusicProvider* music, const KugouDeviceTrack& track, std::optional<bool> collect = std::nullopt);
     // An album row's page; a hint when it has no id.
     static Opening albumPage(const QVariantMap& album);
     // The album of a song row, as the row knows it.
-    static Opening albumPageOfSong(const QVariantMap& song);
+    static Opening albumPageOfSong(const StreamingRow& song);
     // A singer's page by id, else by the hit a name search finds.
     static QCoro::Task<Opening> singerPage(KugouMusicHomeService* home, QString id, QString name, QString image);
-    // A song record of a list that is not the kit's row model, as its sheet takes it.
-    static StreamingRow songRow(const QVariantMap& song);
-    // The favourite state a song's sheet changed, kept on its row (found by id) for the next opening.
-    static void keepFavourite(PagedListModel& rows, const QString& songId, bool favourite);
     // The album sheet's two rows, queue first.
     static QList<StreamingSongSheetOption> albumMoreOptions(const QString& queueIcon);
     // Appends the album to the player's queue; the hint to show.

@@ -10,6 +10,8 @@
 #include "features/kugou_music/data/kugou_device_track_factories.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
 #include "features/kugou_music/data/kugou_music_home_service.h"
+#include "features/kugou_music/data/kugou_row_record.h"
+#include "features/kugou_music/presentation/kugou_account_check.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
@@ -25,51 +27,57 @@
 #include <QSet>
 
 namespace {
-QVariantMap kugouSingerSongRow(const KugouSingerSongDto& s) {
-    return {{"id", s.songId.trimmed()},
-            {"title", s.songName.trimmed().isEmpty() ? QStringLiteral("-") : s.songName.trimmed()},
-            {"singer", s.singerName.trimmed()},
-            {"album", s.albumName.trimmed()},
-            {"albumId", s.albumId.trimmed()},
-            {"cover", s.coverUrl.trimmed()},
-            {"quality", KugouCollectionPageController::albumQualityLabel(s.qualityLabel)},
-            {"rawQuality", s.qualityLabel}};
+StreamingRow kugouSingerSongRow(const KugouSingerSongDto& s) {
+    const KugouRowRecord record{
+        .singer = s.singerName.trimmed(), .album = s.albumName.trimmed(), .albumId = s.albumId.trimmed(), .rawQuality = s.qualityLabel};
+    return {.id = s.songId.trimmed(),
+            .title = s.songName.trimmed().isEmpty() ? QStringLiteral("-") : s.songName.trimmed(),
+            .subtitle = record.singer,
+            .cover = s.coverUrl.trimmed(),
+            .quality = KugouCollectionPageController::albumQualityLabel(s.qualityLabel),
+            .record = record.toVariant()};
 }
 }  // namespace
 
 
 KugouSingerPageController::KugouSingerPageController(QObject* parent)
-    : QObject(parent), m_hot(new StreamingRowModel(this)), m_albumRows(new StreamingRowModel(this)), m_list(new StreamingRowModel(this)) {
-    m_list->setSource(std::make_unique<KugouListSource>(kPageSize, [this](int index) { return fetchPage(index); }));
-    // The page asks for more within its distance of the end.
-    m_list->setViewFetches(false);
+    : QObject(parent),
+      m_page(new StreamingListPage(Clock::system(), *this,
+                                   std::make_unique<KugouListSource>(kPageSize, [this](int index) { return fetchPage(index); }),
+                                   this)),
+      m_albumRows(new StreamingRowModel(this)),
+      m_account(new KugouAccountCheck(this)) {
+    connect(m_page, &StreamingListPage::said, this, &KugouSingerPageController::hint);
+    connect(m_page, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}); });
 }
 
 KugouSingerPageController::~KugouSingerPageController() = default;
 
+StreamingRowModel* KugouSingerPageController::model() const { return m_page->rows(); }
+
+StreamingPlayFeedback* KugouSingerPageController::feedback() const { return m_page->feedback(); }
+
+void KugouSingerPageController::setLocaleName(const QString& name) {
+    if (m_localeName == name) return;
+    m_localeName = name;
+    m_page->setLocaleName(name);
+    emit changed();
+}
+
 void KugouSingerPageController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
     m_services = services;
-    if (!m_feedback && m_services && m_services->rootPieces().clock) {
-        m_feedback = new StreamingPlayFeedback(*m_services->rootPieces().clock, this);
-        m_feedback->setLocaleName(m_localeName);
-        connect(m_feedback, &StreamingPlayFeedback::failed, this, &KugouSingerPageController::hint);
-        connect(this, &KugouSingerPageController::changed, m_feedback, [this] { m_feedback->setLocaleName(m_localeName); });
-        for (StreamingRowModel* rows : {m_hot, m_list}) KugouListRows::followPlayer(*rows, m_music, m_feedback);
-    }
+    m_account->useAuth(services ? services->links().auth : nullptr);
+    // The pending play's window runs on the app's clock.
+    if (m_services && m_services->rootPieces().clock) m_page->feedback()->useClock(*m_services->rootPieces().clock);
     emit changed();
 }
 
 void KugouSingerPageController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
     m_music = music;
-    for (StreamingRowModel* rows : {m_hot, m_list}) KugouListRows::followPlayer(*rows, m_music, m_feedback);
+    KugouListMarks::follow(*m_page, music, this);
     emit changed();
-}
-
-void KugouSingerPageController::followPlayer() {
-    // The player may report the song before its answer comes.
-    if (m_feedback && m_music && KugouListMarks::plays(*m_music, m_feedback->pendingId())) m_feedback->followPlayer(m_feedback->pendingId());
 }
 
 QString KugouSingerPageController::displayName() const {
@@ -90,7 +98,7 @@ QString KugouSingerPageController::listTitle() const {
 }
 
 bool KugouSingerPageController::hasContent() const {
-    return m_hot->rowCount() > 0 || m_albumRows->rowCount() > 0 || !m_intro.trimmed().isEmpty();
+    return model()->rowCount() > 0 || m_albumRows->rowCount() > 0 || !m_intro.trimmed().isEmpty();
 }
 
 QStringList KugouSingerPageController::sortLabels() const {
@@ -111,7 +119,7 @@ bool KugouSingerPageController::songsHaveMore(int page, qint64 total, int loaded
 
 void KugouSingerPageController::start() {
     if (!isDetail()) {
-        m_list->reload();
+        m_page->reload();
         return;
     }
     m_singerId = m_singerId.trimmed();
@@ -127,7 +135,7 @@ void KugouSingerPageController::start() {
 
 void KugouSingerPageController::reload() {
     if (!isDetail()) {
-        m_list->reload();
+        m_page->reload();
         return;
     }
     Async::startDetached(runDetail(), "kugou singer detail");
@@ -150,7 +158,8 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     QString name = m_name, image = m_image, intro = m_intro;
     qint64 infoCount = 0, songsTotal = 0;
     QList<Failure> failures;
-    QVariantList songs, albums;
+    QList<StreamingRow> songs;
+    QVariantList albums;
     const auto info = co_await catalogue->fetchSingerInfo(m_singerId);
     if (!self) co_return;
     if (info) {
@@ -191,7 +200,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     m_image = image;
     m_intro = intro;
     m_total = total;
-    m_hot->setRows(KugouListRows::rowsOf(songs));
+    model()->setRows(songs);
     m_albumRows->setRows(KugouListRows::rowsOf(albums));
     m_loading = false;
     const bool known = !name.trimmed().isEmpty() || !image.isEmpty() || !intro.isEmpty() || !songs.isEmpty() || !albums.isEmpty();
@@ -217,8 +226,7 @@ QVariantMap KugouSingerPageController::albumRow(const QString& id, const QString
 }
 
 void KugouSingerPageController::loadMore() {
-    if (isDetail() || m_list->loadingMore() || !m_list->hasMore() || m_list->rowCount() == 0) return;
-    m_list->loadMore();
+    if (!isDetail()) m_page->loadMore();
 }
 
 QCoro::Task<Outcome<StreamingPage>> KugouSingerPageController::fetchPage(int index) {
@@ -247,13 +255,13 @@ QCoro::Task<Outcome<StreamingPage>> KugouSingerPageController::fetchPage(int ind
     if (!read) co_return failed(read.failure());
     // A song already listed (same id) is shown once; songs without an id always are.
     QSet<QString> seen;
-    for (int i = 0; index > 0 && i < m_list->rowCount(); ++i)
-        if (const QString held = m_list->rowAt(i)->id; !held.isEmpty()) seen.insert(held);
+    for (int i = 0; index > 0 && i < model()->rowCount(); ++i)
+        if (const QString held = model()->rowAt(i)->id; !held.isEmpty()) seen.insert(held);
     for (const KugouSingerSongDto& s : read->songs) {
         const QString songId = s.songId.trimmed();
         if (!songId.isEmpty() && seen.contains(songId)) continue;
         if (!songId.isEmpty()) seen.insert(songId);
-        out.rows << KugouListRows::rowOf(kugouSingerSongRow(s));
+        out.rows << kugouSingerSongRow(s);
     }
     out.hasMore = songsHaveMore(page, read->total, int(read->songs.size()));
     co_return Outcome<StreamingPage>::success(std::move(out));
@@ -263,22 +271,15 @@ void KugouSingerPageController::chooseSort(int index) {
     if (index < 0 || index >= sortLabels().size() || index == m_sort) return;
     m_sort = index;
     emit sortChanged();
-    m_list->clear();
-    m_list->reload();
-}
-
-QCoro::Task<> KugouSingerPageController::ensureLogin() {
-    KugouAuthService* auth = m_services ? m_services->links().auth : nullptr;
-    if (!auth || m_loginRestored) co_return;
-    m_loginRestored = true;
-    co_await auth->restoreFromStorageIfNeeded();
+    model()->clear();
+    m_page->reload();
 }
 
 QCoro::Task<> KugouSingerPageController::runFollowState() {
     QPointer<KugouSingerPageController> self(this);
     KugouFavoriteOperations* favorites = m_services ? m_services->links().favorites : nullptr;
     if (!favorites || m_singerId.isEmpty()) co_return;
-    co_await ensureLogin();
+    co_await m_account->restore();
     if (!self) co_return;
     const auto state = co_await favorites->fetchSingerFavoriteState(m_singerId);
     if (!self || !state) co_return;
@@ -296,7 +297,7 @@ QCoro::Task<> KugouSingerPageController::runFollow() {
     KugouFavoriteOperations* favorites = m_services ? m_services->links().favorites : nullptr;
     if (!favorites) co_return;
     m_followBusy = true;
-    co_await ensureLogin();
+    co_await m_account->restore();
     if (!self) co_return;
     const auto state = co_await favorites->setSingerFavorite(!m_followed, m_singerId.trimmed());
     if (!self) co_return;
@@ -307,96 +308,91 @@ QCoro::Task<> KugouSingerPageController::runFollow() {
 }
 
 QVariantMap KugouSingerPageController::rowAt(int row) const {
-    return KugouListRows::recordAt(isDetail() ? *m_hot : *m_list, row);
+    return KugouListRows::recordAt(*model(), row);
 }
 
 void KugouSingerPageController::playAll() {
     if (m_singerId.trimmed().isEmpty()) return emit hint(QStringLiteral("歌手信息缺失，暂时无法播放"));
-    Async::startDetached(runPlay({}, true), "kugou singer play all");
+    m_page->playAll();
 }
 
 void KugouSingerPageController::play(int row) {
-    const QVariantMap r = rowAt(row);
-    if (r.isEmpty()) return;
-    if (r.value("id").toString().isEmpty()) return emit hint(QStringLiteral("歌曲信息缺失，暂时无法播放"));
-    Async::startDetached(runPlay(r, false), "kugou singer play");
+    const StreamingRow* r = model()->rowAt(row);
+    if (!r) return;
+    if (r->id.isEmpty()) return emit hint(QStringLiteral("歌曲信息缺失，暂时无法播放"));
+    m_page->play(row);
 }
 
-QCoro::Task<> KugouSingerPageController::runPlay(QVariantMap row, bool whole) {
+QCoro::Task<Outcome<>> KugouSingerPageController::checkSignIn() { return m_account->signedIn(); }
+
+QCoro::Task<Outcome<>> KugouSingerPageController::playList() {
     QPointer<KugouSingerPageController> self(this);
     KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
-    if (!device) co_return;
+    if (!device) co_return Outcome<>::failure(OutcomeKind::NotConnected);
+    const QString id = m_singerId.trimmed();
+    const QString name = isDetail() ? displayName() : m_name;
+    const KugouDeviceSource source{QStringLiteral("singer"), id, name, {}};
+    const auto reply = co_await device->playCollection(KugouDeviceCard::singer(id, name, name, m_image), name, m_image, source);
+    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return KugouPageActions::playAnswer(reply, QStringLiteral("操作失败"));
+}
+
+QCoro::Task<Outcome<>> KugouSingerPageController::playRow(StreamingRow row, int) {
+    QPointer<KugouSingerPageController> self(this);
+    KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
+    if (!device) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const QString id = m_singerId.trimmed();
     const QString name = isDetail() ? displayName() : m_name;
     const QString image = isDetail() ? m_image : QString();
+    const KugouRowRecord record = KugouRowRecord::of(row.record);
+    KugouSingerSongDto song;
+    song.songId = row.id;
+    song.songName = row.title;
+    song.singerName = record.singer;
+    song.albumName = record.album;
+    song.coverUrl = row.cover;
+    song.qualityLabel = record.rawQuality;
+    const KugouDeviceTrack track = KugouDeviceTracks::fromSingerSong(song);
+    KugouPageActions::preview(m_music, track);
     const KugouDeviceSource source{QStringLiteral("singer"), id, name, {}};
-    std::optional<QJsonObject> reply;
-    if (whole) {
-        reply = co_await device->playCollection(KugouDeviceCard::singer(id, name, name, m_image), name, m_image, source);
-    } else {
-        KugouSingerSongDto song;
-        song.songId = row.value("id").toString();
-        song.songName = row.value("title").toString();
-        song.singerName = row.value("singer").toString();
-        song.albumName = row.value("album").toString();
-        song.coverUrl = row.value("cover").toString();
-        song.qualityLabel = row.value("rawQuality").toString();
-        const KugouDeviceTrack track = KugouDeviceTracks::fromSingerSong(song);
-        // The player surfaces show the song at once, before the player confirms it.
-        if (m_music)
-            m_music->apply([&](PlaybackRules& rules) {
-                rules.previewHandOverTrack(track.id, track.title, track.artist, track.album, track.coverUrl, std::nullopt,
-                                           std::nullopt,
-                                           track.qualityLabel.isEmpty() ? std::nullopt : std::optional<QString>(track.qualityLabel));
-            });
-        const quint64 token = m_feedback ? m_feedback->begin(track.id) : 0;
-        reply = co_await device->playTrackList({track}, 0, source, KugouDeviceCard::singer(id, name, name, image, track.id),
-                                               name, image);
-        if (!self) co_return;
-        if (m_feedback) {
-            const Outcome<> answer = KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
-            // The row's mark says the rest; a late answer (after the window or a newer tap) says nothing.
-            m_feedback->settle(token, answer ? nullptr : &answer.failure());
-            if (answer) followPlayer();
-            co_return;
-        }
-    }
-    if (!self) co_return;
-    if (const Outcome<> answer = KugouPageActions::playAnswer(reply, isDetail() ? QStringLiteral("操作失败") : QStringLiteral("歌曲播放失败")); !answer)
-        emit hint(StreamingFailureText::message(answer.failure(), m_localeName));
+    const auto reply = co_await device->playTrackList({track}, 0, source,
+                                                      KugouDeviceCard::singer(id, name, name, image, track.id), name, image);
+    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
-void KugouSingerPageController::openActions(int row) {
-    StreamingRowModel* rows = isDetail() ? m_hot : m_list;
-    if (const StreamingRow* song = rows->rowAt(row)) Async::startDetached(runActions(*song, rows), "kugou singer song sheet");
+void KugouSingerPageController::openActions(int row) { m_page->openMore(row); }
+
+StreamingSongActions* KugouSingerPageController::songActions() const {
+    return m_services ? m_services->sheetActions() : nullptr;
 }
 
-QCoro::Task<> KugouSingerPageController::runActions(StreamingRow song, QPointer<StreamingRowModel> rows) {
-    QPointer<KugouSingerPageController> self(this);
-    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
-    if (!links.sheet || !links.songActions) co_return;
-    const QVariantMap row = song.record.toMap();
-    const QString singer = row.value("singer").toString();
-    const QString albumId = row.value("albumId").toString();
-    QVariantMap record = row;
-    record.insert(KugouRecentSongActions::RecordKeys::singerId, m_singerId.trimmed());
-    song.subtitle = singer;
-    song.record = record;
-    const auto answered = co_await StreamingSongSheetHost::open(*links.songActions, this, song, rows);
-    if (!self || !answered.ok()) co_return;
+StreamingRow KugouSingerPageController::sheetRow(StreamingRow song) const {
+    KugouRowRecord record = KugouRowRecord::of(song.record);
+    record.singerId = m_singerId.trimmed();
+    song.subtitle = record.singer;
+    song.record = record.toVariant();
+    return song;
+}
+
+QCoro::Task<> KugouSingerPageController::sheetAnswered(StreamingRow song, StreamingSongSheetAnswer answered) {
+    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
+    if (!sheet) co_return;
+    const KugouRowRecord row = KugouRowRecord::of(song.record);
+    const QString singer = row.singer;
     const QString here = isDetail() ? QStringLiteral("已在歌手详情页") : QStringLiteral("已在歌手歌曲页");
-    if (answered->chosen == StreamingSongSheetChoice::kArtist) {
+    if (answered.chosen == StreamingSongSheetChoice::kArtist) {
         // A song of this singer, or the one its picker chose: another name is looked up.
-        const QString name = links.sheet->chosenSinger().name.isEmpty() ? singer.trimmed() : links.sheet->chosenSinger().name;
+        const QString name = sheet->chosenSinger().name.isEmpty() ? singer.trimmed() : sheet->chosenSinger().name;
         if (name.isEmpty() || name.compare(displayName(), Qt::CaseInsensitive) == 0
             || name.compare(m_name.trimmed(), Qt::CaseInsensitive) == 0)
             co_return emit hint(here);
         co_await openOtherSinger(name);
-    } else if (answered->chosen == StreamingSongSheetChoice::kAlbum) {
-        if (albumId.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法打开"));
+    } else if (answered.chosen == StreamingSongSheetChoice::kAlbum) {
+        if (row.albumId.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法打开"));
         emit openRoute(QStringLiteral("KugouAlbumDetailPage"),
-                       {{"albumId", albumId}, {"albumTitle", row.value("album")}, {"albumImagePath", row.value("cover")},
-                        {"artistName", singer.isEmpty() ? displayName() : singer}, {"qualityLabel", row.value("rawQuality")},
+                       {{"albumId", row.albumId}, {"albumTitle", row.album}, {"albumImagePath", song.cover},
+                        {"artistName", singer.isEmpty() ? displayName() : singer}, {"qualityLabel", row.rawQuality},
                         {"publishTime", QString()}, {"intro", QString()}, {"albumExtraId", QString()}});
     }
 }
@@ -445,7 +441,7 @@ QCoro::Task<> KugouSingerPageController::runAlbumMore(QVariantMap album) {
         if (id.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法收藏"));
         if (m_collectBusy) co_return;
         m_collectBusy = true;
-        co_await ensureLogin();
+        co_await m_account->restore();
         if (!self) co_return;
         const QString said = co_await KugouPageActions::collectAlbum(links.favorites, id);
         if (!self) co_return;

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "data/services/streaming/platform/streaming_page_source.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <qqmlregistration.h>
 
+class KugouAccountCheck;
 class KugouMineServices;
 class StreamingRowModel;
 class MusicProvider;
@@ -16,8 +17,10 @@ class StreamingPlayFeedback;
 // A Kugou singer's pages: the detail ("detail": the profile, six hot songs,
 // twelve albums, the follow and play-all), and the full lists of the
 // singer's songs ("songs", 20 a page, hottest or newest first) and albums
-// ("albums", 20 a page, by date, quality or popularity).
-class APP_EXPORT KugouSingerPageController : public QObject {
+// ("albums", 20 a page, by date, quality or popularity). The shown songs (the
+// hot six, or the full list), their load, marks, pending play and sheet are
+// the kit's list page; this page hands it Kugou's plays.
+class APP_EXPORT KugouSingerPageController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
@@ -48,8 +51,9 @@ class APP_EXPORT KugouSingerPageController : public QObject {
     Q_PROPERTY(int sortIndex READ sortIndex NOTIFY sortChanged)
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
     // A tapped song's play: this page has no mini player to show it.
-    Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback NOTIFY changed)
-    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
+    Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback CONSTANT)
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
 
 public:
     static constexpr int kHotSongs = 6;
@@ -67,17 +71,21 @@ public:
     QString displayIntro() const;
     QString songTotalText() const;
     QString listTitle() const;
-    StreamingRowModel* hotSongs() const { return m_hot; }
+    // The detail's hot songs: the list page's rows, as the songs page's are.
+    StreamingRowModel* hotSongs() const { return model(); }
     StreamingRowModel* albums() const { return m_albumRows; }
     bool loading() const { return m_loading; }
     QString errorText() const { return m_error; }
     bool hasContent() const;
     bool followed() const { return m_followed; }
-    StreamingRowModel* model() const { return m_list; }
+    StreamingRowModel* model() const;
+    StreamingListPage* list() const { return m_page; }
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
     QStringList sortLabels() const;
     int sortIndex() const { return m_sort; }
     int loadMoreDistance() const { return 220; }
-    StreamingPlayFeedback* feedback() const { return m_feedback; }
+    StreamingPlayFeedback* feedback() const;
 
     // The number shown under the name: the songs' total when given, else the profile's count, else the one held.
     static qint64 displayTotal(qint64 infoCount, qint64 songsTotal, qint64 held);
@@ -112,14 +120,17 @@ private:
     QVariantMap rowAt(int row) const;
     QCoro::Task<> runDetail();
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int index);
-    QCoro::Task<> ensureLogin();
     QCoro::Task<> runFollowState();
     QCoro::Task<> runFollow();
-    QCoro::Task<> runPlay(QVariantMap row, bool whole);
-    QCoro::Task<> runActions(StreamingRow song, QPointer<StreamingRowModel> rows);
+    // The kit's road: the account before a play, a song's play, the singer's, the song's sheet.
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    StreamingSongActions* songActions() const override;
+    StreamingRow sheetRow(StreamingRow row) const override;
+    QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override;
     QCoro::Task<> runAlbumMore(QVariantMap album);
     QCoro::Task<> openOtherSinger(QString name);
-    void followPlayer();
     QVariantMap albumRow(const QString& id, const QString& name, const QString& singer, const QString& cover,
                          const QString& quality, const QString& publishTime, const QString& year,
                          const QString& intro, const QString& separator) const;
@@ -134,12 +145,10 @@ private:
     bool m_followed = false;
     bool m_followBusy = false;
     bool m_collectBusy = false;
-    bool m_loginRestored = false;
     quint64 m_detailSerial = 0;
-    StreamingRowModel* m_hot = nullptr;
+    StreamingListPage* m_page = nullptr;
     StreamingRowModel* m_albumRows = nullptr;
-    StreamingRowModel* m_list = nullptr;
+    KugouAccountCheck* m_account = nullptr;
     int m_sort = 0;
-    StreamingPlayFeedback* m_feedback = nullptr;
     QString m_localeName;
 };

@@ -1,0 +1,24 @@
+#include "features/kugou_music/presentation/kugou_account_check.h"
+#include "features/kugou_music/data/kugou_auth_service.h"
+
+QCoro::Task<> KugouAccountCheck::restore() {
+    if (!m_auth || m_restored) co_return;
+    m_restored = true;
+    co_await m_auth->restoreFromStorageIfNeeded();
+}
+
+QCoro::Task<Outcome<>> KugouAccountCheck::signedIn() {
+    QPointer<KugouAccountCheck> self(this);
+    QPointer<KugouAuthService> auth = m_auth;
+    if (!auth) co_return Outcome<>();
+    co_await restore();
+    if (!self || !auth) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    // The account the player plays Kugou with: the stored login, else the one the player holds (taken over).
+    const auto stored = co_await auth->getStoredAuthState();
+    if (!self || !auth) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    if (stored && !stored->userId.trimmed().isEmpty() && !stored->token.trimmed().isEmpty()) co_return Outcome<>();
+    const bool signedIn = co_await auth->isLoggedIn();
+    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return signedIn ? Outcome<>() : Outcome<>::failure(OutcomeKind::NotSignedIn);
+}
+#include "moc_kugou_account_check.cpp"
