@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <QTest>
 
-// QQ Music's list pages over the kit's list page, as a subscriber meets them at
-// both desktop sizes in English and Arabic: a failed first page in the kit's
+// QQ Music's list pages (playlist, album, rank, singer) over the kit's list
+// page, as a subscriber meets them at both desktop sizes in English and
+// Arabic: a failed first page in the kit's
 // words with Retry and Play All held back, a failed next page's footer retry
 // under the rows, a play the player takes but never starts pending until one
 // failure at 30 s on the app's clock, the player's report marking its row
@@ -20,35 +21,55 @@ namespace qq_list_pages_test {
 using qq_clock_stage::Stage;
 
 struct ListPageKind {
-    QString kind;
-    QJsonObject item;
+    QString route;
+    QString page;  // the page's object name
+    QVariantMap properties;
     QString path;    // the player's route of the list's pages
     QString paging;  // the query naming a next page, and its value for the second
     QString second;
+    QString row;     // a row's object name, before its number
+    QString list;
+    QString footer;  // the footer's Retry
+    QString model;   // the controller's property holding the rows
+    int firstPage;
+    int whole;
 };
 
 ListPageKind listPageKind(const QString& kind) {
+    if (kind == u"singer")
+        return {u"QqMusicArtistDetailPage"_qs, u"qq-artist-detail-page"_qs,
+                {{"artist", QVariantMap{{"id", "500"}, {"name", "Singer"}, {"mid", "smid500"}}}, {"initiallyFollowed", false}},
+                u"/qq/music/detail/artist"_qs, u"page"_qs, u"1"_qs, u"qq-artist-song-"_qs, u"qq-artist-list"_qs,
+                u"qq-artist-footer-retry"_qs, u"songs"_qs, 20, 25};
+    const auto detail = [&kind](QJsonObject item, const QString& paging, const QString& second) {
+        return ListPageKind{u"QqMusicContentDetailPage"_qs, u"qq-content-detail-page"_qs,
+                            {{"item", item.toVariantMap()}, {"detailKind", kind}, {"initiallyCollected", false}},
+                            u"/qq/music/detail/"_qs + kind, paging, second, u"qq-detail-row-"_qs, u"qq-detail-list"_qs,
+                            u"qq-detail-footer-retry"_qs, u"model"_qs, 5, 10};
+    };
     if (kind == u"album")
-        return {kind, {{"resourceType", "album"}, {"id", "7"}, {"albumId", "7"}, {"albumMid", "amid7"}, {"title", "Album"}},
-                u"/qq/music/detail/album"_qs, u"page"_qs, u"1"_qs};
-    if (kind == u"rank")
-        return {kind, {{"resourceType", "rank"}, {"id", "26"}, {"title", "Rank"}}, u"/qq/music/detail/rank"_qs, u"page"_qs, u"1"_qs};
-    return {u"playlist"_qs, {{"resourceType", "playlist"}, {"id", "p1"}, {"folderId", "9001"}, {"title", "List"}},
-            u"/qq/music/detail/playlist"_qs, u"cursor"_qs, u"c1"_qs};
+        return detail({{"resourceType", "album"}, {"id", "7"}, {"albumId", "7"}, {"albumMid", "amid7"}, {"title", "Album"}},
+                      u"page"_qs, u"1"_qs);
+    if (kind == u"rank") return detail({{"resourceType", "rank"}, {"id", "26"}, {"title", "Rank"}}, u"page"_qs, u"1"_qs);
+    return detail({{"resourceType", "playlist"}, {"id", "p1"}, {"folderId", "9001"}, {"title", "List"}}, u"cursor"_qs, u"c1"_qs);
 }
 
-QString markOf(const ConnectedShellStage& shell, int row) {
-    QQuickItem* it = shell.item(QStringLiteral("qq-detail-row-%1").arg(row));
+QString markOf(const ConnectedShellStage& shell, const ListPageKind& page, int row) {
+    QQuickItem* it = shell.item(page.row + QString::number(row));
     return it ? it->property("playbackState").toString() : QString();
 }
 
 // The row pressed where it stands once the list has brought it to its upper part, as a swipe would:
 // the mini player and the toasts keep to the window's lower part.
-bool pressRow(ConnectedShellStage& shell, int row) {
-    const QString name = QStringLiteral("qq-detail-row-%1").arg(row);
-    QQuickItem* list = shell.item("qq-detail-list");
+bool pressRow(ConnectedShellStage& shell, const ListPageKind& page, int row) {
+    const QString name = page.row + QString::number(row);
+    QQuickItem* list = shell.item(page.list);
+    if (!list) return false;
+    // A row scrolled far out of the list has no item until the list brings it back.
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+    if (!QuickItems::waitForFrame(shell.window)) return false;
     QQuickItem* target = shell.item(name);
-    if (!list || !target) return false;
+    if (!target) return false;
     const qreal y = target->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
     list->setProperty("contentY", y - 20);
     if (!shell.waitAtRest(name)) return false;
@@ -74,7 +95,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("locale");
-        for (const char* kind : {"playlist", "album", "rank"})
+        for (const char* kind : {"playlist", "album", "rank", "singer"})
             for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
                 for (const char* locale : {"en", "ar"})
                     QTest::addRow("%s %dx%d %s", kind, size.width(), size.height(), locale)
@@ -98,16 +119,15 @@ private slots:
 
         // The first page fails: the kit's words and Retry, no rows, and Play All sends nothing.
         shell.player.setRoute("GET", page.path, FakeReply::withStatus(503, R"({"code":503,"message":"upstream down"})"));
-        QVERIFY(shell.screen.app().appNavigator().push(
-            shell.item("discoverScreen"), QStringLiteral("QqMusicContentDetailPage"),
-            {{"properties", QVariantMap{{"item", page.item.toVariantMap()}, {"detailKind", kind}, {"initiallyCollected", false}}}}));
-        QVERIFY(shell.waitFor("qq-content-detail-page", 15'000));
-        QObject* controller = shell.item("qq-content-detail-page")->property("controller").value<QObject*>();
+        QVERIFY(shell.screen.app().appNavigator().push(shell.item("discoverScreen"), page.route, {{"properties", page.properties}}));
+        QVERIFY(shell.waitFor(page.page, 15'000));
+        QObject* controller = shell.item(page.page)->property("controller").value<QObject*>();
+        const auto rows = [&] { return controller->property(page.model.toLatin1().constData()).value<QAbstractItemModel*>()->rowCount(); };
         const QString localeName = controller->property("localeName").toString();
         const QString unavailable = StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, localeName);
         QTRY_VERIFY_WITH_TIMEOUT(!s.retryText().isEmpty(), 15'000);
         QVERIFY2(s.retryText().startsWith(unavailable), qPrintable(s.retryText()));
-        QVERIFY(!shell.item("qq-detail-row-0"));
+        QVERIFY(!shell.item(page.row + u'0'));
         QVERIFY(QuickItems::waitAtRest(shell.window));
         QVERIFY(!shell.item("qq-detail-play-all")->isEnabled());
         QVERIFY(!shell.shot("qq_list_failed_" + suffix).isEmpty());
@@ -117,40 +137,42 @@ private slots:
         // Retry, pressed where it is drawn, loads the first page; Play All comes back.
         s.qq.install(shell.player);
         s.qq.detailPages = 2;
+        s.qq.artistSongCount = 25;
+        s.qq.artistSongsFromCatalogue = true;
         s.qq.holdDetailNextPages = true;
         const int asked = shell.player.requestCount(page.path);
         QVERIFY(shell.pressAtRest("qq-detail-retry"));
-        QVERIFY(shell.waitFor("qq-detail-row-4", 15'000));
+        QVERIFY(shell.waitFor(page.row + u'4', 15'000));
+        QCOMPARE(rows(), page.firstPage);
         QCOMPARE(shell.player.requestCount(page.path), asked + 1);
         QTRY_VERIFY(shell.item("qq-detail-play-all")->isEnabled());
         QVERIFY(QuickItems::waitAtRest(shell.window));
         QVERIFY(!shell.shot("qq_list_loaded_" + suffix).isEmpty());
 
         // The next page fails: the rows stay, and the footer's Retry asks that page alone again.
-        QQuickItem* list = shell.item("qq-detail-list");
+        QQuickItem* list = shell.item(page.list);
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         QTRY_COMPARE_WITH_TIMEOUT(shell.player.heldCount(), 1, 10'000);
         shell.player.releaseHeld(FakeReply::withStatus(503, R"({"code":503,"message":"upstream down"})"));
-        QTRY_VERIFY_WITH_TIMEOUT(shell.item("qq-detail-footer-retry") && shell.item("qq-detail-footer-retry")->isVisible(), 10'000);
-        QCOMPARE(controller->property("model").value<QAbstractItemModel*>()->rowCount(), 5);
-        QVERIFY(shell.item("qq-detail-row-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(shell.item(page.footer) && shell.item(page.footer)->isVisible(), 10'000);
+        QCOMPARE(rows(), page.firstPage);
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
-        QVERIFY(shell.waitAtRest("qq-detail-footer-retry"));
+        QVERIFY(shell.waitAtRest(page.footer));
         QVERIFY(!shell.shot("qq_list_more_failed_" + suffix).isEmpty());
         s.qq.holdDetailNextPages = false;
         const int before = shell.player.requestCount(page.path);
-        QVERIFY(shell.pressAtRest("qq-detail-footer-retry"));
-        QTRY_COMPARE_WITH_TIMEOUT(controller->property("model").value<QAbstractItemModel*>()->rowCount(), 10, 10'000);
+        QVERIFY(shell.pressAtRest(page.footer));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), page.whole, 10'000);
         QCOMPARE(shell.player.requestCount(page.path), before + 1);
         QCOMPARE(shell.player.requests(page.path).last().queryValue(page.paging), page.second);
-        QTRY_VERIFY(!shell.item("qq-detail-footer-retry") || !shell.item("qq-detail-footer-retry")->isVisible());
+        QTRY_VERIFY(!shell.item(page.footer) || !shell.item(page.footer)->isVisible());
 
         // The player takes a row's play but never starts the song: the row prepares through the
         // 30 s on the app's clock, then one word, and the mark goes.
-        QVERIFY(pressRow(shell, 1));
+        QVERIFY(pressRow(shell, page, 1));
         QTRY_COMPARE_WITH_TIMEOUT(plays(shell), 1, 10'000);
-        QTRY_COMPARE(markOf(shell, 1), u"preparing"_qs);
-        QCOMPARE(markOf(shell, 0), u"idle"_qs);
+        QTRY_COMPARE(markOf(shell, page, 1), u"preparing"_qs);
+        QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
         QVERIFY(!shell.shot("qq_list_preparing_" + suffix).isEmpty());
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, localeName);
         // Every word the page says, however long the app shows each.
@@ -160,19 +182,19 @@ private slots:
         };
         s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
         QCoreApplication::processEvents();
-        QCOMPARE(markOf(shell, 1), u"preparing"_qs);
+        QCOMPARE(markOf(shell, page, 1), u"preparing"_qs);
         QVERIFY(!toasts().contains(notStarted));
         s.clock.advance(1);
         QTRY_VERIFY(toasts().contains(notStarted));
-        QTRY_COMPARE(markOf(shell, 1), u"idle"_qs);
+        QTRY_COMPARE(markOf(shell, page, 1), u"idle"_qs);
         QCOMPARE(saidCount(notStarted), 1);
 
         // The player starts the third row's song: that row plays, not its namesake beside it.
-        QVERIFY(pressRow(shell, 2));
+        QVERIFY(pressRow(shell, page, 2));
         QTRY_COMPARE_WITH_TIMEOUT(plays(shell), 2, 10'000);
         s.qq.startTakenSong();
-        QTRY_COMPARE_WITH_TIMEOUT(markOf(shell, 2), u"playing"_qs, 15'000);
-        for (int row : {0, 1, 3}) QCOMPARE(markOf(shell, row), u"idle"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(markOf(shell, page, 2), u"playing"_qs, 15'000);
+        for (int row : {0, 1, 3}) QCOMPARE(markOf(shell, page, row), u"idle"_qs);
         s.clock.advance(StreamingPlayFeedback::kPendingLimitMs);
         QCoreApplication::processEvents();
         QCOMPARE(saidCount(notStarted), 1);
@@ -181,12 +203,12 @@ private slots:
         s.qq.login = FakePlayerQqMusic::Login::signedOut;
         const int sent = plays(shell);
         const int checks = shell.player.requestCount("/qq/music/login");
-        QVERIFY(pressRow(shell, 0));
+        QVERIFY(pressRow(shell, page, 0));
         const QString signIn = StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}}, localeName);
         QTRY_VERIFY_WITH_TIMEOUT(toasts().contains(signIn), 10'000);
         QCOMPARE(shell.player.requestCount("/qq/music/login"), checks + 1);
         QCOMPARE(plays(shell), sent);
-        QCOMPARE(markOf(shell, 0), u"idle"_qs);
+        QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
     }
 };
 
