@@ -1,5 +1,6 @@
 #include "qq_music_clock_stage.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
@@ -81,6 +82,14 @@ bool pressRow(ConnectedShellStage& shell, const ListPageKind& page, int row) {
     return shell.pressAtRest(name);
 }
 
+// A new app in `locale` at `size`, on the Discover tab the pages open over. Two songs of
+// one title stand side by side in every list: only the one played is marked.
+bool startAt(Stage& s, QSize size, const QString& locale) {
+    if (locale == u"ar") s.inArabic();
+    s.qq.songs[3].title = s.qq.songs[2].title;
+    return s.start() && s.shell.resizeTo(size) && s.showDiscover();
+}
+
 int plays(const ConnectedShellStage& shell) {
     return shell.player.requestCount("/qq/music/playlist") + shell.player.requestCount("/qq/music/single");
 }
@@ -108,13 +117,8 @@ private slots:
         const ListPageKind page = listPageKind(kind);
         const QString suffix = QStringLiteral("%1_%2x%3_%4").arg(kind).arg(size.width()).arg(size.height()).arg(locale);
         Stage s;
-        if (locale == u"ar") s.inArabic();
-        // Two songs of one title side by side: only the one played is marked.
-        s.qq.songs[3].title = s.qq.songs[2].title;
-        QVERIFY2(s.start(), qPrintable(s.shell.screen.errorString()));
+        QVERIFY2(startAt(s, size, locale), qPrintable(s.shell.screen.errorString()));
         ConnectedShellStage& shell = s.shell;
-        QVERIFY(shell.resizeTo(size));
-        QVERIFY(s.showDiscover());
         const auto toasts = [&] { return shell.screen.app().toasts().messages(); };
 
         // The first page fails: the kit's words and Retry, no rows, and Play All sends nothing.
@@ -209,6 +213,105 @@ private slots:
         QCOMPARE(shell.player.requestCount("/qq/music/login"), checks + 1);
         QCOMPARE(plays(shell), sent);
         QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
+    }
+
+    // The search page's tabs: a failed search in the kit's words with its Retry; the song tab's
+    // failed next page keeps its footer Retry across a visit to another tab, and that Retry asks
+    // the page alone; a hit's play pending until one word at 30 s; marks by song; signed out, no play.
+    void searchTabRoads_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("locale");
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+            for (const char* locale : {"en", "ar"})
+                QTest::addRow("%dx%d %s", size.width(), size.height(), locale) << size << QString::fromLatin1(locale);
+    }
+    void searchTabRoads() {
+        QFETCH(QSize, size);
+        QFETCH(QString, locale);
+        const QString suffix = QStringLiteral("search_%1x%2_%3").arg(size.width()).arg(size.height()).arg(locale);
+        Stage s;
+        QVERIFY2(startAt(s, size, locale), qPrintable(s.shell.screen.errorString()));
+        ConnectedShellStage& shell = s.shell;
+        const ListPageKind page{{}, {}, {}, u"/qq/music/search/songs"_qs, u"page"_qs, u"1"_qs, u"qq-search-row-"_qs,
+                                u"qq-search-list"_qs, u"qq-search-footer-retry"_qs, u"model"_qs, 20, 30};
+
+        // The search fails: its state in the kit's words with its Retry, no tabs.
+        s.qq.searchDown = true;
+        QVERIFY(shell.screen.app().appNavigator().push(shell.item("discoverScreen"), QStringLiteral("QqMusicSearchPage"),
+                                                       {{"properties", QVariantMap{{"opensPages", true}}}}));
+        QVERIFY(shell.waitFor("qq-search-page", 15'000));
+        QObject* controller = shell.item("qq-search-page")->property("controller").value<QObject*>();
+        const QString localeName = controller->property("localeName").toString();
+        QVERIFY(shell.typeText("qq-search-field", "abc"));
+        QVERIFY(shell.pressAtRest("qq-search-submit"));
+        QVERIFY(shell.waitFor("qq-search-again", 15'000));
+        const auto* searchState = controller->property("searchState").value<StreamingLoadState*>();
+        QVERIFY(searchState && searchState->failed());
+        QCOMPARE(shell.item("qq-search-message")->property("text").toString(),
+                 StreamingFailureText::message(searchState->failure(), localeName));
+        QVERIFY(!shell.item("qq-search-tab-1"));
+        QVERIFY(QuickItems::waitAtRest(shell.window));
+        QVERIFY(!shell.shot("qq_list_failed_" + suffix).isEmpty());
+        s.qq.searchDown = false;
+        const int searched = shell.player.requestCount(page.path);
+        QVERIFY(shell.pressAtRest("qq-search-again"));
+        QVERIFY(shell.waitFor("qq-search-hit-1-0", 15'000));
+        QCOMPARE(shell.player.requestCount(page.path), searched + 1);
+
+        // The song tab's next page fails: the rows stay under the footer's Retry, another tab and
+        // back keeps it and asks nothing, and the Retry asks that page alone.
+        s.qq.failingSearchPages = {1};
+        QVERIFY(shell.pressAtRest("qq-search-tab-1"));
+        QVERIFY(shell.waitFor("qq-search-row-0"));
+        QQuickItem* list = shell.item(page.list);
+        const auto rows = [&] { return controller->property("model").value<QAbstractItemModel*>()->rowCount(); };
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY_WITH_TIMEOUT(shell.item(page.footer) && shell.item(page.footer)->isVisible(), 10'000);
+        QCOMPARE(rows(), page.firstPage);
+        const int failed = shell.player.requestCount(page.path);
+        QVERIFY(shell.pressAtRest("qq-search-tab-2"));
+        QVERIFY(shell.pressAtRest("qq-search-tab-1"));
+        QVERIFY(shell.waitFor("qq-search-row-0"));
+        QTRY_VERIFY(shell.item(page.footer) && shell.item(page.footer)->isVisible());
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QVERIFY(shell.waitAtRest(page.footer));
+        QCOMPARE(shell.player.requestCount(page.path), failed);
+        QVERIFY(!shell.shot("qq_list_more_failed_" + suffix).isEmpty());
+        s.qq.failingSearchPages = {};
+        QVERIFY(shell.pressAtRest(page.footer));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), page.whole, 10'000);
+        QCOMPARE(shell.player.requestCount(page.path), failed + 1);
+        QCOMPARE(shell.player.requests(page.path).last().queryValue(page.paging), page.second);
+
+        // A hit the player takes but never starts: pending through the 30 s, then one word.
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, localeName);
+        QSignalSpy said(controller, SIGNAL(toast(QString)));
+        QVERIFY(pressRow(shell, page, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(plays(shell), 1, 10'000);
+        QTRY_COMPARE(markOf(shell, page, 1), u"preparing"_qs);
+        QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
+        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(said.count(), 0);
+        s.clock.advance(1);
+        QTRY_COMPARE(said.count(), 1);
+        QCOMPARE(said.first().value(0).toString(), notStarted);
+        QTRY_COMPARE(markOf(shell, page, 1), u"idle"_qs);
+
+        // The player starts the third hit's song: that hit plays, not its namesake beside it.
+        QVERIFY(pressRow(shell, page, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(plays(shell), 2, 10'000);
+        s.qq.startTakenSong();
+        QTRY_COMPARE_WITH_TIMEOUT(markOf(shell, page, 2), u"playing"_qs, 15'000);
+        for (int row : {0, 1, 3}) QCOMPARE(markOf(shell, page, row), u"idle"_qs);
+
+        // Signed out on the player: a hit's tap asks to sign in and sends no play.
+        s.qq.login = FakePlayerQqMusic::Login::signedOut;
+        QVERIFY(pressRow(shell, page, 0));
+        const QString signIn = StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}}, localeName);
+        QTRY_COMPARE_WITH_TIMEOUT(said.count(), 2, 10'000);
+        QCOMPARE(said.last().value(0).toString(), signIn);
+        QCOMPARE(plays(shell), 2);
     }
 };
 
