@@ -90,6 +90,15 @@ bool startAt(Stage& s, QSize size, const QString& locale) {
     return s.start() && s.shell.resizeTo(size) && s.showDiscover();
 }
 
+// Both desktop sizes, in English and Arabic.
+void addSizeLocaleRows() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("locale");
+    for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+        for (const char* locale : {"en", "ar"})
+            QTest::addRow("%dx%d %s", size.width(), size.height(), locale) << size << QString::fromLatin1(locale);
+}
+
 int plays(const ConnectedShellStage& shell) {
     return shell.player.requestCount("/qq/music/playlist") + shell.player.requestCount("/qq/music/single");
 }
@@ -215,15 +224,42 @@ private slots:
         QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
     }
 
+    // The rank page's groups: a failed load in the kit's words with its Retry, which loads them.
+    void rankPageRetries_data() {
+        addSizeLocaleRows();
+    }
+    void rankPageRetries() {
+        QFETCH(QSize, size);
+        QFETCH(QString, locale);
+        Stage s;
+        QVERIFY2(startAt(s, size, locale), qPrintable(s.shell.screen.errorString()));
+        ConnectedShellStage& shell = s.shell;
+        const QString path = u"/qq/music/browse/ranks"_qs;
+        shell.player.setRoute("GET", path, FakeReply::withStatus(503, R"({"code":503,"message":"upstream down"})"));
+        QVERIFY(shell.screen.app().appNavigator().push(shell.item("discoverScreen"), QStringLiteral("QqMusicRankPage")));
+        QVERIFY(shell.waitFor("qq-rank-page", 15'000));
+        QObject* controller = shell.item("qq-rank-page")->property("controller").value<QObject*>();
+        const QString unavailable =
+            StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, controller->property("localeName").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(shell.item("qq-error-text") && shell.item("qq-error-text")->isVisible(), 15'000);
+        QCOMPARE(shell.item("qq-error-text")->property("text").toString(), unavailable);
+        QVERIFY(!shell.item("qq-tile-rank:0-0"));
+        QVERIFY(QuickItems::waitAtRest(shell.window));
+        QVERIFY(!shell.shot(QStringLiteral("qq_list_failed_rank_page_%1x%2_%3").arg(size.width()).arg(size.height()).arg(locale))
+                     .isEmpty());
+        s.qq.install(shell.player);
+        const int asked = shell.player.requestCount(path);
+        QVERIFY(shell.pressAtRest("qq-error-retry"));
+        QVERIFY(shell.waitFor("qq-tile-rank:0-1", 15'000));
+        QCOMPARE(shell.player.requestCount(path), asked + 1);
+        QTRY_VERIFY(!shell.item("qq-error-text") || !shell.item("qq-error-text")->isVisible());
+    }
+
     // The search page's tabs: a failed search in the kit's words with its Retry; the song tab's
     // failed next page keeps its footer Retry across a visit to another tab, and that Retry asks
     // the page alone; a hit's play pending until one word at 30 s; marks by song; signed out, no play.
     void searchTabRoads_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("locale");
-        for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
-            for (const char* locale : {"en", "ar"})
-                QTest::addRow("%dx%d %s", size.width(), size.height(), locale) << size << QString::fromLatin1(locale);
+        addSizeLocaleRows();
     }
     void searchTabRoads() {
         QFETCH(QSize, size);
