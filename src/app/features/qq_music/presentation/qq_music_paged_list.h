@@ -18,9 +18,9 @@ class APP_EXPORT QqMusicPagedList : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the QQ Music listing pages.")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
+    // Its rows, their load state and their next page's, as the kit's row model holds them.
     Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
     // "loading", "error", "empty" or "items": what the view shows.
     Q_PROPERTY(QString view READ view NOTIFY stateChanged)
