@@ -311,9 +311,11 @@ QJsonObject FakePlayerQqMusic::artistDetail(const RecordedRequest& r) const {
     const int page = qMax(0, r.queryValue("page").toInt());
     QJsonArray items;
     for (int n = page * 20; n < qMin(artistSongCount, (page + 1) * 20); ++n)
-        items.append(Song{50000 + n, QStringLiteral("bigmid%1").arg(n), QStringLiteral("Singer Song %1").arg(n),
-                          QStringLiteral("Singer Detail"), true, false, {}, {}}
-                         .toJson());
+        items.append(artistSongsFromCatalogue && n < songs.size()
+                         ? songs.at(n).toJson()
+                         : Song{50000 + n, QStringLiteral("bigmid%1").arg(n), QStringLiteral("Singer Song %1").arg(n),
+                                QStringLiteral("Singer Detail"), true, false, {}, {}}
+                               .toJson());
     const bool more = (page + 1) * 20 < artistSongCount;
     QJsonObject data = artistHeader;
     data.insert("complete", true);
@@ -327,7 +329,6 @@ QJsonObject FakePlayerQqMusic::artistDetail(const RecordedRequest& r) const {
 }
 
 FakeReply FakePlayerQqMusic::detailReply(const RecordedRequest& r) const {
-    if (r.path == u"/qq/music/detail/artist") return FakeReply::json(qqEnvelope(artistDetail(r)));
     const bool byCursor = r.path.endsWith(u"/detail/playlist");
     const int page = byCursor ? r.queryValue("cursor").mid(1).toInt() : r.queryValue("page").toInt();
     if (holdDetailNextPages && page > 0) {
@@ -335,6 +336,7 @@ FakeReply FakePlayerQqMusic::detailReply(const RecordedRequest& r) const {
         held.action = FakeReply::Action::Hold;
         return held;
     }
+    if (r.path == u"/qq/music/detail/artist") return FakeReply::json(qqEnvelope(artistDetail(r)));
     QJsonArray items;
     for (const Song& s : songs.mid(page * detailPageSongs, detailPageSongs)) items.append(s.toJson());
     const bool more = page + 1 < detailPages;

@@ -88,6 +88,8 @@ public:
     // The singer page: this many songs ("Singer Song <n>", id 50000+n), 20 a page, under
     // `artistHeader`; `isCollected` while its singer id is in `followedSingers`.
     int artistSongCount = 5;
+    // The singer's songs are those of `songs` instead (a play of one is taken as that song).
+    bool artistSongsFromCatalogue = false;
     QJsonObject artistHeader{{"title", "Singer Detail"}, {"singerId", "500"}, {"singerMid", "smid500"},
                              {"description", "A singer of the fake catalogue."}};
     QStringList followedSingers;
@@ -108,7 +110,7 @@ public:
     int detailPageSongs = 5;
     bool detailEmptyCursor = false;
     QJsonObject detailExtra;
-    // Pages after the first are held until the test releases them.
+    // Pages after the first (the singer's too) are held until the test releases them.
     bool holdDetailNextPages = false;
     // Collecting an album or playlist: refused (code 1), or held until released.
     bool refuseCollect = false;

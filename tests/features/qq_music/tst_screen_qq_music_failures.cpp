@@ -1,4 +1,5 @@
 #include "app_localizations.h"
+#include "qq_music_clock_stage.h"
 #include "connected_shell_stage.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/session/device_session.h"
@@ -24,53 +25,9 @@
 // A QQ Music playlist page whose player fails its songs: a 503, a player that
 // never answers, a connection cut before the answer. The page shows the
 // failure's words with Retry (no empty list, no spinner past the route's
-// limit), and Retry loads the songs once the player is healthy. The QQ Music
-// service's device requests run on a fake clock, so the silent player's limit
-// passes without waiting for it.
+// limit), and Retry loads the songs once the player is healthy.
 namespace qq_failures_test {
-struct Stage {
-    FakePlayerQqMusic qq;
-    FakeClock clock;
-    QNetworkAccessManager network;
-    std::unique_ptr<ApiService> api;  // outlives the root, whose QQ Music service sends through it
-    ConnectedShellStage shell;
-    std::unique_ptr<StreamingService> original;
-    ~Stage() { shell.player.stop(); }
-
-    // Arabic: the shell mirrors its layout, as the app does for a right-to-left language.
-    void inArabic() {
-        shell.shellQml = QmlScreenStage::mirroringShellWindow(1);
-        shell.screen.app().localeProvider().setLanguageTag(QStringLiteral("ar"));
-    }
-    bool start() {
-        if (!shell.serveHandshake("SN-QQF", R"({"httpNowPlayingV2":true})")) return false;
-        qq.install(shell.player);
-        MyApp& app = shell.screen.app();
-        api = std::make_unique<ApiService>(&network, &clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
-        api->setCurrentDeviceSource(&app.deviceSession());
-        auto service = std::make_unique<QqMusicService>(*api, clock, app.deviceSession());
-        service->useNowPlaying(app.musicProvider());
-        service->useToasts(app.toasts());
-        original = app.streamingServices().replace(std::move(service));
-        return original && shell.showAndConnect();
-    }
-    bool openSection() {
-        qvariant_cast<MainTabController*>(shell.item("shell")->property("controller"))->tabTap(1);
-        if (!shell.waitFor("discoverScreen") || !QTest::qWaitFor([&] { return shell.settled("discoverScreen"); }, 10'000))
-            return false;
-        if (!shell.screen.app().appNavigator().push(shell.item("discoverScreen"), QStringLiteral("QqMusicPage")))
-            return false;
-        return shell.waitFor("qq-tile-rec:treasures-0", 15'000);
-    }
-    QString retryText() const {
-        QQuickItem* retry = shell.item("qq-detail-retry");
-        return retry && retry->isVisible() ? retry->property("text").toString() : QString();
-    }
-    bool spinnerShown() const {
-        QQuickItem* spinner = shell.item("qq-detail-loading");
-        return spinner && spinner->isVisible();
-    }
-};
+using Stage = qq_clock_stage::Stage;
 }  // namespace qq_failures_test
 
 class TestScreenQqMusicFailures : public QObject {

@@ -1,6 +1,7 @@
 #include "connected_shell_stage.h"
 #include "fake_cover_reply.h"
 #include "fake_player_qq_music.h"
+#include "features/qq_music/domain/qq_music_row_record.h"
 #include "my_app.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "data/services/device_api/api_service.h"
@@ -312,7 +313,7 @@ private slots:
         QVERIFY(s.pressAtRest("qq-for-you"));
         QVERIFY(s.waitFor("qq-detail-row-5", 15'000));
         QCOMPARE(s.player.requestCount("/qq/music/recommend/personal/songs"), 1);
-        QCOMPARE(s.item("qq-detail-row-0")->property("song").toMap().value("title").toString(), QString("QQ Song 20"));
+        QCOMPARE(s.item("qq-detail-row-0")->property("song").value<QqMusicRowRecord>().title, QString("QQ Song 20"));
         QCOMPARE(s.item("qq-detail-second")->property("label").toString(), s.ui(u"随机播放"_qs));
         QVERIFY(s.both("qq_pages_personal", "qq-detail-row-5"));
         QVERIFY(s.pressAtRest("qq-detail-second"));

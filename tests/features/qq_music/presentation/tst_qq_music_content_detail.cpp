@@ -59,7 +59,7 @@ struct DetailStage {
     }
     QStringList rowTitles() const {
         QStringList out;
-        for (int i = 0; i < page->model()->rowCount(); ++i) out.append(page->model()->recordAt(i).toMap().value("title").toString());
+        for (int i = 0; i < page->model()->rowCount(); ++i) out.append(page->model()->rowAt(i)->title);
         return out;
     }
 };

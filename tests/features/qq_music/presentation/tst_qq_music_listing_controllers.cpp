@@ -1,6 +1,7 @@
 #include "api_test_fixture.h"
 #include "fake_player_qq_music.h"
 #include "features/qq_music/presentation/qq_music_artist_detail_controller.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "features/qq_music/presentation/qq_music_library_controller.h"
 #include "features/qq_music/presentation/qq_music_listing_rules.h"
 #include "features/qq_music/presentation/qq_music_new_content_controller.h"
@@ -128,7 +129,7 @@ private slots:
         s.follow(c);
         c.setArtist({{"id", openedId}, {"mid", "smid500"}, {"name", "Opened"}});
         c.refresh();
-        QTRY_COMPARE(c.songs()->view(), QString("items"));
+        QTRY_VERIFY(c.songs()->state()->loaded());
         QCOMPARE(c.name(), QString("Singer Detail"));
         c.toggleFollow();
         if (!followable) {
@@ -154,7 +155,7 @@ private slots:
         c.setInitiallyFollowed(true);
         QVERIFY(c.followed());
         c.refresh();
-        QTRY_COMPARE(c.songs()->view(), QString("items"));
+        QTRY_VERIFY(c.songs()->state()->loaded());
         QVERIFY(!c.followed());  // the detail's report wins over the opener's flag
         s.qq.followRefusal = QStringLiteral("关注失败了");
         c.toggleFollow();
@@ -178,21 +179,21 @@ private slots:
         s.qq.artistSongCount = 5000;
         QqMusicArtistDetailController c;
         s.follow(c);
-        QAbstractItemModelTester tester(c.songs()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(c.songs(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         c.setArtist({{"id", "500"}, {"name", "Big"}});
         c.refresh();
-        QTRY_COMPARE(c.songs()->model()->rowCount(), 20);
+        QTRY_COMPARE(c.songs()->rowCount(), 20);
         c.loadMore();
         c.loadMore();  // one next page at a time
-        QTRY_COMPARE(c.songs()->model()->rowCount(), 40);
+        QTRY_COMPARE(c.songs()->rowCount(), 40);
         QCOMPARE(s.pagesAsked("/qq/music/detail/artist"), (QStringList{"0", "1"}));
-        QCOMPARE(c.songs()->model()->recordAt(39).toMap().value("title").toString(), QString("Singer Song 39"));
+        QCOMPARE(c.songs()->rowAt(39)->title, QString("Singer Song 39"));
         c.loadMore();
         QVERIFY(c.songs()->loadingMore());
         c.refresh();
-        QTRY_VERIFY(!c.songs()->loading());
+        QTRY_VERIFY(!c.songs()->state()->loading());
         QVERIFY(!c.songs()->loadingMore());
-        QCOMPARE(c.songs()->model()->rowCount(), 20);
+        QCOMPARE(c.songs()->rowCount(), 20);
         QCOMPARE(s.pagesAsked("/qq/music/detail/artist"), (QStringList{"0", "1", "2", "0"}));
         // A row plays within the singer's source from that song.
         c.playSong(3);

@@ -71,6 +71,8 @@ private slots:
             QTest::addRow("netease %s while kugou plays its title", page) << "netease" << page << kugou << neteaseRows << -1;
             QTest::addRow("kugou %s while qq plays its title", page) << "kugou" << page << qq << kugouRows << -1;
         }
+        QTest::newRow("qq list pages' typed rows") << "qqMusic" << "qq typed" << qq << qqRows << 1;
+        QTest::newRow("qq typed rows while kugou plays its title") << "qqMusic" << "qq typed" << kugou << qqRows << -1;
         QTest::newRow("qq singer page") << "qqMusic" << "qq tiles" << qq << qqRows << 1;
         QTest::newRow("qq singer page while netease plays its title") << "qqMusic" << "qq tiles" << netease << qqRows << -1;
         QTest::newRow("apple detail and search pages") << "appleMusic" << "apple pages" << apple << appleRows << 1;
@@ -110,7 +112,12 @@ private slots:
             row.record = record;
             // QQ Music's own lists give the row its identity from the song.
             if (kind == u"qqMusic") row = QqMusicRows::row(QqMusicItem::fromJson(QJsonObject::fromVariantMap(record)), {});
-            if (page == u"list") {
+            if (page == u"qq typed") {
+                // The list pages' rows carry the song in their typed record.
+                const StreamingRow typed =
+                    QqMusicRows::songRow(QqMusicItem::fromJson(QJsonObject::fromVariantMap(record)), true, std::nullopt);
+                shown << (marks.markFor(typed) == StreamingRowMarks::Mark::Playing);
+            } else if (page == u"list") {
                 shown << (marks.markFor(row) == StreamingRowMarks::Mark::Playing);
             } else if (page == u"hub") {
                 FavoriteItem item;

@@ -1,5 +1,8 @@
 #include "fake_clock.h"
 #include "core/async/clock.h"
+#include "data/models/streaming/third_party_music_info.h"
+#include "domain/streaming/streaming_playback_hooks.h"
+#include "providers/music_provider.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
@@ -23,9 +26,11 @@ public:
             co_return Outcome<StreamingPage>(failure);
         }
         StreamingPage page;
-        // Two rows of one title on every page: only the played one is marked.
-        for (int i = 0; i < (index < pages ? 2 : 0); ++i)
-            page.rows.append({QStringLiteral("%1%2-%3").arg(m_prefix).arg(index).arg(i), u"Same Title"_qs, u"Artist"_qs, {}, {}, false, {}});
+        // Two rows of one title on every page: only the played one is marked. The record names the song.
+        for (int i = 0; i < (index < pages ? 2 : 0); ++i) {
+            const QString id = QStringLiteral("%1%2-%3").arg(m_prefix).arg(index).arg(i);
+            page.rows.append({id, u"Same Title"_qs, u"Artist"_qs, {}, {}, false, QVariant(u"song:"_qs + id)});
+        }
         page.hasMore = index + 1 < pages;
         co_return Outcome<StreamingPage>::success(std::move(page));
     }
@@ -58,6 +63,14 @@ public:
     QStringList played;
     Clock* clock = nullptr;
     qint64 listAnswerMs = 0;
+};
+
+// A service whose player names a song by what the rows keep in their records, not by their ids.
+class RecordKeyedHooks final : public StreamingPlaybackHooks {
+public:
+    bool ownsTrack(const ThirdPartyMusicInfo&) const override { return true; }
+    QStringList songKeys(const ThirdPartyMusicInfo& track) const override { return {track.songPath.value_or(QString())}; }
+    QStringList rowSongKeys(const QVariant& record) const override { return {record.toString()}; }
 };
 
 struct ListPageStage {
@@ -288,6 +301,41 @@ private slots:
         QCOMPARE(s.markOf(1), u"preparing"_qs);
         s.clock.advance(20'000);
         QCOMPARE(told.size(), 1);
+    }
+
+    // A service whose player reports a song by a key of the row's record: read by all the row's
+    // keys, the report ends the pending play (no word at 30 s); by its id alone the wait runs out.
+    void pendingPlayEndsByAnyKeyOfItsRow_data() {
+        QTest::addColumn<bool>("byRowKeys");
+        QTest::addColumn<int>("said");
+        QTest::newRow("by the row's keys") << true << 0;
+        QTest::newRow("by its id alone") << false << 1;
+    }
+    void pendingPlayEndsByAnyKeyOfItsRow() {
+        QFETCH(bool, byRowKeys);
+        QFETCH(int, said);
+        ListPageStage s;
+        MusicProvider music{s.clock};
+        RecordKeyedHooks hooks;
+        RegistryRowMarks marks(music, hooks);
+        marks.setReading({.pendingByRowKeys = byRowKeys});
+        s.page->useMarks(&marks);
+        s.page->setTab(0);
+        QTRY_VERIFY(s.page->state()->loaded());
+        QSignalSpy told(s.page.get(), &StreamingListPage::said);
+        s.page->play(1);
+        QTRY_COMPARE(s.road.played, QStringList{u"a0-1"_qs});
+        QCOMPARE(s.page->feedback()->pendingId(), u"a0-1"_qs);
+        music.apply([](PlaybackRules& r) {
+            r.state().app.thirdPartyMusicInfo = ThirdPartyMusicInfo::fromJson(QJsonObject{{"song_path", "song:a0-1"}});
+            r.state().track.isPlaying = true;
+        });
+        QCOMPARE(s.page->feedback()->pendingId().isEmpty(), byRowKeys);
+        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs);
+        QCOMPARE(told.size(), said);
+        QCOMPARE(s.markOf(1), u"playing"_qs);
+        QCOMPARE(s.markOf(0), u"idle"_qs);
+        s.page->useMarks(nullptr);
     }
 
     // Each tab keeps its own state: Retry on one loads that one; a failed tab loads again when

@@ -1,6 +1,7 @@
 #include "features/qq_music/domain/qq_music_playback_hooks.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
+#include "features/qq_music/domain/qq_music_row_record.h"
 #include "features/qq_music/domain/qq_music_track_identity.h"
 
 bool QqMusicPlaybackHooks::isOwnValue(const Text& value) const { return QqMusicTrackIdentity::isOwnValue(value); }
@@ -14,12 +15,18 @@ QStringList QqMusicPlaybackHooks::songKeys(const ThirdPartyMusicInfo& track) con
 }
 
 QStringList QqMusicPlaybackHooks::rowSongKeys(const QVariant& record) const {
-    const QVariantMap song = record.toMap();
-    const auto text = [&song](const char* key) -> Text {
-        const QString value = song.value(QLatin1String(key)).toString().trimmed();
+    const auto text = [](const QString& raw) -> Text {
+        const QString value = raw.trimmed();
         return value.isEmpty() ? std::nullopt : Text(value);
     };
-    return QqMusicTrackIdentity::itemKeys(text("songId"), text("songMid"));
+    if (record.metaType() == QMetaType::fromType<QqMusicRowRecord>()) {
+        const auto song = record.value<QqMusicRowRecord>();
+        return QqMusicTrackIdentity::itemKeys(text(song.songId), text(song.songMid));
+    }
+    // The lists not yet on the typed record (the home's lanes, the listings) carry a map.
+    const QVariantMap song = record.toMap();
+    return QqMusicTrackIdentity::itemKeys(text(song.value(QStringLiteral("songId")).toString()),
+                                          text(song.value(QStringLiteral("songMid")).toString()));
 }
 
 namespace {

@@ -7,6 +7,8 @@ Row {
     property real sc: 1
     property bool collected: false
     property bool busy: false
+    // Play All needs loaded rows: never over a list that failed, is empty or still loads.
+    property bool canPlayAll: true
     signal playAllPressed()
     signal secondPressed()
     spacing: 12 * sc
@@ -18,6 +20,8 @@ Row {
         height: actions.height
         radius: height / 2
         color: "#00F285"
+        enabled: actions.canPlayAll
+        opacity: enabled ? 1 : 0.6
         Row {
             anchors.centerIn: parent
             spacing: 6

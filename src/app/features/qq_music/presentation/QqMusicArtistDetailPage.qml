@@ -15,7 +15,7 @@ Item {
     readonly property alias controller: controller
     readonly property PageNavigation navigation: PageNavigation { page: page }
     readonly property real sc: QqMusicDisplay.designScale(width)
-    readonly property QqMusicPagedList shown: controller.selectedTab === 0 ? controller.songs : controller.albums
+    readonly property StreamingRowModel shown: controller.selectedTab === 0 ? controller.songs : controller.albums
     function handleBack() { navigation.back() }
 
     QqMusicArtistDetailController {
@@ -80,17 +80,29 @@ Item {
         cellWidth: songs ? width : albumWidth + 16 * page.sc
         cellHeight: songs ? 56 * page.sc + 20 * page.sc : albumWidth * 53 / 43 + 20 * page.sc
         leftMargin: songs ? 0 : side
-        model: page.shown.model
+        model: page.shown
         header: artistHeader
         footer: Item {
             width: grid.width
-            height: (page.shown.loadingMore ? 56 * page.sc : 0) + 108 * page.sc
+            height: (page.shown.loadingMore || moreRetry.visible ? 56 * page.sc : 0) + 108 * page.sc
             BusyIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: page.shown.loadingMore
                 running: visible
                 width: 24; height: 24
                 Material.accent: "#00F285"
+            }
+            // A next page that failed: the rows stay, and this retries that page alone.
+            QqMusicDetailRetry {
+                id: moreRetry
+                objectName: "qq-artist-footer-retry"
+                labelName: "qq-artist-footer-retry-label"
+                visible: page.shown.moreFailure !== "" && !page.shown.loadingMore
+                width: parent.width
+                height: visible ? 56 * page.sc : 0
+                sc: page.sc
+                error: page.shown.moreFailure
+                onRetryPressed: controller.retryMore()
             }
         }
         onContentYChanged: nearEnd()
@@ -103,6 +115,7 @@ Item {
             required property var record
             readonly property var row: record
             required property int index
+            required property string mark
             width: grid.cellWidth
             height: grid.cellHeight
             QqMusicPurchasedSongTile {
@@ -115,9 +128,9 @@ Item {
                 index: cell.index
                 numbered: true
                 sc: page.sc
-                playbackState: { QqMusicScreens.playbackRevision; return grid.songs ? QqMusicScreens.visualState(cell.row.item) : "idle" }
+                playbackState: grid.songs ? cell.mark : "idle"
                 onPressed_: controller.playSong(cell.index)
-                onMorePressed: QqMusicScreens.openSongSheet(cell.row.item)
+                onMorePressed: controller.openSongSheet(cell.index)
             }
             QqMusicAlbumCard {
                 objectName: "qq-artist-album-" + cell.index
@@ -134,7 +147,7 @@ Item {
     PullToRefresh {
         target: grid
         accent: "#00F285"
-        refreshing: controller.songs.loading || controller.albums.loading
+        refreshing: controller.songs.state.loading || controller.albums.state.loading
         onRefreshRequested: controller.refresh()
     }
 
@@ -180,6 +193,7 @@ Item {
                 sc: page.sc
                 collected: controller.followed
                 busy: controller.followBusy
+                canPlayAll: controller.list.canPlayAll
                 onPlayAllPressed: controller.playAll()
                 onSecondPressed: controller.toggleFollow()
             }
@@ -215,10 +229,10 @@ Item {
             Item {
                 width: parent.width
                 height: 80 * page.sc
-                visible: page.shown.view === "loading" || page.shown.view === "error"
+                visible: page.shown.state.loading || page.shown.state.failed || page.shown.state.signedOut
                 BusyIndicator {
                     anchors.centerIn: parent
-                    visible: page.shown.view === "loading"
+                    visible: page.shown.state.loading
                     running: visible
                     width: 28; height: 28
                     Material.accent: "#00F285"
@@ -226,16 +240,16 @@ Item {
                 Text {
                     objectName: "qq-detail-retry"
                     anchors.centerIn: parent
-                    visible: page.shown.view === "error"
+                    visible: page.shown.state.failed || page.shown.state.signedOut
                     width: Math.min(implicitWidth, parent.width - 40)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     textFormat: Text.PlainText
-                    text: (page.shown.error.trim() !== "" ? LibrarySheetRules.uiText(page.shown.error, S.localeName) : S.loadFailed) + " · " + S.retry
+                    text: (page.shown.state.message.trim() !== "" ? LibrarySheetRules.uiText(page.shown.state.message, S.localeName) : S.loadFailed) + " · " + S.retry
                     color: "#9EA1A8"
                     font.pixelSize: 14 * page.sc
-                    MouseArea { anchors.fill: parent; anchors.margins: -10; onClicked: page.shown.load() }
+                    MouseArea { anchors.fill: parent; anchors.margins: -10; onClicked: page.shown.state.retry() }
                 }
             }
             Item { width: 1; height: 4 * page.sc }

@@ -153,7 +153,8 @@ Item {
                 sc: page.sc
                 collected: controller.collected
                 collectedKnown: controller.collectedKnown
-                loading: controller.loading
+                loading: controller.loadState.loading
+                canPlayAll: controller.list.canPlayAll
                 busy: controller.favoriteBusy
                 shuffles: controller.shuffles
                 collectable: controller.collectable || controller.favoriteBusy
@@ -200,9 +201,20 @@ Item {
             width: list.width - list.leftMargin - list.rightMargin
             QqMusicLoadingFooter {
                 objectName: "qq-detail-footer"
-                visible: controller.loadingMore
+                visible: controller.model.loadingMore
                 width: parent.width
                 sc: page.sc
+            }
+            // A next page that failed: the rows stay, and this retries that page alone.
+            QqMusicDetailRetry {
+                objectName: "qq-detail-footer-retry"
+                labelName: "qq-detail-footer-retry-label"
+                visible: controller.model.moreFailure !== "" && !controller.model.loadingMore
+                width: parent.width
+                height: visible ? 56 * page.sc : 0
+                sc: page.sc
+                error: controller.model.moreFailure
+                onRetryPressed: controller.retryMore()
             }
             Item { width: 1; height: 108 * page.sc }
         }

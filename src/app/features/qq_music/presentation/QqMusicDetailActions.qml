@@ -11,6 +11,8 @@ Row {
     // and, once the page is no longer loading, says so.
     property bool collectedKnown: true
     property bool loading: false
+    // Play All needs loaded rows: never over a list that failed, is empty or still loads.
+    property bool canPlayAll: true
     property bool busy: false
     property bool shuffles: false
     // A collect toggle without an action shows its state and takes no press.
@@ -63,6 +65,8 @@ Row {
         ink: "black"
         glyph: "qrc:/Vessany/assets/images/svg/qq_music_detail_play_all.svg"
         label: ShellServices.uiText("播放全部", S.localeName)
+        active: actions.canPlayAll
+        enabled: active
         onPressed_: actions.playAllPressed()
     }
     ActionButton {

@@ -1,16 +1,17 @@
 import QtQuick
 import Vessany
 
-// A list's first page failed: the error, " · " and "Retry" as one grey press of at most two lines.
+// A list's page failed: the error, " · " and "Retry" as one grey press of at most two lines.
 Item {
     id: retry
     property real sc: 1
     property string error
+    property string labelName: "qq-detail-retry"
     signal retryPressed()
     height: Math.max(80 * sc, label.implicitHeight + 24)
     Text {
         id: label
-        objectName: "qq-detail-retry"
+        objectName: retry.labelName
         anchors.centerIn: parent
         width: Math.min(implicitWidth, retry.width - 40)
         horizontalAlignment: Text.AlignHCenter

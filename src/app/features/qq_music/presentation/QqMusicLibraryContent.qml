@@ -92,10 +92,10 @@ Item {
                 onContentHeightChanged: libraryContent.nearEnd(listView)
                 footer: Item {
                     width: listView.width
-                    height: (libraryContent.list.loadingMore ? 56 * libraryContent.sc : 0) + libraryContent.bottomRoom
+                    height: (libraryContent.list.model.loadingMore ? 56 * libraryContent.sc : 0) + libraryContent.bottomRoom
                     BusyIndicator {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        visible: libraryContent.list.loadingMore
+                        visible: libraryContent.list.model.loadingMore
                         running: visible
                         width: 24; height: 24
                         Material.accent: "#00F285"
@@ -106,7 +106,7 @@ Item {
             PullToRefresh {
                 target: listView
                 accent: "#00F285"
-                refreshing: libraryContent.list.loading
+                refreshing: libraryContent.list.model.state.loading
                 onRefreshRequested: libraryContent.list.load()
             }
         }
@@ -217,10 +217,10 @@ Item {
                 onContentHeightChanged: libraryContent.nearEnd(gridView)
                 footer: Item {
                     width: gridView.width
-                    height: (libraryContent.list.loadingMore ? 56 * libraryContent.sc : 0) + libraryContent.bottomRoom
+                    height: (libraryContent.list.model.loadingMore ? 56 * libraryContent.sc : 0) + libraryContent.bottomRoom
                     BusyIndicator {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        visible: libraryContent.list.loadingMore
+                        visible: libraryContent.list.model.loadingMore
                         running: visible
                         width: 24; height: 24
                         Material.accent: "#00F285"
@@ -258,7 +258,7 @@ Item {
             PullToRefresh {
                 target: gridView
                 accent: "#00F285"
-                refreshing: libraryContent.list.loading
+                refreshing: libraryContent.list.model.state.loading
                 onRefreshRequested: libraryContent.list.load()
             }
         }

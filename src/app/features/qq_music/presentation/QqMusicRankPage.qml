@@ -56,7 +56,7 @@ Item {
             anchors.centerIn: parent
             visible: controller.state === "error"
             error: controller.error
-            onRetry: controller.load()
+            onRetry: controller.loadState.retry()
         }
         Flickable {
             id: flick

@@ -4,7 +4,13 @@
 #include "features/qq_music/data/qq_music_client.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/data/qq_music_values.h"
+#include "features/qq_music/presentation/qq_music_row_marks.h"
+#include "features/qq_music/presentation/qq_music_screens.h"
 #include "features/qq_music/qq_music_service.h"
+#include "core/async/clock.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include <QLocale>
@@ -21,16 +27,17 @@ QString qqArtistPicked(const QString& reply, const QString& previous) {
 }
 }  // namespace
 
-QqMusicArtistDetailController::QqMusicArtistDetailController(QObject* parent) : QObject(parent) {
-    using Reply = QqMusicPagedList::Reply;
-    m_songs = new QqMusicPagedList(
+QqMusicArtistDetailController::QqMusicArtistDetailController(QObject* parent)
+    : QObject(parent), m_marks(new RegistryRowMarks(this)) {
+    using Reply = QqMusicListingSource::Reply;
+    auto songs = std::make_unique<QqMusicListingSource>(
         [this](int page, QString) -> QCoro::Task<Outcome<Reply>> {
             QqMusicClient* client = qqArtistPageClient(m_services);
             if (!client) co_return Failure{OutcomeKind::NotConnected, QStringLiteral("QQ音乐艺人详情加载失败")};
             QPointer<QqMusicArtistDetailController> self(this);
             // Always by the singer the page was opened with.
             const Outcome<QqMusicArtistDetailData> read = co_await client->getArtistDetail(m_artist, page);
-            if (!read.ok()) co_return Failure{OutcomeKind::Failed, read.message()};
+            if (!read.ok()) co_return read.failure();
             const QqMusicArtistDetailData d = read.value();
             QqMusicSearchPageData out;
             out.page = d.page;
@@ -58,22 +65,48 @@ QqMusicArtistDetailController::QqMusicArtistDetailController(QObject* parent) : 
                                 emit self->followChanged();
                             }};
         },
-        QqMusicListingRules::artistDetailItemKey, this);
-    m_albums = new QqMusicPagedList(
+        QqMusicListingRules::artistDetailItemKey,
+        [](const QqMusicItem& item) { return QqMusicRows::songRow(item, item.isPlayable(), std::nullopt); });
+    auto albums = std::make_unique<QqMusicListingSource>(
         [this](int page, QString) -> QCoro::Task<Outcome<Reply>> {
             QqMusicClient* client = qqArtistPageClient(m_services);
             if (!client) co_return Failure{OutcomeKind::NotConnected, QStringLiteral("QQ音乐艺人专辑加载失败")};
             const Outcome<QqMusicSearchPageData> read = co_await client->getArtistAlbums(identity(), page);
-            if (!read.ok()) co_return Failure{OutcomeKind::Failed, read.message()};
+            if (!read.ok()) co_return read.failure();
             co_return Reply{read.value(), {}};
         },
-        QqMusicListingRules::artistDetailItemKey, this);
-    m_albums->setMergedPaging(QqMusicPagedList::MergedPaging::replyWithoutCursor);
+        QqMusicListingRules::artistDetailItemKey,
+        [](const QqMusicItem& item) { return QqMusicRows::songRow(item, false, std::nullopt); });
+    albums->setMergedPaging(QqMusicListingSource::MergedPaging::replyWithoutCursor);
+    m_songs = songs.get();
+    m_albums = albums.get();
+    std::vector<std::unique_ptr<StreamingPageSource>> sources;
+    sources.push_back(std::move(songs));
+    sources.push_back(std::move(albums));
+    m_list = new StreamingListPage(Clock::system(), *this, std::move(sources), this);
+    m_list->setLocaleName(m_localeName);
+    m_list->useMarks(m_marks);
+    connect(m_list, &StreamingListPage::said, this, &QqMusicArtistDetailController::toast);
+    connect(m_list, &StreamingListPage::tabChanged, this, &QqMusicArtistDetailController::tabChanged);
+}
+
+QqMusicArtistDetailController::~QqMusicArtistDetailController() = default;
+
+void QqMusicArtistDetailController::useClock(Clock& clock) { m_list->feedback()->useClock(clock); }
+
+void QqMusicArtistDetailController::setLocaleName(const QString& name) {
+    if (name.isEmpty() || name == m_localeName) return;
+    m_localeName = name;
+    m_list->setLocaleName(name);
+    emit servicesChanged();
 }
 
 void QqMusicArtistDetailController::setServices(QqMusicPageServices* services) {
     if (m_services == services) return;
     m_services = services;
+    // The list's own pending play marks its row; the player's report ends it.
+    QqMusicRows::followPlayer(*m_marks, services, false);
+    if (m_services && m_services->service()) m_list->feedback()->useClock(m_services->service()->clock());
     emit servicesChanged();
 }
 
@@ -127,17 +160,21 @@ QString QqMusicArtistDetailController::singerIdText() const {
 }
 
 void QqMusicArtistDetailController::selectTab(int tab) {
-    if (tab < songsTab || tab > albumsTab || tab == m_tab) return;
-    m_tab = tab;  // both tabs loaded at the start
-    emit tabChanged();
+    // Both tabs load at the start; one that failed loads again when shown.
+    m_list->setTab(tab);
 }
 
 void QqMusicArtistDetailController::refresh() {
-    m_songs->load();
-    m_albums->load();
+    for (StreamingRowModel* rows : {songs(), albums()})
+        if (!rows->state()->loading()) rows->reload();
 }
 
-void QqMusicArtistDetailController::loadMore() { (m_tab == songsTab ? m_songs : m_albums)->loadMore(); }
+void QqMusicArtistDetailController::loadMore() {
+    if (!(selectedTab() == songsTab ? m_songs : m_albums)->mayLoadMore()) return;
+    m_list->loadMore();
+}
+
+void QqMusicArtistDetailController::retryMore() { m_list->retryMore(); }
 
 void QqMusicArtistDetailController::toggleFollow() {
     if (m_followBusy) return;
@@ -169,48 +206,58 @@ QCoro::Task<> QqMusicArtistDetailController::runFollow(bool wanted, QString sing
     emit followChanged();
 }
 
-void QqMusicArtistDetailController::playAll() {
+QList<QqMusicItem> QqMusicArtistDetailController::playableSongs() const {
     QList<QqMusicItem> playable;
     for (const QqMusicItem& i : m_songs->items())
         if (i.isPlayable()) playable.append(i);
-    if (playable.isEmpty()) return;
-    Async::startDetached(runPlayAll(), "qq singer play all");
+    return playable;
 }
 
-QCoro::Task<> QqMusicArtistDetailController::runPlayAll() {
+void QqMusicArtistDetailController::playAll() {
+    if (playableSongs().isEmpty()) return;
+    m_list->playAll();
+}
+
+QCoro::Task<Outcome<>> QqMusicArtistDetailController::checkSignIn() { return QqMusicRows::checkSignIn(m_services); }
+
+namespace {
+Outcome<> qqArtistPlayAnswer(const QString& failure) {
+    if (failure.isEmpty()) return Outcome<>();
+    return Failure{OutcomeKind::Refused, failure};
+}
+}  // namespace
+
+QCoro::Task<Outcome<>> QqMusicArtistDetailController::playList() {
     QPointer<QqMusicArtistDetailController> self(this);
     QqMusicDeviceControl* control = qqArtistPageControl(m_services);
-    if (!control) co_return;
+    if (!control) co_return Failure{OutcomeKind::NotConnected, {}};
     const QString id = singerIdText(), mid = singerMidText();
-    QqMusicDeviceControl::Reply reply;
-    if (!id.isEmpty() || !mid.isEmpty()) {
-        reply = co_await control->playArtistSource(id, mid);
-    } else {
-        QList<QqMusicItem> playable;
-        for (const QqMusicItem& i : m_songs->items())
-            if (i.isPlayable()) playable.append(i);
-        reply = co_await control->playPlaylist(playable, 0);
-    }
-    if (!self) co_return;
-    const QString failure = QqMusicListingRules::playFailure(reply);
-    if (!failure.isEmpty()) emit toast(uiError(failure));
+    const QqMusicDeviceControl::Reply reply = !id.isEmpty() || !mid.isEmpty() ? co_await control->playArtistSource(id, mid)
+                                                                              : co_await control->playPlaylist(playableSongs(), 0);
+    if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
+    co_return qqArtistPlayAnswer(QqMusicListingRules::playFailure(reply));
 }
 
 void QqMusicArtistDetailController::playSong(int row) {
-    const QList<QqMusicItem> items = m_songs->items();
-    if (row < 0 || row >= items.size() || !items.at(row).isPlayable()) return;
-    Async::startDetached(runPlay(items.at(row), items,
-                                 {.selectedIndex = row, .singerId = singerIdText(), .singerMid = singerMidText()}),
-                         "qq singer song play");
+    if (selectedTab() != songsTab || !m_songs->itemAt(row).isPlayable()) return;
+    m_list->play(row);
 }
 
-QCoro::Task<> QqMusicArtistDetailController::runPlay(QqMusicItem item, QList<QqMusicItem> queue,
-                                                     QqMusicPageRules::PlayOptions options) {
+QCoro::Task<Outcome<>> QqMusicArtistDetailController::playRow(StreamingRow, int row) {
     QPointer<QqMusicArtistDetailController> self(this);
     QqMusicDeviceControl* control = qqArtistPageControl(m_services);
-    if (!control) co_return;
-    const QString failure = co_await QqMusicListingRules::play(*control, item, queue, options);
-    if (self && !failure.isEmpty()) emit toast(uiError(failure));
+    if (!control) co_return Failure{OutcomeKind::NotConnected, {}};
+    const QString failure = co_await QqMusicListingRules::play(
+        *control, m_songs->itemAt(row), m_songs->items(),
+        {.selectedIndex = row, .singerId = singerIdText(), .singerMid = singerMidText()});
+    if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
+    co_return qqArtistPlayAnswer(failure);
+}
+
+void QqMusicArtistDetailController::openSongSheet(int row) {
+    const QqMusicItem song = m_songs->itemAt(row);
+    QqMusicScreens* screens = m_services && m_services->service() ? m_services->service()->screens() : nullptr;
+    if (screens && !song.raw.isEmpty()) screens->openSongSheet(song.raw.toVariantMap());
 }
 
 void QqMusicArtistDetailController::openAlbum(int row) {
@@ -228,9 +275,7 @@ void QqMusicArtistDetailController::openDescription() {
 }
 
 void QqMusicArtistDetailController::addAllToQueue() {
-    QList<QqMusicItem> playable;
-    for (const QqMusicItem& i : m_songs->items())
-        if (i.isPlayable()) playable.append(i);
+    const QList<QqMusicItem> playable = playableSongs();
     if (playable.isEmpty()) {
         emit toast(ui(QStringLiteral("暂无可添加的歌曲")));
         return;

@@ -6,7 +6,9 @@
 #include "features/qq_music/data/qq_music_values.h"
 #include "features/qq_music/presentation/qq_music_list_rules.h"
 #include "features/qq_music/presentation/qq_music_page_source.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "features/qq_music/presentation/qq_music_page_rules.h"
 #include "features/qq_music/presentation/qq_music_screens.h"
 #include "features/qq_music/qq_music_service.h"
@@ -26,22 +28,27 @@ QString qqDetailTrim(const QString& s) { return s.trimmed(); }
 }  // namespace
 
 QqMusicContentDetailController::QqMusicContentDetailController(QObject* parent)
-    : QObject(parent), m_model(new StreamingRowModel(this)), m_gradient(new QqMusicCoverGradient(this)),
-      m_marks(new RegistryRowMarks(this)) {
-    m_model->setMarks(m_marks);
+    : QObject(parent), m_list(new StreamingListPage(Clock::system(), *this, makeSource(), this)),
+      m_gradient(new QqMusicCoverGradient(this)), m_marks(new RegistryRowMarks(this)) {
+    m_list->useMarks(m_marks);
     connect(m_gradient, &QqMusicCoverGradient::changed, this, &QqMusicContentDetailController::gradientChanged);
-    m_model->state()->setLocaleName(m_localeName);
-    m_model->setViewFetches(false);  // the next page is asked for near the list's end
-    m_model->setSource(makeSource());
-    connect(m_model->state(), &StreamingLoadState::changed, this, [this] {
+    m_list->setLocaleName(m_localeName);
+    StreamingRowModel* rows = m_list->rows();
+    connect(rows->state(), &StreamingLoadState::changed, this, [this, rows] {
         emit changed();
-        if (!m_model->state()->loading()) emit loadFinished();
+        if (!rows->state()->loading()) emit loadFinished();
     });
-    connect(m_model, &StreamingRowModel::pagingChanged, this, [this, wasLoadingMore = false]() mutable {
+    connect(rows, &StreamingRowModel::pagingChanged, this, [this, rows, wasLoadingMore = false]() mutable {
         emit changed();
-        if (wasLoadingMore && !m_model->loadingMore()) emit loadFinished();
-        wasLoadingMore = m_model->loadingMore();
+        if (wasLoadingMore && !rows->loadingMore()) emit loadFinished();
+        wasLoadingMore = rows->loadingMore();
     });
+    connect(m_list, &StreamingListPage::said, this, &QqMusicContentDetailController::toast);
+}
+
+void QqMusicContentDetailController::useClock(Clock* clock) {
+    m_clock = clock;
+    if (clock) m_list->feedback()->useClock(*clock);
 }
 
 std::unique_ptr<StreamingPageSource> QqMusicContentDetailController::makeSource() {
@@ -75,14 +82,17 @@ void QqMusicContentDetailController::setServices(QqMusicPageServices* services) 
     if (m_services == services) return;
     if (m_services) disconnect(m_services, nullptr, this, nullptr);
     m_services = services;
-    QqMusicRows::followPlayer(*m_marks, services);
+    // The list's own pending play marks its row; the player's report ends it.
+    QqMusicRows::followPlayer(*m_marks, services, false);
+    // The pending play's window runs on the service's clock.
+    if (!m_clock && m_services && m_services->service()) m_list->feedback()->useClock(m_services->service()->clock());
     if (m_services) {
         // Another player's answers are not this list's: what is in flight is dropped.
         connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {
             ++m_generation;
-            if (m_model->state()->loading() || m_model->loadingMore()) {
+            if (model()->state()->loading() || model()->loadingMore()) {
                 // The list starts again from the new player's first page.
-                m_model->setSource(makeSource());
+                model()->setSource(makeSource());
                 emit changed();
                 emit loadFinished();
             }
@@ -135,7 +145,7 @@ void QqMusicContentDetailController::setArtwork(CoverArtworkSource* artwork) {
 void QqMusicContentDetailController::setLocaleName(const QString& name) {
     if (name.isEmpty() || name == m_localeName) return;
     m_localeName = name;
-    m_model->state()->setLocaleName(name);
+    m_list->setLocaleName(name);
     emit changed();
 }
 
@@ -164,7 +174,7 @@ void QqMusicContentDetailController::say(const QString& text) {
 // ---- what the page shows ----------------------------------------------------------------
 
 QString QqMusicContentDetailController::songsState() const {
-    switch (m_model->state()->phase()) {
+    switch (loadState()->phase()) {
     case StreamingLoadState::Phase::Failed:
     case StreamingLoadState::Phase::SignedOut: return QStringLiteral("retry");
     case StreamingLoadState::Phase::Empty: return QStringLiteral("empty");
@@ -175,10 +185,10 @@ QString QqMusicContentDetailController::songsState() const {
     return QStringLiteral("loading");
 }
 
-bool QqMusicContentDetailController::loading() const { return m_model->state()->loading(); }
-bool QqMusicContentDetailController::loadingMore() const { return m_model->loadingMore(); }
-QString QqMusicContentDetailController::error() const { return m_model->state()->message(); }
-StreamingLoadState* QqMusicContentDetailController::loadState() const { return m_model->state(); }
+bool QqMusicContentDetailController::loading() const { return loadState()->loading(); }
+bool QqMusicContentDetailController::loadingMore() const { return model()->loadingMore(); }
+QString QqMusicContentDetailController::error() const { return loadState()->message(); }
+StreamingLoadState* QqMusicContentDetailController::loadState() const { return m_list->state(); }
 
 QString QqMusicContentDetailController::title() const {
     if (prefersPreview() && !m_item.title.trimmed().isEmpty()) return m_item.title.trimmed();
@@ -279,7 +289,7 @@ void QqMusicContentDetailController::restart() {
     m_favoriteBusy = false;
     m_emptyStreak = 0;
     m_lastPersonalMs = m_kind == Kind::personal ? std::optional(clock().nowMs()) : std::nullopt;
-    m_model->setSource(makeSource());
+    model()->setSource(makeSource());
     emit changed();
     // As when the page opened: once the new arguments have been drawn.
     QTimer::singleShot(0, this, [this, generation = m_generation] {
@@ -294,13 +304,12 @@ void QqMusicContentDetailController::scrolled(double contentY, double contentHei
 }
 
 void QqMusicContentDetailController::load(bool more) {
-    if (more) {
-        if (m_model->state()->loading() || m_model->loadingMore() || !m_model->hasMore()) return;
-        m_model->loadMore();
-    } else if (!m_model->state()->loading()) {
-        m_model->reload();
-    }
+    // A next page that failed waits for its footer's Retry.
+    if (more) m_list->loadMore();
+    else if (!loading()) m_list->reload();
 }
+
+void QqMusicContentDetailController::retryMore() { m_list->retryMore(); }
 
 QCoro::Task<Outcome<StreamingPage>> QqMusicContentDetailController::fetchPage(int index) {
     QPointer<QqMusicContentDetailController> self(this);
@@ -346,20 +355,15 @@ QCoro::Task<Outcome<StreamingPage>> QqMusicContentDetailController::fetchPage(in
     }
     if (!more) m_collectedOverride.reset();
     StreamingPage page;
-    for (qsizetype i = before; i < m_detail->items.size(); ++i) page.rows.append(rowOf(m_detail->items.at(i)));
+    for (qsizetype i = before; i < m_detail->items.size(); ++i) {
+        const QqMusicItem& item = m_detail->items.at(i);
+        page.rows.append(
+            QqMusicRows::songRow(item, m_kind == Kind::album ? canSubmit(item) : item.isPlayable(), m_localeName));
+    }
     page.hasMore = m_detail->hasMore && !(m_kind == Kind::playlist && m_detail->cursor.isEmpty());
     page.nextCursor = m_detail->cursor;
     emit changed();
     co_return page;
-}
-
-StreamingRow QqMusicContentDetailController::rowOf(const QqMusicItem& item) const {
-    QVariantMap map = QqMusicListRules::itemRow(item, m_localeName);
-    map.insert("available", m_kind == Kind::album ? canSubmit(item) : item.isPlayable());
-    StreamingRow row = QqMusicRows::row(item, std::move(map));
-    row.id = item.songIdentity().value_or(QString());
-    row.quality = row.record.toMap().value("qualityTag").toString();
-    return row;
 }
 
 void QqMusicContentDetailController::show(const QqMusicContentDetailData& detail) {
@@ -395,30 +399,45 @@ QqMusicContentDetailData QqMusicContentDetailController::mergePersonal(
 // ---- actions ------------------------------------------------------------------------------
 
 void QqMusicContentDetailController::playAll() {
-    const QList<QqMusicItem> items = playbackItems();
-    if (items.isEmpty()) return say(audiobook() ? QStringLiteral("暂无可播放节目") : QStringLiteral("暂无可播放歌曲"));
-    Async::startDetached(runPlay(items, 0, false), "QQ Music detail play all");
+    if (playbackItems().isEmpty())
+        return say(audiobook() ? QStringLiteral("暂无可播放节目") : QStringLiteral("暂无可播放歌曲"));
+    m_list->playAll();
 }
 
 void QqMusicContentDetailController::shuffleAll() {
     QList<QqMusicItem> items = playbackItems();
     if (items.isEmpty()) return say(QStringLiteral("暂无可播放歌曲"));
     std::shuffle(items.begin(), items.end(), *QRandomGenerator::global());
-    Async::startDetached(runPlay(items, 0, true), "QQ Music detail shuffle");
+    Async::startDetached(runShuffle(std::move(items)), "QQ Music detail shuffle");
 }
 
 namespace {
-QString qqDetailRefusal(const QqMusicDeviceControl::Reply& reply) {
+// The player's answer to a play: taken, or refused in its words.
+Outcome<> qqDetailPlayAnswer(const QqMusicDeviceControl::Reply& reply) {
     const QJsonObject raw = reply && reply->ok() ? (*reply)->raw : QJsonObject();
-    if (QqMusicValues::isSuccessCode(raw.value(u"code"))) return {};
+    if (QqMusicValues::isSuccessCode(raw.value(u"code"))) return Outcome<>();
     const QString said = QqMusicValues::text(raw.value(u"message")).trimmed();
-    return said.isEmpty() ? QStringLiteral("播放失败，请检查设备状态") : said;
+    return Failure{OutcomeKind::Refused, said.isEmpty() ? QStringLiteral("播放失败，请检查设备状态") : said};
 }
 }  // namespace
 
-QCoro::Task<> QqMusicContentDetailController::runPlay(QList<QqMusicItem> items, int index, bool shuffled) {
+QCoro::Task<Outcome<>> QqMusicContentDetailController::checkSignIn() { return QqMusicRows::checkSignIn(m_services); }
+
+QCoro::Task<Outcome<>> QqMusicContentDetailController::playList() { return runPlay(playbackItems(), 0, false); }
+
+QCoro::Task<> QqMusicContentDetailController::runShuffle(QList<QqMusicItem> items) {
+    QPointer<QqMusicContentDetailController> self(this);
+    // A shuffled list starts nowhere known: no row prepares, but the sign-in is asked as for any play.
+    const Outcome<> check = co_await checkSignIn();
+    if (!self) co_return;
+    if (!check) co_return emit toast(StreamingFailureText::message(check.failure(), m_localeName));
+    const Outcome<> answer = co_await runPlay(std::move(items), 0, true);
+    if (self && !answer && answer.kind() != OutcomeKind::Cancelled) say(answer.message());
+}
+
+QCoro::Task<Outcome<>> QqMusicContentDetailController::runPlay(QList<QqMusicItem> items, int index, bool shuffled) {
     QqMusicDeviceControl* c = control();
-    if (!c) co_return;
+    if (!c) co_return Failure{OutcomeKind::NotConnected, {}};
     QPointer<QqMusicContentDetailController> self(this);
     QqMusicDeviceControl::Reply reply;
     const QString folder = playlistFolderId();
@@ -429,18 +448,18 @@ QCoro::Task<> QqMusicContentDetailController::runPlay(QList<QqMusicItem> items, 
     } else {
         reply = co_await c->playPlaylist(items, index, !shuffled && audiobook());
     }
-    if (!self) co_return;
-    if (const QString refusal = qqDetailRefusal(reply); !refusal.isEmpty()) say(refusal);
+    if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
+    co_return qqDetailPlayAnswer(reply);
 }
 
 void QqMusicContentDetailController::activate(int row) {
     if (!rowAvailable(row)) return;
-    Async::startDetached(runPlayRow(row), "QQ Music detail row");
+    m_list->play(row);
 }
 
-QCoro::Task<> QqMusicContentDetailController::runPlayRow(int row) {
+QCoro::Task<Outcome<>> QqMusicContentDetailController::playRow(StreamingRow, int row) {
     QqMusicDeviceControl* c = control();
-    if (!c || !m_detail) co_return;
+    if (!c || !m_detail || row < 0 || row >= m_detail->items.size()) co_return Failure{OutcomeKind::NotConnected, {}};
     QPointer<QqMusicContentDetailController> self(this);
     const QList<QqMusicItem> items = m_detail->items;
     const QqMusicItem song = items.at(row);
@@ -453,7 +472,7 @@ QCoro::Task<> QqMusicContentDetailController::runPlayRow(int row) {
     }
     QqMusicDeviceControl::Reply reply;
     switch (QqMusicPageRules::playRoute(song, options)) {
-    case QqMusicPageRules::PlayRoute::notPlayable: co_return;
+    case QqMusicPageRules::PlayRoute::notPlayable: co_return Failure{OutcomeKind::Refused, QStringLiteral("暂无可播放歌曲")};
     case QqMusicPageRules::PlayRoute::playlistSource:
         reply = co_await c->playPlaylistSource(options.playlistFolderId, song);
         break;
@@ -465,8 +484,8 @@ QCoro::Task<> QqMusicContentDetailController::runPlayRow(int row) {
         break;
     default: reply = co_await c->playSingle(song, options.allowIdentityFallback); break;
     }
-    if (!self) co_return;
-    if (const QString refusal = qqDetailRefusal(reply); !refusal.isEmpty()) say(refusal);
+    if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
+    co_return qqDetailPlayAnswer(reply);
 }
 
 void QqMusicContentDetailController::pressSecond() {

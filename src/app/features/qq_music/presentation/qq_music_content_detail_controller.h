@@ -7,6 +7,7 @@
 #include "features/qq_music/presentation/qq_music_list_sheet.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
 #include "presentation/widgets/cover_artwork_source.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -25,8 +26,9 @@ class QqMusicDeviceControl;
 // apart on the clock, plays the list or a song on the player and collects the
 // album or playlist, showing only the state the player confirmed. Every load
 // carries a generation; an answer of an older one (a refresh, a new item,
-// another player) is dropped.
-class APP_EXPORT QqMusicContentDetailController : public QObject {
+// another player) is dropped. The songs, their load, marks and pending play
+// are the kit's list page; this page hands it QQ Music's plays.
+class APP_EXPORT QqMusicContentDetailController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QqMusicPageServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
@@ -41,11 +43,10 @@ class APP_EXPORT QqMusicContentDetailController : public QObject {
     Q_PROPERTY(CoverArtworkSource* artwork READ artwork WRITE setArtwork NOTIFY servicesChanged)
     // The background's two colours from the cover, lighter first; empty until (unless) the cover gives them.
     Q_PROPERTY(QStringList gradient READ gradient NOTIFY gradientChanged)
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
     Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
     // The first page's fate: loading, the rows, empty, or its failure with Retry.
     Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
     Q_PROPERTY(bool favoriteBusy READ favoriteBusy NOTIFY changed)
     // "loading", "retry", "empty" or "rows": what stands under the buttons.
     Q_PROPERTY(QString songsState READ songsState NOTIFY changed)
@@ -90,10 +91,11 @@ public:
     CoverArtworkSource* artwork() const { return m_artwork; }
     void setArtwork(CoverArtworkSource* artwork);
     QStringList gradient() const { return m_gradient->colorNames(); }
-    // Tests run the spacing on their own clock; else the service's.
-    void useClock(Clock* clock) { m_clock = clock; }
+    // Tests run the spacing and the pending play's window on their own clock; else the service's.
+    void useClock(Clock* clock);
 
-    StreamingRowModel* model() const { return m_model; }
+    StreamingListPage* list() const { return m_list; }
+    StreamingRowModel* model() const { return m_list->rows(); }
     StreamingLoadState* loadState() const;
     bool loading() const;
     bool loadingMore() const;
@@ -121,6 +123,8 @@ public:
     Q_INVOKABLE void load(bool more = false);
     // The list scrolled: within 180 px of its end the next page is asked for.
     Q_INVOKABLE void scrolled(double contentY, double contentHeight, double viewHeight);
+    // The footer's Retry of a next page that failed.
+    Q_INVOKABLE void retryMore();
     Q_INVOKABLE void playAll();
     Q_INVOKABLE void shuffleAll();
     // The second button: shuffle, or the collect toggle.
@@ -159,9 +163,12 @@ private:
     std::unique_ptr<StreamingPageSource> makeSource();
     // Page `index` of the list, merged into the detail; the page carries the songs not shown yet.
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int index);
-    StreamingRow rowOf(const QqMusicItem& item) const;
-    QCoro::Task<> runPlay(QList<QqMusicItem> items, int index, bool shuffled);
-    QCoro::Task<> runPlayRow(int row);
+    // The kit's road: the player's sign-in before a play, a row's play, the whole list.
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    QCoro::Task<Outcome<>> runPlay(QList<QqMusicItem> items, int index, bool shuffled);
+    QCoro::Task<> runShuffle(QList<QqMusicItem> items);
     QCoro::Task<> runCollect(bool wanted);
     QCoro::Task<> runOpenArtist();
     // The album's singer looked up and its page opened; a failure names why not.
@@ -186,7 +193,7 @@ private:
 
     QPointer<QqMusicPageServices> m_services;
     Clock* m_clock = nullptr;
-    StreamingRowModel* m_model;
+    StreamingListPage* m_list;
     QVariantMap m_itemMap;
     QqMusicItem m_item;
     Kind m_kind = Kind::playlist;

@@ -4,8 +4,12 @@
 #include "features/qq_music/presentation/qq_music_list_rules.h"
 #include "features/qq_music/presentation/qq_music_page_rules.h"
 #include "features/qq_music/qq_music_service.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 
-QqMusicRankController::QqMusicRankController(QObject* parent) : QObject(parent) {}
+QqMusicRankController::QqMusicRankController(QObject* parent) : QObject(parent), m_state(new StreamingLoadState(this)) {
+    m_state->setLocaleName(m_localeName);
+    connect(m_state, &StreamingLoadState::retryRequested, this, &QqMusicRankController::load);
+}
 
 void QqMusicRankController::setServices(QqMusicPageServices* services) {
     if (m_services == services) return;
@@ -14,7 +18,7 @@ void QqMusicRankController::setServices(QqMusicPageServices* services) {
     if (m_services)
         connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {
             ++m_generation;
-            m_loading = false;
+            m_state->reset();
             emit changed();
             emit loadFinished();
         });
@@ -24,6 +28,7 @@ void QqMusicRankController::setServices(QqMusicPageServices* services) {
 void QqMusicRankController::setLocaleName(const QString& name) {
     if (name.isEmpty() || name == m_localeName) return;
     m_localeName = name;
+    m_state->setLocaleName(name);
     rebuild();
 }
 
@@ -36,12 +41,14 @@ void QqMusicRankController::setWindowWidth(double width) {
 double QqMusicRankController::scale() const { return QqMusicPageRules::designScale(m_windowWidth); }
 
 QString QqMusicRankController::state() const {
-    if (!m_ranks) return m_error ? QStringLiteral("error") : QStringLiteral("loading");
+    if (!m_ranks) return m_state->failed() || m_state->signedOut() ? QStringLiteral("error") : QStringLiteral("loading");
     return m_ranks->hasContent() ? QStringLiteral("content") : QStringLiteral("empty");
 }
 
+QString QqMusicRankController::error() const { return m_state->message(); }
+
 void QqMusicRankController::load() {
-    if (m_loading) return;
+    if (m_state->loading()) return;
     Async::startDetached(runLoad(), "QQ Music ranks");
 }
 
@@ -50,14 +57,12 @@ QCoro::Task<> QqMusicRankController::runLoad() {
     if (!client) co_return;
     QPointer<QqMusicRankController> self(this);
     const quint64 generation = ++m_generation;
-    m_loading = true;
-    m_error.reset();
+    m_state->begin();
     emit changed();
     const Outcome<QqMusicRankData> reply = co_await client->getRanks();
     if (!self || generation != m_generation) co_return;
     if (reply) m_ranks = reply.value();
-    else m_error = reply.message();
-    m_loading = false;
+    m_state->settle(reply, m_ranks && m_ranks->hasContent() ? 1 : 0);
     rebuild();
     emit loadFinished();
 }

@@ -10,17 +10,21 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class StreamingLoadState;
+
 // The QQ Music ranks in their groups, one row of cover tiles a group; a tile
 // opens its rank's list. A load while one runs is ignored; an answer of an
 // older load (or of another player) is dropped; shown ranks outlive a failed refresh.
+// The load's fate is the kit's load state, worded as every streaming page words it.
 class APP_EXPORT QqMusicRankController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
     Q_PROPERTY(QqMusicPageServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY changed)
     Q_PROPERTY(double scale READ scale NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
     // "loading", "error", "empty" or "content".
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
@@ -36,9 +40,9 @@ public:
     double windowWidth() const { return m_windowWidth; }
     void setWindowWidth(double width);
     double scale() const;
-    bool loading() const { return m_loading; }
+    StreamingLoadState* loadState() const { return m_state; }
     QString state() const;
-    QString error() const { return m_error.value_or(QString()); }
+    QString error() const;
     QQmlListProperty<QqMusicSection> sections() { return m_sections.property(this); }
     const QList<QqMusicSection*>& sectionList() const { return m_sections.sections(); }
 
@@ -58,9 +62,8 @@ private:
     QPointer<QqMusicPageServices> m_services;
     QString m_localeName = QStringLiteral("zh_CN");
     double m_windowWidth = 402;
-    bool m_loading = false;
+    StreamingLoadState* m_state;
     quint64 m_generation = 0;
     std::optional<QqMusicRankData> m_ranks;
-    std::optional<QString> m_error;
     QqMusicSectionList m_sections;
 };

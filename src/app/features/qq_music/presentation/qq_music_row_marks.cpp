@@ -1,9 +1,13 @@
 #include "features/qq_music/presentation/qq_music_row_marks.h"
+#include "features/qq_music/data/qq_music_client.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/data/qq_music_item.h"
 #include "features/qq_music/presentation/qq_music_list_rules.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
 #include "features/qq_music/qq_music_service.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
+#include <QLocale>
 #include <QPointer>
 
 namespace QqMusicRows {
@@ -26,12 +30,51 @@ QList<StreamingRow> rows(const QList<QqMusicItem>& items, const QString& localeN
     return out;
 }
 
-void followPlayer(RegistryRowMarks& marks, QqMusicPageServices* services) {
+StreamingRow songRow(const QqMusicItem& item, bool available, const std::optional<QString>& localeName) {
+    QqMusicRowRecord record;
+    record.key = QqMusicListRules::detailItemKey(item);
+    record.title = item.title;
+    record.secondary = item.secondaryText();
+    record.cover = QqMusicListRules::coverSource(item.artworkUrl);
+    record.qualityTag = localeName ? localizeHardcodedUiText(UiTextContext::forLocale(QLocale(*localeName)), item.qualityTag)
+                                   : item.qualityTag;
+    record.vip = item.vip;
+    record.playable = item.isPlayable();
+    record.available = available;
+    record.songId = item.songId;
+    record.songMid = item.songMid;
+    StreamingRow out;
+    out.id = available ? item.songIdentity().value_or(QString()) : QString();
+    out.title = item.title;
+    out.subtitle = record.secondary;
+    out.cover = record.cover;
+    out.quality = record.qualityTag;
+    out.record = QVariant::fromValue(record);
+    return out;
+}
+
+QCoro::Task<Outcome<>> checkSignIn(QPointer<QqMusicPageServices> services) {
+    QqMusicService* service = services ? services->service() : nullptr;
+    QqMusicClient* client = service ? service->client() : nullptr;
+    if (!client) co_return Failure{OutcomeKind::NotConnected, {}};
+    switch (co_await client->checkLogin()) {
+    case QqMusicClient::LoginStatus::loggedOut:
+    case QqMusicClient::LoginStatus::consentRequired: co_return Failure{OutcomeKind::NotSignedIn, {}};
+    case QqMusicClient::LoginStatus::unavailable: co_return Failure{OutcomeKind::NotConfigured, {}};
+    case QqMusicClient::LoginStatus::loggedIn:
+    case QqMusicClient::LoginStatus::failed: break;
+    }
+    co_return Outcome<>();
+}
+
+void followPlayer(RegistryRowMarks& marks, QqMusicPageServices* services, bool followsPlayPath) {
     static const QString kLink = QStringLiteral("qq-music-pending-link");
     QqMusicService* service = services ? services->service() : nullptr;
     marks.useMusic(service ? services->music() : nullptr, service ? service->playbackHooks() : nullptr);
-    marks.setReading({.heldPaused = StreamingRowMarks::Mark::Paused, .pendingEndsWhenPlaying = true, .playerOutranksPending = true});
+    marks.setReading({.heldPaused = StreamingRowMarks::Mark::Paused, .pendingEndsWhenPlaying = true,
+                      .playerOutranksPending = true, .pendingByRowKeys = true});
     delete marks.findChild<QObject*>(kLink, Qt::FindDirectChildrenOnly);
+    if (!followsPlayPath) return;
     QqMusicDeviceControl* control = service ? service->deviceControl() : nullptr;
     if (!control) return marks.setPendingKeys({});
     auto* link = new QObject(&marks);

@@ -1,9 +1,13 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/services/streaming/platform/streaming_page_source.h"
+#include "features/qq_music/domain/qq_music_row_record.h"
 #include "presentation/widgets/streaming/streaming_row_marks.h"
+#include <QCoroTask>
 #include <QPointer>
 #include <QVariantMap>
+#include <optional>
 
 class QqMusicPageServices;
 struct QqMusicItem;
@@ -14,10 +18,19 @@ struct QqMusicItem;
 namespace QqMusicRows {
 APP_EXPORT StreamingRow row(const QqMusicItem& item, QVariantMap shown);
 APP_EXPORT QList<StreamingRow> rows(const QList<QqMusicItem>& items, const QString& localeName);
+// An item as a list page's row: its typed record, and the song's identity as id while it
+// may be played here (`available`), none otherwise. The quality tag in the words of
+// `localeName`; none: as the player gave it.
+APP_EXPORT StreamingRow songRow(const QqMusicItem& item, bool available, const std::optional<QString>& localeName);
+// Whether the player's QQ Music is signed in, before a play goes out: not signed in (or its
+// consent not given) refuses, as does a player without QQ Music; a check that got no answer
+// lets the play say for itself.
+APP_EXPORT QCoro::Task<Outcome<>> checkSignIn(QPointer<QqMusicPageServices> services);
 // The registry's marks as QQ Music's lists read the player of `services`: a
 // row's song matches the player's by id or by mid, a tap's preparing mark is
 // the play path's own (the song that plays keeps its bars meanwhile, and the
 // mark ends once the player plays the tapped song), and the song the player
 // holds shows paused (its bars standing still). No services: nothing is marked.
-APP_EXPORT void followPlayer(RegistryRowMarks& marks, QqMusicPageServices* services);
+// Without `followsPlayPath` the pending play is the marks' own feedback's (a list page's).
+APP_EXPORT void followPlayer(RegistryRowMarks& marks, QqMusicPageServices* services, bool followsPlayPath = true);
 }  // namespace QqMusicRows

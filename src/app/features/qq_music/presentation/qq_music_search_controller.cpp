@@ -10,7 +10,9 @@
 #include "features/qq_music/presentation/qq_music_screens.h"
 #include "features/qq_music/qq_music_service.h"
 #include "generated/l10n/message_catalogue.h"
+#include "core/async/clock.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -24,14 +26,29 @@ const QqMusicSearchPageData kNoPage;
 }  // namespace
 
 QqMusicSearchController::QqMusicSearchController(QObject* parent)
-    : QObject(parent), m_model(new StreamingRowModel(this)), m_searchState(new StreamingLoadState(this)),
-      m_marks(new RegistryRowMarks(this)) {
-    m_model->setMarks(m_marks);
+    : QObject(parent), m_searchState(new StreamingLoadState(this)), m_marks(new RegistryRowMarks(this)) {
     // Retry on a failed search searches the same words again.
     connect(m_searchState, &StreamingLoadState::retryRequested, this, [this] { submit(m_query); });
-    // The list asks for its next page 240 px before its end, through scrolled().
-    m_model->setViewFetches(false);
-    connect(m_model, &StreamingRowModel::pagingChanged, this, &QqMusicSearchController::changed);
+    std::vector<std::unique_ptr<StreamingPageSource>> sources;
+    for (int tab = song; tab < kTabCount; ++tab) sources.push_back(makeSource(tab));
+    // The lists ask for their next page 240 px before their end, through scrolled().
+    m_page = new StreamingListPage(Clock::system(), *this, std::move(sources), this);
+    m_page->setLocaleName(m_localeName);
+    m_page->useMarks(m_marks);
+    connect(m_page, &StreamingListPage::said, this, &QqMusicSearchController::toast);
+    connect(m_page, &StreamingListPage::tabChanged, this, &QqMusicSearchController::changed);
+    for (int tab = song; tab < kTabCount; ++tab)
+        connect(rowsOf(tab), &StreamingRowModel::pagingChanged, this, &QqMusicSearchController::changed);
+}
+
+std::unique_ptr<StreamingPageSource> QqMusicSearchController::makeSource(int tab) {
+    return std::make_unique<QqMusicPageSource>(
+        20, [self = QPointer(this), tab](int index, QString) -> QCoro::Task<Outcome<StreamingPage>> {
+            if (!self) return QqMusicPageSource::ready(Failure{OutcomeKind::Cancelled});
+            // The first page is the hits the search brought.
+            if (index == 0) return QqMusicPageSource::ready(self->shownPage(tab));
+            return self->fetchMore(tab);
+        });
 }
 
 QqMusicSearchController::~QqMusicSearchController() = default;
@@ -40,13 +57,15 @@ void QqMusicSearchController::setServices(QqMusicPageServices* services) {
     if (m_services == services) return;
     if (m_services) disconnect(m_services, nullptr, this, nullptr);
     m_services = services;
-    QqMusicRows::followPlayer(*m_marks, services);
+    // The page's own pending play marks its hit; the player's report ends it.
+    QqMusicRows::followPlayer(*m_marks, services, false);
+    if (m_services && m_services->service()) m_page->feedback()->useClock(m_services->service()->clock());
     if (m_services) {
         // Another player's answers are not this search's.
         connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {
             ++m_generation;
             m_searching = false;
-            m_loadingMore.clear();
+            for (int tab = song; tab < kTabCount; ++tab) rowsOf(tab)->cancel();
             rebuild();
         });
     }
@@ -56,6 +75,7 @@ void QqMusicSearchController::setServices(QqMusicPageServices* services) {
 void QqMusicSearchController::setLocaleName(const QString& name) {
     if (name.isEmpty() || name == m_localeName) return;
     m_localeName = name;
+    m_page->setLocaleName(name);
     rebuild();
 }
 
@@ -117,8 +137,10 @@ QqMusicSearchPageData& QqMusicSearchController::pageRef(int tab) { return const_
 
 QString QqMusicSearchController::footer() const {
     if (m_selectedTab == all) return {};
-    if (!m_model->moreFailure().isEmpty() || m_moreFailed.contains(m_selectedTab)) return QStringLiteral("retry");
-    return m_model->loadingMore() || m_loadingMore.contains(m_selectedTab) ? QStringLiteral("loading") : QString();
+    // Each tab keeps its own footer: a failed page's Retry waits there across visits to other tabs.
+    const StreamingRowModel* shown = rowsOf(m_selectedTab);
+    if (!shown->moreFailure().isEmpty()) return QStringLiteral("retry");
+    return shown->loadingMore() ? QStringLiteral("loading") : QString();
 }
 
 // ---- landing ------------------------------------------------------------------------------
@@ -153,11 +175,10 @@ void QqMusicSearchController::clearHistory() {
 void QqMusicSearchController::resetResults() {
     m_results = {};
     m_selectedTab = all;
-    m_loadingMore.clear();
-    m_moreFailed.clear();
     m_searchError.reset();
-    ++m_list;
-    m_model->setSource(nullptr);
+    // Every tab starts a new list; the song tab stays the list page's, for the all tab's song hits.
+    for (int tab = song; tab < kTabCount; ++tab) rowsOf(tab)->setSource(makeSource(tab));
+    m_page->setTab(song - song);
 }
 
 void QqMusicSearchController::submit(const QString& text) {
@@ -194,6 +215,9 @@ QCoro::Task<> QqMusicSearchController::runSearch(QString q) {
     else m_searchError = reply.failure();
     m_searching = false;
     qqSearchLog(reply ? u"results for a query"_qs : u"search failed"_qs);
+    // Each tab's first page is its share of the hits.
+    if (reply)
+        for (int tab = song; tab < kTabCount; ++tab) rowsOf(tab)->reload();
     rebuild();
 }
 
@@ -211,7 +235,8 @@ void QqMusicSearchController::close() { ++m_generation; }
 void QqMusicSearchController::selectTab(int tab) {
     if (tab < 0 || tab >= kTabCount || tab == m_selectedTab) return;
     m_selectedTab = tab;
-    showSelected();
+    // The all tab's song hits play from the song tab's list.
+    m_page->setTab((tab == all ? song : tab) - song);
     rebuild();
     emit listReset();
     // A list too short to scroll still pages on, once it is laid out (the view reports it).
@@ -222,25 +247,17 @@ void QqMusicSearchController::selectTab(int tab) {
 void QqMusicSearchController::scrolled(double contentY, double contentHeight, double viewHeight) {
     if (m_selectedTab == all || m_searching) return;
     const double remaining = std::max(0.0, contentHeight - viewHeight - contentY);
-    if (remaining <= kLoadMoreDistance) loadMore(m_selectedTab);
+    // A failed page waits for its retry.
+    if (remaining <= kLoadMoreDistance && mayLoadMore(m_selectedTab)) m_page->loadMore();
 }
 
 void QqMusicSearchController::retryMore() {
-    if (m_selectedTab == all || (m_model->moreFailure().isEmpty() && !m_moreFailed.contains(m_selectedTab))) return;
-    m_moreFailed.remove(m_selectedTab);
-    emit changed();
-    m_model->loadMore();
+    if (m_selectedTab != all) m_page->retryMore();
 }
 
 bool QqMusicSearchController::mayLoadMore(int tab) const {
     const QqMusicSearchPageData& p = page(tab);
     return tab != all && p.hasMore && p.page < (p.nextPage ? *p.nextPage : p.page + 1);
-}
-
-void QqMusicSearchController::loadMore(int tab) {
-    // A failed page waits for its retry.
-    if (tab != m_selectedTab || !mayLoadMore(tab) || !m_model->moreFailure().isEmpty() || m_moreFailed.contains(tab)) return;
-    m_model->loadMore();
 }
 
 StreamingPage QqMusicSearchController::shownPage(int tab) const {
@@ -250,18 +267,14 @@ StreamingPage QqMusicSearchController::shownPage(int tab) const {
     return out;
 }
 
-QCoro::Task<Outcome<StreamingPage>> QqMusicSearchController::fetchMore(int tab, quint64 list) {
+QCoro::Task<Outcome<StreamingPage>> QqMusicSearchController::fetchMore(int tab) {
     QqMusicClient* client = m_services && m_services->service() ? m_services->service()->client() : nullptr;
     if (!client) co_return Failure{OutcomeKind::NotConfigured};
-    // One page a tab at a time: the one on its way redraws the tab when it lands.
-    if (m_loadingMore.contains(tab)) co_return Failure{OutcomeKind::Cancelled};
     QPointer<QqMusicSearchController> self(this);
     const quint64 generation = m_generation;
     const QqMusicSearchPageData& p = page(tab);
     const int number = p.nextPage ? *p.nextPage : p.page + 1;
     const QString q = m_query;
-    m_loadingMore.insert(tab);
-    emit changed();
     Outcome<QqMusicSearchPageData> reply;
     switch (tab) {
     case song: reply = co_await client->searchSongs(q, number); break;
@@ -271,11 +284,8 @@ QCoro::Task<Outcome<StreamingPage>> QqMusicSearchController::fetchMore(int tab, 
     default: reply = co_await client->searchAudiobooks(q, number); break;
     }
     if (!self || generation != m_generation) co_return Failure{OutcomeKind::Cancelled};
-    m_loadingMore.remove(tab);
     if (!reply) {
         qqSearchLog(u"a next page failed"_qs);
-        m_moreFailed.insert(tab);
-        emit changed();
         co_return reply.failure();
     }
     QqMusicSearchPageData& shown = pageRef(tab);
@@ -290,14 +300,8 @@ QCoro::Task<Outcome<StreamingPage>> QqMusicSearchController::fetchMore(int tab, 
     shown.hasMore = reply.value().hasMore && !reply.value().items.isEmpty() && number < next;
     shown.items = merged.items;
     rebuild();
-    if (tab != m_selectedTab) co_return Failure{OutcomeKind::Cancelled};
-    // The tab was left and shown again meanwhile: its list is drawn again with this page in it.
-    if (list != m_list) {
-        showSelected();
-        co_return Failure{OutcomeKind::Cancelled};
-    }
     // Repeated hits take their newer fields in place, so the view keeps its place.
-    for (int at : merged.replaced) m_model->updateRow(at, rowOf(tab, shown.items.at(at)));
+    for (int at : merged.replaced) rowsOf(tab)->updateRow(at, rowOf(tab, shown.items.at(at)));
     StreamingPage out;
     for (qsizetype i = kept; i < shown.items.size(); ++i) out.rows.append(rowOf(tab, shown.items.at(i)));
     out.hasMore = mayLoadMore(tab);
@@ -312,20 +316,6 @@ StreamingRow QqMusicSearchController::rowOf(int tab, const QqMusicItem& item) co
                      map.value("qualityTag").toString(), false, map};
     if (tab == song) row.record = QqMusicRows::row(item, map).record;
     return row;
-}
-
-void QqMusicSearchController::showSelected() {
-    const quint64 list = ++m_list;
-    if (m_selectedTab == all) return m_model->setSource(nullptr);
-    const int tab = m_selectedTab;
-    m_model->setSource(std::make_unique<QqMusicPageSource>(
-        20, [self = QPointer(this), tab, list](int index, QString) -> QCoro::Task<Outcome<StreamingPage>> {
-            if (!self || list != self->m_list) return QqMusicPageSource::ready(Failure{OutcomeKind::Cancelled});
-            // The first page is the hits the search (or an earlier visit) brought.
-            if (index == 0) return QqMusicPageSource::ready(self->shownPage(tab));
-            return self->fetchMore(tab, list);
-        }));
-    m_model->reload();
 }
 
 void QqMusicSearchController::rebuild() {
@@ -352,7 +342,8 @@ void QqMusicSearchController::activate(int tab, int index) {
     if (index < 0 || index >= items.size()) return;
     const QqMusicItem& item = items.at(index);
     if (tab == song) {
-        if (item.isPlayable()) Async::startDetached(runPlay(item, index), "QQ Music search play");
+        // The song tab's list is the list page's whichever tab shows (the all tab shows its first hits).
+        if (item.isPlayable()) m_page->play(index);
         return;
     }
     // Opened from the hub the page has nowhere to take these.
@@ -370,21 +361,22 @@ void QqMusicSearchController::activate(int tab, int index) {
                     {"initiallyCollected", false}});
 }
 
-QCoro::Task<> QqMusicSearchController::runPlay(QqMusicItem item, int at) {
+QCoro::Task<Outcome<>> QqMusicSearchController::checkSignIn() { return QqMusicRows::checkSignIn(m_services); }
+
+QCoro::Task<Outcome<>> QqMusicSearchController::playList() { co_return Failure{OutcomeKind::Unsupported, {}}; }
+
+QCoro::Task<Outcome<>> QqMusicSearchController::playRow(StreamingRow, int at) {
     QqMusicDeviceControl* control = m_services && m_services->service() ? m_services->service()->deviceControl() : nullptr;
-    if (!control) co_return;
-    QPointer<QqMusicSearchController> self(this);
-    // The songs page from the hit; the hit alone when it is not in that list.
     const QList<QqMusicItem> songs = m_results.songs.items;
-    const bool inList = at >= 0 && at < songs.size() && songs.at(at).songIdentity() == item.songIdentity();
-    const QqMusicDeviceControl::Reply reply =
-        inList ? co_await control->playPlaylist(songs, at) : co_await control->playSingle(item);
-    if (!self) co_return;
+    if (!control || at < 0 || at >= songs.size()) co_return Failure{OutcomeKind::NotConnected, {}};
+    QPointer<QqMusicSearchController> self(this);
+    // The songs page from the hit.
+    const QqMusicDeviceControl::Reply reply = co_await control->playPlaylist(songs, at);
+    if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
     const QJsonObject raw = reply && reply->ok() ? (*reply)->raw : QJsonObject();
-    if (QqMusicValues::isSuccessCode(raw.value(u"code"))) co_return;
+    if (QqMusicValues::isSuccessCode(raw.value(u"code"))) co_return Outcome<>();
     const QString said = QqMusicValues::text(raw.value(u"message")).trimmed();
-    emit toast(localizeUiError(UiTextContext::forLocale(QLocale(m_localeName)),
-                               said.isEmpty() ? QStringLiteral("播放失败，请检查设备状态") : said));
+    co_return Failure{OutcomeKind::Refused, said.isEmpty() ? QStringLiteral("播放失败，请检查设备状态") : said};
 }
 
 void QqMusicSearchController::openSongSheet(int tab, int index) {

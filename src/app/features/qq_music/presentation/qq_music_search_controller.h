@@ -4,6 +4,7 @@
 #include "features/qq_music/presentation/qq_music_page_services.h"
 #include "features/qq_music/presentation/qq_music_page_views.h"
 #include "features/qq_music/presentation/qq_music_row_marks.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QHash>
@@ -23,7 +24,9 @@
 // clearing the field, and closing) starts a new generation; older answers are
 // dropped. A song hit plays; the other hits open their pages only when the
 // page was opened with `opensPages` (from the section, not from the hub).
-class APP_EXPORT QqMusicSearchController : public QObject {
+// The single-kind tabs are the kit's list page: each its own list, load state
+// and footer Retry, its marks, the pending play and the sign-in before it.
+class APP_EXPORT QqMusicSearchController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QqMusicPageServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
@@ -42,8 +45,9 @@ class APP_EXPORT QqMusicSearchController : public QObject {
     Q_PROPERTY(QStringList tabCaptions READ tabCaptions NOTIFY changed)
     // The all tab: the kinds with hits, ten each; a section's id is its tab's number.
     Q_PROPERTY(QQmlListProperty<QqMusicSection> sections READ sections NOTIFY changed)
-    // The selected single-kind tab's hits, paged by the shared row model.
-    Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
+    // The selected single-kind tab's hits, paged by the kit's list page.
+    Q_PROPERTY(StreamingRowModel* model READ model NOTIFY changed)
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
     // Under the single-kind list: "", "loading" or "retry".
     Q_PROPERTY(QString footer READ footer NOTIFY changed)
 
@@ -74,7 +78,10 @@ public:
     QStringList tabCaptions() const;
     QQmlListProperty<QqMusicSection> sections() { return m_sections.property(this); }
     const QList<QqMusicSection*>& sectionList() const { return m_sections.sections(); }
-    StreamingRowModel* model() const { return m_model; }
+    StreamingRowModel* model() const { return m_page->rows(); }
+    StreamingListPage* list() const { return m_page; }
+    // The list of a single-kind tab.
+    StreamingRowModel* rowsOf(int tab) const { return m_page->rowsOf(tab - song); }
     QString footer() const;
     const QqMusicSearchPageData& page(int tab) const;
 
@@ -108,15 +115,17 @@ private:
     QCoro::Task<> runSearch(QString query);
     QCoro::Task<> runHotKeywords();
     // The next page of `tab` merged into its hits; the page carries the hits not shown yet.
-    QCoro::Task<Outcome<StreamingPage>> fetchMore(int tab, quint64 list);
+    QCoro::Task<Outcome<StreamingPage>> fetchMore(int tab);
     StreamingPage shownPage(int tab) const;
     bool mayLoadMore(int tab) const;
-    QCoro::Task<> runPlay(QqMusicItem item, int at);
-    void loadMore(int tab);
+    // A tab's pages: the first is the hits the search brought, the next ones the player's.
+    std::unique_ptr<StreamingPageSource> makeSource(int tab);
+    // The kit's road: the player's sign-in before a play, a song hit's play (no Play All here).
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
     void resetResults();
     void rebuild();
-    // The selected tab's list drawn afresh from its hits.
-    void showSelected();
     // A hit's row; only the song tab's hits carry playing marks.
     StreamingRow rowOf(int tab, const QqMusicItem& item) const;
     void showSearchState();
@@ -124,7 +133,7 @@ private:
     QString ui(const QString& text) const;
 
     QPointer<QqMusicPageServices> m_services;
-    StreamingRowModel* m_model;
+    StreamingListPage* m_page = nullptr;
     QString m_localeName = QStringLiteral("zh_CN");
     bool m_opensPages = false;
     bool m_started = false;
@@ -136,10 +145,6 @@ private:
     quint64 m_generation = 0;
     int m_selectedTab = all;
     QqMusicSearchData m_results;
-    QSet<int> m_loadingMore;
-    // The tabs whose next page failed: their footer keeps its Retry across a visit to another tab.
-    QSet<int> m_moreFailed;
-    quint64 m_list = 0;  // the list drawn now; a new tab or search draws another
     QqMusicSectionList m_sections;
     RegistryRowMarks* m_marks;
 };

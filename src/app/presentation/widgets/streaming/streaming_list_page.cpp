@@ -112,6 +112,7 @@ QCoro::Task<> StreamingListPage::runPlay(StreamingRow row, int index) {
     QPointer<StreamingListPage> self(this);
     // The row prepares from the tap on; a sign-in the service lacks ends it without a word of its own.
     const quint64 token = m_feedback->begin(row.id);
+    if (m_marks) m_marks->pendRow(row);
     const Outcome<> check = co_await m_road.checkSignIn();
     if (!self) co_return;
     if (!check.ok()) {
@@ -137,13 +138,14 @@ QCoro::Task<> StreamingListPage::runPlayAll() {
     if (!self || !signedIn(check)) co_return;
     // The list plays from its first row: that row prepares while the player is asked, and a
     // player silent for the whole window is said once, as a row's play is; a late answer says nothing.
-    QString first;
+    std::optional<StreamingRow> first;
     for (const StreamingRow& row : rows()->rows())
         if (!row.id.isEmpty()) {
-            first = row.id;
+            first = row;
             break;
         }
-    const quint64 token = first.isEmpty() ? 0 : m_feedback->begin(first);
+    const quint64 token = first ? m_feedback->begin(first->id) : 0;
+    if (first && m_marks) m_marks->pendRow(*first);
     const Outcome<> answer = co_await m_road.playList();
     if (!self || serial != m_playAllSerial) co_return;
     if (token == 0) {

@@ -135,6 +135,11 @@ void RegistryRowMarks::followFeedback(StreamingPlayFeedback* feedback) {
     mirror();
 }
 
+void RegistryRowMarks::pendRow(const StreamingRow& row) {
+    if (!m_reading.pendingByRowKeys || !m_hooks || !m_feedback || row.id.isEmpty() || m_feedback->pendingId() != row.id) return;
+    setPendingKeys(rowKeys(row, *m_hooks));
+}
+
 void RegistryRowMarks::setShowsPaused(bool shows) {
     const Mark mark = shows ? Mark::Paused : Mark::Idle;
     if (mark == m_reading.heldPaused) return;

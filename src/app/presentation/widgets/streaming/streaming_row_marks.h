@@ -45,6 +45,9 @@ public:
         // The player's song outranks a pending play: the playing row plays on while another
         // prepares, and a wait for the song that plays already ends at once.
         bool playerOutranksPending = false;
+        // A pending row is known by all its keys (its id and its record's), so the player's report
+        // of the song by any of them ends the wait.
+        bool pendingByRowKeys = false;
     };
 
     // Marks nothing until `useMusic` names the player (a list built before its page has it).
@@ -62,6 +65,8 @@ public:
     // The pending play is the feedback's (its pending row id), and once the player has
     // that song the feedback's pending window ends. Null: the marks follow no feedback.
     void followFeedback(StreamingPlayFeedback* feedback);
+    // The feedback's pending play is of `row`: with `pendingByRowKeys` it waits for any of the row's keys.
+    void pendRow(const StreamingRow& row);
     Mark markFor(const StreamingRow& row) const override;
     // The playing song's id when the player plays one of this service's songs.
     std::optional<QString> playingSongId() const;

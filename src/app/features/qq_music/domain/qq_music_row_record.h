@@ -1,0 +1,37 @@
+#pragma once
+#include <QMetaType>
+#include <QString>
+#include <qqmlregistration.h>
+
+// What a QQ Music song row carries beside the shared row: the texts its
+// delegate draws and the song's id and mid its playing mark is matched by.
+struct QqMusicRowRecord {
+    Q_GADGET
+    QML_VALUE_TYPE(qqMusicRow)
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString secondary MEMBER secondary)
+    Q_PROPERTY(QString cover MEMBER cover)
+    Q_PROPERTY(QString qualityTag MEMBER qualityTag)
+    Q_PROPERTY(bool vip MEMBER vip)
+    Q_PROPERTY(bool playable MEMBER playable)
+    // Playable on this page (an audiobook page also plays songs named by an id alone).
+    Q_PROPERTY(bool available MEMBER available)
+    Q_PROPERTY(QString songId MEMBER songId)
+    Q_PROPERTY(QString songMid MEMBER songMid)
+
+public:
+    bool operator==(const QqMusicRowRecord&) const = default;
+
+    QString key;
+    QString title;
+    QString secondary;
+    QString cover;
+    QString qualityTag;
+    bool vip = false;
+    bool playable = false;
+    bool available = false;
+    QString songId;
+    QString songMid;
+};
+Q_DECLARE_METATYPE(QqMusicRowRecord)

@@ -1,0 +1,355 @@
+#include "qq_music_clock_stage.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "providers/toast_utils.h"
+#include "quick_items.h"
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <algorithm>
+#include <QTest>
+
+// QQ Music's list pages (playlist, album, rank, singer) over the kit's list
+// page, as a subscriber meets them at both desktop sizes in English and
+// Arabic: a failed first page in the kit's
+// words with Retry and Play All held back, a failed next page's footer retry
+// under the rows, a play the player takes but never starts pending until one
+// failure at 30 s on the app's clock, the player's report marking its row
+// alone, and a signed-out player asked for nothing.
+namespace qq_list_pages_test {
+using qq_clock_stage::Stage;
+
+struct ListPageKind {
+    QString route;
+    QString page;  // the page's object name
+    QVariantMap properties;
+    QString path;    // the player's route of the list's pages
+    QString paging;  // the query naming a next page, and its value for the second
+    QString second;
+    QString row;     // a row's object name, before its number
+    QString list;
+    QString footer;  // the footer's Retry
+    QString model;   // the controller's property holding the rows
+    int firstPage;
+    int whole;
+};
+
+ListPageKind listPageKind(const QString& kind) {
+    if (kind == u"singer")
+        return {u"QqMusicArtistDetailPage"_qs, u"qq-artist-detail-page"_qs,
+                {{"artist", QVariantMap{{"id", "500"}, {"name", "Singer"}, {"mid", "smid500"}}}, {"initiallyFollowed", false}},
+                u"/qq/music/detail/artist"_qs, u"page"_qs, u"1"_qs, u"qq-artist-song-"_qs, u"qq-artist-list"_qs,
+                u"qq-artist-footer-retry"_qs, u"songs"_qs, 20, 25};
+    const auto detail = [&kind](QJsonObject item, const QString& paging, const QString& second) {
+        return ListPageKind{u"QqMusicContentDetailPage"_qs, u"qq-content-detail-page"_qs,
+                            {{"item", item.toVariantMap()}, {"detailKind", kind}, {"initiallyCollected", false}},
+                            u"/qq/music/detail/"_qs + kind, paging, second, u"qq-detail-row-"_qs, u"qq-detail-list"_qs,
+                            u"qq-detail-footer-retry"_qs, u"model"_qs, 5, 10};
+    };
+    if (kind == u"album")
+        return detail({{"resourceType", "album"}, {"id", "7"}, {"albumId", "7"}, {"albumMid", "amid7"}, {"title", "Album"}},
+                      u"page"_qs, u"1"_qs);
+    if (kind == u"rank") return detail({{"resourceType", "rank"}, {"id", "26"}, {"title", "Rank"}}, u"page"_qs, u"1"_qs);
+    return detail({{"resourceType", "playlist"}, {"id", "p1"}, {"folderId", "9001"}, {"title", "List"}}, u"cursor"_qs, u"c1"_qs);
+}
+
+QString markOf(const ConnectedShellStage& shell, const ListPageKind& page, int row) {
+    QQuickItem* it = shell.item(page.row + QString::number(row));
+    return it ? it->property("playbackState").toString() : QString();
+}
+
+// The row pressed where it stands once the list has brought it to its upper part, as a swipe would:
+// the mini player and the toasts keep to the window's lower part.
+bool pressRow(ConnectedShellStage& shell, const ListPageKind& page, int row) {
+    const QString name = page.row + QString::number(row);
+    QQuickItem* list = shell.item(page.list);
+    if (!list) return false;
+    // A row scrolled far out of the list has no item until the list brings it back.
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+    if (!QuickItems::waitForFrame(shell.window)) return false;
+    QQuickItem* target = shell.item(name);
+    if (!target) return false;
+    const qreal y = target->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+    list->setProperty("contentY", y - 20);
+    if (!shell.waitAtRest(name)) return false;
+    QQuickItem* hit = QuickItems::pressTargetAt(shell.window, QuickItems::sceneCentre(target));
+    if (!hit || !(hit == target || target->isAncestorOf(hit))) {
+        qWarning().noquote() << name << "lies under" << (hit ? hit->objectName() : QStringLiteral("nothing"));
+        return false;
+    }
+    return shell.pressAtRest(name);
+}
+
+// A new app in `locale` at `size`, on the Discover tab the pages open over. Two songs of
+// one title stand side by side in every list: only the one played is marked.
+bool startAt(Stage& s, QSize size, const QString& locale) {
+    if (locale == u"ar") s.inArabic();
+    s.qq.songs[3].title = s.qq.songs[2].title;
+    return s.start() && s.shell.resizeTo(size) && s.showDiscover();
+}
+
+// Both desktop sizes, in English and Arabic.
+void addSizeLocaleRows() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("locale");
+    for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+        for (const char* locale : {"en", "ar"})
+            QTest::addRow("%dx%d %s", size.width(), size.height(), locale) << size << QString::fromLatin1(locale);
+}
+
+int plays(const ConnectedShellStage& shell) {
+    return shell.player.requestCount("/qq/music/playlist") + shell.player.requestCount("/qq/music/single");
+}
+}  // namespace qq_list_pages_test
+
+using namespace qq_list_pages_test;
+
+class TestScreenQqMusicListPages : public QObject {
+    Q_OBJECT
+private slots:
+    void listPageRoads_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("locale");
+        for (const char* kind : {"playlist", "album", "rank", "singer"})
+            for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+                for (const char* locale : {"en", "ar"})
+                    QTest::addRow("%s %dx%d %s", kind, size.width(), size.height(), locale)
+                        << QString::fromLatin1(kind) << size << QString::fromLatin1(locale);
+    }
+    void listPageRoads() {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        QFETCH(QString, locale);
+        const ListPageKind page = listPageKind(kind);
+        const QString suffix = QStringLiteral("%1_%2x%3_%4").arg(kind).arg(size.width()).arg(size.height()).arg(locale);
+        Stage s;
+        QVERIFY2(startAt(s, size, locale), qPrintable(s.shell.screen.errorString()));
+        ConnectedShellStage& shell = s.shell;
+        const auto toasts = [&] { return shell.screen.app().toasts().messages(); };
+
+        // The first page fails: the kit's words and Retry, no rows, and Play All sends nothing.
+        shell.player.setRoute("GET", page.path, FakeReply::withStatus(503, R"({"code":503,"message":"upstream down"})"));
+        QVERIFY(shell.screen.app().appNavigator().push(shell.item("discoverScreen"), page.route, {{"properties", page.properties}}));
+        QVERIFY(shell.waitFor(page.page, 15'000));
+        QObject* controller = shell.item(page.page)->property("controller").value<QObject*>();
+        const auto rows = [&] { return controller->property(page.model.toLatin1().constData()).value<QAbstractItemModel*>()->rowCount(); };
+        const QString localeName = controller->property("localeName").toString();
+        const QString unavailable = StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, localeName);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.retryText().isEmpty(), 15'000);
+        QVERIFY2(s.retryText().startsWith(unavailable), qPrintable(s.retryText()));
+        QVERIFY(!shell.item(page.row + u'0'));
+        QVERIFY(QuickItems::waitAtRest(shell.window));
+        QVERIFY(!shell.item("qq-detail-play-all")->isEnabled());
+        QVERIFY(!shell.shot("qq_list_failed_" + suffix).isEmpty());
+        QMetaObject::invokeMethod(controller, "playAll");
+        QCOMPARE(plays(shell), 0);
+
+        // Retry, pressed where it is drawn, loads the first page; Play All comes back.
+        s.qq.install(shell.player);
+        s.qq.detailPages = 2;
+        s.qq.artistSongCount = 25;
+        s.qq.artistSongsFromCatalogue = true;
+        s.qq.holdDetailNextPages = true;
+        const int asked = shell.player.requestCount(page.path);
+        QVERIFY(shell.pressAtRest("qq-detail-retry"));
+        QVERIFY(shell.waitFor(page.row + u'4', 15'000));
+        QCOMPARE(rows(), page.firstPage);
+        QCOMPARE(shell.player.requestCount(page.path), asked + 1);
+        QTRY_VERIFY(shell.item("qq-detail-play-all")->isEnabled());
+        QVERIFY(QuickItems::waitAtRest(shell.window));
+        QVERIFY(!shell.shot("qq_list_loaded_" + suffix).isEmpty());
+
+        // The next page fails: the rows stay, and the footer's Retry asks that page alone again.
+        QQuickItem* list = shell.item(page.list);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_COMPARE_WITH_TIMEOUT(shell.player.heldCount(), 1, 10'000);
+        shell.player.releaseHeld(FakeReply::withStatus(503, R"({"code":503,"message":"upstream down"})"));
+        QTRY_VERIFY_WITH_TIMEOUT(shell.item(page.footer) && shell.item(page.footer)->isVisible(), 10'000);
+        QCOMPARE(rows(), page.firstPage);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QVERIFY(shell.waitAtRest(page.footer));
+        QVERIFY(!shell.shot("qq_list_more_failed_" + suffix).isEmpty());
+        s.qq.holdDetailNextPages = false;
+        const int before = shell.player.requestCount(page.path);
+        QVERIFY(shell.pressAtRest(page.footer));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), page.whole, 10'000);
+        QCOMPARE(shell.player.requestCount(page.path), before + 1);
+        QCOMPARE(shell.player.requests(page.path).last().queryValue(page.paging), page.second);
+        QTRY_VERIFY(!shell.item(page.footer) || !shell.item(page.footer)->isVisible());
+
+        // The player takes a row's play but never starts the song: the row prepares through the
+        // 30 s on the app's clock, then one word, and the mark goes.
+        QVERIFY(pressRow(shell, page, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(plays(shell), 1, 10'000);
+        QTRY_COMPARE(markOf(shell, page, 1), u"preparing"_qs);
+        QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
+        QVERIFY(!shell.shot("qq_list_preparing_" + suffix).isEmpty());
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, localeName);
+        // Every word the page says, however long the app shows each.
+        QSignalSpy said(controller, SIGNAL(toast(QString)));
+        const auto saidCount = [&](const QString& text) {
+            return int(std::count_if(said.cbegin(), said.cend(), [&](const QList<QVariant>& a) { return a.value(0) == text; }));
+        };
+        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(markOf(shell, page, 1), u"preparing"_qs);
+        QVERIFY(!toasts().contains(notStarted));
+        s.clock.advance(1);
+        QTRY_VERIFY(toasts().contains(notStarted));
+        QTRY_COMPARE(markOf(shell, page, 1), u"idle"_qs);
+        QCOMPARE(saidCount(notStarted), 1);
+
+        // The player starts the third row's song: that row plays, not its namesake beside it.
+        QVERIFY(pressRow(shell, page, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(plays(shell), 2, 10'000);
+        s.qq.startTakenSong();
+        QTRY_COMPARE_WITH_TIMEOUT(markOf(shell, page, 2), u"playing"_qs, 15'000);
+        for (int row : {0, 1, 3}) QCOMPARE(markOf(shell, page, row), u"idle"_qs);
+        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(saidCount(notStarted), 1);
+
+        // Signed out on the player: a row's tap asks to sign in and sends no play.
+        s.qq.login = FakePlayerQqMusic::Login::signedOut;
+        const int sent = plays(shell);
+        const int checks = shell.player.requestCount("/qq/music/login");
+        QVERIFY(pressRow(shell, page, 0));
+        const QString signIn = StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}}, localeName);
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().contains(signIn), 10'000);
+        QCOMPARE(shell.player.requestCount("/qq/music/login"), checks + 1);
+        QCOMPARE(plays(shell), sent);
+        QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
+    }
+
+    // The rank page's groups: a failed load in the kit's words with its Retry, which loads them.
+    void rankPageRetries_data() {
+        addSizeLocaleRows();
+    }
+    void rankPageRetries() {
+        QFETCH(QSize, size);
+        QFETCH(QString, locale);
+        Stage s;
+        QVERIFY2(startAt(s, size, locale), qPrintable(s.shell.screen.errorString()));
+        ConnectedShellStage& shell = s.shell;
+        const QString path = u"/qq/music/browse/ranks"_qs;
+        shell.player.setRoute("GET", path, FakeReply::withStatus(503, R"({"code":503,"message":"upstream down"})"));
+        QVERIFY(shell.screen.app().appNavigator().push(shell.item("discoverScreen"), QStringLiteral("QqMusicRankPage")));
+        QVERIFY(shell.waitFor("qq-rank-page", 15'000));
+        QObject* controller = shell.item("qq-rank-page")->property("controller").value<QObject*>();
+        const QString unavailable =
+            StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, controller->property("localeName").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(shell.item("qq-error-text") && shell.item("qq-error-text")->isVisible(), 15'000);
+        QCOMPARE(shell.item("qq-error-text")->property("text").toString(), unavailable);
+        QVERIFY(!shell.item("qq-tile-rank:0-0"));
+        QVERIFY(QuickItems::waitAtRest(shell.window));
+        QVERIFY(!shell.shot(QStringLiteral("qq_list_failed_rank_page_%1x%2_%3").arg(size.width()).arg(size.height()).arg(locale))
+                     .isEmpty());
+        s.qq.install(shell.player);
+        const int asked = shell.player.requestCount(path);
+        QVERIFY(shell.pressAtRest("qq-error-retry"));
+        QVERIFY(shell.waitFor("qq-tile-rank:0-1", 15'000));
+        QCOMPARE(shell.player.requestCount(path), asked + 1);
+        QTRY_VERIFY(!shell.item("qq-error-text") || !shell.item("qq-error-text")->isVisible());
+    }
+
+    // The search page's tabs: a failed search in the kit's words with its Retry; the song tab's
+    // failed next page keeps its footer Retry across a visit to another tab, and that Retry asks
+    // the page alone; a hit's play pending until one word at 30 s; marks by song; signed out, no play.
+    void searchTabRoads_data() {
+        addSizeLocaleRows();
+    }
+    void searchTabRoads() {
+        QFETCH(QSize, size);
+        QFETCH(QString, locale);
+        const QString suffix = QStringLiteral("search_%1x%2_%3").arg(size.width()).arg(size.height()).arg(locale);
+        Stage s;
+        QVERIFY2(startAt(s, size, locale), qPrintable(s.shell.screen.errorString()));
+        ConnectedShellStage& shell = s.shell;
+        const ListPageKind page{{}, {}, {}, u"/qq/music/search/songs"_qs, u"page"_qs, u"1"_qs, u"qq-search-row-"_qs,
+                                u"qq-search-list"_qs, u"qq-search-footer-retry"_qs, u"model"_qs, 20, 30};
+
+        // The search fails: its state in the kit's words with its Retry, no tabs.
+        s.qq.searchDown = true;
+        QVERIFY(shell.screen.app().appNavigator().push(shell.item("discoverScreen"), QStringLiteral("QqMusicSearchPage"),
+                                                       {{"properties", QVariantMap{{"opensPages", true}}}}));
+        QVERIFY(shell.waitFor("qq-search-page", 15'000));
+        QObject* controller = shell.item("qq-search-page")->property("controller").value<QObject*>();
+        const QString localeName = controller->property("localeName").toString();
+        QVERIFY(shell.typeText("qq-search-field", "abc"));
+        QVERIFY(shell.pressAtRest("qq-search-submit"));
+        QVERIFY(shell.waitFor("qq-search-again", 15'000));
+        const auto* searchState = controller->property("searchState").value<StreamingLoadState*>();
+        QVERIFY(searchState && searchState->failed());
+        QCOMPARE(shell.item("qq-search-message")->property("text").toString(),
+                 StreamingFailureText::message(searchState->failure(), localeName));
+        QVERIFY(!shell.item("qq-search-tab-1"));
+        QVERIFY(QuickItems::waitAtRest(shell.window));
+        QVERIFY(!shell.shot("qq_list_failed_" + suffix).isEmpty());
+        s.qq.searchDown = false;
+        const int searched = shell.player.requestCount(page.path);
+        QVERIFY(shell.pressAtRest("qq-search-again"));
+        QVERIFY(shell.waitFor("qq-search-hit-1-0", 15'000));
+        QCOMPARE(shell.player.requestCount(page.path), searched + 1);
+
+        // The song tab's next page fails: the rows stay under the footer's Retry, another tab and
+        // back keeps it and asks nothing, and the Retry asks that page alone.
+        s.qq.failingSearchPages = {1};
+        QVERIFY(shell.pressAtRest("qq-search-tab-1"));
+        QVERIFY(shell.waitFor("qq-search-row-0"));
+        QQuickItem* list = shell.item(page.list);
+        const auto rows = [&] { return controller->property("model").value<QAbstractItemModel*>()->rowCount(); };
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY_WITH_TIMEOUT(shell.item(page.footer) && shell.item(page.footer)->isVisible(), 10'000);
+        QCOMPARE(rows(), page.firstPage);
+        const int failed = shell.player.requestCount(page.path);
+        QVERIFY(shell.pressAtRest("qq-search-tab-2"));
+        QVERIFY(shell.pressAtRest("qq-search-tab-1"));
+        QVERIFY(shell.waitFor("qq-search-row-0"));
+        QTRY_VERIFY(shell.item(page.footer) && shell.item(page.footer)->isVisible());
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QVERIFY(shell.waitAtRest(page.footer));
+        QCOMPARE(shell.player.requestCount(page.path), failed);
+        QVERIFY(!shell.shot("qq_list_more_failed_" + suffix).isEmpty());
+        s.qq.failingSearchPages = {};
+        QVERIFY(shell.pressAtRest(page.footer));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), page.whole, 10'000);
+        QCOMPARE(shell.player.requestCount(page.path), failed + 1);
+        QCOMPARE(shell.player.requests(page.path).last().queryValue(page.paging), page.second);
+
+        // A hit the player takes but never starts: pending through the 30 s, then one word.
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, localeName);
+        QSignalSpy said(controller, SIGNAL(toast(QString)));
+        QVERIFY(pressRow(shell, page, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(plays(shell), 1, 10'000);
+        QTRY_COMPARE(markOf(shell, page, 1), u"preparing"_qs);
+        QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
+        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(said.count(), 0);
+        s.clock.advance(1);
+        QTRY_COMPARE(said.count(), 1);
+        QCOMPARE(said.first().value(0).toString(), notStarted);
+        QTRY_COMPARE(markOf(shell, page, 1), u"idle"_qs);
+
+        // The player starts the third hit's song: that hit plays, not its namesake beside it.
+        QVERIFY(pressRow(shell, page, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(plays(shell), 2, 10'000);
+        s.qq.startTakenSong();
+        QTRY_COMPARE_WITH_TIMEOUT(markOf(shell, page, 2), u"playing"_qs, 15'000);
+        for (int row : {0, 1, 3}) QCOMPARE(markOf(shell, page, row), u"idle"_qs);
+
+        // Signed out on the player: a hit's tap asks to sign in and sends no play.
+        s.qq.login = FakePlayerQqMusic::Login::signedOut;
+        QVERIFY(pressRow(shell, page, 0));
+        const QString signIn = StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}}, localeName);
+        QTRY_COMPARE_WITH_TIMEOUT(said.count(), 2, 10'000);
+        QCOMPARE(said.last().value(0).toString(), signIn);
+        QCOMPARE(plays(shell), 2);
+    }
+};
+
+QTEST_MAIN(TestScreenQqMusicListPages)
+#include "tst_screen_qq_music_list_pages.moc"
