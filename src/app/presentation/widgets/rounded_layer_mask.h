@@ -5,8 +5,12 @@
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
+#include <QSharedPointer>
+#include <atomic>
+#include <functional>
 #include <qqmlregistration.h>
 
+class QQuickItemGrabResult;
 class QSGTexture;
 class QSGTextureProvider;
 
@@ -17,10 +21,13 @@ class QSGTextureProvider;
 // plain Image (hidden): the picture's own texture is then drawn round, with no
 // offscreen layer, and an opaque picture's inside without blending.
 //
-// Qt Quick's software renderer draws no such mesh: there the picture is
-// rounded once (a large one off the GUI thread) and drawn as an image. The picture is the
-// source Image's, or the Image that fills a layered item (a cover over its
-// placeholder); a layer of anything else is drawn with square corners.
+// Qt Quick's software renderer draws no such mesh: there a picture is
+// rounded once (a large one off the GUI thread) and drawn as an image. The
+// picture is the source Image's, or the Image that fills a layered item (a
+// cover over its placeholder); a layer of anything else is grabbed and
+// rounded the same way, grabbed again once its content changes (one grab in
+// flight, the last change after it grabbed once more). Until the first
+// rounded grab is in, the layer is drawn as it is, square.
 class APP_EXPORT RoundedLayerMask : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -78,7 +85,13 @@ private:
     // The Image whose picture the software form rounds; none for a layer of anything else.
     QQuickItem* pictureItem() const;
     void bake();
-    void takeBaked(int generation, const QImage& baked);
+    // `picture` rounded at the mask's shape (a large one on the pool); `done` has it on the GUI thread.
+    void round(const QImage& picture, bool crops, std::function<void(const QImage&)> done);
+    void takeBaked(int generation, const QImage& baked, bool grabbed);
+    // The software form of a layer of anything but a picture: the layered item grabbed, then rounded.
+    void grabLayer();
+    void grabRounded();
+    void onTextureChanged();
 
     QPointer<QQuickItem> m_source;
     QPointer<QSGTextureProvider> m_provider;
@@ -91,4 +104,14 @@ private:
     int m_bakeGeneration = 0;
     QImage m_baked;
     int m_bakedSerial = 0;
+    bool m_bakedFromGrab = false;
+    // The layer's grab: wanted (not the first or the layer's content moved on
+    // since the last), on its way (grabbed and rounded), the window's frame
+    // that draws the grab clears `m_grabStale`.
+    bool m_grabsLayer = false;
+    bool m_grabQueued = false;
+    bool m_grabbing = false;
+    std::atomic<bool> m_grabStale = true;
+    QSharedPointer<QQuickItemGrabResult> m_grab;
+    QMetaObject::Connection m_grabRendered;
 };
