@@ -25,9 +25,11 @@ class QSGTextureProvider;
 // rounded once (a large one off the GUI thread) and drawn as an image. The
 // picture is the source Image's, or the Image that fills a layered item (a
 // cover over its placeholder); a layer of anything else is grabbed and
-// rounded the same way, grabbed again once its content changes (one grab in
-// flight, the last change after it grabbed once more). Until the first
-// rounded grab is in, the layer is drawn as it is, square.
+// rounded the same way, and grabbed again after each change of its content,
+// one grab at a time (the changes made while one is on its way are grabbed
+// together after it); a grab sets off no change of its own. Until the first
+// rounded grab is in, the layer is drawn as it is, square. (Qt 6.4's grab
+// keeps a reference on the grabbed item: it keeps its own scene-graph root.)
 class APP_EXPORT RoundedLayerMask : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -105,9 +107,9 @@ private:
     QImage m_baked;
     int m_bakedSerial = 0;
     bool m_bakedFromGrab = false;
-    // The layer's grab: wanted (not the first or the layer's content moved on
-    // since the last), on its way (grabbed and rounded), the window's frame
-    // that draws the grab clears `m_grabStale`.
+    // The layer's grab: whether the layer's content changed since the last
+    // grab was drawn (cleared by the frame that draws one), a grab asked for,
+    // one on its way (grabbed, then rounded).
     bool m_grabsLayer = false;
     bool m_grabQueued = false;
     bool m_grabbing = false;
