@@ -36,7 +36,7 @@ QByteArray stageWindow(bool bottomCorners) {
                 x: 10; y: 10; width: 100; height: 100
                 layer.enabled: true
                 layer.effect: RoundedLayerMask { radius: 30; bottomCorners: %1 }
-                Rectangle { width: 100; height: 50; color: "red" }
+                Rectangle { objectName: "top"; width: 100; height: 50; color: "red" }
                 Rectangle { y: 50; width: 100; height: 50; color: "blue" }
             })").arg(bottomCorners ? "true" : "false"));
 }
@@ -69,12 +69,6 @@ QString thirdsPicture(const QTemporaryDir& dir) {
     return image.save(file) ? file : QString();
 }
 
-// Qt Quick's software renderer draws no mesh: a layer of anything but a
-// picture keeps its square corners there.
-bool drawsMeshes(const QQuickWindow* window) {
-    return window->rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
-}
-
 QString colourMismatch(const QImage& shot, QPoint point, QColor expected) {
     const qreal dpr = shot.devicePixelRatio();
     const QColor actual = shot.pixelColor(QPoint(qRound(point.x() * dpr), qRound(point.y() * dpr)));
@@ -88,7 +82,8 @@ class TestScreenRoundedLayerMask : public QObject {
     Q_OBJECT
 
 private slots:
-    // The corners show what is behind, the rest shows the layer the right way up.
+    // The corners show what is behind, the rest shows the layer the right way
+    // up: a layer of shapes, which the software renderer grabs to round.
     void cutsTheCornersOnly_data() {
         QTest::addColumn<bool>("bottomCorners");
         QTest::addColumn<QPoint>("point");
@@ -112,12 +107,25 @@ private slots:
         QmlScreenStage stage;
         QQuickWindow* window = stage.show(stageWindow(bottomCorners), QSize(200, 200));
         QVERIFY2(window, qPrintable(stage.errorString()));
-        // Under the software renderer the layer still shows, the right way up.
-        if (!drawsMeshes(window) && expected == QColor(Qt::white))
-            QSKIP("a layer of shapes is drawn square by the software renderer");
-        QTRY_VERIFY_WITH_TIMEOUT(window->property("frames").toInt() >= 2, 15000);
-        const QString wrong = colourMismatch(window->grabWindow(), point, expected);
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QTRY_VERIFY2_WITH_TIMEOUT(colourMismatch(window->grabWindow(), point, expected).isEmpty(),
+                                  qPrintable(colourMismatch(window->grabWindow(), point, expected)), 15000);
+    }
+
+    // A change of the layer's content shows, its corners still cut.
+    void showsTheLayersChange() {
+        QmlScreenStage stage;
+        QQuickWindow* window = stage.show(stageWindow(true), QSize(200, 200));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        const auto shows = [window](QColor top) {
+            const QImage shot = window->grabWindow();
+            return colourMismatch(shot, QPoint(12, 12), Qt::white) + colourMismatch(shot, QPoint(60, 30), top);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(Qt::red).isEmpty(), qPrintable(shows(Qt::red)), 15000);
+        QQuickItem* top = QmlItemSearch::find(window->contentItem(), QStringLiteral("top"));
+        QVERIFY(top);
+        const QColor green(0, 200, 0);
+        top->setProperty("color", green);
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(green).isEmpty(), qPrintable(shows(green)), 15000);
     }
 
     // The rounded edge is soft: a pixel on the arc mixes the layer and what is behind.
@@ -125,8 +133,8 @@ private slots:
         QmlScreenStage stage;
         QQuickWindow* window = stage.show(stageWindow(true), QSize(200, 200));
         QVERIFY2(window, qPrintable(stage.errorString()));
-        if (!drawsMeshes(window)) QSKIP("a layer of shapes is drawn square by the software renderer");
-        QTRY_VERIFY_WITH_TIMEOUT(window->property("frames").toInt() >= 2, 15000);
+        // Once the corner is cut (the software renderer first draws the layer square).
+        QTRY_VERIFY_WITH_TIMEOUT(colourMismatch(window->grabWindow(), QPoint(11, 11), Qt::white).isEmpty(), 15000);
         const QImage shot = window->grabWindow();
         if (shot.devicePixelRatio() != 1) QSKIP("measured at one device pixel a point");
         // Along the top-left arc's diagonal, from outside to inside.
@@ -358,6 +366,7 @@ private slots:
                      qAbs(actual.width() - expected.width()) < 1e-9 && qAbs(actual.height() - expected.height()) < 1e-9,
                  qPrintable(QStringLiteral("%1, %2, %3 x %4").arg(actual.x()).arg(actual.y()).arg(actual.width()).arg(actual.height())));
     }
+
 
     // Corners of a band stay inside the square, whatever the radius asked.
     void bandStaysInside_data() {

@@ -8,6 +8,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QSGDynamicTexture>
 #include <QSGGeometryNode>
@@ -338,55 +339,102 @@ void RoundedLayerMask::bake() {
     if (const QQmlContext* context = qmlContext(picture)) source = context->resolvedUrl(source);
     const bool crops = m_cropsToFill || picture->property("fillMode").toInt() == kPreserveAspectCrop;
     const int generation = ++m_bakeGeneration;
-    const qreal radius = m_radius * dpr;
-    const bool bottomCorners = m_bottomCorners;
     QSize requested = picture->property("sourceSize").toSize();
     if (requested.isEmpty()) requested = pixels;
-    loadPicture(qmlEngine(picture), source, requested, this,
-                             [this, generation, pixels, radius, bottomCorners, crops](const QImage& image) {
+    loadPicture(qmlEngine(picture), source, requested, this, [this, generation, crops](const QImage& image) {
         if (generation != m_bakeGeneration) return;
-        if (isSmall(pixels)) return takeBaked(generation, baked(image, pixels, radius, bottomCorners, crops));
-        // Rounded on the pool; taken back on the GUI thread unless asked again meanwhile.
-        QThreadPool::globalInstance()->start([guard = QPointer<RoundedLayerMask>(this), generation, image, pixels,
-                                              radius, bottomCorners, crops] {
-            QImage rounded = baked(image, pixels, radius, bottomCorners, crops);
-            QMetaObject::invokeMethod(qApp, [guard, generation, rounded = std::move(rounded)] {
-                if (guard) guard->takeBaked(generation, rounded);
-            }, Qt::QueuedConnection);
-        });
+        round(image, crops, [this, generation](const QImage& rounded) { takeBaked(generation, rounded, false); });
     });
 }
 
-void RoundedLayerMask::takeBaked(int generation, const QImage& baked) {
+void RoundedLayerMask::round(const QImage& picture, bool crops, std::function<void(const QImage&)> done) {
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
+    const QSize pixels(std::max(1, int(std::ceil(width() * dpr))), std::max(1, int(std::ceil(height() * dpr))));
+    const qreal radius = m_radius * dpr;
+    const bool bottomCorners = m_bottomCorners;
+    if (isSmall(pixels)) return done(baked(picture, pixels, radius, bottomCorners, crops));
+    QThreadPool::globalInstance()->start([guard = QPointer<QObject>(this), done = std::move(done), picture, pixels,
+                                          radius, bottomCorners, crops]() mutable {
+        deliver(std::move(guard), std::move(done), baked(picture, pixels, radius, bottomCorners, crops));
+    });
+}
+
+void RoundedLayerMask::takeBaked(int generation, const QImage& baked, bool grabbed) {
     if (generation != m_bakeGeneration) return;
     m_baked = baked;
+    m_bakedFromGrab = grabbed;
     ++m_bakedSerial;
     update();
+}
+
+void RoundedLayerMask::onTextureChanged() {
+    update();
+    grabLayer();
+}
+
+void RoundedLayerMask::grabLayer() {
+    m_grabQueued = false;
+    // One grab at a time: a change meanwhile is grabbed once it is in.
+    if (!m_grabsLayer || m_grabbing || !m_grabStale || !m_source || !window() || !window()->isVisible()) return;
+    auto* layered = m_source->property("sourceItem").value<QQuickItem*>();
+    if (!layered || layered->window() != window() || layered->width() < 1 || layered->height() < 1) return;
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    m_grab = layered->grabToImage(
+        QSize(int(std::ceil(layered->width() * dpr)), int(std::ceil(layered->height() * dpr))));
+    if (!m_grab) return;
+    m_grabbing = true;
+    // The grab draws what the frame it is taken in holds: changes synchronised
+    // until then are in it. It sets off no change of its own.
+    m_grabRendered = connect(window(), &QQuickWindow::afterRendering, this, [this] { m_grabStale = false; },
+                             Qt::DirectConnection);
+    connect(m_grab.data(), &QQuickItemGrabResult::ready, this, &RoundedLayerMask::grabRounded);
+}
+
+void RoundedLayerMask::grabRounded() {
+    disconnect(m_grabRendered);
+    // The result goes once its signal has returned.
+    QImage image = m_grab->image();
+    QMetaObject::invokeMethod(qApp, [grab = std::move(m_grab)] {}, Qt::QueuedConnection);
+    const auto finished = [this](int generation, const QImage& rounded) {
+        // A grab of nothing (the item went meanwhile) keeps what is drawn.
+        if (!rounded.isNull()) takeBaked(generation, rounded, true);
+        m_grabbing = false;
+        grabLayer();
+    };
+    if (image.isNull() || !m_grabsLayer) return finished(0, {});
+    round(image, m_cropsToFill, std::bind_front(finished, ++m_bakeGeneration));
 }
 
 QSGNode* RoundedLayerMask::updateSoftwareNode(QSGNode* old, QSGTexture* texture) {
     const QQuickItem* picture = pictureItem();
     const bool bakeable = picture && picture->property("status").toInt() == kImageReady;
-    if (bakeable) {
-        const QString key = QStringLiteral("%1|%2x%3@%4|%5|%6|%7|%8")
-                                .arg(picture->property("source").toUrl().toString())
-                                .arg(width()).arg(height()).arg(window()->effectiveDevicePixelRatio())
-                                .arg(m_radius).arg(m_bottomCorners).arg(m_cropsToFill)
-                                .arg(picture->property("fillMode").toInt());
-        if (key != m_bakeKey) {
-            m_bakeKey = key;
-            QMetaObject::invokeMethod(this, &RoundedLayerMask::bake, Qt::QueuedConnection);
-        }
-    } else {
-        m_bakeKey.clear();
+    const QString shape = QStringLiteral("%1x%2@%3|%4|%5|%6")
+                              .arg(width()).arg(height()).arg(window()->effectiveDevicePixelRatio())
+                              .arg(m_radius).arg(m_bottomCorners).arg(m_cropsToFill);
+    m_grabsLayer = !bakeable && m_source && m_source->property("sourceItem").value<QQuickItem*>();
+    const QString key = bakeable ? QStringLiteral("%1|%2|%3")
+                                       .arg(picture->property("source").toUrl().toString(), shape)
+                                       .arg(picture->property("fillMode").toInt())
+                      : m_grabsLayer ? QStringLiteral("layer|") + shape
+                                     : QString();
+    if (key != m_bakeKey) {
+        m_bakeKey = key;
+        if (m_grabsLayer) m_grabStale = true;
+        if (bakeable) QMetaObject::invokeMethod(this, &RoundedLayerMask::bake, Qt::QueuedConnection);
+    }
+    if (m_grabsLayer && m_grabStale && !m_grabbing && !m_grabQueued) {
+        m_grabQueued = true;
+        QMetaObject::invokeMethod(this, &RoundedLayerMask::grabLayer, Qt::QueuedConnection);
     }
     // Until the first rounded picture: nothing rather than a square flash.
     if (bakeable && m_baked.isNull()) {
         delete old;
         return nullptr;
     }
+    // A layer is drawn as it is until its first rounded grab is in.
+    const bool drawsBaked = bakeable || (m_grabsLayer && m_bakedFromGrab && !m_baked.isNull());
     auto* node = static_cast<SoftwareMaskNode*>(old);
-    if (node && bakeable != node->drawsBaked) {
+    if (node && drawsBaked != node->drawsBaked) {
         delete node;
         node = nullptr;
     }
@@ -394,18 +442,19 @@ QSGNode* RoundedLayerMask::updateSoftwareNode(QSGNode* old, QSGTexture* texture)
         node = new SoftwareMaskNode;
         node->image = window()->createImageNode();
         node->image->setFiltering(QSGTexture::Linear);
-        node->image->setOwnsTexture(bakeable);
-        node->drawsBaked = bakeable;
+        node->image->setOwnsTexture(drawsBaked);
+        node->drawsBaked = drawsBaked;
         node->appendChildNode(node->image);
     }
-    if (bakeable) {
+    // A layer is brought up to date even while its grab is drawn: its
+    // renderer tells of the next change only once it has drawn the last.
+    node->layer = m_grabsLayer || !drawsBaked ? texture : nullptr;
+    if (drawsBaked) {
         if (node->drawnSerial != m_bakedSerial) node->image->setTexture(window()->createTextureFromImage(m_baked));
         node->drawnSerial = m_bakedSerial;
     } else {
-        // A layer of anything else keeps its picture, with square corners. A
-        // layer is drawn mirrored as its source asks (upside down by default,
-        // as OpenGL's textures are); the image turns it back.
-        node->layer = texture;
+        // A layer is drawn mirrored as its source asks (upside down by
+        // default, as OpenGL's textures are); the image turns it back.
         node->image->setTexture(texture);
         node->image->setTextureCoordinatesTransform(
             QSGImageNode::TextureCoordinatesTransformMode(m_source->property("textureMirroring").toInt()));
@@ -425,8 +474,14 @@ QSGNode* RoundedLayerMask::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     if (provider != m_provider) {
         if (m_provider) disconnect(m_provider, nullptr, this, nullptr);
         m_provider = provider;
-        if (provider)
-            connect(provider, &QSGTextureProvider::textureChanged, this, &QQuickItem::update, Qt::QueuedConnection);
+        if (provider) {
+            // Told at once (on the render thread, where there is one): a change
+            // after a grab was drawn leaves that grab out of date.
+            connect(provider, &QSGTextureProvider::textureChanged, this, [this] { m_grabStale = true; },
+                    Qt::DirectConnection);
+            connect(provider, &QSGTextureProvider::textureChanged, this, &RoundedLayerMask::onTextureChanged,
+                    Qt::QueuedConnection);
+        }
     }
     QSGTexture* texture = provider ? provider->texture() : nullptr;
     if (!texture || width() <= 0 || height() <= 0) {

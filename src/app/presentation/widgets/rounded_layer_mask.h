@@ -5,8 +5,12 @@
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
+#include <QSharedPointer>
+#include <atomic>
+#include <functional>
 #include <qqmlregistration.h>
 
+class QQuickItemGrabResult;
 class QSGTexture;
 class QSGTextureProvider;
 
@@ -17,10 +21,15 @@ class QSGTextureProvider;
 // plain Image (hidden): the picture's own texture is then drawn round, with no
 // offscreen layer, and an opaque picture's inside without blending.
 //
-// Qt Quick's software renderer draws no such mesh: there the picture is
-// rounded once (a large one off the GUI thread) and drawn as an image. The picture is the
-// source Image's, or the Image that fills a layered item (a cover over its
-// placeholder); a layer of anything else is drawn with square corners.
+// Qt Quick's software renderer draws no such mesh: there a picture is
+// rounded once (a large one off the GUI thread) and drawn as an image. The
+// picture is the source Image's, or the Image that fills a layered item (a
+// cover over its placeholder); a layer of anything else is grabbed and
+// rounded the same way, and grabbed again after each change of its content,
+// one grab at a time (the changes made while one is on its way are grabbed
+// together after it); a grab sets off no change of its own. Until the first
+// rounded grab is in, the layer is drawn as it is, square. (Qt 6.4's grab
+// keeps a reference on the grabbed item: it keeps its own scene-graph root.)
 class APP_EXPORT RoundedLayerMask : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -78,7 +87,13 @@ private:
     // The Image whose picture the software form rounds; none for a layer of anything else.
     QQuickItem* pictureItem() const;
     void bake();
-    void takeBaked(int generation, const QImage& baked);
+    // `picture` rounded at the mask's shape (a large one on the pool); `done` has it on the GUI thread.
+    void round(const QImage& picture, bool crops, std::function<void(const QImage&)> done);
+    void takeBaked(int generation, const QImage& baked, bool grabbed);
+    // The software form of a layer of anything but a picture: the layered item grabbed, then rounded.
+    void grabLayer();
+    void grabRounded();
+    void onTextureChanged();
 
     QPointer<QQuickItem> m_source;
     QPointer<QSGTextureProvider> m_provider;
@@ -91,4 +106,14 @@ private:
     int m_bakeGeneration = 0;
     QImage m_baked;
     int m_bakedSerial = 0;
+    bool m_bakedFromGrab = false;
+    // The layer's grab: whether the layer's content changed since the last
+    // grab was drawn (cleared by the frame that draws one), a grab asked for,
+    // one on its way (grabbed, then rounded).
+    bool m_grabsLayer = false;
+    bool m_grabQueued = false;
+    bool m_grabbing = false;
+    std::atomic<bool> m_grabStale = true;
+    QSharedPointer<QQuickItemGrabResult> m_grab;
+    QMetaObject::Connection m_grabRendered;
 };
