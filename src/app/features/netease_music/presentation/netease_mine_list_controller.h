@@ -13,10 +13,10 @@
 
 class NetEaseMusicScreens;
 
-// A card of the listener's grids as its row keeps it: the card its page opens with.
+// A card of the listener's grids as its row keeps it: the card its page opens
+// with (read in C++ only, so nothing of it is a property).
 struct NetEaseMineCardRecord {
     Q_GADGET
-    Q_PROPERTY(QVariantMap card MEMBER card)
 
 public:
     bool operator==(const NetEaseMineCardRecord&) const = default;
