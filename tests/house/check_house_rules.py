@@ -7,10 +7,11 @@ only the session's folder and the root include the whole session, and
 that every page is pushed by its route name, and that no clip waits on a
 stencil buffer the app's windows do not have, and that the streaming
 services' folders keep the shared kit's ways (no paging switched off, no
-developer text for the user, no more untyped lists than today).
+developer text for the user, no more untyped lists than today, no list
+page glue of a service's own).
 
 Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, rootuse, throw, coreturn, size, rawjson, services,
-       session, routes, clips, devtext, variants)
+       session, routes, clips, devtext, variants, lists)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -319,6 +320,77 @@ def variant_breaches(root, ceiling=None):
                             "QVariantList/QVariantMap properties in the services' folders")
 
 
+# A service's list page is the kit's `StreamingListPage`: no service pages
+# through a model of its own, reads its rows' records as maps, keeps load
+# flags or a pending play of its own. Each ceiling only goes down; the goal
+# is beside it.
+PAGED_SUBCLASS = re.compile(r'\bclass\s+\w+[^;{]*:\s*public\s+PagedListModel\b')
+RECORD_MAP = re.compile(r'\brecord\w*\b.*\btoMap\s*\(\s*\)')
+LOADING_PROPERTY = re.compile(r'\bQ_PROPERTY\s*\(\s*bool\s+\w*[lL]oading\w*\b')
+PENDING_TRACKER = re.compile(r'\bclass\s+(?:APP_EXPORT\s+)?\w*(?:PlaybackFeedback|PendingPlay)\w*\s+(?:final\s+)?[:{]')
+ROW_MODEL_MEMBER = re.compile(r'\bStreamingRowModel\b\s*\*?\s*m_\w+')
+# count: (what one site is, ceiling today, goal)
+LIST_COUNTS = {
+    'paged': (PAGED_SUBCLASS, 'a paging model of its own', 0, 0),
+    'recordmap': (RECORD_MAP, "a row's record read as a map", 18, 10),
+    'loading': (LOADING_PROPERTY, 'a loading flag of its own', 25, 10),
+    'pending': (PENDING_TRACKER, 'a pending-play tracker of its own', 2, 0),
+}
+# Service headers that hold a row model of their own (not a list page's rows
+# through `StreamingListPage`), each with why.
+LANES = "a hub tab's lanes and cards, which come whole with the tab"
+OPTIONS = 'the choices of a sheet or menu, made by the app'
+NOT_YET = 'a list still to move onto the kit'
+ROW_MODEL_HOLDERS = {
+    'features/apple_music/presentation/apple_music_artist_detail_controller.h': NOT_YET + ': the artist page',
+    'features/apple_music/presentation/apple_music_ranking_song_list_controller.h': 'a ranking lane\'s songs, given whole',
+    'features/apple_music/presentation/apple_music_section_controller.h': LANES,
+    'features/apple_music/presentation/apple_music_song_actions_controller.h': OPTIONS + ' (the playlist picker)',
+    'features/kugou_music/presentation/kugou_browse_tab_controllers.h': LANES,
+    'features/kugou_music/presentation/kugou_category_page_controller.h': NOT_YET + ': the albums grid of a category',
+    'features/kugou_music/presentation/kugou_free_songs_controller.h': "the free-songs lane, one page a day",
+    'features/kugou_music/presentation/kugou_login_controller.h': OPTIONS + ' (the area codes)',
+    'features/kugou_music/presentation/kugou_mine_account_controller.h': OPTIONS + ' (the quality)',
+    'features/kugou_music/presentation/kugou_mine_tab_controller.h': "the account tab's saved playlists lane",
+    'features/kugou_music/presentation/kugou_player_quality_controller.h': OPTIONS + ' (the quality)',
+    'features/kugou_music/presentation/kugou_recommend_tab_controller.h': LANES,
+    'features/kugou_music/presentation/kugou_singer_page_controller.h': NOT_YET + ": the singer's albums grid",
+    'features/kugou_music/presentation/kugou_song_sheet.h': OPTIONS + ' (the song sheet, its playlist and singer pickers)',
+    'features/netease_music/presentation/netease_artist_detail_controller.h': NOT_YET + ": the artist's albums grid",
+    'features/netease_music/presentation/netease_detail_rows.h': "a detail page's sections, made from its header",
+    'features/netease_music/presentation/netease_hifi_tab_controller.h': LANES,
+    'features/netease_music/presentation/netease_mine_tab_controller.h': OPTIONS + ' (the menu and the quality)',
+    'features/netease_music/presentation/netease_playlist_tab_controller.h': LANES,
+    'features/netease_music/presentation/netease_quality_sheet_controller.h': OPTIONS + ' (the quality sheet)',
+    'features/netease_music/presentation/netease_recommend_tab_controller.h': LANES,
+    'features/netease_music/presentation/netease_search_page_controller.h': NOT_YET + ': the search page (its hot list comes whole)',
+    'features/netease_music/presentation/netease_song_sheet.h': OPTIONS + ' (the song sheet and its playlist picker)',
+    'features/qq_music/presentation/qq_music_new_content_controller.h': NOT_YET + ': the new releases and their filters',
+    'features/qq_music/presentation/qq_music_page_views.h': LANES,
+    'features/qq_music/presentation/qq_music_paged_list.h': NOT_YET + ': the library page',
+}
+
+
+def list_breaches(root, ceilings=None, holders=None):
+    in_services = lambda rel: rel.startswith('features/') and floor_of(rel) is not None
+    lines = list(code_lines(root, in_services))
+    breaches = []
+    for key, (pattern, what, ceiling, goal) in LIST_COUNTS.items():
+        sites = [f'{rel}:{no}' for rel, no, line, _ in lines if pattern.search(line)]
+        limit = ceiling if ceilings is None else ceilings.get(key, ceiling)
+        breaches.extend(ceiling_breaches(sites, limit, what, f"sites of {what} in the services' folders (goal {goal})"))
+    allowed = ROW_MODEL_HOLDERS if holders is None else holders
+    holding = set()
+    for rel, no, line, raw in lines:
+        if rel.endswith('.h') and ROW_MODEL_MEMBER.search(line):
+            holding.add(rel)
+            if rel not in allowed:
+                breaches.append(f'{rel}:{no}: holds a row model of its own with no reason given: {raw.strip()}')
+    breaches.extend(f'{rel}: holds no row model of its own now: take it out of the allow-list'
+                    for rel in sorted(set(allowed) - holding))
+    return breaches
+
+
 def service_cycle_breaches(root):
     """Include cycles that run through a service's folder: a file and its pair
     (`a.h`/`a.cpp`) count as one piece, so a piece that includes a second whose
@@ -372,6 +444,8 @@ def check(root, rules):
         breaches.extend(devtext_breaches(root))
     if 'variants' in rules:
         breaches.extend(variant_breaches(root))
+    if 'lists' in rules:
+        breaches.extend(list_breaches(root))
     if 'routes' in rules:
         breaches.extend(route_breaches(root))
     if 'clips' in rules:

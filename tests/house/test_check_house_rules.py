@@ -68,6 +68,27 @@ CASES = [
      {KUGOU + 'presentation/a.h': PROPERTY, 'features/qq_music/presentation/b.h': '\n' + PROPERTY},
      [(KUGOU + 'presentation/a.h:1', 'untyped'), ('features/qq_music/presentation/b.h:2', 'untyped'),
       ('2 QVariantList', 'above 1')]),
+    ('a service pages through the kit', 'lists',
+     {KUGOU + 'presentation/page.h': 'StreamingListPage* m_page;\nQ_PROPERTY(bool busy READ busy NOTIFY changed)'}, []),
+    ('a paging model of its own', 'lists',
+     {KUGOU + 'presentation/rows.h': 'class KugouRows final : public PagedListModel {'},
+     [(KUGOU + 'presentation/rows.h:1', 'paging model'), ('1 sites of a paging model', 'above 0')]),
+    ('records read as maps and loading flags up to the ceiling', 'lists',
+     {KUGOU + 'presentation/a.cpp': 'const auto m = row.record.toMap();',
+      KUGOU + 'presentation/a.h': 'Q_PROPERTY(bool loading READ loading NOTIFY changed)'}, []),
+    ('records read as maps past the ceiling', 'lists',
+     {KUGOU + 'presentation/a.cpp': 'auto a = row.record.toMap();\nauto b = r.record().toMap().value("id");'},
+     [(KUGOU + 'presentation/a.cpp:1', 'as a map'), (KUGOU + 'presentation/a.cpp:2', 'as a map'),
+      ("2 sites of a row's record", 'above 1')]),
+    ('a pending play of its own', 'lists',
+     {'features/qq_music/data/feedback.h': 'class APP_EXPORT QqMusicPlaybackFeedback : public QObject {'},
+     [('features/qq_music/data/feedback.h:1', 'pending-play'), ('1 sites of a pending-play', 'above 0')]),
+    ('a row model held with its reason', 'lists', {KUGOU + 'presentation/menu.h': 'StreamingRowModel m_menu;'}, []),
+    ('a row model held with no reason', 'lists',
+     {KUGOU + 'presentation/list.h': 'StreamingRowModel* m_rows = nullptr;', KUGOU + 'presentation/menu.h': 'StreamingRowModel m_menu;'},
+     [(KUGOU + 'presentation/list.h:1', 'no reason given')]),
+    ('a reason left for a row model that went', 'lists', {KUGOU + 'presentation/menu.h': 'StreamingListPage* m_page;'},
+     [(KUGOU + 'presentation/menu.h', 'take it out')]),
 ]
 
 PROBE = ('class Probe {\npublic:\n    qint64 maxGapMs() const { return qMax(m_gap, m_clock.elapsed()); }\n'
@@ -97,7 +118,13 @@ class HouseRulesTest(unittest.TestCase):
                     os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
                     with open(os.path.join(root, name), 'w', encoding='utf-8') as f:
                         f.write(text + '\n')
-                found = rule.variant_breaches(root, ceiling=1) if which == 'variants' else rule.check(root, {which})
+                if which == 'variants':
+                    found = rule.variant_breaches(root, ceiling=1)
+                elif which == 'lists':
+                    found = rule.list_breaches(root, ceilings={'paged': 0, 'recordmap': 1, 'loading': 1, 'pending': 0},
+                                               holders={n: 'a menu' for n in files if n.endswith('/menu.h')})
+                else:
+                    found = rule.check(root, {which})
                 self.assertEqual(len(found), len(expected), '\n'.join(found))
                 for (where, words), breach in zip(sorted(expected), sorted(found)):
                     self.assertTrue(breach.startswith(where), breach)
