@@ -93,7 +93,8 @@ struct DetailStage : ConnectedShellStage {
     }
     // Scrolls the lists around `name` so that it stands in the window, as a user's swipe would.
     bool bringIntoView(const QString& name) {
-        if (!waitFor(name)) return false;
+        // A tab still swiping in has its cards beside the window: they are looked at once it rests.
+        if (!waitFor(name) || !QuickItems::waitAtRest(window) || !waitFor(name)) return false;
         for (QQuickItem* at = item(name)->parentItem(); at; at = at->parentItem()) {
             auto* content = at->property("contentItem").value<QQuickItem*>();
             if (!content || !at->property("contentX").isValid()) continue;
@@ -103,8 +104,10 @@ struct DetailStage : ConnectedShellStage {
             // Sideways only when it is out of the window (a right-to-left row starts at the right).
             const QPointF inWindow = item(name)->mapToScene(QPointF(0, 0));
             const bool across = inWindow.x() >= 0 && inWindow.x() + item(name)->width() <= window->width();
-            if (!across && at->property("contentWidth").toReal() > at->width() + 1)
-                at->setProperty("contentX", std::max(0.0, p.x() - 20));
+            // A right-to-left list's content starts left of its origin: contentX counts from originX.
+            const qreal origin = at->property("originX").toReal();
+            const qreal last = origin + at->property("contentWidth").toReal() - at->width();
+            if (!across && last > origin + 1) at->setProperty("contentX", std::clamp(p.x() - 20, origin, last));
         }
         return QuickItems::waitAtRest(window) && waitAtRest(name);
     }
@@ -522,6 +525,29 @@ private slots:
         QCOMPARE(s.player.requestCount(FakeAppleMusic::kPlaylist), 0);
         QTRY_COMPARE(s.snack(), StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}, 0}, locale));
         QVERIFY(!visible(mark("preparing", 3)));
+    }
+
+    // In Arabic the ranking tab's playlist card opens the playlist, as in English.
+    void aRankingPlaylistCardOpensInArabic_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1440x900") << QSize(1440, 900);
+        QTest::newRow("720x900") << QSize(720, 900);
+    }
+    void aRankingPlaylistCardOpensInArabic() {
+        QFETCH(QSize, size);
+        m_stage.reset();
+        apple_detail_screen::DetailStage s;
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        s.screen.app().localeProvider().setLanguageTag("ar");
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        const QString card = "am-card-ranking_hot_playlists-0";
+        QVERIFY(s.openSection());
+        QVERIFY(s.pressUntil("am-tab-1", [&] { return s.item(card) != nullptr; }));
+        QVERIFY(s.bringIntoView(card));
+        QVERIFY(s.pressUntil(card, [&] { return s.item("am-playlist-page") != nullptr; }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-2"), 15'000);
+        QVERIFY(!s.shot("apple_music_ranking_playlist_ar_" + QString::number(size.width())).isEmpty());
     }
 
     // The header's controls stand apart and inside the window in a right-to-left language and in
