@@ -304,7 +304,7 @@ private slots:
         artist.setItem({{"id", "a1"}, {"type", "artists"}, {"title", "Ann"}});
         QVERIFY(!artist.latestRelease().valid());
         artist.start();
-        QTRY_VERIFY(artist.latestRelease().valid() && !artist.loading());
+        QTRY_VERIFY(artist.latestRelease().valid() && !artist.state()->loading());
         const StreamingRow latest = artist.latestRelease();
         QCOMPARE(latest.title, QString("New Day"));
         QCOMPARE(latest.subtitle, QString("专辑"));

@@ -93,7 +93,8 @@ struct DetailStage : ConnectedShellStage {
     }
     // Scrolls the lists around `name` so that it stands in the window, as a user's swipe would.
     bool bringIntoView(const QString& name) {
-        if (!waitFor(name)) return false;
+        // A tab still swiping in has its cards beside the window: they are looked at once it rests.
+        if (!waitFor(name) || !QuickItems::waitAtRest(window) || !waitFor(name)) return false;
         for (QQuickItem* at = item(name)->parentItem(); at; at = at->parentItem()) {
             auto* content = at->property("contentItem").value<QQuickItem*>();
             if (!content || !at->property("contentX").isValid()) continue;
@@ -103,8 +104,10 @@ struct DetailStage : ConnectedShellStage {
             // Sideways only when it is out of the window (a right-to-left row starts at the right).
             const QPointF inWindow = item(name)->mapToScene(QPointF(0, 0));
             const bool across = inWindow.x() >= 0 && inWindow.x() + item(name)->width() <= window->width();
-            if (!across && at->property("contentWidth").toReal() > at->width() + 1)
-                at->setProperty("contentX", std::max(0.0, p.x() - 20));
+            // A right-to-left list's content starts left of its origin: contentX counts from originX.
+            const qreal origin = at->property("originX").toReal();
+            const qreal last = origin + at->property("contentWidth").toReal() - at->width();
+            if (!across && last > origin + 1) at->setProperty("contentX", std::clamp(p.x() - 20, origin, last));
         }
         return QuickItems::waitAtRest(window) && waitAtRest(name);
     }
@@ -408,22 +411,30 @@ private slots:
         QCOMPARE(s.platform.requests("/v1/me/library").last().queryValue("ids[songs]"), QString("s0"));
         QVERIFY(s.pressUntil("am-ranking-songs-back", [&] { return !s.item("am-ranking-songs-page"); }));
     }
-    // The album and playlist pages on the shared list page, in both desktop windows and both
+    // The album, playlist and artist pages on the shared list page, in both desktop windows and both
     // directions of writing: a failed first page shows the kit's words with Retry and Play All off,
     // Retry reads it again; a row play the player never answers prepares for 30 s on the page's
     // clock, then says so once; the player's report marks its row only (two rows of one title);
     // signed out on the player, a play asks to sign in and sends nothing. (Each row is an app of
     // its own, as its language is.)
     void aDetailPageLoadsFailsAndPlays_data() {
-        addAppleMusicListKindRows({"album", "playlist"});
+        addAppleMusicListKindRows({"album", "playlist", "artist"});
     }
     void aDetailPageLoadsFailsAndPlays() {
         QFETCH(QString, kind);
         QFETCH(QString, language);
         QFETCH(QSize, size);
         const bool album = kind == u"album";
-        const QString pageName = album ? "am-album-page" : "am-playlist-page";
-        const QString tracksPath = album ? "/v1/catalog/cn/albums/al1/tracks" : "/v1/catalog/cn/playlists/pl1/tracks";
+        const bool artist = kind == u"artist";
+        // The album's artist line opens the artist, whose songs a catalogue search of the name finds.
+        const QString pageName = artist ? "am-artist-page" : album ? "am-album-page" : "am-playlist-page";
+        const QString readPath = artist  ? FakeAppleMusic::kSearchPath
+                                 : album ? "/v1/catalog/cn/albums/al1/tracks"
+                                         : "/v1/catalog/cn/playlists/pl1/tracks";
+        const QString names = artist ? "am-artist-%1" : "am-detail-%1";
+        const QString row = artist ? "am-artist-song-%1" : "am-detail-row-%1";
+        const auto name = [&](const QString& what) { return names.arg(what); };
+        const auto rowName = [&](const QString& what, int i) { return row.arg(what.isEmpty() ? QString::number(i) : what + "-" + QString::number(i)); };
         const QString suffix = QStringLiteral("%1_%2_%3x%4").arg(kind, language).arg(size.width()).arg(size.height());
         m_stage.reset();
         apple_detail_screen::DetailStage s;
@@ -437,23 +448,26 @@ private slots:
         };
 
         // The first read fails: the kit's words with Retry, nothing to play.
-        s.platform.setRoute("GET", tracksPath, FakeReply::drop());
-        // Both open from the home tab's rows: its recommended playlists hold the playlist.
+        s.platform.setRoute("GET", readPath, FakeReply::drop());
+        // All open from the home tab's rows: its recommended playlists hold the playlist.
         s.platform.setRoute("GET", "/v1/catalog/cn/playlists",
                             FakeReply::json(FakeAppleMusic::dataReply({FakeAppleMusic::playlist("pl1", "Morning List")})));
-        const QString card = album ? "am-card-home_new_publish-0" : "am-card-home_recommend_topic-0";
+        const QString card = album || artist ? "am-card-home_new_publish-0" : "am-card-home_recommend_topic-0";
         QVERIFY(s.openSection());
         QVERIFY(s.bringIntoView(card));
-        QVERIFY(s.pressUntil(card, [&] { return s.item(pageName) != nullptr; }));
-        auto* page = s.item(pageName)->property("controller").value<AppleMusicDetailPageController*>();
-        QVERIFY(page);
-        const QString locale = page->list()->localeName();
-        QTRY_VERIFY_WITH_TIMEOUT(visible("am-detail-error") && visible("am-detail-retry"), 15'000);
+        const QString opened = artist ? "am-album-page" : pageName;
+        QVERIFY(s.pressUntil(card, [&] { return s.item(opened) != nullptr; }));
+        if (artist) QVERIFY(s.pressUntil("am-detail-subtitle", [&] { return s.item(pageName) != nullptr; }));
+        QObject* controller = s.item(pageName)->property("controller").value<QObject*>();
+        auto* list = controller ? controller->property("list").value<StreamingListPage*>() : nullptr;
+        QVERIFY(list);
+        const QString locale = list->localeName();
+        QTRY_VERIFY_WITH_TIMEOUT(visible(name("error")) && visible(name("retry")), 15'000);
         const QString offline = StreamingFailureText::message(Failure{OutcomeKind::Connection, {}, 0}, locale);
-        QVERIFY2(s.item("am-detail-error")->property("text").toString().contains(offline),
-                 qPrintable(s.item("am-detail-error")->property("text").toString()));
-        QVERIFY(!s.item("am-detail-play-all")->isEnabled());
-        QVERIFY(!s.item("am-detail-row-0"));
+        QVERIFY2(s.item(name("error"))->property("text").toString().contains(offline),
+                 qPrintable(s.item(name("error"))->property("text").toString()));
+        QVERIFY(!s.item(name("play-all"))->isEnabled());
+        QVERIFY(!s.item(rowName({}, 0)));
         QVERIFY(QuickItems::waitAtRest(s.window));
         QVERIFY(!s.shot("apple_music_detail_failed_" + suffix).isEmpty());
 
@@ -463,50 +477,77 @@ private slots:
             tracks.append(FakeAppleMusic::song(QStringLiteral("t%1").arg(i),
                                                i == 1 || i == 2 ? QStringLiteral("Twin") : QStringLiteral("Track %1").arg(i),
                                                QStringLiteral("Singer")));
-        s.platform.setRoute("GET", tracksPath, FakeReply::json(FakeAppleMusic::dataReply(tracks)));
-        const int asked = s.platform.requestCount(tracksPath);
-        QVERIFY(s.pressUntil("am-detail-retry", [&] { return s.item("am-detail-row-3") != nullptr; }));
-        QCOMPARE(s.platform.requestCount(tracksPath), asked + 1);
-        QTRY_VERIFY(s.item("am-detail-play-all")->isEnabled());
+        s.platform.setRoute("GET", readPath,
+                            FakeReply::json(artist ? FakeAppleMusic::searchReply(tracks) : FakeAppleMusic::dataReply(tracks)));
+        const int asked = s.platform.requestCount(readPath);
+        QVERIFY(s.pressUntil(name("retry"), [&] { return s.item(rowName({}, 3)) != nullptr; }));
+        QCOMPARE(s.platform.requestCount(readPath), asked + 1);
+        QTRY_VERIFY(s.item(name("play-all"))->isEnabled());
 
         // A play the player never answers: the row prepares for 30 s on the page's clock, then it is said once.
         FakeClock clock;
-        page->list()->feedback()->useClock(clock);
-        QSignalSpy said(page->list(), &StreamingListPage::said);
+        list->feedback()->useClock(clock);
+        QSignalSpy said(list, &StreamingListPage::said);
         s.player.setRoute("GET", FakeAppleMusic::kPlaylist, FakeReply::hold());
         s.player.clearLog();
-        QVERIFY(s.pressUntil("am-detail-row-1", [&] { return s.player.heldCount() > 0; }));
+        QVERIFY(s.pressUntil(rowName({}, 1), [&] { return s.player.heldCount() > 0; }));
         QCOMPARE(s.player.requests(FakeAppleMusic::kPlaylist).first().queryValue("extra_start_index"), QString("1"));
-        QTRY_VERIFY(visible("am-detail-row-preparing-1"));
-        QVERIFY(!visible("am-detail-row-preparing-2"));
+        const auto mark = [&](const QString& what, int i) {
+            return artist ? rowName(what, i) : QStringLiteral("am-detail-row-%1-%2").arg(what).arg(i);
+        };
+        QTRY_VERIFY(visible(mark("preparing", 1)));
+        QVERIFY(!visible(mark("preparing", 2)));
         QVERIFY(!s.shot("apple_music_detail_preparing_" + suffix).isEmpty());
         clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
-        QVERIFY(visible("am-detail-row-preparing-1"));
+        QVERIFY(visible(mark("preparing", 1)));
         clock.advance(1);
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, locale);
         QTRY_COMPARE(said.size(), 1);
         QCOMPARE(said.first().first().toString(), notStarted);
         QTRY_COMPARE(s.snack(), notStarted);
-        QVERIFY(!visible("am-detail-row-preparing-1"));
+        QVERIFY(!visible(mark("preparing", 1)));
         s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"播放失败"})"));
         QTRY_COMPARE(s.player.heldCount(), 0);
         QCOMPARE(said.size(), 1);  // the late answer says nothing
 
         // The player reports the second "Twin": that row plays, not the one of the same title.
         FakeAppleMusic::reportPlaying(s.player, "t2", "Twin", "Singer");
-        QTRY_VERIFY_WITH_TIMEOUT(s.marked(2), 15'000);
-        QVERIFY(!s.marked(1));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(mark("playing", 2)), 15'000);
+        QVERIFY(!visible(mark("playing", 1)));
         QVERIFY(!s.shot("apple_music_detail_playing_" + suffix).isEmpty());
 
         // Signed out on the player meanwhile: a row asks to sign in and sends nothing.
         s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"isLogin":"false","data":{}})"));
         s.player.clearLog();
-        QSignalSpy signIn(page->list(), &StreamingListPage::signInAsked);
-        QVERIFY(s.pressUntil("am-detail-row-3", [&] { return signIn.size() > 0; }));
+        QSignalSpy signIn(list, &StreamingListPage::signInAsked);
+        QVERIFY(s.pressUntil(rowName({}, 3), [&] { return signIn.size() > 0; }));
         QCOMPARE(signIn.size(), 1);
         QCOMPARE(s.player.requestCount(FakeAppleMusic::kPlaylist), 0);
         QTRY_COMPARE(s.snack(), StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}, 0}, locale));
-        QVERIFY(!visible("am-detail-row-preparing-3"));
+        QVERIFY(!visible(mark("preparing", 3)));
+    }
+
+    // In Arabic the ranking tab's playlist card opens the playlist, as in English.
+    void aRankingPlaylistCardOpensInArabic_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1440x900") << QSize(1440, 900);
+        QTest::newRow("720x900") << QSize(720, 900);
+    }
+    void aRankingPlaylistCardOpensInArabic() {
+        QFETCH(QSize, size);
+        m_stage.reset();
+        apple_detail_screen::DetailStage s;
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        s.screen.app().localeProvider().setLanguageTag("ar");
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        const QString card = "am-card-ranking_hot_playlists-0";
+        QVERIFY(s.openSection());
+        QVERIFY(s.pressUntil("am-tab-1", [&] { return s.item(card) != nullptr; }));
+        QVERIFY(s.bringIntoView(card));
+        QVERIFY(s.pressUntil(card, [&] { return s.item("am-playlist-page") != nullptr; }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-2"), 15'000);
+        QVERIFY(!s.shot("apple_music_ranking_playlist_ar_" + QString::number(size.width())).isEmpty());
     }
 
     // The header's controls stand apart and inside the window in a right-to-left language and in

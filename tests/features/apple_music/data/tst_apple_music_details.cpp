@@ -129,6 +129,18 @@ private slots:
         QCOMPARE(playlists[0].queryValue("limit"), QString("10"));
     }
 
+    // Known only by its name, an artist whose search fails is a failure to show, not an artist without songs.
+    void aSyntheticArtistWhoseSearchFailsFails() {
+        DetailStage s;
+        QVERIFY(s.start());
+        s.platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::drop());
+        const auto r = QCoro::waitFor(s.details->getArtistDetail("artist_alpha_s1", "Alpha", ""));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.failure().kind, OutcomeKind::Connection);
+        QCOMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 1);
+        for (const auto& req : s.platform.requests()) QVERIFY2(!req.path.contains("/artists/"), qPrintable(req.path));
+    }
+
     void anArtistWithoutIdOrNameAsksNothing() {
         DetailStage s;
         QVERIFY(s.start());

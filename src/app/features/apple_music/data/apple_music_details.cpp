@@ -178,6 +178,7 @@ QCoro::Task<AppleMusicDetails::Result<AppleMusicArtistDetailData>> AppleMusicDet
     }
     const QString name = artist && !artist->title.trimmed().isEmpty() ? artist->title.trimmed() : artistName;
     std::optional<AppleMusicSearchResult> search;
+    std::optional<Failure> searchFailure;
     auto ensureSearch = [&]() -> QCoro::Task<> {
         if (search) co_return;
         if (name.isEmpty()) {
@@ -185,14 +186,18 @@ QCoro::Task<AppleMusicDetails::Result<AppleMusicArtistDetailData>> AppleMusicDet
             co_return;
         }
         const auto found = co_await m_catalog.searchCatalogResult(name, kArtistListLimit);
-        if (!found)
+        if (!found) {
+            searchFailure = found.failure();
             amDetailLog(QStringLiteral("artist detail search fallback failed artistName=%1 error=%2")
                             .arg(name, AppleMusicApiClient::describe(found.failure())));
+        }
         search = found ? *found : AppleMusicSearchResult{};
     };
     QString resolvedId = artist && !artist->id.trimmed().isEmpty() ? artist->id.trimmed() : (usable ? artistId : QString());
     if (resolvedId.isEmpty()) {
         co_await ensureSearch();
+        // Nothing of the artist could be read: a failure, never an artist without songs.
+        if (searchFailure && !artist) co_return *searchFailure;
         if (!search->artists.isEmpty()) resolvedId = search->artists.first().id.trimmed();
     }
     const auto latest = co_await artistRelation(resolvedId, 1, u"view/latest-release"_qs);

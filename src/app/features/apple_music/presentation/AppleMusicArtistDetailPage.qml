@@ -30,6 +30,7 @@ Item {
         screens: AppleMusicScreens
         item: page.item
         onOpenRoute: (route, properties) => page.open(route, properties)
+        Component.onCompleted: controller.list.localeName = Qt.binding(() => S.localeName)
         onToast: (key, text) => ToastUtils.show(key !== "" ? S.message(key, [], S.localeName)
                                                            : ShellServices.uiText(text, S.localeName), 2000)
     }
@@ -126,6 +127,9 @@ Item {
                     id: playAll
                     objectName: "am-artist-play-all"
                     width: 122; height: 44
+                    // Nothing to play until the songs are there.
+                    enabled: controller.list.canPlayAll
+                    opacity: enabled ? 1 : 0.45
                     onClicked: controller.playAll()
                     background: Rectangle { radius: 22; color: controller.accent; opacity: playAll.down ? 0.8 : 1 }
                     contentItem: Row {
@@ -245,11 +249,11 @@ Item {
                             required property string subtitle
                             required property string cover
                             required property var record
-                            required property string rowId
+                            required property string mark
                             objectName: "am-artist-song-" + index
-                            // The song the player plays now, by the id the player reports.
-                            readonly property bool playing: MusicProvider.isPlaying && MusicProvider.listTrackRevision >= 0
-                                                            && AppleMusicScreens.isSongPlaying(rowId, record)
+                            // The song the player plays now, by the id the player reports; a tapped one prepares first.
+                            readonly property bool playing: mark === "playing"
+                            readonly property bool preparing: mark === "preparing"
                             width: parent.width
                             height: 58
                             onClicked: controller.playAt(index)
@@ -260,13 +264,16 @@ Item {
                                     anchors { left: parent.left; leftMargin: 2; verticalCenter: parent.verticalCenter }
                                     width: 54; height: 54
                                     url: songRow.cover
-                                    letter: songRow.record.letters
+                                    letter: songRow.record.letter
                                     AppleMusicPlaybackMark {
-                                        objectName: "am-artist-song-playing-" + songRow.index
+                                        objectName: songRow.preparing ? "am-artist-song-preparing-" + songRow.index
+                                                                      : "am-artist-song-playing-" + songRow.index
                                         cornerRadius: 6
-                                        visual: songRow.playing ? "playing" : "idle"
+                                        visual: songRow.mark
                                         veil: "#B3000000"
+                                        spinner: 20
                                         bars: 18
+                                        accent: controller.accent
                                     }
                                 }
                                 Column {
@@ -348,7 +355,7 @@ Item {
     }
     PullToRefresh {
         target: scroller
-        refreshing: controller.loading
+        refreshing: controller.state.loading
         accent: controller.accent
         onRefreshRequested: controller.reload()
     }

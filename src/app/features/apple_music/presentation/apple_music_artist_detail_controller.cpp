@@ -8,6 +8,10 @@
 #include "features/apple_music/data/apple_music_library.h"
 #include "features/apple_music/presentation/apple_music_card_rules.h"
 #include "features/apple_music/presentation/apple_music_detail_page_controller.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
+#include "features/apple_music/presentation/apple_music_row_record.h"
+#include "core/async/clock.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include <QJsonObject>
 
 namespace {
@@ -30,8 +34,14 @@ QList<StreamingRow> shelfOf(const QList<AppleMusicItem>& items) {
 }  // namespace
 
 AppleMusicArtistDetailController::AppleMusicArtistDetailController(QObject* parent)
-    : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()) {
+    : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()),
+      m_list(new StreamingListPage(Clock::system(), *this,
+                                   std::make_unique<AppleMusicPageSource>([this](int) { return load(); }), this)) {
     connect(&m_palette, &AppleMusicCoverPalette::changed, this, &AppleMusicArtistDetailController::coverColorsChanged);
+    // The failure's words follow the page's language.
+    connect(state(), &StreamingLoadState::changed, this, &AppleMusicArtistDetailController::detailChanged);
+    // A play's failure, or a player signed out of Apple Music, said once on the page's snack bar.
+    connect(m_list, &StreamingListPage::said, m_sheet.get(), [this](const QString& text) { m_sheet->showSnack(false, text); });
 }
 
 AppleMusicArtistDetailController::~AppleMusicArtistDetailController() { *m_alive = false; }
@@ -40,6 +50,9 @@ void AppleMusicArtistDetailController::setScreens(AppleMusicScreens* screens) {
     if (m_screens == screens) return;
     m_screens = screens;
     if (m_screens) m_screens->attachSheet(*m_sheet);
+    // The pending play's window runs on the app's clock.
+    if (m_screens && m_screens->clock()) m_list->feedback()->useClock(*m_screens->clock());
+    AppleMusicListRoad::useMarks(*m_list, m_screens, this);
     emit detailChanged();
 }
 
@@ -58,9 +71,14 @@ QString AppleMusicArtistDetailController::name() const {
 QString AppleMusicArtistDetailController::portraitUrl() const { return AppleMusicCardRules::artworkSource(shown().artworkUrl); }
 
 QString AppleMusicArtistDetailController::bodyState() const {
-    if (m_loading && !m_detail) return QStringLiteral("loading");
-    if (m_error.isEmpty() || m_detail) return QStringLiteral("sections");
-    return QStringLiteral("error");
+    if (m_detail) return QStringLiteral("sections");
+    if (!m_error.isEmpty() || state()->failed() || state()->signedOut()) return QStringLiteral("error");
+    return state()->loading() ? QStringLiteral("loading") : QStringLiteral("sections");
+}
+
+QString AppleMusicArtistDetailController::errorText() const {
+    if (!m_error.isEmpty()) return m_error;
+    return state()->failed() || state()->signedOut() ? QStringLiteral("艺人详情加载失败: ") + state()->message() : QString();
 }
 
 QString AppleMusicArtistDetailController::formatReleaseDate(const QString& text) {
@@ -93,21 +111,27 @@ QString AppleMusicArtistDetailController::artistTextOf(const AppleMusicItem& son
     return song.subtitle.trimmed().isEmpty() ? shown().title.trimmed() : song.subtitle.trimmed();
 }
 
-void AppleMusicArtistDetailController::fillRows() {
+QList<StreamingRow> AppleMusicArtistDetailController::songRowsOf() const {
     QList<StreamingRow> rows;
     const QList<AppleMusicItem> songs = topSongs();
     for (int i = 0; i < std::min<int>(kShownSongs, songs.size()); ++i) {
         const AppleMusicItem& s = songs.at(i);
-        StreamingRow row;
-        row.id = s.id;
-        row.title = s.title;
-        row.subtitle = artistTextOf(s);
-        row.cover = AppleMusicCardRules::artworkSource(s.artworkUrl);
-        row.record = AppleMusicRowSheet::recordOf(AppleMusicDeviceHandOver::queueTrackOf(s, row.subtitle),
-                                                  {{"letters", coverLetters(s.title)}});
-        rows.append(row);
+        AppleMusicRowRecord record;
+        record.artist = artistTextOf(s);
+        record.letter = coverLetters(s.title);
+        record.item = s;
+        record.queued = AppleMusicDeviceHandOver::queueTrackOf(s, record.artist);
+        // A row is known by the song the player plays.
+        rows.append({.id = s.resolvedSongId(),
+                     .title = s.title,
+                     .subtitle = record.artist,
+                     .cover = AppleMusicCardRules::artworkSource(s.artworkUrl),
+                     .record = QVariant::fromValue(record)});
     }
-    m_songRows->setRows(rows);
+    return rows;
+}
+
+void AppleMusicArtistDetailController::fillShelves() {
     m_albums->setRows(m_detail ? shelfOf(m_detail->albums) : QList<StreamingRow>{});
     m_related->setRows(m_detail ? shelfOf(m_detail->relatedCollections) : QList<StreamingRow>{});
 }
@@ -126,92 +150,108 @@ void AppleMusicArtistDetailController::start() {
 }
 
 void AppleMusicArtistDetailController::reload() {
-    if (m_loading) return;
+    if (state()->loading()) return;
     if (m_opened.id.trimmed().isEmpty() && m_opened.title.trimmed().isEmpty()) {
+        // Nothing to read: the page says why.
         m_error = QStringLiteral("艺人信息为空，无法加载详情");
         emit detailChanged();
         return;
     }
-    if (clients()) Async::startDetached(load(), "apple music artist detail");
+    if (clients()) m_list->reload();
 }
 
-QCoro::Task<> AppleMusicArtistDetailController::load() {
+QCoro::Task<Outcome<StreamingPage>> AppleMusicArtistDetailController::load() {
     auto alive = m_alive;
-    m_loading = true;
-    m_error.clear();
-    emit detailChanged();
+    if (!clients()) co_return Failure{OutcomeKind::NotConnected, {}, 0};
     AppleMusicDetails details(clients()->client);
     const auto loaded = co_await details.getArtistDetail(m_opened.id.trimmed(), m_opened.title.trimmed(), m_opened.artworkUrl);
-    if (!*alive) co_return;
-    if (loaded.ok()) {
-        m_detail = *loaded;
-        fillRows();
-        // The loaded artist may bring another portrait.
-        m_palette.follow(m_detail->artist.artworkUrl);
-    } else {
-        // A detail held from before stays shown.
-        m_error = QStringLiteral("艺人详情加载失败: ") + StreamingFailureText::message(loaded.failure(), QLocale().name());
+    if (!*alive) co_return Failure{OutcomeKind::Cancelled, {}, 0};
+    if (!loaded.ok()) {
         qCWarning(lcUi).noquote() << QStringLiteral("[AppleMusicArtistDetailPage] detail failed: ") + AppleMusicApiClient::describe(loaded.failure());
+        // A detail held from before stays shown.
+        if (m_detail) co_return StreamingPage{songRowsOf(), false, {}, -1};
+        co_return loaded.failure();
     }
-    m_loading = false;
+    m_detail = *loaded;
+    fillShelves();
+    // The loaded artist may bring another portrait.
+    m_palette.follow(m_detail->artist.artworkUrl);
     emit detailChanged();
+    co_return StreamingPage{songRowsOf(), false, {}, -1};
 }
 
 void AppleMusicArtistDetailController::playAt(int index) {
-    const QList<AppleMusicItem> songs = topSongs();
-    if (songs.isEmpty()) return m_sheet->showSnack(false, kNothingToPlay);
-    if (index >= 0 && index < songs.size()) guardedPlay(songs, index);
+    if (topSongs().isEmpty()) return m_sheet->showSnack(false, kNothingToPlay);
+    if (index < 0 || index >= songRows()->rowCount() || !clients()) return;
+    // A row's plays go one at a time.
+    if (m_startingPlayback) return emit toast(QString(), AppleMusicDetailPageController::kBusy);
+    m_startingPlayback = true;
+    m_list->play(index);
 }
 
+QCoro::Task<Outcome<>> AppleMusicArtistDetailController::checkSignIn() {
+    auto alive = m_alive;
+    const Outcome<> signedIn = co_await AppleMusicListRoad::checkSignIn(clients());
+    if (*alive && !signedIn.ok()) m_startingPlayback = false;
+    co_return signedIn;
+}
+
+QCoro::Task<Outcome<>> AppleMusicArtistDetailController::playRow(StreamingRow, int index) {
+    auto alive = m_alive;
+    const Outcome<> answer = co_await handOver(topSongs(), index, 0);
+    if (*alive) m_startingPlayback = false;
+    co_return answer;
+}
+
+QCoro::Task<Outcome<>> AppleMusicArtistDetailController::playList() {
+    const bool shuffled = std::exchange(m_shuffleNext, false);
+    return handOver(topSongs(), shuffled ? std::nullopt : std::optional<int>(0), shuffled ? 1 : 0);
+}
+
+QCoro::Task<Outcome<>> AppleMusicArtistDetailController::handOver(QList<AppleMusicItem> items, std::optional<int> start,
+                                                                 int songMode) {
+    auto alive = m_alive;
+    if (!clients()) co_return Outcome<>::failure(OutcomeKind::NotConnected);
+    const auto reply = co_await clients()->deviceControl.playPlaylistFromItems(items, shown().id, start, songMode);
+    if (!*alive) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return AppleMusicListRoad::playAnswer(reply, AppleMusicDetailPageController::kPlayFailed);
+}
+
+// A shelf's song not among the shown rows: the player's login, then the songs from it.
 void AppleMusicArtistDetailController::guardedPlay(QList<AppleMusicItem> items, int index) {
-    if (m_startingPlayback) {
-        emit toast(QString(), AppleMusicDetailPageController::kBusy);
-        return;
-    }
+    if (m_startingPlayback) return emit toast(QString(), AppleMusicDetailPageController::kBusy);
     if (!clients()) return;
     m_startingPlayback = true;
-    Async::startDetached(runGuarded(std::move(items), index), "apple music artist row");
+    Async::startDetached(runGuarded(std::move(items), index), "apple music artist shelf song");
 }
 
 QCoro::Task<> AppleMusicArtistDetailController::runGuarded(QList<AppleMusicItem> items, int index) {
     auto alive = m_alive;
-    const auto reply = co_await clients()->deviceControl.login(kLoginCheckMs);
+    const Outcome<> signedIn = co_await AppleMusicListRoad::checkSignIn(clients());
     if (!*alive) co_return;
-    const auto status = AppleMusicDeviceControlService::resolveDeviceLoginStatus(reply);
-    if (status == AppleMusicDeviceControlService::LoginStatus::loggedIn) {
-        (void)co_await clients()->deviceControl.playPlaylistFromItems(items, shown().id, index);
-        if (!*alive) co_return;
-    } else {
-        emit toast(AppleMusicDetailPageController::loginStatusKey(status), QString());
-    }
+    const Outcome<> answer = signedIn.ok() ? co_await handOver(items, index, 0) : signedIn;
+    if (!*alive) co_return;
     m_startingPlayback = false;
+    if (!answer.ok()) m_sheet->showSnack(false, StreamingFailureText::message(answer.failure(), m_list->localeName()));
 }
 
 void AppleMusicArtistDetailController::playAll() {
-    const QList<AppleMusicItem> songs = topSongs();
-    if (songs.isEmpty()) return m_sheet->showSnack(false, kNothingToPlay);
-    if (!clients()) return;
-    Async::startDetached(
-        [](AppleMusicDeviceControlService& control, QList<AppleMusicItem> items, QString id) -> QCoro::Task<> {
-            (void)co_await control.playPlaylistFromItems(items, id, 0);
-        }(clients()->deviceControl, songs, shown().id),
-        "apple music artist play all");
+    if (topSongs().isEmpty()) return m_sheet->showSnack(false, kNothingToPlay);
+    m_list->playAll();
 }
 
 void AppleMusicArtistDetailController::shuffle() {
-    const QList<AppleMusicItem> songs = topSongs();
-    if (songs.isEmpty() || !clients()) return;
-    Async::startDetached(
-        [](AppleMusicDeviceControlService& control, QList<AppleMusicItem> items, QString id) -> QCoro::Task<> {
-            (void)co_await control.playPlaylistFromItems(items, id, std::nullopt, 1);
-        }(clients()->deviceControl, songs, shown().id),
-        "apple music artist shuffle");
+    if (topSongs().isEmpty() || !m_list->canPlayAll()) return;
+    m_shuffleNext = true;
+    m_list->playAll();
 }
 
 void AppleMusicArtistDetailController::openItem(const AppleMusicItem& item) {
     const QString type = item.type.toLower();
     const QVariantMap properties{{"item", item.toJson().toVariantMap()}};
     if (type.contains(u"song")) {
+        const int shown = songRows()->indexOfId(item.resolvedSongId());
+        if (shown >= 0) return playAt(shown);
         const QList<AppleMusicItem> songs = topSongs();
         for (int i = 0; i < songs.size(); ++i)
             if (songs.at(i).id == item.id) return guardedPlay(songs, i);
@@ -232,9 +272,7 @@ void AppleMusicArtistDetailController::openShelfItem(const QString& shelf, int i
     if (index >= 0 && index < items.size()) openItem(items.at(index));
 }
 
-void AppleMusicArtistDetailController::songMore(int index) {
-    AppleMusicRowSheet::open(m_rowSheet, this, m_songRows, index);
-}
+void AppleMusicArtistDetailController::songMore(int index) { m_list->openMore(index); }
 
 void AppleMusicArtistDetailController::openMore() { Async::startDetached(runWholeEntry(), "apple music artist sheet"); }
 

@@ -5,6 +5,8 @@
 #include "features/apple_music/presentation/apple_music_row_sheet.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QObject>
@@ -18,8 +20,9 @@
 // found), the latest release, twelve of the top songs and two shelves. Row
 // plays and shelf songs wait for the player's login, one at a time; play
 // all, shuffle and the sheets' entries go at once. Songs played, queued or
-// added as a whole are always all the top songs.
-class APP_EXPORT AppleMusicArtistDetailController : public QObject {
+// added as a whole are always all the top songs. The songs, the page's load,
+// marks and pending play are the kit's list page.
+class APP_EXPORT AppleMusicArtistDetailController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY detailChanged REQUIRED)
@@ -27,13 +30,15 @@ class APP_EXPORT AppleMusicArtistDetailController : public QObject {
     // The name, else "未知艺人".
     Q_PROPERTY(QString name READ name NOTIFY detailChanged)
     Q_PROPERTY(QString portraitUrl READ portraitUrl NOTIFY detailChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY detailChanged)
+    // The artist's load: loading, loaded or failed with Retry.
+    Q_PROPERTY(StreamingLoadState* state READ state CONSTANT)
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
     // "loading", "error" or "sections".
     Q_PROPERTY(QString bodyState READ bodyState NOTIFY detailChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY detailChanged)
     // Title, subtitle, cover and record {date}; not valid without a latest release.
     Q_PROPERTY(StreamingRow latestRelease READ latestRelease NOTIFY detailChanged)
-    // Title, artist as subtitle, cover and record {letters}, at most twelve.
+    // Title, artist as subtitle, cover, mark and the record's letter, at most twelve.
     Q_PROPERTY(StreamingRowModel* songRows READ songRows CONSTANT)
     // Shelves of title, subtitle, cover.
     Q_PROPERTY(StreamingRowModel* albums READ albums CONSTANT)
@@ -46,7 +51,6 @@ class APP_EXPORT AppleMusicArtistDetailController : public QObject {
 
 public:
     static constexpr int kShownSongs = 12;
-    static constexpr qint64 kLoginCheckMs = 10'000;
 
     explicit AppleMusicArtistDetailController(QObject* parent = nullptr);
     ~AppleMusicArtistDetailController() override;
@@ -57,11 +61,12 @@ public:
     void setItem(const QVariantMap& item);
     QString name() const;
     QString portraitUrl() const;
-    bool loading() const { return m_loading; }
+    StreamingListPage* list() const { return m_list; }
+    StreamingLoadState* state() const { return m_list->state(); }
     QString bodyState() const;
-    QString errorText() const { return m_error; }
+    QString errorText() const;
     StreamingRow latestRelease() const;
-    StreamingRowModel* songRows() const { return m_songRows; }
+    StreamingRowModel* songRows() const { return m_list->rows(); }
     StreamingRowModel* albums() const { return m_albums; }
     StreamingRowModel* related() const { return m_related; }
     bool showsShuffle() const;
@@ -98,27 +103,34 @@ private:
     QString artistTextOf(const AppleMusicItem& song) const;
     void openItem(const AppleMusicItem& item);
     void guardedPlay(QList<AppleMusicItem> items, int index);
-    QCoro::Task<> load();
+    QCoro::Task<Outcome<StreamingPage>> load();
     QCoro::Task<> runGuarded(QList<AppleMusicItem> items, int index);
+    // The kit's road: the player's login before a play, a row's play, the whole list's.
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    StreamingSongActions* songActions() const override { return &m_rowSheet; }
+    QCoro::Task<Outcome<>> handOver(QList<AppleMusicItem> items, std::optional<int> start, int songMode);
     QCoro::Task<> runWholeEntry();
     QCoro::Task<> addArtist();
     QCoro::Task<> addAllToQueue();
     AppleMusicClients* clients() const { return m_screens ? m_screens->clients() : nullptr; }
-    void fillRows();
+    QList<StreamingRow> songRowsOf() const;
+    void fillShelves();
 
     AppleMusicScreens* m_screens = nullptr;
     QVariantMap m_itemMap;
     AppleMusicItem m_opened;
     std::optional<AppleMusicArtistDetailData> m_detail;
     std::unique_ptr<AppleMusicSongActionsController> m_sheet;
-    AppleMusicRowSheet m_rowSheet{*m_sheet};
-    StreamingRowModel* m_songRows = new StreamingRowModel(this);
+    mutable AppleMusicRowSheet m_rowSheet{*m_sheet};
+    StreamingListPage* m_list;
     StreamingRowModel* m_albums = new StreamingRowModel(this);
     StreamingRowModel* m_related = new StreamingRowModel(this);
     AppleMusicCoverPalette m_palette{{QColor::fromRgba(0xFF0A4752), QColor::fromRgba(0xFF050506)}};
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    QString m_error;
+    QString m_error;  // a blank artist's, which reads nothing
     bool m_started = false;
-    bool m_loading = false;
-    bool m_startingPlayback = false;
+    bool m_startingPlayback = false;  // a row's play, until the player took it
+    bool m_shuffleNext = false;       // the whole list's next play is shuffled
 };
