@@ -333,7 +333,7 @@ ROW_MODEL_MEMBER = re.compile(r'\bStreamingRowModel\b\s*\*?\s*m_\w+')
 LIST_COUNTS = {
     'paged': (PAGED_SUBCLASS, 'a paging model of its own', 0, 0),
     'recordmap': (RECORD_MAP, "a row's record read as a map", 18, 10),
-    'loading': (LOADING_PROPERTY, 'a loading flag of its own', 25, 10),
+    'loading': (LOADING_PROPERTY, 'a loading flag of its own', 24, 10),
     'pending': (PENDING_TRACKER, 'a pending-play tracker of its own', 2, 0),
 }
 # Service headers that hold a row model of their own (not a list page's rows
@@ -342,7 +342,7 @@ LANES = "a hub tab's lanes and cards, which come whole with the tab"
 OPTIONS = 'the choices of a sheet or menu, made by the app'
 NOT_YET = 'a list still to move onto the kit'
 ROW_MODEL_HOLDERS = {
-    'features/apple_music/presentation/apple_music_artist_detail_controller.h': NOT_YET + ': the artist page',
+    'features/apple_music/presentation/apple_music_artist_detail_controller.h': "the artist's albums and related artists, which come whole with the artist",
     'features/apple_music/presentation/apple_music_ranking_song_list_controller.h': 'a ranking lane\'s songs, given whole',
     'features/apple_music/presentation/apple_music_section_controller.h': LANES,
     'features/apple_music/presentation/apple_music_song_actions_controller.h': OPTIONS + ' (the playlist picker)',
