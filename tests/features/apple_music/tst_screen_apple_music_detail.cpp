@@ -544,6 +544,14 @@ private slots:
         const QString card = "am-card-ranking_hot_playlists-0";
         QVERIFY(s.openSection());
         QVERIFY(s.pressUntil("am-tab-1", [&] { return s.item(card) != nullptr; }));
+        // The songs chart's title starts at the right, where Arabic reads from, as the lanes' titles do.
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* songsTitle = s.item("am-rank-songs-header");
+        QQuickItem* list = s.item("am-ranking-list");
+        QVERIFY(songsTitle && list);
+        const qreal titleEnd = songsTitle->mapToItem(list, QPointF(songsTitle->width(), 0)).x();
+        QVERIFY2(titleEnd > list->width() - 40, qPrintable(QString::number(titleEnd) + " of " + QString::number(list->width())));
+        QVERIFY(!s.shot("apple_music_ranking_tab_ar_" + QString::number(size.width())).isEmpty());
         QVERIFY(s.bringIntoView(card));
         QVERIFY(s.pressUntil(card, [&] { return s.item("am-playlist-page") != nullptr; }));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-2"), 15'000);

@@ -44,6 +44,8 @@ Item {
                 height: 30
                 Row {
                     id: songsHeader
+                    // Anchored, so it starts where the language reads from, as the lanes' titles do.
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text {
