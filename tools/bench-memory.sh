@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Resident memory after a while (AFTER=60 s) of the real program in three
+# Resident memory after a while (AFTER=60 s) of the real program in four
 # states against a bare Material window from the same Qt (tools/bench_baseline),
-# all four started at once under Xvfb in a private network namespace: not
+# all started at once under Xvfb in a private network namespace: not
 # connected; connected to a fake player; connected to one that reports a
 # playing track. A veth pair inside the namespace gives the program a LAN-like
 # interface (10.213.13.2/24); the two fake players (python, HTTP only) answer
@@ -15,7 +15,10 @@
 # \( -size 440x440 -seed 118 plasma:grey50-grey50 -blur 0x3 \) -compose overlay
 # -composite -strip -quality 85 tools/bench_cover.jpg). COVERS=0: no pictures,
 # no summary (the players before they served covers).
-# Usage: bench-memory.sh [program]   (AFTER=60, RUNS=1, COVERS=1, MAPS=<n>: the n largest mappings of the
+# A fifth program, on the playing player, opens the now-playing page as a user
+# does (a click on the mini player's title) and is measured with the page open.
+# Usage: bench-memory.sh [program]   (AFTER=60, RUNS=1, COVERS=1, COVER=<picture> served in place of
+# tools/bench_cover.jpg, SHOTS=<folder>: a picture of each program's window, MAPS=<n>: the n largest mappings of the
 # bare window and the program in each state)
 # The program should be optimised and unsanitised:
 #   cmake -S . -B build-rel -G Ninja --toolchain cmake/clang-16.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVSN_SANITIZE=OFF
@@ -80,7 +83,7 @@ ThreadingHTTPServer((address, 5000), Handler).serve_forever()
 PY
     ;;
   --measure)  # program bare after work: inside the namespace, under Xvfb
-    app="$2"; bare="$3"; after="$4"; work="$5"; pids=()
+    app="$2"; bare="$3"; after="$4"; work="$5"; pids=(); open_after=$((after < 30 ? after / 2 : 15))
     seed() {  # home [address serial]
       mkdir -p "$1/d/Vessany/VessanyHome"
       if [ -n "${2:-}" ]; then
@@ -94,23 +97,38 @@ PY
       HOME="$1" XDG_DATA_HOME="$1/d" XDG_CONFIG_HOME="$1/c" XDG_CACHE_HOME="$1/k" env "${@:3}" "$2" >"$1/log" 2>&1 &
       pids+=($!)
     }
-    covers="$(dirname "$0")/bench_cover.jpg"; [ "${COVERS:-1}" = 0 ] && covers=""
+    covers="${COVER:-$(dirname "$0")/bench_cover.jpg}"; [ "${COVERS:-1}" = 0 ] && covers=""
     bash "$0" --player 10.213.13.20 SN-MEM-1 0 "$work/connected.requests" "$covers" & players=($!)
     bash "$0" --player 10.213.13.21 SN-MEM-2 1 "$work/playing.requests" "$covers" & players+=($!)
     sleep 1
-    names=("bare window" "not connected" "connected" "playing" "bare window, software renderer")
-    for i in 0 1 2 3 4; do mkdir -p "$work/$i"; done
+    names=("bare window" "not connected" "connected" "playing" "bare window, software renderer" "now playing open")
+    for i in 0 1 2 3 4 5; do mkdir -p "$work/$i"; done
     seed "$work/1"; seed "$work/2" 10.213.13.20 SN-MEM-1; seed "$work/3" 10.213.13.21 SN-MEM-2
+    seed "$work/5" 10.213.13.21 SN-MEM-2
     start "$work/0" "$bare"; start "$work/1" "$app"; start "$work/2" "$app"; start "$work/3" "$app"
-    start "$work/4" "$bare" QT_QUICK_BACKEND=software
-    sleep "$after"
+    start "$work/4" "$bare" QT_QUICK_BACKEND=software; start "$work/5" "$app"
+    # The last one opens the now-playing page as a user does: a click on the mini player's title.
+    sleep "$open_after"
+    window="$(xdotool search --sync --onlyvisible --pid "${pids[5]}" | tail -1)"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool windowraise "$window" mousemove --window "$window" 140 $((HEIGHT - 100)) click 1
+    sleep $((after - open_after))
+    if [ -n "${SHOTS:-}" ]; then
+      for i in 1 2 3 5; do
+        w="$(xdotool search --onlyvisible --pid "${pids[$i]}" | tail -1)"
+        [ -n "$w" ] || continue
+        xdotool windowraise "$w"; sleep 1  # a window under another draws nothing of its own to grab
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/memory-$i.png" || true
+      done
+    fi
     rss=()
-    for i in 0 1 2 3 4; do
+    for i in 0 1 2 3 4 5; do
       kill -0 "${pids[$i]}" 2>/dev/null || { cat "$work/$i/log" >&2; echo "${names[$i]} ended early" >&2; exit 1; }
       rss+=("$(awk '/^VmRSS:/ {print $2}' "/proc/${pids[$i]}/status")")
     done
     if [ -n "${MAPS:-}" ]; then  # where the resident memory of each program sits, largest first
-      for i in 0 1 2 3 4; do
+      for i in 0 1 2 3 4 5; do
         echo "${names[$i]}: $(grep -c '\.so' "/proc/${pids[$i]}/maps" | tr -d ' ') mappings of shared objects, $(awk '{print $6}' "/proc/${pids[$i]}/maps" | grep '\.so' | sort -u | wc -l) files"
         awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "[anonymous]" } /^Rss:/ { rss[name] += $2 }
              END { for (n in rss) printf "%8d kB  %s\n", rss[n], n }' "/proc/${pids[$i]}/smaps" | sort -rn | awk -v n="$MAPS" 'NR <= n'
@@ -126,10 +144,10 @@ PY
         grep -qx /music/cover "$work/$state.requests" 2>/dev/null || echo "warning: the $state program fetched no picture" >&2
       done
     fi
-    awk -v s="$after" -v b="${rss[0]}" -v n="${rss[1]}" -v c="${rss[2]}" -v p="${rss[3]}" -v w="${rss[4]}" 'BEGIN {
-      printf "resident memory after %d s: bare window %.1f MiB; not connected %.1f MiB (%.2fx); connected %.1f MiB (%.2fx); playing %.1f MiB (%.2fx)\n",
-        s, b / 1024, n / 1024, n / b, c / 1024, c / b, p / 1024, p / b
-      printf "against the bare window drawn by the software renderer, %.1f MiB: %.2fx / %.2fx / %.2fx\n", w / 1024, n / w, c / w, p / w }'
+    awk -v s="$after" -v b="${rss[0]}" -v n="${rss[1]}" -v c="${rss[2]}" -v p="${rss[3]}" -v w="${rss[4]}" -v o="${rss[5]}" 'BEGIN {
+      printf "resident memory after %d s: bare window %.1f MiB; not connected %.1f MiB (%.2fx); connected %.1f MiB (%.2fx); playing %.1f MiB (%.2fx); now playing open %.1f MiB (%.2fx)\n",
+        s, b / 1024, n / 1024, n / b, c / 1024, c / b, p / 1024, p / b, o / 1024, o / b
+      printf "against the bare window drawn by the software renderer, %.1f MiB: %.2fx / %.2fx / %.2fx / %.2fx\n", w / 1024, n / w, c / w, p / w, o / w }'
     exit ;;
 esac
 

@@ -9,7 +9,8 @@
 # Then, in each mode, the splash hand-over with a saved player: from the
 # splash naming the tab shell to the tab shell's first frame (its log lines
 # as they arrive), median of HANDOVER_RUNS (0 skips it).
-# Usage: bench-startup.sh [program]   (RUNS=9, HANDOVER_RUNS=9, MODES="offscreen xvfb")
+# Usage: bench-startup.sh [program]   (RUNS=9, HANDOVER_RUNS=9, MODES="offscreen xvfb", BARE_BACKEND=software:
+# the bare window drawn by Qt Quick's software renderer, as the program draws where the machine has no GPU)
 # Two programs, bench-startup.sh <before> <after>, set two builds against each
 # other and the bare window: each round launches the three in turn, the order
 # rotating, so on a loaded machine all three stand on the same footing where
@@ -46,11 +47,11 @@ measure() {  # mode program baseline runs
   trap 'rm -rf "$home"' RETURN
   export HOME="$home" XDG_DATA_HOME="$home/d" XDG_CONFIG_HOME="$home/c" XDG_CACHE_HOME="$home/k"
   first_frame_ms "$app" "$home/log" page >/dev/null  # warm the file cache and the first-run files
-  first_frame_ms "$bare" "$home/log" >/dev/null
+  QT_QUICK_BACKEND="${BARE_BACKEND:-}" first_frame_ms "$bare" "$home/log" >/dev/null
   for _ in $(seq 1 "$runs"); do
     read -r f g <<<"$(first_frame_ms "$app" "$home/log" page)"
     a+=("$f"); p+=("$g")
-    b+=("$(first_frame_ms "$bare" "$home/log")")
+    b+=("$(QT_QUICK_BACKEND="${BARE_BACKEND:-}" first_frame_ms "$bare" "$home/log")")
   done
   med() { printf "%s\n" "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)], v[1], v[NR]}'; }
   read -r am amin amax <<<"$(med "${a[@]}")"

@@ -194,6 +194,42 @@ private slots:
         }
     }
 
+    // The page keeps the cover no larger than any it draws; the palette and the blur read that copy too.
+    void keepsALargeCoverAtTheSizeItIsDrawn_data() {
+        QTest::addColumn<QSize>("fetched");
+        QTest::addColumn<QSize>("kept");
+        QTest::newRow("3000 x 2000 album picture") << QSize(3000, 2000) << QSize(1600, 1067);
+        QTest::newRow("tall picture") << QSize(1000, 4000) << QSize(400, 1600);
+        QTest::newRow("at the limit") << QSize(1600, 1600) << QSize(1600, 1600);
+        QTest::newRow("a 440 px cover") << QSize(440, 440) << QSize(440, 440);
+    }
+    void keepsALargeCoverAtTheSizeItIsDrawn() {
+        QFETCH(QSize, fetched);
+        QFETCH(QSize, kept);
+        VisualFixture f;
+        QSize paletteRead, blurRead;
+        f.steps.fetch = [fetched](QString) -> QCoro::Task<std::optional<QImage>> {
+            QImage image(fetched, QImage::Format_RGB32);
+            image.fill(0xFF336699);
+            co_return image;
+        };
+        const auto palette = f.steps.palette;
+        f.steps.palette = [&](QImage image, QString key) {
+            paletteRead = image.size();
+            return palette(std::move(image), std::move(key));
+        };
+        f.steps.blur = [&](QImage image) -> QCoro::Task<QImage> {
+            blurRead = image.size();
+            co_return image;
+        };
+        f.visual->updateNowPlaying(std::nullopt, appTrack("A", "http://127.0.0.1/a.jpg"));
+        QTRY_VERIFY(!f.state().isFallback);
+        QCOMPARE(f.state().artwork.size(), kept);
+        QCOMPARE(f.visual->imageForId(QStringLiteral("art/%1").arg(f.state().revision)).size(), kept);
+        QCOMPARE(paletteRead, kept);
+        QCOMPARE(blurRead, kept);
+    }
+
     void songIdentityAndArtworkIdentity_data() {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");

@@ -278,6 +278,8 @@ QCoro::Task<> NowPlayingVisualProvider::runResolution(Candidate candidate, quint
         resolved = co_await candidate.load();
         if (!self || !isCurrentRequest(version, candidate.key)) co_return;
         if (resolved && !resolved->artwork.isNull()) {
+            resolved->artwork = co_await m_processing.fitArtwork(std::move(resolved->artwork));
+            if (!self || !isCurrentRequest(version, candidate.key)) co_return;
             palette = co_await m_processing.extractPalette(resolved->artwork, resolved->cacheKey);
             if (!self || !isCurrentRequest(version, candidate.key)) co_return;
             if (palette && palette->size() >= 2) {

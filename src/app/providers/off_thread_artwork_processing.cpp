@@ -22,3 +22,7 @@ QCoro::Task<std::optional<QList<QColor>>> OffThreadArtworkProcessing::extractPal
 QCoro::Task<QImage> OffThreadArtworkProcessing::blurArtwork(QImage image) {
     return offThreadAwait(QtConcurrent::run([image] { return ArtworkBlur::blurredThumbnail(image); }));
 }
+
+QCoro::Task<QImage> OffThreadArtworkProcessing::fitArtwork(QImage image) {
+    return offThreadAwait(QtConcurrent::run([image] { return fitted(image); }));
+}

@@ -4,11 +4,19 @@
 #include "data/repositories/music_repository.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/music_cover_url_builder.h"
+#include "providers/now_playing_artwork_processing.h"
 #include <QCoroFuture>
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
+// Decoded no larger than the page keeps it: a JPEG then decodes at a reduced scale
+// and the whole picture is never in memory.
+std::optional<QImage> decodeKept(const QByteArray& data) {
+    const int side = NowPlayingArtworkProcessing::kKeptArtworkSide;
+    return ArtworkDataDecoder::decodeImage(data, nullptr, QSize(side, side));
+}
+
 template <typename T>
 QCoro::Task<T> artworkSourceAwait(QFuture<T> future) {
     T value = co_await future;
@@ -19,7 +27,7 @@ QCoro::Task<std::optional<QImage>> artworkSourceDecodeFetched(QCoro::Task<std::o
     const std::optional<QByteArray> bytes = co_await std::move(fetch);
     if (!bytes || bytes->isEmpty()) co_return std::nullopt;
     const QByteArray data = *bytes;
-    QFuture<std::optional<QImage>> decoding = QtConcurrent::run([data] { return ArtworkDataDecoder::decodeImage(data); });
+    QFuture<std::optional<QImage>> decoding = QtConcurrent::run([data] { return decodeKept(data); });
     std::optional<QImage> image = co_await decoding;
     co_return image;
 }
@@ -39,7 +47,7 @@ QCoro::Task<std::optional<QImage>> DeviceNowPlayingArtworkSource::loadFileImage(
     return artworkSourceAwait(QtConcurrent::run([path]() -> std::optional<QImage> {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-        return ArtworkDataDecoder::decodeImage(BoundedRead::atMost(file, ArtworkDataDecoder::kMaxEncodedChars));
+        return decodeKept(BoundedRead::atMost(file, ArtworkDataDecoder::kMaxEncodedChars));
     }));
 }
 
