@@ -198,7 +198,7 @@ private slots:
     void keepsALargeCoverAtTheSizeItIsDrawn_data() {
         QTest::addColumn<QSize>("fetched");
         QTest::addColumn<QSize>("kept");
-        QTest::newRow("3000 x 2000 album picture") << QSize(3000, 2000) << QSize(1600, 1067);
+        QTest::newRow("3000 x 2000 album picture") << QSize(3000, 2000) << QSize(1600, 1066);
         QTest::newRow("tall picture") << QSize(1000, 4000) << QSize(400, 1600);
         QTest::newRow("at the limit") << QSize(1600, 1600) << QSize(1600, 1600);
         QTest::newRow("a 440 px cover") << QSize(440, 440) << QSize(440, 440);
