@@ -17,12 +17,24 @@ struct AppleMusicRowRecord {
     Q_PROPERTY(QString duration MEMBER duration)
     Q_PROPERTY(QString artist MEMBER artist)
     Q_PROPERTY(bool unplayable MEMBER unplayable)
+    // A search result's: its type's word (drawn apart, through the UI text gate), what follows it,
+    // its cover's colour while it has no picture, a round cover (an artist's), and whether it plays.
+    Q_PROPERTY(QString kindLabel MEMBER kindLabel)
+    Q_PROPERTY(QString detail MEMBER detail)
+    Q_PROPERTY(QString tint MEMBER tint)
+    Q_PROPERTY(bool round MEMBER round)
+    Q_PROPERTY(bool song MEMBER song)
 
 public:
     QString letter;  // over a cover that has no picture
     QString duration;
     QString artist;
     bool unplayable = false;
+    QString kindLabel;
+    QString detail;
+    QString tint;
+    bool round = false;
+    bool song = false;
     // A card's catalogue entry, or a song row's song.
     std::optional<AppleMusicItem> item;
     std::optional<AppleMusicTrackItem> track;
