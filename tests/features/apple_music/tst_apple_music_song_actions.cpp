@@ -7,6 +7,7 @@
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QJsonArray>
+#include "features/apple_music/presentation/apple_music_row_record.h"
 #include <QtTest>
 
 namespace {
@@ -127,14 +128,18 @@ private slots:
         const AppleMusicQueueTrack track{.id = "s9", .title = "Quiet", .artistName = "Ann",
                                          .targetUrl = "https://music.example/cn/album/quiet-river/555?i=9",
                                          .durationMs = 61'000, .playabilityKnown = true, .isPlayable = false};
+        AppleMusicRowRecord record;
+        record.letter = "Q";
+        record.queued = track;
         StreamingRowModel rows;
         rows.setRows({StreamingRow{.id = "bare", .title = "Bare"},
-                      StreamingRow{.id = "s9", .title = "Quiet", .record = AppleMusicRowSheet::recordOf(track, {{"letter", "Q"}})}});
+                      StreamingRow{.id = "s9", .title = "Quiet", .record = QVariant::fromValue(record)}});
         const auto carried = AppleMusicRowSheet::trackOf(*rows.rowAt(1));
         QVERIFY(carried);
         QCOMPARE(carried->durationMs, qint64(61000));
         QVERIFY(carried->playabilityKnown && !carried->isPlayable);
-        QCOMPARE(rows.rowAt(1)->record.toMap().value("letter").toString(), QString("Q"));
+        QCOMPARE(AppleMusicRowRecord::of(*rows.rowAt(1))->letter, QString("Q"));
+        QVERIFY(!AppleMusicRowSheet::trackOf(*rows.rowAt(0)));
 
         AppleMusicRowSheet::open(rowSheet, &s.sheet, &rows, 0);
         QVERIFY(!s.sheet.sheetOpen());

@@ -7,13 +7,9 @@
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 
-QVariantMap AppleMusicRowSheet::recordOf(const AppleMusicQueueTrack& t, QVariantMap shown) {
-    return t.recordWith(std::move(shown));
-}
-
 std::optional<AppleMusicQueueTrack> AppleMusicRowSheet::trackOf(const StreamingRow& row) {
-    if (const std::optional<AppleMusicRowRecord> record = AppleMusicRowRecord::of(row)) return record->queued;
-    return AppleMusicQueueTrack::ofRecord(row.record.toMap());
+    const std::optional<AppleMusicRowRecord> record = AppleMusicRowRecord::of(row);
+    return record ? record->queued : std::nullopt;
 }
 
 QCoro::Task<Outcome<StreamingSongSheetAnswer>> AppleMusicRowSheet::openSongSheet(QPointer<QObject>, StreamingRow row,

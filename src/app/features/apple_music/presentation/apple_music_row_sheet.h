@@ -2,7 +2,6 @@
 #include "app_export.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "features/apple_music/data/apple_music_queue_hand_over.h"
-#include <QVariantMap>
 #include <optional>
 
 class AppleMusicSongSheets;
@@ -10,13 +9,11 @@ class StreamingRowModel;
 
 // A page's own song sheet as the kit's song actions, so a page opens a row's
 // sheet through the shared host with the row it shows: the song rides in the
-// row's record (beside what the list draws) and opens on the page's sheet.
+// row's typed record (`AppleMusicRowRecord::queued`) and opens on the page's sheet.
 class APP_EXPORT AppleMusicRowSheet final : public StreamingSongActions {
 public:
     explicit AppleMusicRowSheet(AppleMusicSongSheets& sheets) : m_sheets(sheets) {}
 
-    // `shown` (what the list draws) with the song under "track".
-    static QVariantMap recordOf(const AppleMusicQueueTrack& track, QVariantMap shown = {});
     // The song a row's record carries; none for a row without one.
     static std::optional<AppleMusicQueueTrack> trackOf(const StreamingRow& row);
 
