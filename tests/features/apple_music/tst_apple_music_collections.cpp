@@ -4,7 +4,7 @@
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/application/apple_music_search_state.h"
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
-#include "features/apple_music/presentation/apple_music_row_record.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"

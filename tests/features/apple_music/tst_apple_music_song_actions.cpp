@@ -3,11 +3,10 @@
 #include "fake_player_apple_music.h"
 #include "features/apple_music/application/apple_music_device_song_actions.h"
 #include "features/apple_music/data/apple_music_library.h"
-#include "features/apple_music/presentation/apple_music_row_sheet.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QJsonArray>
-#include "features/apple_music/presentation/apple_music_row_record.h"
 #include <QtTest>
 
 namespace {

@@ -10,7 +10,7 @@
 #include "fake_clock.h"
 #include "qml_item_search.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
-#include "features/apple_music/presentation/apple_music_row_record.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"

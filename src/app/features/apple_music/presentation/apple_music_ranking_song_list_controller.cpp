@@ -2,7 +2,7 @@
 #include "core/async/detached_task.h"
 #include "features/apple_music/data/apple_music_clients.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"
-#include "features/apple_music/presentation/apple_music_row_record.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
 #include <QJsonObject>
 
 AppleMusicRankingSongListController::AppleMusicRankingSongListController(QObject* parent)

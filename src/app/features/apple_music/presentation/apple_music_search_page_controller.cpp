@@ -11,7 +11,6 @@
 #include "features/apple_music/data/apple_music_details.h"
 #include "features/apple_music/presentation/apple_music_card_rules.h"
 #include "features/apple_music/presentation/apple_music_list_road.h"
-#include "features/apple_music/presentation/apple_music_row_record.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "features/apple_music/presentation/apple_music_page_song_actions.h"
