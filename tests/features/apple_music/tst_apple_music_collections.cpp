@@ -2,8 +2,9 @@
 #include "fake_player_apple_music.h"
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
+#include "features/apple_music/application/apple_music_search_state.h"
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
-#include "features/apple_music/presentation/apple_music_row_record.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
@@ -295,6 +296,55 @@ private slots:
         QCOMPARE(routes.first().at(1).toMap().value("item").toMap().value("id").toString(), QString("p2"));
     }
 
+    // Each place and type of the search is its own list: a failed one shows its failure, one
+    // shown again after it failed reads again, Retry reads the shown one only, and the types of
+    // a place share its pages, so a loaded page serves every type without a second read.
+    void eachSearchListLoadsAndRetriesOnItsOwn() {
+        CollectionStage s;
+        QVERIFY(s.start());
+        s.platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::withStatus(503, "down"));
+        AppleMusicSearchPageController search;
+        search.setScreens(s.screens.get());
+        QTRY_VERIFY(search.state() && search.state()->configErrorMessage().isEmpty());
+        search.submit("blue");
+        StreamingListPage* list = search.list();
+        using Type = AppleMusicSearchState::Type;
+        const int best = AppleMusicSearchPageController::tabOf(AppleMusicSearchState::Domain::appleMusic, Type::bestMatch);
+        const int songs = AppleMusicSearchPageController::tabOf(AppleMusicSearchState::Domain::appleMusic, Type::songs);
+        QCOMPARE(list->tab(), best);
+        QTRY_VERIFY(list->state()->failed());
+        QCOMPARE(search.body(), QString("error"));
+        const auto asked = [&] { return s.platform.requestCount(FakeAppleMusic::kSearchPath); };
+        const qsizetype failedReads = asked();  // the full types, then the core types
+
+        // The songs, shown after the first list failed, read again; they fail as well.
+        search.selectType(3);
+        QCOMPARE(list->tab(), songs);
+        QTRY_VERIFY(list->state()->failed());
+        QCOMPARE(asked(), 2 * failedReads);
+
+        // Retry on the songs: only they read, and show.
+        s.platform.setRoute("GET", FakeAppleMusic::kSearchPath,
+                            FakeReply::json(FakeAppleMusic::searchReply({FakeAppleMusic::song("s1", "Blue")},
+                                                                        {FakeAppleMusic::album("a1", "Blue Album")})));
+        search.retry();
+        QTRY_VERIFY(list->state()->loaded());
+        QCOMPARE(asked(), 2 * failedReads + 1);
+        QCOMPARE(list->rowsOf(songs)->rowCount(), 1);
+        QVERIFY(list->rowsOf(best)->state()->failed());  // still its own failure
+        QCOMPARE(search.body(), QString("results"));
+
+        // The best matches, shown again, read their page anew: the one read serves them.
+        search.selectType(0);
+        QTRY_VERIFY(list->state()->loaded());
+        QCOMPARE(list->rows()->rowCount(), 2);
+        search.selectType(2);  // the albums
+        QTRY_VERIFY(list->state()->loaded());
+        QCOMPARE(list->rows()->rowAt(0)->title, QString("Blue Album"));
+        QCOMPARE(asked(), 2 * failedReads + 1);
+        QVERIFY(!list->rows()->hasMore());  // a page short of 25 is the last
+    }
+
     // The search page before the player handed a developer token over: only the configuration text.
     void searchWithoutTokenShowsTheConfiguration() {
         CollectionStage s;
@@ -310,7 +360,7 @@ private slots:
         QCOMPARE(search.submit(" jazz "), QString("jazz"));
         QCOMPARE(search.body(), QString("config"));
         QVERIFY(!search.message().isEmpty());
-        QVERIFY(search.results().isEmpty());
+        QCOMPARE(search.list()->rows()->rowCount(), 0);
     }
 };
 

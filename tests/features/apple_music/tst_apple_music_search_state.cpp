@@ -3,6 +3,7 @@
 #include "features/apple_music/application/apple_music_search_state.h"
 #include "features/apple_music/application/apple_music_tab_states.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -11,13 +12,14 @@ using SearchPhase = AppleMusicSearchState::Phase;
 using SearchDomain = AppleMusicSearchState::Domain;
 using SearchType = AppleMusicSearchState::Type;
 
-// Starts a search that runs on by itself; the flag turns true once it has ended.
-std::shared_ptr<bool> searchUntilDone(AppleMusicSearchState& state, QString keyword) {
-    auto done = std::make_shared<bool>(false);
-    [](AppleMusicSearchState& st, QString k, std::shared_ptr<bool> d) -> QCoro::Task<> {
-        co_await st.submitSearch(k);
-        *d = true;
-    }(state, std::move(keyword), done);
+// Reads a page of results that runs on by itself; the outcome is there once it has ended.
+std::shared_ptr<std::optional<Outcome<AppleMusicSearchResult>>> readUntilDone(AppleMusicSearchState& state,
+                                                                            AppleMusicSearchState::Domain domain, int page = 0) {
+    auto done = std::make_shared<std::optional<Outcome<AppleMusicSearchResult>>>();
+    [](AppleMusicSearchState& st, AppleMusicSearchState::Domain d, int p,
+       std::shared_ptr<std::optional<Outcome<AppleMusicSearchResult>>> out) -> QCoro::Task<> {
+        *out = co_await st.results(d, p);
+    }(state, domain, page, done);
     return done;
 }
 
@@ -39,11 +41,8 @@ struct SearchStateStage : AppleMusicStage {
             co_return state->configErrorMessage().isEmpty();
         }());
     }
-    void run(QCoro::Task<> task) {
-        QCoro::waitFor([](QCoro::Task<> t) -> QCoro::Task<bool> {
-            co_await t;
-            co_return true;
-        }(std::move(task)));
+    Outcome<AppleMusicSearchResult> read(SearchDomain domain, int page = 0) {
+        return QCoro::waitFor(state->results(domain, page));
     }
 };
 
@@ -109,17 +108,18 @@ private slots:
         SearchStateStage s;
         QVERIFY(s.start());
         s.platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::hang());
-        const auto done = searchUntilDone(*s.state, "blue");
-        QVERIFY(s.state->isLoading());
+        QSignalSpy reset(s.state.get(), &AppleMusicSearchState::resultsReset);
+        s.state->submitSearch("blue");
+        const auto done = readUntilDone(*s.state, SearchDomain::appleMusic);
         QCOMPARE(s.state->recentKeywords(), QStringList{"blue"});
         QTRY_COMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 1);
         s.state->clearKeyword();
+        QCOMPARE(reset.size(), 2);
         QCOMPARE(s.state->phase(), SearchPhase::landing);
-        QVERIFY(!s.state->isLoading());
         s.f.clock.advance(AppleMusicApiClient::kDeadlineMs);
-        QTRY_VERIFY(*done);
+        QTRY_VERIFY(done->has_value());
+        QCOMPARE((*done)->kind(), OutcomeKind::Cancelled);  // called off: its list says nothing
         QCOMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 1);
-        QVERIFY(s.state->errorMessage().isEmpty());
         QCOMPARE(s.state->phase(), SearchPhase::landing);
         QCOMPARE(s.store.value(AppleMusicSearchState::kRecentKey).toStringList(), QStringList{"blue"});
     }
@@ -129,17 +129,44 @@ private slots:
         SearchStateStage s;
         QVERIFY(s.start());
         s.platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::hang());
-        const auto done = searchUntilDone(*s.state, "blue");
+        s.state->submitSearch("blue");
+        const auto done = readUntilDone(*s.state, SearchDomain::appleMusic);
         QTRY_COMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 1);
         s.f.clock.advance(AppleMusicApiClient::kDeadlineMs - 1);
         QCoreApplication::processEvents();
-        QVERIFY(s.state->isLoading());
+        QVERIFY(!done->has_value());
         s.f.clock.advance(1);
-        QTRY_VERIFY(*done);
-        QVERIFY(!s.state->isLoading());
-        QCOMPARE(s.state->errorMessage(),
-                 QString("搜索失败: ") + StreamingFailureText::message(Failure{OutcomeKind::Timeout, {}, 0}, QLocale().name()));
+        QTRY_VERIFY(done->has_value());
+        QCOMPARE((*done)->kind(), OutcomeKind::Timeout);
         QCOMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 1);
+        // A failure is not kept: the list's Retry asks again.
+        s.platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::json(FakeAppleMusic::searchReply({})));
+        QVERIFY(s.read(SearchDomain::appleMusic).ok());
+        QCOMPARE(s.platform.requestCount(FakeAppleMusic::kSearchPath), 2);
+    }
+
+    // The catalogue's results a page of 25 at a time, each page read once for every type; a first
+    // page refused over every type is read over the core types, and so are the pages after it.
+    void theCatalogueIsReadAPageAtATime() {
+        SearchStateStage s;
+        QVERIFY(s.start());
+        s.platform.setRouteHandler("GET", FakeAppleMusic::kSearchPath, [](const RecordedRequest& r) {
+            if (r.queryValue("types").contains("stations")) return FakeReply::withStatus(400, "x");
+            return FakeReply::json(FakeAppleMusic::searchReply({FakeAppleMusic::song("s" + r.queryValue("offset"), "Blue")}));
+        });
+        s.state->submitSearch("blue");
+        QCOMPARE(s.read(SearchDomain::appleMusic)->songs.first().id, QString("s0"));
+        QCOMPARE(s.read(SearchDomain::appleMusic)->bestMatch.size(), 1);
+        QCOMPARE(s.read(SearchDomain::appleMusic, 1)->songs.first().id, QString("s25"));
+        QStringList asked;
+        for (const RecordedRequest& r : s.platform.requests(FakeAppleMusic::kSearchPath))
+            asked << r.queryValue("types") + "@" + r.queryValue("offset") + "/" + r.queryValue("limit");
+        const QString all = "songs,albums,artists,playlists,music-videos,stations", core = "songs,albums,artists,playlists";
+        QCOMPARE(asked, (QStringList{all + "@0/25", core + "@0/25", core + "@25/25"}));
+        // A newer keyword reads its own pages.
+        s.state->submitSearch("red");
+        QVERIFY(s.read(SearchDomain::appleMusic).ok());
+        QCOMPARE(s.platform.requests(FakeAppleMusic::kSearchPath).last().queryValue("term"), QString("red"));
     }
 
     void recentKeywordsKeepTwentyNewestFirst() {
@@ -148,15 +175,15 @@ private slots:
         SearchStateStage s;
         QVERIFY(s.start(stored));
         s.platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::json(FakeAppleMusic::searchReply({})));
-        s.run(s.state->submitSearch(" Blues "));
+        s.state->submitSearch(" Blues ");
         QCOMPARE(s.state->recentKeywords().size(), 20);
         QCOMPARE(s.state->recentKeywords().first(), QString("Blues"));
         QVERIFY(!s.state->recentKeywords().contains("blues"));
-        s.run(s.state->submitSearch("new"));
+        s.state->submitSearch("new");
         QCOMPARE(s.state->recentKeywords().size(), 20);
         QVERIFY(!s.state->recentKeywords().contains("k18"));
         QCOMPARE(s.store.value(AppleMusicSearchState::kRecentKey).toStringList(), s.state->recentKeywords());
-        s.run(s.state->submitSearch("   "));
+        s.state->submitSearch("   ");
         QCOMPARE(s.state->committedKeyword(), QString("new"));
         QCOMPARE(s.state->emptyMessage(), QString("未找到“new”相关内容"));
     }
@@ -164,13 +191,14 @@ private slots:
     void aLibrarySearchNeedsTheUserToken() {
         SearchStateStage s;
         QVERIFY(s.start({}, ""));
-        s.run(s.state->selectDomain(SearchDomain::library));
-        s.run(s.state->submitSearch("love"));
+        s.state->selectDomain(SearchDomain::library);
+        s.state->submitSearch("love");
         const QString needsToken = QStringLiteral("资料库搜索需要 Music-User-Token，请先在播放器上登录 Apple Music");
-        QCOMPARE(s.state->errorMessage(), needsToken);
-        QVERIFY(!s.state->isLoading());
-        s.run(s.state->retry());
-        QCOMPARE(s.state->errorMessage(), needsToken);
+        for (int attempt = 0; attempt < 2; ++attempt) {  // the first read, and its Retry
+            const auto read = s.read(SearchDomain::library);
+            QCOMPARE(read.kind(), OutcomeKind::NotSignedIn);
+            QCOMPARE(read.failure().message, needsToken);
+        }
         QCOMPARE(s.platform.requests().size(), 0);
     }
 
@@ -184,10 +212,11 @@ private slots:
                             FakeReply::json(FakeAppleMusic::dataReply(
                                 {FakeAppleMusic::playlist("i.1", "love twin"), FakeAppleMusic::playlist("p.2", "Loved")})));
         s.platform.setRoute("GET", "/v1/me/library/albums", FakeReply::withStatus(500, "x"));
-        s.run(s.state->selectDomain(SearchDomain::library));
-        s.run(s.state->submitSearch("love"));
-        QVERIFY(s.state->errorMessage().isEmpty());
-        const auto& r = s.state->libraryResult();
+        s.state->selectDomain(SearchDomain::library);
+        s.state->submitSearch("love");
+        const auto read = s.read(SearchDomain::library);
+        QVERIFY(read.ok());
+        const AppleMusicSearchResult& r = *read;
         QCOMPARE(r.songs.size(), 2);
         QCOMPARE(r.playlists.size(), 2);
         QStringList best;
@@ -195,27 +224,28 @@ private slots:
         QCOMPARE(best, (QStringList{"songs:i.1", "songs:i.2", "playlists:p.2"}));
         QCOMPARE(s.platform.requests("/v1/me/library/songs")[0].queryValue("limit"), QString("100"));
         QCOMPARE(s.platform.requests("/v1/me/library/albums")[0].queryValue("limit"), QString("100"));
-        QVERIFY(s.state->hasCommittedResults());
-        QVERIFY(!s.state->showDomainTabs());
+        QVERIFY(!s.state->showDomainTabs(true));
+        // Every type of the library reads the same matches: the index is read once.
+        QVERIFY(s.read(SearchDomain::library).ok());
+        QCOMPARE(s.platform.requests("/v1/me/library/songs").size(), 1);
 
         s.state->selectType(SearchType::musicVideos);  // not offered in the library
         QCOMPARE(s.state->selectedType(), SearchType::bestMatch);
         s.state->selectType(SearchType::albums);
-        QVERIFY(s.state->showDomainTabs());
+        QVERIFY(s.state->showDomainTabs(false));
         QCOMPARE(s.state->emptyMessage(), QString("未在资料库中找到“love”相关内容"));
     }
 
     void domainTabsShowUnlessResultsOrAListOfNoChoice() {
         SearchStateStage s;
         QVERIFY(s.start());
-        QVERIFY(s.state->showDomainTabs());
+        QVERIFY(s.state->showDomainTabs(false));
         QCOMPARE(s.state->emptyMessage(), QString("暂无搜索内容"));
-        s.platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::json(FakeAppleMusic::searchReply({})));
-        s.run(s.state->submitSearch("x"));
+        s.state->submitSearch("x");
         s.state->selectType(SearchType::playlists);
-        QVERIFY(!s.state->showDomainTabs());
+        QVERIFY(!s.state->showDomainTabs(false));
         s.state->selectType(SearchType::songs);
-        QVERIFY(s.state->showDomainTabs());
+        QVERIFY(s.state->showDomainTabs(false));
         s.state->clearHistory();
         s.state->clearKeyword();
         QVERIFY(s.state->hasNoHistory());

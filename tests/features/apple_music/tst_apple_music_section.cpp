@@ -198,14 +198,15 @@ private slots:
         // The ranking waits on its city charts while the home tab is done.
         QTRY_VERIFY(c.homeLanes()->rowCount() > 2 && c.lane(c.homeLanes()->rowAt(2)->id)->rowCount() > 0);
         QTRY_VERIFY(!c.homeState()->isLoadingGenres());
-        QVERIFY(c.rankingLoading());
+        QVERIFY(c.rankingLoad()->loading());
         QCOMPARE(s.platform.requestCount(kSectionGenres), 1);  // the home tab's own genre rows
         QCOMPARE(c.libraryName(), QString("Ann"));
 
         s.platform.releaseHeld(FakeReply::json(R"({"results":{}})"));
-        QTRY_VERIFY(!c.rankingLoading());
+        QTRY_VERIFY(c.rankingLoad()->loaded());
         QTRY_COMPARE(s.platform.requestCount(kSectionGenres), 2);
         QTRY_COMPARE(c.genreCards()->rowCount(), 1);
+        QTRY_VERIFY(c.genresLoad()->loaded());
         QCOMPARE(c.rankPageCount(), 3);
         QCOMPARE(c.rankPage(2)->rowCount(), 2);
 

@@ -3,7 +3,7 @@
 #include "fake_player_apple_music.h"
 #include "features/apple_music/application/apple_music_device_song_actions.h"
 #include "features/apple_music/data/apple_music_library.h"
-#include "features/apple_music/presentation/apple_music_row_sheet.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QJsonArray>
@@ -127,14 +127,18 @@ private slots:
         const AppleMusicQueueTrack track{.id = "s9", .title = "Quiet", .artistName = "Ann",
                                          .targetUrl = "https://music.example/cn/album/quiet-river/555?i=9",
                                          .durationMs = 61'000, .playabilityKnown = true, .isPlayable = false};
+        AppleMusicRowRecord record;
+        record.letter = "Q";
+        record.queued = track;
         StreamingRowModel rows;
         rows.setRows({StreamingRow{.id = "bare", .title = "Bare"},
-                      StreamingRow{.id = "s9", .title = "Quiet", .record = AppleMusicRowSheet::recordOf(track, {{"letter", "Q"}})}});
+                      StreamingRow{.id = "s9", .title = "Quiet", .record = QVariant::fromValue(record)}});
         const auto carried = AppleMusicRowSheet::trackOf(*rows.rowAt(1));
         QVERIFY(carried);
         QCOMPARE(carried->durationMs, qint64(61000));
         QVERIFY(carried->playabilityKnown && !carried->isPlayable);
-        QCOMPARE(rows.rowAt(1)->record.toMap().value("letter").toString(), QString("Q"));
+        QCOMPARE(AppleMusicRowRecord::of(*rows.rowAt(1))->letter, QString("Q"));
+        QVERIFY(!AppleMusicRowSheet::trackOf(*rows.rowAt(0)));
 
         AppleMusicRowSheet::open(rowSheet, &s.sheet, &rows, 0);
         QVERIFY(!s.sheet.sheetOpen());

@@ -10,7 +10,10 @@
 #include "fake_clock.h"
 #include "qml_item_search.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QSignalSpy>
 #include "my_app.h"
 #include "presentation/shell/main_tab_controller.h"
@@ -80,9 +83,9 @@ class TestScreenAppleMusicSearch : public QObject {
             return i ? i->property("text").toString() : QString();
         }
         int rowOfTitle(const QString& title) const {
-            const QVariantList rows = page()->results();
+            const QList<StreamingRow>& rows = page()->list()->rows()->rows();
             for (int i = 0; i < rows.size(); ++i)
-                if (rows[i].toMap().value("title").toString() == title) return i;
+                if (rows[i].title == title) return i;
             return -1;
         }
     };
@@ -141,14 +144,14 @@ private slots:
         const int river = s.rowOfTitle("Blue River");
         const int untitled = s.rowOfTitle("未知标题");
         QStringList titles;
-        for (const QVariant& row : s.page()->results()) titles << row.toMap().value("title").toString();
+        for (const StreamingRow& row : s.page()->list()->rows()->rows()) titles << row.title;
         QVERIFY2(river >= 0 && untitled >= 0, qPrintable(titles.join(" | ")));
         auto coverText = [&](int row) {
             QQuickItem* text = QuickItems::findVisible(s.item(QStringLiteral("am-search-result-%1").arg(row)), "am-search-cover-text");
             return text ? text->property("text").toString() : QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(coverText(river), QString("Bl"), 10'000);
-        QCOMPARE(s.page()->results().at(untitled).toMap().value("coverText").toString(), QString("未知"));
+        QCOMPARE(AppleMusicRowRecord::of(*s.page()->list()->rows()->rowAt(untitled))->letter, QString("未知"));
         QVERIFY(!coverText(untitled).isEmpty());  // drawn through the UI text gate
         QVERIFY(s.item(QStringLiteral("am-search-chevron-%1").arg(s.rowOfTitle("Ann Radio"))));
         QVERIFY(!s.shot("apple_music_search_catalog_" + suffix).isEmpty());
@@ -322,7 +325,7 @@ private slots:
         QVERIFY(windowShows(untitled, [](QColor c) { return c.red() > 220 && c.green() > 220 && c.blue() > 220; }));
 
         // No link, and the catalogue knows no album of the song: a red "no album information".
-        AppleMusicSongActionsController* sheet = s.page()->songActions();
+        AppleMusicSongActionsController* sheet = s.page()->sheetActions();
         QVERIFY(s.waitClick(QStringLiteral("am-search-more-%1").arg(untitled)));
         QVERIFY(s.waitAtRest("apple-song-option-album"));
         QVERIFY(s.pressAtRest("apple-song-option-album"));

@@ -108,7 +108,7 @@ private slots:
         QVERIFY(s.item("apple-music-page"));  // the section stays in Discover
 
         QVERIFY(s.pressUntil("am-tab-2", [&] { return s.section()->currentTab() == 2; }));
-        QTRY_VERIFY_WITH_TIMEOUT(!s.section()->rankingLoading(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.section()->rankingLoad()->loading(), 15'000);
         const int charts = s.platform.requestCount(kAppleMusicScreenCharts);
         QVERIFY(handOver());
         QTRY_VERIFY_WITH_TIMEOUT(tabs->playerStreamingOverlayActive(), 10'000);

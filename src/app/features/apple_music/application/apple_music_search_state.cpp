@@ -1,5 +1,4 @@
 #include "features/apple_music/application/apple_music_search_state.h"
-#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "features/apple_music/application/apple_music_tab_states.h"
@@ -98,7 +97,6 @@ QStringList AppleMusicSearchState::filterRecentKeywords(const QString& keyword) 
 
 void AppleMusicSearchState::onKeywordChanged(const QString& text) {
     m_keyword = text.trimmed();
-    m_error.clear();
     if (!m_keyword.isEmpty()) {
         m_phase = Phase::preview;
         emit changed();
@@ -218,52 +216,48 @@ QCoro::Task<AppleMusicSearchResult> AppleMusicSearchState::searchLibrary(QString
     co_return r;
 }
 
-QCoro::Task<> AppleMusicSearchState::submitSearch(QString keyword) {
+void AppleMusicSearchState::submitSearch(QString keyword) {
     const QString k = keyword.trimmed();
-    if (k.isEmpty()) co_return;
+    if (k.isEmpty()) return;
     if (m_hintTimer) m_hintTimer->stop();
     m_keyword = m_committedKeyword = k;
     m_phase = Phase::committed;
     m_type = Type::bestMatch;
     m_hints.clear();
-    m_error.clear();
+    ++m_committedRequestId;
+    m_pages.clear();
+    m_coreTypes = false;
     addRecentKeyword(k);
+    emit resultsReset();
     emit changed();
-    co_await loadCommittedSearchResult(k);
 }
 
-QCoro::Task<> AppleMusicSearchState::loadCommittedSearchResult(QString keyword) {
+QCoro::Task<Outcome<AppleMusicSearchResult>> AppleMusicSearchState::results(Domain domain, int page) {
     const auto alive = m_alive;
     const auto services = m_services;
-    const quint64 id = ++m_committedRequestId;
-    const Domain domain = m_domain;
-    if (domain == Domain::library && !services->client.hasMusicUserToken()) {
-        m_loading = false;
-        m_error = kNeedsUserToken;
-        m_libraryResult = {};
-        emit changed();
-        co_return;
+    const quint64 id = m_committedRequestId;
+    const QString keyword = m_committedKeyword;
+    if (keyword.isEmpty()) co_return Outcome<AppleMusicSearchResult>::success({});
+    // Each type's list of a place reads the same pages: one read serves them all.
+    if (const auto kept = m_pages.find({domain, page}); kept != m_pages.end()) {
+        AppleMusicSearchResult copy = kept->second;
+        co_return Outcome<AppleMusicSearchResult>::success(copy);
     }
-    m_loading = true;
-    m_error.clear();
-    emit changed();
-    std::optional<QString> failure;
-    if (domain == Domain::appleMusic) {
-        const auto result = co_await services->catalog.searchCatalogResult(keyword, kCatalogLimit);
-        if (!*alive || id != m_committedRequestId) co_return;
-        if (result) m_catalogResult = *result;
-        else failure = StreamingFailureText::message(result.failure(), QLocale().name());
+    AppleMusicSearchResult result;
+    if (domain == Domain::library) {
+        if (!services->client.hasMusicUserToken()) co_return Failure{OutcomeKind::NotSignedIn, kNeedsUserToken, 0};
+        // The library's matches come whole with its index.
+        if (page == 0) result = co_await searchLibrary(keyword, true);
     } else {
-        const auto result = co_await searchLibrary(keyword, true);
-        if (!*alive || id != m_committedRequestId) co_return;
-        m_libraryResult = result;
+        const auto read = co_await services->catalog.searchCatalogPage(keyword, kCatalogPage, page * kCatalogPage, m_coreTypes);
+        if (!*alive || id != m_committedRequestId) co_return Failure{OutcomeKind::Cancelled, {}, 0};
+        if (!read) co_return read.failure();
+        m_coreTypes = read->coreTypes;
+        result = read->result;
     }
-    if (failure) {
-        m_error = QStringLiteral("搜索失败: ") + *failure;
-        (m_domain == Domain::appleMusic ? m_catalogResult : m_libraryResult) = {};
-    }
-    m_loading = false;
-    emit changed();
+    if (!*alive || id != m_committedRequestId) co_return Failure{OutcomeKind::Cancelled, {}, 0};
+    m_pages[{domain, page}] = result;
+    co_return Outcome<AppleMusicSearchResult>::success(result);
 }
 
 void AppleMusicSearchState::clearKeyword() {
@@ -273,9 +267,9 @@ void AppleMusicSearchState::clearKeyword() {
     m_keyword.clear();
     m_committedKeyword.clear();
     m_phase = Phase::landing;
-    m_loading = false;
-    m_error.clear();
     m_hints.clear();
+    m_pages.clear();
+    emit resultsReset();
     emit changed();
 }
 
@@ -286,17 +280,12 @@ void AppleMusicSearchState::clearHistory() {
     emit changed();
 }
 
-QCoro::Task<> AppleMusicSearchState::selectDomain(Domain domain) {
-    if (domain == m_domain) co_return;
+void AppleMusicSearchState::selectDomain(Domain domain) {
+    if (domain == m_domain) return;
     m_domain = domain;
     m_type = Type::bestMatch;
-    m_error.clear();
     emit changed();
-    if (m_phase == Phase::preview && !m_keyword.isEmpty()) {
-        scheduleHintRequest(m_keyword);
-        co_return;
-    }
-    if (m_phase == Phase::committed && !m_committedKeyword.isEmpty()) co_await loadCommittedSearchResult(m_committedKeyword);
+    if (m_phase == Phase::preview && !m_keyword.isEmpty()) scheduleHintRequest(m_keyword);
 }
 
 void AppleMusicSearchState::selectType(Type type) {
@@ -305,9 +294,8 @@ void AppleMusicSearchState::selectType(Type type) {
     emit changed();
 }
 
-QCoro::Task<> AppleMusicSearchState::retry() {
-    if (m_phase == Phase::committed && !m_committedKeyword.isEmpty()) co_await loadCommittedSearchResult(m_committedKeyword);
-    else if (m_phase == Phase::preview && !m_keyword.isEmpty()) scheduleHintRequest(m_keyword);
+void AppleMusicSearchState::retry() {
+    if (m_phase == Phase::preview && !m_keyword.isEmpty()) scheduleHintRequest(m_keyword);
 }
 
 QList<AppleMusicSearchState::Type> AppleMusicSearchState::typesOf(Domain domain) {
@@ -332,9 +320,8 @@ QString AppleMusicSearchState::domainLabel(Domain domain) {
     return domain == Domain::appleMusic ? QStringLiteral("Apple Music") : QStringLiteral("你的资料库");
 }
 
-const QList<AppleMusicItem>& AppleMusicSearchState::selectedList() const {
-    const AppleMusicSearchResult& r = m_domain == Domain::appleMusic ? m_catalogResult : m_libraryResult;
-    switch (m_type) {
+const QList<AppleMusicItem>& AppleMusicSearchState::listOf(const AppleMusicSearchResult& r, Type type) {
+    switch (type) {
     case Type::bestMatch: return r.bestMatch;
     case Type::artists: return r.artists;
     case Type::albums: return r.albums;
@@ -345,12 +332,8 @@ const QList<AppleMusicItem>& AppleMusicSearchState::selectedList() const {
     return r.bestMatch;
 }
 
-bool AppleMusicSearchState::hasCommittedResults() const {
-    return m_phase == Phase::committed && !m_loading && m_error.isEmpty() && !selectedList().isEmpty();
-}
-
-bool AppleMusicSearchState::showDomainTabs() const {
-    if (hasCommittedResults()) return false;
+bool AppleMusicSearchState::showDomainTabs(bool resultsShown) const {
+    if (m_phase == Phase::committed && resultsShown) return false;
     return !(m_phase == Phase::committed && (m_type == Type::playlists || m_type == Type::musicVideos));
 }
 

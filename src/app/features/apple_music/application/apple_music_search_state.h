@@ -3,6 +3,7 @@
 #include "features/apple_music/data/apple_music_catalog.h"
 #include "features/apple_music/data/apple_music_library.h"
 #include <QObject>
+#include <map>
 #include <memory>
 
 class Clock;
@@ -13,6 +14,8 @@ class PreferencesPlugin;
 // suggestions, results), where it searches (the catalogue or the user's
 // library, the latter over an index loaded once and searched here), the
 // selected result type and the recent keywords, kept in the preferences.
+// The results come a page at a time for the page's lists, each page read
+// once for every type of its place.
 class APP_EXPORT AppleMusicSearchState : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +25,7 @@ public:
     static constexpr qint64 kHintDebounceMs = 250;
     static constexpr int kMaxRecent = 20;
     static constexpr int kMaxHints = 10;
-    static constexpr int kCatalogLimit = 50;
+    static constexpr int kCatalogPage = 25;
     static constexpr int kLibraryResultLimit = 50;
     static constexpr int kLibraryIndexLimit = 200;
     static constexpr qint64 kTokenWaitMs = 5'000;
@@ -36,39 +39,42 @@ public:
 
     QCoro::Task<> initialize();
     void onKeywordChanged(const QString& text);
-    QCoro::Task<> submitSearch(QString keyword);
+    void submitSearch(QString keyword);
     void clearKeyword();
     void clearHistory();
-    QCoro::Task<> selectDomain(Domain domain);
+    void selectDomain(Domain domain);
     void selectType(Type type);
-    QCoro::Task<> retry();
+    // The suggestions asked again (results retry on their own list).
+    void retry();
+    // Page `page` (from 0) of the committed keyword's results in `domain`: the catalogue's in
+    // pages of 25 of each type, the library's whole on its first page. A newer keyword calls it off.
+    QCoro::Task<Outcome<AppleMusicSearchResult>> results(Domain domain, int page);
 
     static QString typeLabel(Type type);
     static QString domainLabel(Domain domain);
     static QList<Type> typesOf(Domain domain);
     QString emptyMessage() const;
     bool hasNoHistory() const { return m_phase == Phase::landing && m_recent.isEmpty(); }
-    bool hasCommittedResults() const;
-    bool showDomainTabs() const;
+    // Hidden over results shown, and over a list of a type only the catalogue has.
+    bool showDomainTabs(bool resultsShown) const;
 
     QString configErrorMessage() const { return m_configError; }
     QString keyword() const { return m_keyword; }
     QString committedKeyword() const { return m_committedKeyword; }
-    bool isLoading() const { return m_loading; }
-    QString errorMessage() const { return m_error; }
     Phase phase() const { return m_phase; }
     Domain domain() const { return m_domain; }
     Type selectedType() const { return m_type; }
     const QStringList& recentKeywords() const { return m_recent; }
     const QStringList& hints() const { return m_hints; }
-    const AppleMusicSearchResult& catalogResult() const { return m_catalogResult; }
-    const AppleMusicSearchResult& libraryResult() const { return m_libraryResult; }
-    const QList<AppleMusicItem>& selectedList() const;
+    // The list of `type` in `result`.
+    static const QList<AppleMusicItem>& listOf(const AppleMusicSearchResult& result, Type type);
 
     static AppleMusicItem trackToItem(const AppleMusicTrackItem& track);
 
 signals:
     void changed();
+    // The committed keyword changed or was cleared: every list's results are gone.
+    void resultsReset();
 
 private:
     struct LibraryIndex {
@@ -79,7 +85,6 @@ private:
     QCoro::Task<> runHintRequest(quint64 id, QString keyword);
     QCoro::Task<QStringList> buildLibraryHints(QString keyword);
     QCoro::Task<LibraryIndex> ensureLibraryIndex(bool reload);
-    QCoro::Task<> loadCommittedSearchResult(QString keyword);
     QCoro::Task<AppleMusicSearchResult> searchLibrary(QString keyword, bool reload);
     QStringList readRecentKeywords() const;
     void addRecentKeyword(const QString& keyword);
@@ -99,14 +104,13 @@ private:
     QString m_configError;
     QString m_keyword;
     QString m_committedKeyword;
-    bool m_loading = false;
-    QString m_error;
     Phase m_phase = Phase::landing;
     Domain m_domain = Domain::appleMusic;
     Type m_type = Type::bestMatch;
     QStringList m_recent;
     QStringList m_hints;
-    AppleMusicSearchResult m_catalogResult;
-    AppleMusicSearchResult m_libraryResult;
+    // The committed keyword's pages read so far, by place and page; whether its catalogue took only the core types.
+    std::map<std::pair<Domain, int>, AppleMusicSearchResult> m_pages;
+    bool m_coreTypes = false;
     std::optional<LibraryIndex> m_libraryIndex;
 };

@@ -53,42 +53,59 @@ QList<AppleMusicItem> AppleMusicCatalog::buildBestMatchItems(const QList<AppleMu
     return out;
 }
 
+bool AppleMusicCatalog::SearchPage::empty() const {
+    return result.songs.isEmpty() && result.albums.isEmpty() && result.artists.isEmpty() && result.playlists.isEmpty() &&
+           result.musicVideos.isEmpty() && stations.isEmpty();
+}
+
+QCoro::Task<AppleMusicCatalog::Result<AppleMusicCatalog::SearchPage>> AppleMusicCatalog::searchCatalogPage(
+    QString term, int limit, int offset, bool coreTypes) {
+    QString types = coreTypes ? kAmCoreTypes : kAmAllTypes;
+    auto reply = co_await searchRequest(term, types, limit, offset);
+    // Only a catalogue that answered and refused the wider types is asked again: a silent one
+    // has had the client's deadline already, and a second wait would double it.
+    if (!reply && reply.status() != 0 && offset == 0 && !coreTypes) {
+        qCDebug(lcData).noquote() << QStringLiteral(
+                                         "[AppleMusicService] search primary types failed, fallback to core types "
+                                         "storefront=%1 error=%2")
+                                         .arg(kAmStorefront, AppleMusicApiClient::describe(reply.failure()));
+        coreTypes = true;
+        reply = co_await searchRequest(term, kAmCoreTypes, limit, 0);
+    }
+    if (!reply) co_return reply.failure();
+    SearchPage page;
+    page.coreTypes = coreTypes;
+    page.result.songs = AppleMusicItem::fromApiList(amDataOf(*reply, u"songs"_qs));
+    page.result.albums = AppleMusicItem::fromApiList(amDataOf(*reply, u"albums"_qs));
+    page.result.artists = AppleMusicItem::fromApiList(amDataOf(*reply, u"artists"_qs));
+    page.result.playlists = AppleMusicItem::fromApiList(amDataOf(*reply, u"playlists"_qs));
+    page.result.musicVideos = AppleMusicItem::fromApiList(amDataOf(*reply, u"music-videos"_qs));
+    page.stations = AppleMusicItem::fromApiList(amDataOf(*reply, u"stations"_qs));
+    const AppleMusicSearchResult& r = page.result;
+    page.result.bestMatch = buildBestMatchItems(r.songs + r.albums + r.artists + r.playlists + r.musicVideos + page.stations,
+                                                limit);
+    co_return Result<SearchPage>::success(page);
+}
+
 QCoro::Task<AppleMusicCatalog::Result<AppleMusicSearchResult>> AppleMusicCatalog::searchCatalogResult(QString term,
                                                                                                     int limit) {
     term = term.trimmed();
     if (term.isEmpty()) co_return Result<AppleMusicSearchResult>::success({});
     limit = qMax(1, limit);
-    QString types = kAmAllTypes;
+    bool coreTypes = false;
     QList<AppleMusicItem> songs, albums, artists, playlists, videos, stations;
     for (int offset = 0; offset < limit;) {
         const int pageSize = qMin(limit - offset, kPageSize);
-        auto reply = co_await searchRequest(term, types, pageSize, offset);
-        // Only a catalogue that answered and refused the wider types is asked again: a silent one
-        // has had the client's deadline already, and a second wait would double it.
-        if (!reply && reply.status() != 0 && offset == 0 && types == kAmAllTypes) {
-            qCDebug(lcData).noquote() << QStringLiteral(
-                                             "[AppleMusicService] search primary types failed, fallback to core types "
-                                             "storefront=%1 error=%2")
-                                             .arg(kAmStorefront, AppleMusicApiClient::describe(reply.failure()));
-            types = kAmCoreTypes;
-            reply = co_await searchRequest(term, types, pageSize, 0);
-        }
-        if (!reply) co_return reply.failure();
-        const auto pageSongs = AppleMusicItem::fromApiList(amDataOf(*reply, u"songs"_qs));
-        const auto pageAlbums = AppleMusicItem::fromApiList(amDataOf(*reply, u"albums"_qs));
-        const auto pageArtists = AppleMusicItem::fromApiList(amDataOf(*reply, u"artists"_qs));
-        const auto pagePlaylists = AppleMusicItem::fromApiList(amDataOf(*reply, u"playlists"_qs));
-        const auto pageVideos = AppleMusicItem::fromApiList(amDataOf(*reply, u"music-videos"_qs));
-        const auto pageStations = AppleMusicItem::fromApiList(amDataOf(*reply, u"stations"_qs));
-        songs += pageSongs;
-        albums += pageAlbums;
-        artists += pageArtists;
-        playlists += pagePlaylists;
-        videos += pageVideos;
-        stations += pageStations;
-        if (pageSongs.isEmpty() && pageAlbums.isEmpty() && pageArtists.isEmpty() && pagePlaylists.isEmpty() &&
-            pageVideos.isEmpty() && pageStations.isEmpty())
-            break;
+        const auto page = co_await searchCatalogPage(term, pageSize, offset, coreTypes);
+        if (!page) co_return page.failure();
+        coreTypes = page->coreTypes;
+        songs += page->result.songs;
+        albums += page->result.albums;
+        artists += page->result.artists;
+        playlists += page->result.playlists;
+        videos += page->result.musicVideos;
+        stations += page->stations;
+        if (page->empty()) break;
         offset += pageSize;
     }
     AppleMusicSearchResult result;

@@ -15,9 +15,21 @@ public:
     template <class T>
     using Result = AppleMusicApiClient::Result<T>;
 
+    // One page of the combined search: each type's items of that page (stations only
+    // in the best matches), and whether the catalogue took only the core types.
+    struct SearchPage {
+        AppleMusicSearchResult result;
+        QList<AppleMusicItem> stations;
+        bool coreTypes = false;
+        bool empty() const;
+    };
+
     explicit AppleMusicCatalog(AppleMusicApiClient& client) : m_client(client) {}
 
     QCoro::Task<Result<AppleMusicSearchResult>> searchCatalogResult(QString term, int limit);
+    // `limit` of each type from `offset`. A first page refused over every type is asked
+    // again over the core types; `coreTypes` asks those from the start (a later page).
+    QCoro::Task<Result<SearchPage>> searchCatalogPage(QString term, int limit, int offset, bool coreTypes);
     QCoro::Task<Result<QList<AppleMusicTrackItem>>> searchCatalogTracks(QString term, int limit, int offset);
     QCoro::Task<Result<QList<AppleMusicItem>>> searchCatalogItemsPage(QString term, int limit, int offset,
                                                                       QString type);

@@ -34,16 +34,16 @@ Item {
             width: list.width - 32
             AppleMusicInlineError {
                 width: content.width
-                visible: tab.controller.genresError !== "" && !tab.controller.genresLoading
+                visible: tab.controller.genresError !== "" && !tab.controller.genresLoad.loading
                 message: tab.controller.genresError
                 accent: tab.controller.accent
                 onRetry: tab.controller.reloadGenres()
             }
-            Item { width: 1; height: tab.controller.genresError !== "" && !tab.controller.genresLoading ? 12 : 0 }
+            Item { width: 1; height: tab.controller.genresError !== "" && !tab.controller.genresLoad.loading ? 12 : 0 }
             Item {
                 width: content.width
                 height: 320
-                visible: tab.controller.genresLoading && tab.genreCount === 0
+                visible: tab.controller.genresLoad.loading && tab.genreCount === 0
                 AccentSpinner {
                     anchors.centerIn: parent
                     running: visible
@@ -53,7 +53,7 @@ Item {
             Item {
                 width: content.width
                 height: 260
-                visible: !tab.controller.genresLoading && tab.genreCount === 0
+                visible: !tab.controller.genresLoad.loading && tab.genreCount === 0
                 Text {
                     anchors.centerIn: parent
                     text: ShellServices.uiText("暂无音乐类型", S.localeName)

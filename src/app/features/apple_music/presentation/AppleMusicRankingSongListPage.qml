@@ -90,9 +90,9 @@ Item {
                     x: 8; width: 28
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignHCenter
-                    text: row.record.rank
-                    color: row.record.top ? controller.accent : "#8e8e93"
-                    font.pixelSize: 15; font.bold: row.record.top
+                    text: row.index + 1
+                    color: row.index < 3 ? controller.accent : "#8e8e93"
+                    font.pixelSize: 15; font.bold: row.index < 3
                 }
                 AppleMusicSongCover {
                     id: coverArt

@@ -33,12 +33,12 @@ Item {
             spacing: 0
             AppleMusicInlineError {
                 width: content.width
-                visible: tab.controller.rankingError !== "" && !tab.controller.rankingLoading
+                visible: tab.controller.rankingError !== "" && !tab.controller.rankingLoad.loading
                 message: tab.controller.rankingError
                 accent: tab.controller.accent
                 onRetry: tab.controller.reloadRanking()
             }
-            Item { width: 1; height: tab.controller.rankingError !== "" && !tab.controller.rankingLoading ? 12 : 0 }
+            Item { width: 1; height: tab.controller.rankingError !== "" && !tab.controller.rankingLoad.loading ? 12 : 0 }
             Item {
                 width: content.width
                 height: 30
@@ -65,17 +65,17 @@ Item {
             Item { width: 1; height: 12 }
             Item {
                 width: content.width
-                height: tab.pageCount > 0 ? 256 : tab.controller.rankingLoading ? 320 : 220
+                height: tab.pageCount > 0 ? 256 : tab.controller.rankingLoad.loading ? 320 : 220
                 AccentSpinner {
                     anchors.centerIn: parent
-                    visible: tab.controller.rankingLoading && tab.pageCount === 0
+                    visible: tab.controller.rankingLoad.loading && tab.pageCount === 0
                     running: visible
                     accent: tab.controller.accent
                 }
                 Column {
                     anchors.centerIn: parent
                     spacing: 6
-                    visible: !tab.controller.rankingLoading && tab.pageCount === 0
+                    visible: !tab.controller.rankingLoad.loading && tab.pageCount === 0
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: tab.controller.rankingError !== "" ? ShellServices.uiText(tab.controller.rankingError, S.localeName)

@@ -279,23 +279,33 @@ Item {
         }
 
         ListView {
+            id: resultList
             objectName: "am-search-results"
             anchors.fill: parent
             visible: controller.body === "results"
             clip: true
             bottomMargin: 150
-            model: controller.results
+            model: controller.list.rows
+            // The next page near the list's end; the kit asks once, and a failed one waits for its Retry.
+            function nearEnd() {
+                if (visible && contentHeight + originY - contentY - height < 300) controller.loadMore()
+            }
+            onContentYChanged: nearEnd()
+            onContentHeightChanged: nearEnd()
+            onHeightChanged: nearEnd()
+            footer: AppleMusicCollectionView.MoreFooter { view: resultList; listPage: controller.list }
             delegate: Item {
                 id: result
-                required property var modelData
                 required property int index
+                required property string title
+                required property string subtitle
+                required property string cover
+                required property string mark
+                required property var record
                 objectName: "am-search-result-" + index
-                // A song the player plays now, by the id the player reports.
-                readonly property bool playing: modelData.song && MusicProvider.isPlaying && MusicProvider.listTrackRevision >= 0
-                                                && AppleMusicScreens.isSongPlaying(modelData.songId)
-                // Handed to the player and not yet playing there.
-                readonly property bool preparing: modelData.song && modelData.songId !== "" && controller.feedback !== null
-                                                  && controller.feedback.pendingId === modelData.songId
+                // The song the player names, and one handed to it and not yet playing there.
+                readonly property bool playing: result.mark === "playing"
+                readonly property bool preparing: result.mark === "preparing"
                 width: ListView.view.width
                 height: 68
                 MouseArea { anchors.fill: parent; onClicked: controller.tap(result.index) }
@@ -306,9 +316,9 @@ Item {
                     objectName: "am-search-cover-fallback"
                     anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                     width: 50; height: 50
-                    radius: result.modelData.round ? 25 : 6
-                    color: result.modelData.coverColor
-                    visible: cover.status !== Image.Ready
+                    radius: result.record.round ? 25 : 6
+                    color: result.record.tint
+                    visible: coverImage.status !== Image.Ready
                     Text {
                         objectName: "am-search-cover-text"
                         anchors.centerIn: parent
@@ -317,7 +327,7 @@ Item {
                         fontSizeMode: Text.HorizontalFit
                         minimumPixelSize: 9
                         elide: Text.ElideRight
-                        text: ShellServices.uiText(result.modelData.coverText, S.localeName)
+                        text: ShellServices.uiText(result.record.letter, S.localeName)
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 16
@@ -325,11 +335,10 @@ Item {
                     }
                 }
                 Image {
-                    id: cover
+                    id: coverImage
                     anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                     width: 50; height: 50
-                    source: result.modelData.artwork
-                            ? RoundedCoverImages.source(result.modelData.artwork, result.modelData.round ? 25 : 6, 50) : ""
+                    source: result.cover ? RoundedCoverImages.source(result.cover, result.record.round ? 25 : 6, 50) : ""
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     visible: status === Image.Ready
@@ -354,26 +363,26 @@ Item {
                     StreamingRowText {
                         objectName: "am-search-result-title-" + result.index
                         width: parent.width
-                        text: ShellServices.uiText(result.modelData.title, S.localeName)
+                        text: ShellServices.uiText(result.title, S.localeName)
                         color: result.playing || result.preparing ? "#FB213E" : "white"
                         font.pixelSize: 15
                     }
                     StreamingRowText {
                         width: parent.width
-                        text: ShellServices.uiText(result.modelData.typeLabel, S.localeName)
-                              + (result.modelData.detail !== "" ? " · " + result.modelData.detail : "")
+                        text: ShellServices.uiText(result.record.kindLabel, S.localeName)
+                              + (result.record.detail !== "" ? " · " + result.record.detail : "")
                         color: "#8E8E93"
                         font.pixelSize: 12
                     }
                 }
                 ToolButton {
                     id: trailing
-                    objectName: result.modelData.song ? "am-search-more-" + result.index : "am-search-chevron-" + result.index
+                    objectName: result.record.song ? "am-search-more-" + result.index : "am-search-chevron-" + result.index
                     anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
                     width: 40; height: 40
-                    enabled: result.modelData.song
+                    enabled: result.record.song
                     contentItem: AppleMusicGlyph {
-                        kind: result.modelData.song ? "more" : "chevron"
+                        kind: result.record.song ? "more" : "chevron"
                         width: 18; height: 18
                         tint: "#8E8E93"
                     }

@@ -9,7 +9,6 @@
 #include "features/apple_music/presentation/apple_music_card_rules.h"
 #include "features/apple_music/presentation/apple_music_detail_page_controller.h"
 #include "features/apple_music/presentation/apple_music_list_road.h"
-#include "features/apple_music/presentation/apple_music_row_record.h"
 #include "core/async/clock.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include <QJsonObject>

@@ -9,7 +9,6 @@
 #include "features/apple_music/presentation/apple_music_card_rules.h"
 #include "features/apple_music/presentation/apple_music_list_road.h"
 #include "features/apple_music/presentation/apple_music_page_song_actions.h"
-#include "features/apple_music/presentation/apple_music_row_record.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_section_controller.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"

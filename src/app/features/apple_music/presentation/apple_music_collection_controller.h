@@ -2,7 +2,7 @@
 #include "app_export.h"
 #include "features/apple_music/data/apple_music_api_client.h"
 #include "features/apple_music/data/apple_music_records.h"
-#include "features/apple_music/presentation/apple_music_row_sheet.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"

@@ -10,7 +10,6 @@
 #include "features/apple_music/data/apple_music_song_actions.h"
 #include "features/apple_music/presentation/apple_music_card_rules.h"
 #include "features/apple_music/presentation/apple_music_list_road.h"
-#include "features/apple_music/presentation/apple_music_row_record.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include <QJsonObject>
 

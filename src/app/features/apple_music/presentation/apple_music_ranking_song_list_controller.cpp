@@ -2,6 +2,7 @@
 #include "core/async/detached_task.h"
 #include "features/apple_music/data/apple_music_clients.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
 #include <QJsonObject>
 
 AppleMusicRankingSongListController::AppleMusicRankingSongListController(QObject* parent)
@@ -31,9 +32,11 @@ void AppleMusicRankingSongListController::setSongs(const QVariantList& songs) {
         row.title = s.title;
         row.subtitle = s.subtitle.trimmed().isEmpty() ? QString() : s.subtitle;
         row.cover = web ? cover : QString();
-        row.record = AppleMusicRowSheet::recordOf(
-            AppleMusicDeviceHandOver::queueTrackOf(s, s.subtitle),
-            {{"rank", i + 1}, {"top", i < 3}, {"letter", title.isEmpty() ? QStringLiteral("\u266A") : title.left(1)}});
+        AppleMusicRowRecord record;
+        record.letter = title.isEmpty() ? QStringLiteral("\u266A") : title.left(1);
+        record.item = s;
+        record.queued = AppleMusicDeviceHandOver::queueTrackOf(s, s.subtitle);
+        row.record = QVariant::fromValue(record);
         rows << row;
     }
     m_rows->setRows(rows);

@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "features/apple_music/data/apple_music_records.h"
-#include "features/apple_music/presentation/apple_music_row_sheet.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
@@ -19,7 +19,7 @@ class APP_EXPORT AppleMusicRankingSongListController : public QObject {
     Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY songsChanged REQUIRED)
     // The songs as item maps, in rank order.
     Q_PROPERTY(QVariantList songs READ songs WRITE setSongs NOTIFY songsChanged)
-    // Title, subtitle, cover and record {rank, top, letter}; `top` for ranks 1 to 3.
+    // Title, subtitle, cover and the record's letter (`AppleMusicRowRecord`), in rank order.
     Q_PROPERTY(StreamingRowModel* rows READ rows CONSTANT)
     Q_PROPERTY(AppleMusicSongActionsController* sheet READ sheet CONSTANT)
     Q_PROPERTY(QString accent READ accent CONSTANT)

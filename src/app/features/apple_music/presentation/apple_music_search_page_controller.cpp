@@ -1,6 +1,6 @@
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
-#include "providers/music_provider.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "features/apple_music/data/apple_music_api_client.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -10,11 +10,13 @@
 #include "features/apple_music/data/apple_music_clients.h"
 #include "features/apple_music/data/apple_music_details.h"
 #include "features/apple_music/presentation/apple_music_card_rules.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "features/apple_music/presentation/apple_music_page_song_actions.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_section_controller.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
-#include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include <QJsonObject>
 
 using AmSearchType = AppleMusicSearchState::Type;
@@ -40,10 +42,28 @@ AppleMusicQueueTrack amSearchQueueTrack(const AppleMusicItem& item) {
 }
 }  // namespace
 
+namespace {
+constexpr int kAmSearchCatalogTabs = 6;
+constexpr int kAmSearchTabs = kAmSearchCatalogTabs + 5;
+}  // namespace
+
 AppleMusicSearchPageController::AppleMusicSearchPageController(QObject* parent)
     : QObject(parent),
       m_songActions(new AppleMusicSongActionsController(this)),
-      m_rowSheet(std::make_unique<AppleMusicRowSheet>(*m_songActions)) {}
+      m_rowSheet(std::make_unique<AppleMusicRowSheet>(*m_songActions)) {
+    std::vector<std::unique_ptr<StreamingPageSource>> sources;
+    for (int tab = 0; tab < kAmSearchTabs; ++tab)
+        sources.push_back(std::make_unique<AppleMusicPageSource>([this, tab](int page) { return fetch(tab, page); }));
+    m_list = new StreamingListPage(Clock::system(), *this, std::move(sources), this);
+    for (int tab = 0; tab < kAmSearchTabs; ++tab) {
+        StreamingRowModel* rows = m_list->rowsOf(tab);
+        connect(rows->state(), &StreamingLoadState::changed, this, &AppleMusicSearchPageController::changed);
+        connect(rows, &StreamingRowModel::countChanged, this, &AppleMusicSearchPageController::changed);
+    }
+    connect(m_list, &StreamingListPage::tabChanged, this, &AppleMusicSearchPageController::changed);
+    // A play's failure, or a player signed out of Apple Music, said once on the page's snack bar.
+    connect(m_list, &StreamingListPage::said, this, [this](const QString& text) { showSnack(false, text); });
+}
 
 AppleMusicSearchPageController::~AppleMusicSearchPageController() { *m_alive = false; }
 
@@ -53,13 +73,12 @@ void AppleMusicSearchPageController::setScreens(AppleMusicScreens* screens) {
     emit screensChanged();
     AppleMusicClients* clients = screens ? screens->clients() : nullptr;
     if (!clients || !screens->clock() || m_state) return;
-    m_feedback = new StreamingPlayFeedback(*screens->clock(), this);
-    connect(m_feedback, &StreamingPlayFeedback::failed, this, [this](const QString& text) { showSnack(false, text); });
-    connect(this, &AppleMusicSearchPageController::changed, m_feedback, [this] { m_feedback->setLocaleName(m_localeName); });
-    m_feedback->setLocaleName(m_localeName);
-    if (MusicProvider* music = screens->music()) connect(music, &MusicProvider::changed, this, [this] { followPlayer(); });
+    // The pending play's window runs on the app's clock.
+    m_list->feedback()->useClock(*screens->clock());
+    AppleMusicListRoad::useMarks(*m_list, screens, this);
     m_state = std::make_unique<AppleMusicSearchState>(clients->client, *screens->clock(), screens->store());
     connect(m_state.get(), &AppleMusicSearchState::changed, this, &AppleMusicSearchPageController::changed);
+    connect(m_state.get(), &AppleMusicSearchState::resultsReset, this, &AppleMusicSearchPageController::resetResults);
     m_actions = AppleMusicPageSongActions::attachedTo(
         *m_songActions, *clients, [this](const QString& route, const QVariantMap& properties) { emit openRoute(route, properties); });
     m_songActions->setOptions({.albumOfSong = [this](AppleMusicQueueTrack track) {
@@ -67,6 +86,76 @@ void AppleMusicSearchPageController::setScreens(AppleMusicScreens* screens) {
     }});
     Async::startDetached(m_state->initialize(), "apple music search start");
     emit changed();
+}
+
+void AppleMusicSearchPageController::setLocaleName(const QString& name) {
+    if (m_list->localeName() == name) return;
+    m_list->setLocaleName(name);
+    emit changed();
+}
+
+int AppleMusicSearchPageController::tabOf(AmSearchDomain domain, AmSearchType type) {
+    return domain == AmSearchDomain::appleMusic ? int(type) : kAmSearchCatalogTabs + int(type);
+}
+
+StreamingRow AppleMusicSearchPageController::rowOf(const AppleMusicItem& item) {
+    const QString type = item.type.toLower();
+    AppleMusicRowRecord record;
+    record.song = type == u"songs";
+    record.round = type == u"artists";
+    // Drawn apart, so the label goes through the UI text gate on its own.
+    record.kindLabel = typeLabelOf(item.type);
+    record.detail = record.round ? QString() : item.subtitle.trimmed();
+    record.letter = coverTextOf(item.title);
+    record.tint = coverColorOf(item.id).name();
+    record.item = item;
+    if (record.song) record.queued = amSearchQueueTrack(item);
+    // A song is known by the song the player plays; nothing else is ever marked.
+    return {.id = record.song ? item.resolvedSongId() : item.type + u':' + item.id,
+            .title = item.title,
+            .subtitle = subtitleOf(item),
+            .cover = AppleMusicCardRules::artworkSource(item.artworkUrl),
+            .record = QVariant::fromValue(record)};
+}
+
+QCoro::Task<Outcome<StreamingPage>> AppleMusicSearchPageController::fetch(int tab, int page) {
+    auto alive = m_alive;
+    if (!m_state) co_return Failure{OutcomeKind::NotConnected, {}, 0};
+    // Without a developer token the page shows only what to configure, and asks nothing.
+    if (!m_state->configErrorMessage().isEmpty()) co_return Failure{OutcomeKind::NotConfigured, {}, 0};
+    const AmSearchDomain domain = tab < kAmSearchCatalogTabs ? AmSearchDomain::appleMusic : AmSearchDomain::library;
+    const auto type = AmSearchType(tab < kAmSearchCatalogTabs ? tab : tab - kAmSearchCatalogTabs);
+    const Outcome<AppleMusicSearchResult> read = co_await m_state->results(domain, page);
+    if (!*alive) co_return Failure{OutcomeKind::Cancelled, {}, 0};
+    if (!read) {
+        amSearchPageLog(QStringLiteral("search failed tab=%1 page=%2 error=%3")
+                            .arg(tab).arg(page).arg(StreamingFailureText::keyFor(read.kind())));
+        co_return read.failure();
+    }
+    StreamingPage out;
+    const QList<AppleMusicItem>& items = AppleMusicSearchState::listOf(*read, type);
+    for (const AppleMusicItem& item : items) out.rows.append(rowOf(item));
+    // The catalogue pages on while a type's page comes full; the library's matches come whole.
+    out.hasMore = domain == AmSearchDomain::appleMusic && items.size() >= AppleMusicSearchState::kCatalogPage;
+    co_return out;
+}
+
+void AppleMusicSearchPageController::resetResults() {
+    for (int tab = 0; tab < kAmSearchTabs; ++tab) {
+        StreamingRowModel* rows = m_list->rowsOf(tab);
+        rows->cancel();
+        rows->clear();
+    }
+}
+
+void AppleMusicSearchPageController::showTab() {
+    if (!m_state || m_state->phase() != AppleMusicSearchState::Phase::committed) return;
+    m_list->setTab(tabOf(m_state->domain(), m_state->selectedType()));
+}
+
+const StreamingRow* AppleMusicSearchPageController::shownRow(int index) const {
+    if (!m_state || body() != u"results") return nullptr;
+    return m_list->rows()->rowAt(index);
 }
 
 QString AppleMusicSearchPageController::body() const {
@@ -77,9 +166,10 @@ QString AppleMusicSearchPageController::body() const {
     if (s.phase() == Phase::landing && !s.recentKeywords().isEmpty()) return QStringLiteral("recent");
     if (s.phase() == Phase::preview && !s.hints().isEmpty()) return QStringLiteral("hints");
     if (s.phase() == Phase::committed) {
-        if (!s.errorMessage().isEmpty() && !s.isLoading()) return QStringLiteral("error");
-        if (s.isLoading()) return QStringLiteral("loading");
-        if (!s.selectedList().isEmpty()) return QStringLiteral("results");
+        const StreamingLoadState* state = m_list->state();
+        if (state->failed() || state->signedOut()) return QStringLiteral("error");
+        if (m_list->rows()->rowCount() > 0) return QStringLiteral("results");
+        if (state->loading()) return QStringLiteral("loading");
     }
     return QStringLiteral("empty");
 }
@@ -89,7 +179,12 @@ QString AppleMusicSearchPageController::message() const {
     const QString kind = body();
     // The section's tabs say the same; the UI text gate knows this form.
     if (kind == u"config") return kConfigText;
-    if (kind == u"error") return m_state->errorMessage();
+    if (kind == u"error") {
+        const StreamingLoadState* state = m_list->state();
+        // The library's own words for a player that handed over no user token.
+        if (state->signedOut() && !state->failure().message.isEmpty()) return state->failure().message;
+        return QStringLiteral("搜索失败: ") + state->message();
+    }
     if (kind == u"empty") return m_state->emptyMessage();
     return {};
 }
@@ -99,7 +194,7 @@ QStringList AppleMusicSearchPageController::recentKeywords() const {
     return m_state ? m_state->recentKeywords() : QStringList();
 }
 QStringList AppleMusicSearchPageController::hints() const { return m_state ? m_state->hints() : QStringList(); }
-bool AppleMusicSearchPageController::showDomainTabs() const { return m_state && m_state->showDomainTabs(); }
+bool AppleMusicSearchPageController::showDomainTabs() const { return m_state && m_state->showDomainTabs(body() == u"results"); }
 bool AppleMusicSearchPageController::showTypeTabs() const {
     return m_state && m_state->configErrorMessage().isEmpty() &&
            m_state->phase() == AppleMusicSearchState::Phase::committed;
@@ -121,28 +216,6 @@ QVariantList AppleMusicSearchPageController::typeTabs() const {
     return out;
 }
 
-QVariantList AppleMusicSearchPageController::results() const {
-    QVariantList out;
-    if (!m_state || body() != u"results") return out;
-    for (const AppleMusicItem& item : m_state->selectedList()) {
-        const QString type = item.type.toLower();
-        const QString detail = item.subtitle.trimmed();
-        out.append(QVariantMap{{"title", item.title},
-                               {"subtitle", subtitleOf(item)},
-                               // Drawn apart, so the label goes through the UI text gate on its own.
-                               {"typeLabel", typeLabelOf(item.type)},
-                               {"detail", type == u"artists" ? QString() : detail},
-                               {"artwork", AppleMusicCardRules::artworkSource(item.artworkUrl)},
-                               {"coverText", coverTextOf(item.title)},
-                               {"coverColor", coverColorOf(item.id)},
-                               {"round", type == u"artists"},
-                               {"song", type == u"songs"},
-                               // What the playing mark compares; other items are never marked.
-                               {"songId", type == u"songs" ? item.resolvedSongId() : QString()}});
-    }
-    return out;
-}
-
 void AppleMusicSearchPageController::edited(const QString& text) {
     if (m_state) m_state->onKeywordChanged(text);
 }
@@ -150,7 +223,8 @@ void AppleMusicSearchPageController::edited(const QString& text) {
 QString AppleMusicSearchPageController::submit(const QString& text) {
     const QString k = text.trimmed();
     if (k.isEmpty() || !m_state) return {};
-    Async::startDetached(m_state->submitSearch(k), "apple music search");
+    m_state->submitSearch(k);
+    showTab();
     return k;
 }
 
@@ -163,47 +237,49 @@ void AppleMusicSearchPageController::clearHistory() {
 
 void AppleMusicSearchPageController::selectDomain(int index) {
     if (!m_state || index < 0 || index > 1) return;
-    Async::startDetached(m_state->selectDomain(index == 0 ? AmSearchDomain::appleMusic : AmSearchDomain::library),
-                         "apple music search domain");
+    m_state->selectDomain(index == 0 ? AmSearchDomain::appleMusic : AmSearchDomain::library);
+    showTab();
 }
 
 void AppleMusicSearchPageController::selectType(int index) {
     if (!m_state) return;
     const QList<AmSearchType> types = AppleMusicSearchState::typesOf(m_state->domain());
-    if (index >= 0 && index < types.size()) m_state->selectType(types.at(index));
+    if (index < 0 || index >= types.size()) return;
+    m_state->selectType(types.at(index));
+    showTab();
 }
 
 void AppleMusicSearchPageController::retry() {
-    if (m_state) Async::startDetached(m_state->retry(), "apple music search retry");
+    if (!m_state) return;
+    if (m_state->phase() == AppleMusicSearchState::Phase::committed) m_list->reload();
+    else m_state->retry();
 }
 
+void AppleMusicSearchPageController::loadMore() {
+    if (body() == u"results") m_list->loadMore();
+}
+
+void AppleMusicSearchPageController::retryMore() { m_list->retryMore(); }
+
 void AppleMusicSearchPageController::tap(int index) {
-    if (!m_state || body() != u"results") return;
-    const QList<AppleMusicItem>& list = m_state->selectedList();
-    if (index < 0 || index >= list.size()) return;
-    const AppleMusicItem item = list.at(index);
-    if (item.type.toLower() == u"songs") {
-        Async::startDetached(play(item), "apple music search play");
-        return;
+    const StreamingRow* row = shownRow(index);
+    const std::optional<AppleMusicRowRecord> record = row ? AppleMusicRowRecord::of(*row) : std::nullopt;
+    if (!record || !record->item) return;
+    if (record->song) {
+        if (row->id.isEmpty()) return showSnack(false, kNoSongId);
+        return m_list->play(index);
     }
     // Music videos and stations open nothing.
-    const QString route = AppleMusicSectionController::routeOfItem(item);
-    if (!route.isEmpty()) emit openRoute(route, AppleMusicSectionController::routeProperties(item));
+    const QString route = AppleMusicSectionController::routeOfItem(*record->item);
+    if (!route.isEmpty()) emit openRoute(route, AppleMusicSectionController::routeProperties(*record->item));
 }
 
 void AppleMusicSearchPageController::more(int index) {
-    if (!m_state || body() != u"results") return;
-    const QList<AppleMusicItem>& list = m_state->selectedList();
-    if (index < 0 || index >= list.size() || list.at(index).type.toLower() != u"songs") return;
-    const AppleMusicItem& song = list.at(index);
-    m_sheetStorefront = song.sourceStorefront;
-    StreamingRow row{.id = song.resolvedSongId(), .title = song.title, .subtitle = song.subtitle,
-                     .cover = song.artworkUrl, .record = AppleMusicRowSheet::recordOf(amSearchQueueTrack(song))};
-    Async::startDetached(
-        [](StreamingSongActions& actions, QPointer<QObject> page, StreamingRow row) -> QCoro::Task<> {
-            (void)co_await StreamingSongSheetHost::open(actions, page, std::move(row));
-        }(*m_rowSheet, this, std::move(row)),
-        "apple music search sheet");
+    const StreamingRow* row = shownRow(index);
+    const std::optional<AppleMusicRowRecord> record = row ? AppleMusicRowRecord::of(*row) : std::nullopt;
+    if (!record || !record->song || !record->item) return;
+    m_sheetStorefront = record->item->sourceStorefront;
+    m_list->openMore(index);
 }
 
 QCoro::Task<std::optional<AppleMusicItem>> AppleMusicSearchPageController::songAlbum(AppleMusicQueueTrack track,
@@ -233,44 +309,36 @@ QJsonObject AppleMusicSearchPageController::playItemOf(const AppleMusicItem& ite
     return o;
 }
 
-QCoro::Task<> AppleMusicSearchPageController::play(AppleMusicItem item) {
+QCoro::Task<Outcome<>> AppleMusicSearchPageController::checkSignIn() {
+    co_return co_await AppleMusicListRoad::checkSignIn(m_screens ? m_screens->clients() : nullptr);
+}
+
+QCoro::Task<Outcome<>> AppleMusicSearchPageController::playList() { co_return Outcome<>::failure(OutcomeKind::Unsupported); }
+
+QCoro::Task<Outcome<>> AppleMusicSearchPageController::playRow(StreamingRow row, int) {
     auto alive = m_alive;
+    const std::optional<AppleMusicRowRecord> record = AppleMusicRowRecord::of(row);
     AppleMusicClients* clients = m_screens ? m_screens->clients() : nullptr;
     SearchPlayCommands* searchPlay = m_screens ? m_screens->searchPlay() : nullptr;
-    if (!clients) co_return;
-    if (item.resolvedSongId().isEmpty()) co_return showSnack(false, kNoSongId);
+    if (!clients || !record || !record->item) co_return Outcome<>::failure(OutcomeKind::NotConnected);
+    const AppleMusicItem item = *record->item;
     const QString requestId = QStringLiteral("search_apple_music_%1").arg(m_screens->clock()->wallMicros());
-    // The row shows its play from the tap: the page's mini player may not show the song yet.
-    const quint64 token = m_feedback ? m_feedback->begin(item.resolvedSongId()) : 0;
     const SearchPlayResult result =
         searchPlay ? co_await searchPlay->playSearchSongKeepingQueue(playItemOf(item), requestId,
                                                                      QStringLiteral("apple_music"))
                    : SearchPlayResult::failure(QStringLiteral("unsupported"), QString());
-    if (!*alive) co_return;
+    if (!*alive) co_return Outcome<>::failure(OutcomeKind::Cancelled);
     if (result.isUnsupported()) {
         // This player cannot keep its queue for the song: it gets the song alone.
         const AppleMusicDeviceControlService::Reply reply = co_await clients->deviceControl.playSingleFromItem(item);
-        if (!*alive || !m_feedback) co_return;
-        const Failure refused{reply ? OutcomeKind::Refused : OutcomeKind::Failed,
-                              AppleMusicDeviceControlService::messageOf(reply, QString())};
-        m_feedback->settle(token, AppleMusicDeviceControlService::isSuccess(reply) ? nullptr : &refused);
-        followPlayer();
-        co_return;
+        if (!*alive) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+        co_return AppleMusicListRoad::playAnswer(reply, QString());
     }
     if (!result.accepted) {
         amSearchPageLog(QStringLiteral("search play refused: ") + result.errorCode);
-        const Failure refused{OutcomeKind::Refused, result.message};
-        if (!m_feedback) showSnack(false, result.message);
-        else m_feedback->settle(token, &refused);
-        co_return;
+        co_return Failure{OutcomeKind::Refused, result.message, 0};
     }
-    if (m_feedback) m_feedback->settle(token, nullptr);
-    followPlayer();
-}
-
-void AppleMusicSearchPageController::followPlayer() {
-    if (!m_feedback || m_feedback->pendingId().isEmpty() || !m_screens) return;
-    if (m_screens->isSongPlaying(m_feedback->pendingId())) m_feedback->followPlayer(m_feedback->pendingId());
+    co_return Outcome<>();
 }
 
 void AppleMusicSearchPageController::showSnack(bool success, const QString& text) {

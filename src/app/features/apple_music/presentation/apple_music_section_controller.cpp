@@ -290,7 +290,19 @@ void AppleMusicSectionController::showHome() {
 QString AppleMusicSectionController::rankingConfigError() const {
     return m_ranking ? m_ranking->configErrorMessage() : QString();
 }
-bool AppleMusicSectionController::rankingLoading() const { return m_ranking && m_ranking->isLoading(); }
+namespace {
+// A tab's one load as the kit's state: loading, failed with the tab's words, or loaded with what it shows.
+void amFollowTabLoad(StreamingLoadState& load, const AppleMusicTabState& tab, int shown) {
+    if (tab.isLoading()) {
+        if (!load.loading()) load.begin();
+    } else if (!tab.errorMessage().isEmpty()) {
+        load.fail(Failure{OutcomeKind::Failed, tab.errorMessage(), 0});
+    } else {
+        load.finish(shown);
+    }
+}
+}  // namespace
+
 QString AppleMusicSectionController::rankingError() const { return m_ranking ? m_ranking->errorMessage() : QString(); }
 
 StreamingRowModel* AppleMusicSectionController::rankPage(int index) const {
@@ -328,10 +340,10 @@ void AppleMusicSectionController::showRanking() {
         lanes.append({QString::fromUtf8(kSectionRankingRows[i].key), QString::fromUtf8(kSectionRankingRows[i].title), *lists[i],
                       r.isLoading(), r.errorMessage(), kSectionRankingRows[i].round});
     showLanes(*m_rankingLanes, lanes);
+    amFollowTabLoad(*m_rankingLoad, r, int(r.hotSongs().size()));
 }
 
 QString AppleMusicSectionController::genresConfigError() const { return m_genres ? m_genres->configErrorMessage() : QString(); }
-bool AppleMusicSectionController::genresLoading() const { return m_genres && m_genres->isLoading(); }
 QString AppleMusicSectionController::genresError() const { return m_genres ? m_genres->errorMessage() : QString(); }
 
 void AppleMusicSectionController::showGenres() {
@@ -348,6 +360,7 @@ void AppleMusicSectionController::showGenres() {
         cards << card;
     }
     if (cards != m_genreCards->rows()) m_genreCards->setRows(cards);
+    amFollowTabLoad(*m_genresLoad, *m_genres, int(cards.size()));
 }
 
 double AppleMusicSectionController::genreSide(double width) const { return AppleMusicCardRules::genreSide(width); }

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "features/apple_music/data/apple_music_records.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QHash>
 #include <QCoroTask>
@@ -44,7 +45,8 @@ class APP_EXPORT AppleMusicSectionController : public QObject {
     Q_PROPERTY(StreamingRowModel* homeLanes READ homeLanes CONSTANT)
 
     Q_PROPERTY(QString rankingConfigError READ rankingConfigError NOTIFY rankingChanged)
-    Q_PROPERTY(bool rankingLoading READ rankingLoading NOTIFY rankingChanged)
+    // The ranking tab's one load of its chart and lanes, and the genres tab's: the kit's load state.
+    Q_PROPERTY(StreamingLoadState* rankingLoad READ rankingLoad CONSTANT)
     Q_PROPERTY(QString rankingError READ rankingError NOTIFY rankingChanged)
     // The hot songs in pages of four: rankPage(i), tiles with record {index, line, ...}.
     Q_PROPERTY(int rankPageCount READ rankPageCount NOTIFY rankingChanged)
@@ -52,7 +54,7 @@ class APP_EXPORT AppleMusicSectionController : public QObject {
     Q_PROPERTY(StreamingRowModel* rankingLanes READ rankingLanes CONSTANT)
 
     Q_PROPERTY(QString genresConfigError READ genresConfigError NOTIFY genresChanged)
-    Q_PROPERTY(bool genresLoading READ genresLoading NOTIFY genresChanged)
+    Q_PROPERTY(StreamingLoadState* genresLoad READ genresLoad CONSTANT)
     Q_PROPERTY(QString genresError READ genresError NOTIFY genresChanged)
     // Title, cover and record {gradientFrom, gradientTo}.
     Q_PROPERTY(StreamingRowModel* genreCards READ genreCards CONSTANT)
@@ -83,12 +85,12 @@ public:
     QString homeConfigError() const;
     StreamingRowModel* homeLanes() const { return m_homeLanes; }
     QString rankingConfigError() const;
-    bool rankingLoading() const;
+    StreamingLoadState* rankingLoad() const { return m_rankingLoad; }
     QString rankingError() const;
     int rankPageCount() const { return int(m_rankPages.size()); }
     StreamingRowModel* rankingLanes() const { return m_rankingLanes; }
     QString genresConfigError() const;
-    bool genresLoading() const;
+    StreamingLoadState* genresLoad() const { return m_genresLoad; }
     QString genresError() const;
     StreamingRowModel* genreCards() const { return m_genreCards; }
     QString libraryName() const { return m_libraryName; }
@@ -173,6 +175,8 @@ private:
     StreamingRowModel* m_rankingLanes = new StreamingRowModel(this);
     StreamingRowModel* m_genreCards = new StreamingRowModel(this);
     StreamingRowModel* m_libraryEntries = new StreamingRowModel(this);
+    StreamingLoadState* m_rankingLoad = new StreamingLoadState(this);
+    StreamingLoadState* m_genresLoad = new StreamingLoadState(this);
     QHash<QString, StreamingRowModel*> m_lanes;
     QList<StreamingRowModel*> m_rankPages;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
