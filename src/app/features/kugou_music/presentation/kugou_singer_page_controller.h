@@ -9,6 +9,7 @@
 #include <qqmlregistration.h>
 
 class KugouAccountCheck;
+class KugouAlbumMore;
 class KugouMineServices;
 class StreamingRowModel;
 class MusicProvider;
@@ -117,7 +118,6 @@ signals:
 
 private:
     bool isDetail() const { return m_mode == QLatin1String("detail"); }
-    QVariantMap rowAt(int row) const;
     QCoro::Task<> runDetail();
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int index);
     QCoro::Task<> runFollowState();
@@ -129,11 +129,8 @@ private:
     StreamingSongActions* songActions() const override;
     StreamingRow sheetRow(StreamingRow row) const override;
     QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override;
-    QCoro::Task<> runAlbumMore(QVariantMap album);
+    QCoro::Task<> runAlbumMore(StreamingRow album);
     QCoro::Task<> openOtherSinger(QString name);
-    QVariantMap albumRow(const QString& id, const QString& name, const QString& singer, const QString& cover,
-                         const QString& quality, const QString& publishTime, const QString& year,
-                         const QString& intro, const QString& separator) const;
 
     QPointer<KugouMineServices> m_services;
     QPointer<MusicProvider> m_music;
@@ -144,11 +141,11 @@ private:
     QString m_error;
     bool m_followed = false;
     bool m_followBusy = false;
-    bool m_collectBusy = false;
     quint64 m_detailSerial = 0;
     StreamingListPage* m_page = nullptr;
     StreamingRowModel* m_albumRows = nullptr;
     KugouAccountCheck* m_account = nullptr;
+    KugouAlbumMore* m_albumMore = nullptr;
     int m_sort = 0;
     QString m_localeName;
 };
