@@ -25,7 +25,7 @@ struct KugouListKind {
     bool plays = false;
     // The start of the list's object names, what a failed page is said as, what the page opens with.
     QString prefix = u"kugou-mine"_qs;
-    OutcomeKind failedAs = OutcomeKind::Refused;
+    OutcomeKind failedAs = OutcomeKind::ServerError;
     QVariantMap properties;
     // The search's songs tab: reached by a keyword and the tab, its parts named as the search page names them.
     bool search = false;
@@ -89,8 +89,7 @@ struct KugouListKinds {
         const auto part = [&](const char* name) { return kind.part(QString::fromLatin1(name)); };
         const auto markShown = [&](int i, const char* mark) { return QuickItems::findVisible(s.item(row(i)), part(mark)) != nullptr; };
 
-        // The first page fails: the kit's words and Retry, no rows, nothing to play. (The account's
-        // favourites reads keep only that the service refused.)
+        // The first page fails: the kit's words for an unavailable service and Retry, no rows, nothing to play.
         s.platform.queue(kind.path, FakeReply::withStatus(503));
         QVERIFY(s.push(kind.route, kind.properties));
         if (kind.search) {
