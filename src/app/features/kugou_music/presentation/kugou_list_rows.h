@@ -11,8 +11,9 @@ class StreamingListPage;
 class StreamingPlayFeedback;
 class StreamingRowModel;
 
-// A hub lane's card as the kit's row: the card's drawing rides whole in the
-// record, the row keeps the fields every list draws.
+// A lane drawn whole from a map (the playlist showcase and its previews) as
+// the kit's row: the map rides in the record, the row keeps the fields every
+// list draws.
 namespace KugouListRows {
 APP_EXPORT StreamingRow rowOf(const QVariantMap& record);
 }  // namespace KugouListRows
