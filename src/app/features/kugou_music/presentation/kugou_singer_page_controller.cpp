@@ -19,6 +19,7 @@
 #include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
@@ -47,7 +48,9 @@ KugouSingerPageController::KugouSingerPageController(QObject* parent)
                                    this)),
       m_albumRows(new StreamingRowModel(this)),
       m_account(new KugouAccountCheck(this)),
-      m_albumMore(new KugouAlbumMore(m_account, this)) {
+      m_albumMore(new KugouAlbumMore(m_account, this)),
+      m_detailState(new StreamingLoadState(this)) {
+    connect(m_detailState, &StreamingLoadState::changed, this, &KugouSingerPageController::detailChanged);
     connect(m_page, &StreamingListPage::said, this, &KugouSingerPageController::hint);
     connect(m_page, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}); });
 }
@@ -58,10 +61,13 @@ StreamingRowModel* KugouSingerPageController::model() const { return m_page->row
 
 StreamingPlayFeedback* KugouSingerPageController::feedback() const { return m_page->feedback(); }
 
+QString KugouSingerPageController::errorText() const { return m_detailState->failed() ? m_detailState->message() : QString(); }
+
 void KugouSingerPageController::setLocaleName(const QString& name) {
     if (m_localeName == name) return;
     m_localeName = name;
     m_page->setLocaleName(name);
+    m_detailState->setLocaleName(name);
     emit changed();
 }
 
@@ -148,13 +154,11 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     KugouCatalogueService* catalogue = m_services ? m_services->links().catalogue : nullptr;
     const quint64 serial = ++m_detailSerial;
     if (m_singerId.isEmpty() || !catalogue) {
-        m_loading = false;
-        m_error = QStringLiteral("歌手信息错误");
+        m_detailState->fail(Failure{OutcomeKind::Refused, QStringLiteral("歌手信息错误")});
         emit detailChanged();
         co_return;
     }
-    m_loading = true;
-    m_error.clear();
+    m_detailState->begin();
     emit detailChanged();
     QString name = m_name, image = m_image, intro = m_intro;
     qint64 infoCount = 0, songsTotal = 0;
@@ -203,9 +207,10 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     m_total = total;
     model()->setRows(songs);
     m_albumRows->setRows(albums);
-    m_loading = false;
     const bool known = !name.trimmed().isEmpty() || !image.isEmpty() || !intro.isEmpty() || !songs.isEmpty() || !albums.isEmpty();
-    m_error = known || failures.isEmpty() ? QString() : StreamingFailureText::message(failures.first(), m_localeName);
+    // A part that failed beside others that answered is no failure of the page.
+    if (known || failures.isEmpty()) m_detailState->finish(1);
+    else m_detailState->fail(failures.first());
     emit detailChanged();
 }
 

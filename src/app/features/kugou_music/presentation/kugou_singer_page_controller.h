@@ -13,6 +13,7 @@ class KugouAlbumMore;
 class KugouMineServices;
 class StreamingRowModel;
 class MusicProvider;
+class StreamingLoadState;
 class StreamingPlayFeedback;
 
 // A Kugou singer's pages: the detail ("detail": the profile, six hot songs,
@@ -28,6 +29,7 @@ class APP_EXPORT KugouSingerPageController : public QObject, private StreamingLi
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_play_feedback.h")
     Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_row_model.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
     Q_PROPERTY(QString mode MEMBER m_mode NOTIFY changed)
@@ -41,7 +43,8 @@ class APP_EXPORT KugouSingerPageController : public QObject, private StreamingLi
     Q_PROPERTY(QString listTitle READ listTitle NOTIFY detailChanged)
     Q_PROPERTY(StreamingRowModel* hotSongs READ hotSongs CONSTANT)
     Q_PROPERTY(StreamingRowModel* albums READ albums CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY detailChanged)
+    // The detail's load: its spinner, its failure (only when nothing of the singer came), or its parts.
+    Q_PROPERTY(StreamingLoadState* detailState READ detailState CONSTANT)
     Q_PROPERTY(QString errorText READ errorText NOTIFY detailChanged)
     Q_PROPERTY(bool hasContent READ hasContent NOTIFY detailChanged)
     Q_PROPERTY(bool followed READ followed NOTIFY followChanged)
@@ -75,8 +78,8 @@ public:
     // The detail's hot songs: the list page's rows, as the songs page's are.
     StreamingRowModel* hotSongs() const { return model(); }
     StreamingRowModel* albums() const { return m_albumRows; }
-    bool loading() const { return m_loading; }
-    QString errorText() const { return m_error; }
+    StreamingLoadState* detailState() const { return m_detailState; }
+    QString errorText() const;
     bool hasContent() const;
     bool followed() const { return m_followed; }
     StreamingRowModel* model() const;
@@ -137,8 +140,6 @@ private:
     QString m_mode = QStringLiteral("detail");
     QString m_singerId, m_name, m_image, m_intro;
     qint64 m_total = 0;
-    bool m_loading = true;
-    QString m_error;
     bool m_followed = false;
     bool m_followBusy = false;
     quint64 m_detailSerial = 0;
@@ -146,6 +147,7 @@ private:
     StreamingRowModel* m_albumRows = nullptr;
     KugouAccountCheck* m_account = nullptr;
     KugouAlbumMore* m_albumMore = nullptr;
+    StreamingLoadState* m_detailState = nullptr;
     int m_sort = 0;
     QString m_localeName;
 };
