@@ -332,8 +332,8 @@ ROW_MODEL_MEMBER = re.compile(r'\bStreamingRowModel\b\s*\*?\s*m_\w+')
 # count: (what one site is, ceiling today, goal)
 LIST_COUNTS = {
     'paged': (PAGED_SUBCLASS, 'a paging model of its own', 0, 0),
-    'recordmap': (RECORD_MAP, "a row's record read as a map", 17, 10),
-    'loading': (LOADING_PROPERTY, 'a loading flag of its own', 22, 10),
+    'recordmap': (RECORD_MAP, "a row's record read as a map", 10, 10),
+    'loading': (LOADING_PROPERTY, 'a loading flag of its own', 17, 10),
     'pending': (PENDING_TRACKER, 'a pending-play tracker of its own', 2, 0),
 }
 # Service headers that hold a row model of their own (not a list page's rows
@@ -347,14 +347,14 @@ ROW_MODEL_HOLDERS = {
     'features/apple_music/presentation/apple_music_section_controller.h': LANES,
     'features/apple_music/presentation/apple_music_song_actions_controller.h': OPTIONS + ' (the playlist picker)',
     'features/kugou_music/presentation/kugou_browse_tab_controllers.h': LANES,
-    'features/kugou_music/presentation/kugou_category_page_controller.h': NOT_YET + ': the albums grid of a category',
+    'features/kugou_music/presentation/kugou_category_page_controller.h': "a category's twelve albums, which come whole with its detail",
     'features/kugou_music/presentation/kugou_free_songs_controller.h': "the free-songs lane, one page a day",
     'features/kugou_music/presentation/kugou_login_controller.h': OPTIONS + ' (the area codes)',
     'features/kugou_music/presentation/kugou_mine_account_controller.h': OPTIONS + ' (the quality)',
     'features/kugou_music/presentation/kugou_mine_tab_controller.h': "the account tab's saved playlists lane",
     'features/kugou_music/presentation/kugou_player_quality_controller.h': OPTIONS + ' (the quality)',
     'features/kugou_music/presentation/kugou_recommend_tab_controller.h': LANES,
-    'features/kugou_music/presentation/kugou_singer_page_controller.h': NOT_YET + ": the singer's albums grid",
+    'features/kugou_music/presentation/kugou_singer_page_controller.h': "a singer's twelve albums, which come whole with the singer",
     'features/kugou_music/presentation/kugou_song_sheet.h': OPTIONS + ' (the song sheet, its playlist and singer pickers)',
     'features/netease_music/presentation/netease_artist_detail_controller.h': NOT_YET + ": the artist's albums grid",
     'features/netease_music/presentation/netease_detail_rows.h': "a detail page's sections, made from its header",

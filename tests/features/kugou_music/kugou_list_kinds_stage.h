@@ -5,7 +5,7 @@
 #include "features/kugou_music/presentation/kugou_mine_list_controller.h"
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
 
-// The account's lists, a singer's and a category's songs over the kit's list page, as a subscriber meets them, at
+// The account's lists, a singer's and a category's songs and the search's songs tab over the kit's list page, as a subscriber meets them, at
 // both desktop sizes in English and Arabic on the fake clock: a failed first
 // page in the kit's words with Retry and nothing to play, Retry's one request,
 // a failed next page's footer retry that asks that page alone, and on the
@@ -25,8 +25,19 @@ struct KugouListKind {
     bool plays = false;
     // The start of the list's object names, what a failed page is said as, what the page opens with.
     QString prefix = u"kugou-mine"_qs;
-    OutcomeKind failedAs = OutcomeKind::Refused;
+    OutcomeKind failedAs = OutcomeKind::ServerError;
     QVariantMap properties;
+    // The search's songs tab: reached by a keyword and the tab, its parts named as the search page names them.
+    bool search = false;
+
+    // The object name of the page's part `name` ("list-retry", "row-preparing").
+    QString part(const QString& name) const {
+        static const QHash<QString, QString> searchNames{
+            {u"list"_qs, u"kugou-search-results"_qs},        {u"list-retry"_qs, u"kugou-search-retry"_qs},
+            {u"list-status"_qs, u"kugou-search-failed-text"_qs}, {u"list-more-retry"_qs, u"kugou-search-more-retry"_qs},
+            {u"list-more-status"_qs, u"kugou-search-error-text"_qs}};
+        return search ? searchNames.value(name, prefix + u'-' + name) : prefix + u'-' + name;
+    }
 
     QJsonObject answer(int first, int count, int total) const {
         QJsonArray items;
@@ -54,6 +65,12 @@ inline KugouListKind kugouListKind(const QString& name) {
     if (name == u"category songs")
         return {u"KugouCategorySongsPage"_qs, u"kugou-category-songs-page"_qs, u"/category/songs"_qs, u"songs"_qs, 20, true,
                 u"kugou-category"_qs, OutcomeKind::ServerError, {{"categoryId", "c7"}, {"categoryName", "Night"}}};
+    if (name == u"search songs") {
+        KugouListKind kind{u"KugouSearchPage"_qs, u"kugou-search-page"_qs, u"/search/song"_qs, u"songs"_qs, 20, true,
+                           u"kugou-search"_qs, OutcomeKind::ServerError};
+        kind.search = true;
+        return kind;
+    }
     if (name == u"singer songs")
         return {u"KugouSingerSongsPage"_qs, u"kugou-singer-songs-page"_qs, u"/singer/songs"_qs, u"songs"_qs, 20, true,
                 u"kugou-singer"_qs, OutcomeKind::ServerError, {{"singerId", "s57"}, {"singerName", "Fifty Seven"}}};
@@ -69,13 +86,24 @@ struct KugouListKinds {
         QVERIFY(s.signIn());
         const auto toasts = [&] { return s.screen.app().toasts().messages(); };
         const auto row = [&](int i) { return QStringLiteral("%1-row-%2").arg(kind.prefix).arg(i); };
-        const auto part = [&](const char* name) { return kind.prefix + u'-' + QString::fromLatin1(name); };
+        const auto part = [&](const char* name) { return kind.part(QString::fromLatin1(name)); };
         const auto markShown = [&](int i, const char* mark) { return QuickItems::findVisible(s.item(row(i)), part(mark)) != nullptr; };
 
-        // The first page fails: the kit's words and Retry, no rows, nothing to play. (The account's
-        // favourites reads keep only that the service refused.)
+        // The first page fails: the kit's words for an unavailable service and Retry, no rows, nothing to play.
         s.platform.queue(kind.path, FakeReply::withStatus(503));
         QVERIFY(s.push(kind.route, kind.properties));
+        if (kind.search) {
+            // A keyword's composite, then the songs tab.
+            s.platform.answerData("/search/composite", QJsonObject{{"songs", kind.answer(1, 3, 3).value("songs")}});
+            s.platform.answerData("/search/singer", QJsonObject{{"singers", QJsonArray{}}});
+            // A player that cannot keep its queue: a song goes to the service's own list play.
+            s.player.setRoute("GET", "/music/search/capabilities", FakeReply::withStatus(404));
+            QVERIFY(s.waitAtRest("kugou-search-field") && s.click("kugou-search-field"));
+            QVERIFY(s.typeText("kugou-search-field", "twin"));
+            QVERIFY(s.waitAtRest("kugou-search-submit") && s.click("kugou-search-submit"));
+            QVERIFY(s.waitFor(row(0), 20'000));
+            QVERIFY(s.waitAtRest("kugou-search-tab-1") && s.click("kugou-search-tab-1"));
+        }
         QVERIFY(s.waitFor(part("list-retry"), 20'000));
         QObject* controller = s.item(kind.page)->property("controller").value<QObject*>();
         QVERIFY(controller);

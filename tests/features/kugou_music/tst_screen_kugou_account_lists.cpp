@@ -235,32 +235,45 @@ private slots:
         QCOMPARE(toasts().count(notStarted), 1);
     }
 
-    // An account list over a cut connection says the kit's words for it (never a list's own
-    // "加载失败"), with Retry, which reads the list again and shows its rows.
-    void aCutConnectionSaysSo_data() {
+    // An account list that fails says the kit's words for the fault's kind (never a list's own
+    // "加载失败", nor an unavailable service as a refusal), with Retry, which reads the list again
+    // and shows its rows.
+    void aFailedListSaysItsKind_data() {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QJsonObject>("held");
-        QTest::newRow("liked songs") << "KugouMineFavoriteSongsPage" << "/favorite/song"
-                                     << QJsonObject{{"songs", QJsonArray{likedKugouSong(1, true)}}, {"total", 1}};
-        QTest::newRow("followed singers") << "KugouMineFavoriteSingersPage" << "/favorite/singer/list"
-                                          << QJsonObject{{"singers", QJsonArray{QJsonObject{{"singer_id", "s1"}, {"singer_name", "One"}}}}};
-        QTest::newRow("own playlists") << "KugouMinePlaylistsPage" << "/favorite/self/list"
-                                       << QJsonObject{{"list", QJsonArray{QJsonObject{{"playlist_id", "p1"}, {"name", "Own"}}}}, {"total", 1}};
+        QTest::addColumn<int>("status");  // 0: the connection cut
+        QTest::addColumn<OutcomeKind>("kind");
+        const QJsonObject liked{{"songs", QJsonArray{likedKugouSong(1, true)}}, {"total", 1}};
+        const QJsonObject singers{{"singers", QJsonArray{QJsonObject{{"singer_id", "s1"}, {"singer_name", "One"}}}}};
+        const QJsonObject albums{{"albums", QJsonArray{QJsonObject{{"album_id", "a1"}, {"album_name", "Kept"}}}}};
+        const QJsonObject own{{"list", QJsonArray{QJsonObject{{"playlist_id", "p1"}, {"name", "Own"}}}}, {"total", 1}};
+        QTest::newRow("liked songs, cut") << "KugouMineFavoriteSongsPage" << "/favorite/song" << liked << 0 << OutcomeKind::Connection;
+        QTest::newRow("liked songs, 503") << "KugouMineFavoriteSongsPage" << "/favorite/song" << liked << 503 << OutcomeKind::ServerError;
+        QTest::newRow("followed singers, cut") << "KugouMineFavoriteSingersPage" << "/favorite/singer/list" << singers << 0
+                                               << OutcomeKind::Connection;
+        QTest::newRow("followed singers, 503") << "KugouMineFavoriteSingersPage" << "/favorite/singer/list" << singers << 503
+                                               << OutcomeKind::ServerError;
+        QTest::newRow("favourite albums, 500") << "KugouMineFavoriteAlbumsPage" << "/favorite/album/list" << albums << 500
+                                               << OutcomeKind::ServerError;
+        QTest::newRow("own playlists, cut") << "KugouMinePlaylistsPage" << "/favorite/self/list" << own << 0 << OutcomeKind::Connection;
+        QTest::newRow("own playlists, 503") << "KugouMinePlaylistsPage" << "/favorite/self/list" << own << 503 << OutcomeKind::ServerError;
     }
-    void aCutConnectionSaysSo() {
+    void aFailedListSaysItsKind() {
         QFETCH(QString, route);
         QFETCH(QString, path);
         QFETCH(QJsonObject, held);
+        QFETCH(int, status);
+        QFETCH(OutcomeKind, kind);
         AccountListsStage s;
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         QVERIFY(s.resizeTo({1180, 820}));
-        s.platform.answer(path, FakeReply::drop());
+        s.platform.answer(path, status == 0 ? FakeReply::drop() : FakeReply::withStatus(status));
         QVERIFY(s.waitFor("home-feature-favorite"));
         QVERIFY(s.push(route));
         QVERIFY(s.waitFor("kugou-mine-list-retry", 20'000) && s.waitAtRest("kugou-mine-list-retry"));
         QCOMPARE(s.item("kugou-mine-list-status")->property("text").toString(),
-                 StreamingFailureText::message(Failure{OutcomeKind::Connection}, QStringLiteral("en")));
+                 StreamingFailureText::message(Failure{kind}, QStringLiteral("en")));
         const int asked = s.platform.count(path);
         s.platform.answerData(path, held);
         QVERIFY(s.click("kugou-mine-list-retry"));

@@ -479,7 +479,7 @@ private slots:
         QVERIFY(s.waitFor("kugou_free_song_f2", 20'000));
         auto* zone = s.controllerOf<KugouFreeSongsController>("kugou-free-songs-page");
         QVERIFY(zone);
-        QTRY_VERIFY_WITH_TIMEOUT(!zone->loading(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!zone->songs()->state()->loading(), 10'000);
         QCOMPARE(zone->title(), QStringLiteral("Free zone"));
         QVERIFY(s.waitFor("kugou_free_songs_master_panel"));
         QVERIFY(!s.shotAt({420, 860}, "kugou_free_songs", "kugou_free_song_f2").isEmpty());

@@ -193,6 +193,25 @@ private slots:
         QCOMPARE(s.platform.faults, QStringList());
     }
 
+    // Nothing of the singer comes (its profile, hot songs and albums all fail): the detail says the
+    // kit's words for the fault with Retry, which reads the singer again and shows it.
+    void singerDetailFailureHasRetry() {
+        CollectionsStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo({1180, 820}));
+        QVERIFY(s.waitFor("home-feature-favorite"));
+        for (const char* path : {"/singer/infos", "/singer/songs", "/singer/albums"})
+            s.platform.queue(QString::fromLatin1(path), FakeReply::withStatus(503));
+        QVERIFY(s.push("KugouSingerDetailPage", {{"singerId", "s57"}, {"singerName", ""}, {"imageUrl", ""}}));
+        QVERIFY(s.waitFor("kugou-singer-retry", 20'000) && s.waitAtRest("kugou-singer-retry"));
+        QCOMPARE(s.item("kugou-singer-status")->property("text").toString(),
+                 StreamingFailureText::message(Failure{OutcomeKind::ServerError}, u"en"_qs));
+        QVERIFY(!s.item("kugou-singer-hot-0"));
+        QVERIFY(s.click("kugou-singer-retry"));
+        QVERIFY(s.waitFor("kugou-singer-hot-4", 20'000));
+        QTRY_VERIFY(!s.item("kugou-singer-retry"));
+    }
+
     // A singer of 57 songs whose songs answer no total shows "57首歌曲";
     // five hot songs stand in two columns; play-all, a hot song and the
     // follow reach the player and the platform; the full songs list pages

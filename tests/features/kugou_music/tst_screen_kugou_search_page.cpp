@@ -52,10 +52,10 @@ private slots:
         // "查看更多歌曲": the songs tab, 20 at a time as the list nears its end.
         QVERIFY(s.waitAtRest("kugou-search-more-entry-5") && s.click("kugou-search-more-entry-5"));
         QTRY_COMPARE_WITH_TIMEOUT(page->tab(), int(KugouSearchPageRules::Songs), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(page->items().size(), 20, 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->model()->rowCount(), 20, 20'000);
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
             if (QQuickItem* list = s.item("kugou-search-results")) QMetaObject::invokeMethod(list, "positionViewAtEnd");
-            return page->items().size() == 45;
+            return page->model()->rowCount() == 45;
         }()), 20'000);
         QCOMPARE(s.platform.bodies("/search/song").last().value("page").toInt(), 3);
         QCOMPARE(s.platform.bodies("/search/song").last().value("requestid").toString(), page->searchRequestId());
@@ -180,7 +180,7 @@ private slots:
 
         // The songs failed: shown again, they search once more and show their rows.
         QVERIFY(s.waitAtRest("kugou-search-tab-1") && s.click("kugou-search-tab-1"));
-        QTRY_COMPARE_WITH_TIMEOUT(page->items().size(), 20, 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->model()->rowCount(), 20, 20'000);
         QVERIFY(!s.item("kugou-search-retry"));
         QCOMPARE(asked(), (QList<int>{1, 2, 2}));
 

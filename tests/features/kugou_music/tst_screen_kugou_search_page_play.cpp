@@ -15,9 +15,9 @@ class TestScreenKugouSearchPagePlay : public QObject {
     Q_OBJECT
 
 private slots:
-    // A song on a player that cannot keep its queue: the songs tab's 40 rows go to the
-    // player with the third as the start, and the row shows its preparing mark. An
-    // album's "收藏" signed out shows "请先登录"; signed in, two fast presses send one change.
+    // An album's "收藏" signed out shows "请先登录". A song on a player that cannot keep its
+    // queue: the songs tab's 40 rows go to the player with the third as the start, and the
+    // row shows its preparing mark. Signed in, two fast presses of "收藏" send one change.
     void songPlayAndFavourite_data() { QmlScreenStage::addWindowSizes(); }
     void songPlayAndFavourite() {
         QFETCH(QSize, size);
@@ -37,11 +37,23 @@ private slots:
         QVERIFY(s.rowsShown("kugou-search-row-0"));
         KugouSearchPageController* page = s.controller();
         QVERIFY(page);
+        // An album's sheet: "收藏" while signed out (a song's play takes the player's login over after).
+        QVERIFY(s.waitAtRest("kugou-search-tab-2") && s.click("kugou-search-tab-2"));
+        QVERIFY(s.rowsShown("kugou-search-row-more-0"));
+        QVERIFY(s.click("kugou-search-row-more-0"));
+        QVERIFY(s.sheetRow("favorite"));
+        QVERIFY(s.item("kugou-song-sheet-row-queue"));
+        QVERIFY(s.click("kugou-song-sheet-row-favorite"));
+        QVERIFY(s.waitToast(SearchPageStage::en(QStringLiteral("请先登录"))));
+        QCOMPARE(s.platform.count("/favorite/oper/album"), 0);
+        QVERIFY(s.sheetGone());
+
+        // The songs: two pages of 20.
         QVERIFY(s.waitAtRest("kugou-search-tab-1") && s.click("kugou-search-tab-1"));
-        QTRY_COMPARE_WITH_TIMEOUT(page->items().size(), 20, 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->model()->rowCount(), 20, 20'000);
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
             if (QQuickItem* list = s.item("kugou-search-results")) QMetaObject::invokeMethod(list, "positionViewAtEnd");
-            return page->items().size() == 40 && !page->loadingMore();
+            return page->model()->rowCount() == 40 && !page->model()->loadingMore();
         }()), 20'000);
         QVERIFY(!page->hasMore());
         QVERIFY(s.item("kugou-search-results"));
@@ -58,8 +70,10 @@ private slots:
         QVERIFY(mark && mark->isVisible());
         QVERIFY(s.waitAtRest("kugou-search-row-2"));
         QVERIFY(!s.shot("kugou_search_preparing_" + suffix).isEmpty());
-        // Once the player confirms the play the row is no longer preparing (and its spinner stops).
+        // Once the player confirms the play and reports the song the row is no longer preparing
+        // (and its spinner stops).
         s.kugou.pollsBeforePlaying = 0;
+        s.playerReports(u"k3"_qs, u"Blue Song 3"_qs, u"Blue Singer"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(page->model()->data(page->model()->index(2), StreamingRowModel::MarkRole) != u"preparing"_qs, 20'000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-search-row-preparing"), 10'000);
 
@@ -74,16 +88,8 @@ private slots:
         QVERIFY(s.leave("kugou-singer-back", "kugou-singer-detail-page"));
         QVERIFY(s.sheetGone());
 
-        // An album's sheet: "收藏" while signed out.
+        // The albums again: their sheets' favourite, signed in now.
         QVERIFY(s.waitAtRest("kugou-search-tab-2") && s.click("kugou-search-tab-2"));
-        QVERIFY(s.rowsShown("kugou-search-row-more-0"));
-        QVERIFY(s.click("kugou-search-row-more-0"));
-        QVERIFY(s.sheetRow("favorite"));
-        QVERIFY(s.item("kugou-song-sheet-row-queue"));
-        QVERIFY(s.click("kugou-song-sheet-row-favorite"));
-        QVERIFY(s.waitToast(SearchPageStage::en(QStringLiteral("请先登录"))));
-        QCOMPARE(s.platform.count("/favorite/oper/album"), 0);
-        QVERIFY(s.sheetGone());
 
         // Signed in: the first press's change held by the platform, a second press sends none.
         QVERIFY(s.signIn());

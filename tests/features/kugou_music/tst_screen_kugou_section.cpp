@@ -270,6 +270,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-free-songs-retry"), 10'000);
     }
 
+    // A free-songs lane that failed beside a loaded home: the lane's Retry reads it again, and
+    // the lane shows where its failure was.
+    void freeSongsRetryBesideALoadedHome() {
+        KugouSectionStage& s = *m_stages.stage;
+        s.reset();
+        s.platform.answer("/recommend/freesongs", FakeKugouPlatform::refusal(QStringLiteral("down")));
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        QVERIFY(s.openSection());
+        QVERIFY(s.waitFor("kugou-hot-album-0"));
+        QVERIFY(s.waitFor("kugou-free-songs-retry") && s.waitAtRest("kugou-free-songs-retry"));
+        QVERIFY(!s.item("kugou-recommend-state"));
+        const int freeReads = s.platform.count("/recommend/freesongs");
+        s.platform.answerData("/recommend/freesongs", QJsonObject{{"title", "Free zone"}, {"songs", FakeKugouPlatform::songRecords(2)}});
+        QVERIFY(s.click("kugou-free-songs-retry"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.count("/recommend/freesongs"), freeReads + 1, 10'000);
+        QVERIFY(s.waitFor("kugou-free-songs-card"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-free-songs-retry"), 10'000);
+    }
+
     // A refresh that fails over cards already shown keeps them, with its words and a Retry
     // that reads the home again.
     // A banner's web page the navigator does not take (it is still moving the page before)

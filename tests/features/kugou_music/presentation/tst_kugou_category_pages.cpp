@@ -250,7 +250,7 @@ private slots:
         c.setClock(&clock);
         QSignalSpy messages(&c, &Free::catalogueMessage);
         c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.songs()->rowCount() == 4, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.songs()->state()->loading() && c.songs()->rowCount() == 4, 10'000);
         QCOMPARE(stage.platform.count("/recommend/freesongs"), 1);
         c.play(tapped);
         if (sent.isEmpty()) {
@@ -294,7 +294,7 @@ private slots:
         c.start();
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 1, 10'000);
         c.reload();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.loading() && c.title() == u"Empty", 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.songs()->state()->loading() && c.title() == u"Empty", 10'000);
         QCOMPARE(c.songs()->rowCount(), 0);
         stage.platform.tls.releaseHeld(FakeKugouPlatform::success(freeZone("Stale", {freeSong("f9", kFreeNow + 9)})));
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 0, 10'000);
@@ -313,8 +313,32 @@ private slots:
         QCOMPARE(freePlayBody(stage).value("card").toObject().value("extSongId").toString(), QStringLiteral("f5"));
         QTRY_VERIFY_WITH_TIMEOUT(!later.busy(), 10'000);
         later.reload();
-        QTRY_VERIFY_WITH_TIMEOUT(!later.loading(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!later.songs()->state()->loading(), 10'000);
         QCOMPARE(stage.player.requests("/kugou/music/single").size(), 1);  // autoplay runs once
+    }
+
+    // The zone's read fails: the zone shown so far stays, its state says the fault's kind;
+    // a read again that answers shows the new zone.
+    void freeSongsReadFailureKeepsTheZone() {
+        KugouStage stage;
+        QVERIFY(stage.start());
+        stage.platform.answerData("/recommend/freesongs", freeZone("Zone", {freeSong("f1", kFreeNow), freeSong("f2", kFreeNow + 1)}));
+        AppClock clock(stage.clock);
+        Free c;
+        c.setServices(&stage.service->mineServices());
+        c.setClock(&clock);
+        c.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.songs()->state()->loaded() && c.songs()->rowCount() == 2, 10'000);
+        stage.platform.answer("/recommend/freesongs", FakeReply::withStatus(503));
+        c.reload();
+        QVERIFY(c.songs()->state()->loading());
+        QTRY_VERIFY_WITH_TIMEOUT(c.songs()->state()->failed(), 10'000);
+        QCOMPARE(c.songs()->state()->failure().kind, OutcomeKind::ServerError);
+        QCOMPARE(c.songs()->rowCount(), 2);
+        stage.platform.answerData("/recommend/freesongs", freeZone("Later", {freeSong("f3", kFreeNow)}));
+        c.reload();
+        QTRY_VERIFY_WITH_TIMEOUT(c.songs()->state()->loaded() && c.title() == u"Later", 10'000);
+        QCOMPARE(c.songs()->rowCount(), 1);
     }
 };
 

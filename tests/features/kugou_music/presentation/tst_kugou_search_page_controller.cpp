@@ -3,6 +3,7 @@
 #include "kugou_stage.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,9 +28,9 @@ QJsonArray kugouSearchSingers(int count) {
         out.append(QJsonObject{{"singer_id", QStringLiteral("g%1").arg(i)}, {"singer_name", QStringLiteral("Singer %1").arg(i)}});
     return out;
 }
-QStringList kugouSearchKinds(const QList<QVariantMap>& rows) {
+QStringList kugouSearchKinds(const QList<StreamingRow>& rows) {
     QStringList out;
-    for (const QVariantMap& r : rows) out.append(r.value("kind").toString());
+    for (const StreamingRow& r : rows) out.append(KgSearchPageRules::kindOf(r));
     return out;
 }
 
@@ -60,8 +61,11 @@ struct SearchPageStage {
         return true;
     }
     bool settled() {
-        return QTest::qWaitFor([&] { return !page->loadingFirstPage() && !page->loadingMore(); }, 10'000);
+        return QTest::qWaitFor([&] { return !loading() && !page->model()->loadingMore(); }, 10'000);
     }
+    bool loading() const { return page->model()->state()->loading(); }
+    QList<StreamingRow> items() const { return page->model()->rows(); }
+    int shown() const { return page->model()->rowCount(); }
     // Types as a user does, the fake clock moving `pauseMs` after the keys.
     void type(const QString& text, qint64 pauseMs) {
         page->inputChanged(text);
@@ -105,9 +109,9 @@ private slots:
         QVERIFY(t.start());
         t.page->inputChanged(" abc ");
         t.page->submitField();
-        QVERIFY(t.page->loadingFirstPage());
+        QVERIFY(t.loading());
         QVERIFY(t.settled());
-        QCOMPARE(kugouSearchKinds(t.page->items()),
+        QCOMPARE(kugouSearchKinds(t.items()),
                  (QStringList{"song", "song", "song", "song", "song", "more", "playlist", "playlist", "playlist", "playlist",
                               "playlist", "singer", "singer"}));
         const QString id = t.page->searchRequestId();
@@ -140,16 +144,16 @@ private slots:
         QVERIFY(t.settled());
         t.page->selectTab(KgSearchPageRules::Songs);
         QVERIFY(t.settled());
-        QCOMPARE(t.page->items().size(), 20);
+        QCOMPARE(t.shown(), 20);
         QVERIFY(t.page->hasMore());
         t.page->loadMore();
         t.page->loadMore();  // refused while the page loads
         QVERIFY(t.settled());
-        QCOMPARE(t.page->items().size(), 40);
+        QCOMPARE(t.shown(), 40);
         QVERIFY(t.page->hasMore());
         t.page->loadMore();
         QVERIFY(t.settled());
-        QCOMPARE(t.page->items().size(), 45);
+        QCOMPARE(t.shown(), 45);
         QVERIFY(!t.page->hasMore());
         t.page->loadMore();
         QCOMPARE(t.s.platform.count("/search/song"), 3);
@@ -206,15 +210,15 @@ private slots:
         t.page->inputChanged("abc");
         t.page->submitField();
         QTRY_COMPARE(t.s.platform.tls.heldCount(), 1);
-        QVERIFY(t.page->loadingFirstPage());
+        QVERIFY(t.loading());
         t.type("abcd", 260);
         QTRY_VERIFY(t.page->showHints());
-        QVERIFY(!t.page->loadingFirstPage());
+        QVERIFY(!t.loading());
         LogCapture log;
         t.s.platform.tls.releaseHeld(P::success(QJsonObject{{"songs", kugouSearchSongs(1, 3)}}));
         QTRY_VERIFY(log.contains("[KugouSearch] dropped an older answer: tab=综合"));
-        QVERIFY(t.page->items().isEmpty());
-        QVERIFY(!t.page->loadingFirstPage());
+        QVERIFY(t.items().isEmpty());
+        QVERIFY(!t.loading());
 
         t.page->submitField();
         QVERIFY(t.settled());
@@ -224,15 +228,15 @@ private slots:
         QTRY_COMPARE(t.s.platform.tls.heldCount(), 1);
         t.page->selectTab(KgSearchPageRules::Albums);
         QVERIFY(t.settled());
-        QCOMPARE(kugouSearchKinds(t.page->items()), QStringList{"album"});
+        QCOMPARE(kugouSearchKinds(t.items()), QStringList{"album"});
         t.s.platform.tls.releaseHeld(P::success(QJsonObject{{"songs", kugouSearchSongs(1, 3)}}));
         QTRY_COMPARE(t.page->modelOf(KgSearchPageRules::Songs)->rowCount(), 3);
-        QCOMPARE(kugouSearchKinds(t.page->items()), QStringList{"album"});
-        QVERIFY(!t.page->loadingFirstPage());
+        QCOMPARE(kugouSearchKinds(t.items()), QStringList{"album"});
+        QVERIFY(!t.loading());
         const int asked = t.s.platform.count("/search/song");
         t.page->selectTab(KgSearchPageRules::Songs);
-        QCOMPARE(kugouSearchKinds(t.page->items()), (QStringList{"song", "song", "song"}));
-        QVERIFY(!t.page->loadingFirstPage());
+        QCOMPARE(kugouSearchKinds(t.items()), (QStringList{"song", "song", "song"}));
+        QVERIFY(!t.loading());
         QCOMPARE(t.s.platform.count("/search/song"), asked);
     }
 
@@ -250,7 +254,7 @@ private slots:
         QVERIFY(t.settled());
         t.page->loadMore();
         QVERIFY(t.settled());
-        QCOMPARE(t.page->items().size(), 40);
+        QCOMPARE(t.shown(), 40);
         t.page->openItem(2);
         QTRY_COMPARE(t.s.player.requests("/kugou/music/single").size(), 1);
         QCOMPARE(t.keepQueueItems.size(), 1);
@@ -260,15 +264,16 @@ private slots:
         QCOMPARE(played.value("currentIndex").toInt(), 2);
         QCOMPARE(played.value("source").toObject().value("id").toString(), QStringLiteral("search_song_abc"));
         QCOMPARE(played.value("source").toObject().value("type").toString(), QStringLiteral("search"));
-        QTRY_COMPARE(t.page->preparingSongId(), QStringLiteral("k3"));
+        // The tapped song waits for the player's report (none comes here).
+        QTRY_COMPARE(t.page->feedback()->pendingId(), QStringLiteral("k3"));
 
-        // A refused list play puts the mark back where it was and shows the player's words.
+        // A refused list play ends its wait and shows the player's words.
         t.s.kugou.playRefusal = QJsonObject{{"code", 500}, {"message", "设备忙"}};
         t.page->openItem(5);
         QTRY_COMPARE(t.keepQueueItems.size(), 2);
         QTRY_COMPARE(t.s.player.requests("/kugou/music/single").size(), 2);
         QTRY_COMPARE(t.hints, QStringList{"设备忙"});
-        QCOMPARE(t.page->preparingSongId(), QStringLiteral("k3"));
+        QVERIFY(t.page->feedback()->pendingId().isEmpty());
 
         // An accepted keep-queue play sends no list; a refused one shows its receipt.
         t.keepQueueAnswer = {true, "accepted", {}, {}};
@@ -288,8 +293,8 @@ private slots:
         t.s.platform.answerData("/search/composite", QJsonObject{{"albums", QJsonArray{P::albumRecord("a1", "Album One")}}});
         t.page->submit("abc", KugouBiElement::search);
         QVERIFY(t.settled());
-        const QVariantMap album = t.page->items().first();
-        QCOMPARE(album.value("kind").toString(), QStringLiteral("album"));
+        const StreamingRow album = t.items().first();
+        QCOMPARE(KgSearchPageRules::kindOf(album), QStringLiteral("album"));
 
         t.s.kugou.loggedIn = false;
         t.page->toggleFavorite(album, {});
@@ -330,7 +335,7 @@ private slots:
         t.s.platform.answer("/search/composite", P::expired());
         t.page->submit("abc", KugouBiElement::search);
         QVERIFY(t.settled());
-        QVERIFY(t.page->items().isEmpty());
+        QVERIFY(t.items().isEmpty());
         QVERIFY(!t.page->errorText().isEmpty());
         QVERIFY(!t.page->errorText().contains("Exception"));
         QVERIFY(!t.page->errorText().contains("HttpException"));
@@ -344,7 +349,7 @@ private slots:
         t.page->retry();
         QVERIFY(t.settled());
         QCOMPARE(t.page->errorText(), QString());
-        QCOMPARE(kugouSearchKinds(t.page->items()), (QStringList{"song", "song"}));
+        QCOMPARE(kugouSearchKinds(t.items()), (QStringList{"song", "song"}));
     }
 
     // A later page cut off keeps the rows with its own words, not the first page's failed state;
@@ -366,23 +371,26 @@ private slots:
         t.s.platform.queue("/search/song", FakeReply::drop());
         t.page->loadMore();
         QVERIFY(t.settled());
-        QCOMPARE(t.page->items().size(), 20);
+        QCOMPARE(t.shown(), 20);
         QVERIFY(t.page->model()->state()->loaded());
         QCOMPARE(t.page->errorText(), t.page->model()->moreFailure());
         QVERIFY(!t.page->errorText().isEmpty());
+        // A scroll asks nothing more; the footer's Retry asks that page again.
         t.page->loadMore();
+        QCOMPARE(t.s.platform.count("/search/song"), 3);
+        t.page->retryMore();
         QVERIFY(t.settled());
-        QCOMPARE(t.page->items().size(), 40);
+        QCOMPARE(t.shown(), 40);
         QVERIFY(t.page->errorText().isEmpty());
         QCOMPARE(t.s.platform.bodies("/search/song").last().value("page").toInt(), 2);
 
         t.s.platform.queue("/search/song", FakeReply::hang());
         t.page->refresh();
         QTRY_COMPARE(t.s.platform.tls.heldCount(), 1);
-        QCOMPARE(t.page->items().size(), 40);
+        QCOMPARE(t.shown(), 40);
         t.s.platform.tls.releaseHeld(P::success(QJsonObject{{"songs", kugouSearchSongs(1, 3)}, {"total", 3}}));
         QVERIFY(t.settled());
-        QCOMPARE(t.page->items().size(), 3);
+        QCOMPARE(t.shown(), 3);
         QVERIFY(!t.page->hasMore());
     }
 

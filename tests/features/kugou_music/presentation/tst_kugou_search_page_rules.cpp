@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_search_page_rules.h"
+#include "features/kugou_music/data/kugou_row_record.h"
 #include <QJsonArray>
 #include <QTest>
 
@@ -11,16 +12,17 @@ KugouPlaylistSongDto searchSong(const QString& id, const QString& name) {
     s.singerName = QStringLiteral("Singer");
     return s;
 }
-QList<QVariantMap> songRows(int count, const QString& prefix = QStringLiteral("s")) {
-    QList<QVariantMap> out;
+QList<StreamingRow> songRows(int count, const QString& prefix = QStringLiteral("s")) {
+    QList<StreamingRow> out;
     for (int i = 1; i <= count; ++i) out.append(KgSearchRules::songRow(searchSong(prefix + QString::number(i), "Song " + QString::number(i))));
     return out;
 }
-QStringList kindsOf(const QList<QVariantMap>& rows) {
+QStringList kindsOf(const QList<StreamingRow>& rows) {
     QStringList out;
-    for (const QVariantMap& r : rows) out.append(r.value("kind").toString());
+    for (const StreamingRow& r : rows) out.append(KgSearchRules::kindOf(r));
     return out;
 }
+KugouRowRecord recordOf(const StreamingRow& row) { return KugouRowRecord::of(row.record); }
 }  // namespace kugou_search_rules_test
 using namespace kugou_search_rules_test;
 
@@ -57,10 +59,10 @@ private slots:
     void compositeSections() {
         QList<KugouSearchPlaylistDto> playlists;
         for (int i = 1; i <= 5; ++i) playlists.append({QStringLiteral("p%1").arg(i), QStringLiteral("List %1").arg(i)});
-        QList<QVariantMap> rows;
+        QList<StreamingRow> rows;
         KgSearchRules::appendSection(rows, "song", "查看更多歌曲", songRows(7));
         KgSearchRules::appendSection(rows, "album", "查看更多专辑", {});
-        QList<QVariantMap> lists;
+        QList<StreamingRow> lists;
         for (const auto& p : playlists) lists.append(KgSearchRules::playlistRow(p));
         KgSearchRules::appendSection(rows, "playlist", "查看更多歌单", lists);
         KgSearchRules::appendSection(rows, "singer", "查看更多歌手",
@@ -68,8 +70,8 @@ private slots:
                               KgSearchRules::singerRow({{"singerId", "g2"}, {"singerName", "B"}})});
         QCOMPARE(kindsOf(rows), (QStringList{"song", "song", "song", "song", "song", "more", "playlist", "playlist",
                                              "playlist", "playlist", "playlist", "singer", "singer"}));
-        QCOMPARE(rows.at(5).value("moreLabel").toString(), QStringLiteral("查看更多歌曲"));
-        QCOMPARE(rows.at(5).value("moreKind").toString(), QStringLiteral("song"));
+        QCOMPARE(rows.at(5).title, QStringLiteral("查看更多歌曲"));
+        QCOMPARE(recordOf(rows.at(5)).moreKind, QStringLiteral("song"));
         QCOMPARE(KgSearchRules::tabOfKind("album"), KgSearchRules::Albums);
         const KugouBiSearchResultIds ids = KgSearchRules::resultIds(rows);
         QCOMPARE(ids.songIds, (QStringList{"s1", "s2", "s3", "s4", "s5"}));
@@ -99,42 +101,45 @@ private slots:
     void rowsOfRecords() {
         KugouPlaylistSongDto blank = searchSong({}, "  ");
         blank.singerName.clear();
-        const QVariantMap song = KgSearchRules::songRow(blank);
-        QCOMPARE(song.value("title").toString(), QStringLiteral("-"));
-        QCOMPARE(song.value("subtitle").toString(), QStringLiteral("歌曲 · 未知歌手"));
-        QVERIFY(song.value("id").toString().startsWith(QStringLiteral("song_")));
-        QCOMPARE(song.value("recordId").toString(), QString());
-        const QVariantMap album = KgSearchRules::albumRow({{"albumId", "a1"}, {"albumName", "Blue"}, {"singerName", "A / B"},
+        const StreamingRow song = KgSearchRules::songRow(blank);
+        QCOMPARE(song.title, QStringLiteral("-"));
+        QCOMPARE(song.subtitle, QStringLiteral("歌曲 · 未知歌手"));
+        // No id: none to play or mark by; the usage events name it by its kind and title.
+        QCOMPARE(song.id, QString());
+        QVERIFY(KgSearchRules::hitId(song).startsWith(QStringLiteral("song_")));
+        QCOMPARE(recordOf(song).kind, QStringLiteral("song"));
+        const StreamingRow album = KgSearchRules::albumRow({{"albumId", "a1"}, {"albumName", "Blue"}, {"singerName", "A / B"},
                                                    {"songCount", 12}, {"qualityLabel", "hires"}});
-        QCOMPARE(album.value("subtitle").toString(), QStringLiteral("专辑 · A / B · 12首歌曲"));
-        QCOMPARE(album.value("subtitleParts").toStringList(), (QStringList{"专辑", "A / B", "12首歌曲"}));
-        QCOMPARE(album.value("quality").toString(), QStringLiteral("Hi-Res"));
-        QVERIFY(!album.value("qualityIcon").toString().isEmpty());
-        QCOMPARE(album.value("rawQuality").toString(), QStringLiteral("hires"));
-        const QVariantMap noCount = KgSearchRules::playlistRow({"p1", "Mix", {}, {}, 0, " Ann "});
-        QCOMPARE(noCount.value("subtitle").toString(), QStringLiteral("歌单 · Ann"));
-        QCOMPARE(KgSearchRules::singerRow({{"singerId", "g"}, {"singerName", "S"}, {"intro", "Long"}, {"shortIntro", " "}})
-                     .value("subtitle").toString(),
+        QCOMPARE(album.subtitle, QStringLiteral("专辑 · A / B · 12首歌曲"));
+        QCOMPARE(recordOf(album).subtitleParts, (QStringList{"专辑", "A / B", "12首歌曲"}));
+        QCOMPARE(album.quality, QStringLiteral("Hi-Res"));
+        QVERIFY(!recordOf(album).qualityIcon.isEmpty());
+        QCOMPARE(recordOf(album).rawQuality, QStringLiteral("hires"));
+        QCOMPARE(recordOf(album).count, 12);
+        const StreamingRow noCount = KgSearchRules::playlistRow({"p1", "Mix", {}, {}, 0, " Ann "});
+        QCOMPARE(noCount.subtitle, QStringLiteral("歌单 · Ann"));
+        QCOMPARE(recordOf(noCount).author, QStringLiteral("Ann"));
+        QCOMPARE(KgSearchRules::singerRow({{"singerId", "g"}, {"singerName", "S"}, {"intro", "Long"}, {"shortIntro", " "}}).subtitle,
                  QStringLiteral("歌手 · Long"));
         // The colour of one id is the same every time, and one of the six.
-        QCOMPARE(KgSearchRules::coverStartColor("a1"), album.value("coverColor").toString());
+        QCOMPARE(KgSearchRules::coverStartColor("a1"), recordOf(album).coverColor);
         QVERIFY(QStringList({"#FF6C86EA", "#FFDB6FA5", "#FF8DD3A6", "#FF7F5C55", "#FF74B8E5", "#FFB7C7D9"})
                     .contains(KgSearchRules::coverStartColor("x")));
     }
 
     // Two id-less records with one title share their synthetic id: the log names it.
-    void logLineCountsDuplicatesAndOverlaps() {
-        QList<QVariantMap> answer = songRows(2);
+    void logLineCountsDuplicates() {
+        QList<StreamingRow> answer = songRows(2);
         answer.append(KgSearchRules::songRow(searchSong({}, "Twin")));
         answer.append(KgSearchRules::songRow(searchSong({}, "Twin")));
         answer.append(KgSearchRules::moreRow("song", "查看更多歌曲"));
         const QString twin = "song:" + KgSearchRules::syntheticId("song", "Twin");
-        const QString line = KgSearchRules::logLine({KgSearchRules::Songs, "k%1", "rid", 2, 20, 45, true, songRows(1), answer, 6});
+        const QString line = KgSearchRules::logLine({KgSearchRules::Songs, "k%1", "rid", 2, 20, 45, true, 1, answer, 6});
         QVERIFY2(line.startsWith("[KugouSearch][PageData] tab=歌曲, keyword=k%1, requestId=rid, page=2, requestedSize=20, "
                                  "rawReturned=20, returned=5, total=45, before=1, after=6, hasMore=true, "),
                  qPrintable(line));
         QVERIFY2(line.contains(", ids=song:s1|song:s2|" + twin + "|" + twin + ", "), qPrintable(line));
-        QVERIFY2(line.contains("duplicatesInPage=" + twin + "x2, overlapPreviousPages=song:s1"), qPrintable(line));
+        QVERIFY2(line.endsWith("duplicatesInPage=" + twin + "x2"), qPrintable(line));
     }
 
     void highlightSpans_data() {
@@ -203,7 +208,7 @@ private slots:
 
     // The third of 40 song rows (one without an id) plays the 39 that have one from index 2.
     void listPlayStartsAtTheTappedSong() {
-        QList<QVariantMap> rows = songRows(40);
+        QList<StreamingRow> rows = songRows(40);
         rows[10] = KgSearchRules::songRow(searchSong({}, "No Id"));
         rows.insert(5, KgSearchRules::moreRow("song", "查看更多歌曲"));
         const KgSearchRules::ListPlay play = KgSearchRules::listPlay(rows, rows.at(2));
@@ -220,35 +225,12 @@ private slots:
         s.albumName = "Album";
         s.qualityLabel = "flac";
         s.duration = 0;
-        const QJsonObject item = KgSearchRules::keepQueueItem(KgSearchRules::songRow(s));
+        const QJsonObject item = KgSearchRules::keepQueueItem(KgSearchRules::trackOf(KgSearchRules::songRow(s)));
         QCOMPARE(item.value("id").toString(), QStringLiteral("42"));
         QCOMPARE(item.value("album").toString(), QStringLiteral("Album"));
         QVERIFY(!item.contains("coverArt"));
         QVERIFY(!item.contains("duration"));
         QCOMPARE(item.value("sourceMetadata").toObject(), (QJsonObject{{"songId", "42"}, {"qualityLabel", "flac"}}));
-    }
-
-    void marks_data() {
-        QTest::addColumn<bool>("matching");
-        QTest::addColumn<bool>("awaiting");
-        QTest::addColumn<QString>("preparing");
-        QTest::addColumn<QString>("current");
-        QTest::addColumn<QString>("mark");
-        QTest::newRow("playing") << true << false << "" << "s1" << "playing";
-        QTest::newRow("matching, awaiting") << true << true << "" << "s1" << "preparing";
-        QTest::newRow("handed over, nothing reported") << false << true << "s1" << "" << "preparing";
-        QTest::newRow("handed over, the player names another") << false << true << "s1" << "s9" << "";
-        QTest::newRow("handed over, confirmed elsewhere") << false << false << "s1" << "" << "";
-        QTest::newRow("another song handed over") << false << true << "s2" << "" << "";
-    }
-    void marks() {
-        QFETCH(bool, matching);
-        QFETCH(bool, awaiting);
-        QFETCH(QString, preparing);
-        QFETCH(QString, current);
-        QFETCH(QString, mark);
-        QCOMPARE(KgSearchRules::markOf({"s1", matching, awaiting, preparing, current}), mark);
-        QCOMPARE(KgSearchRules::markOf({"", true, false, {}, {}}), QString());
     }
 };
 

@@ -44,28 +44,28 @@ private slots:
     void rowBecomesTheSheetsSong_data() {
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<bool>("favourite");
-        QTest::addColumn<QVariantMap>("record");
+        QTest::addColumn<KugouRowRecord>("record");
         QTest::addColumn<bool>("offersRemove");
         QTest::addColumn<QString>("artist");
         QTest::addColumn<bool>("offersArtist");
         QTest::addColumn<bool>("offersAlbum");
         QTest::addColumn<QString>("remove");  // the Remove entry's label; empty: none
-        const QVariantMap ids{{"album", " Blue "}, {"albumId", " a1 "}, {"singerId", "s1"}, {"extraId", "x1"}};
+        const KugouRowRecord ids{.singerId = "s1", .album = " Blue ", .albumId = " a1 ", .extraId = "x1"};
         QTest::newRow("a liked row with its album") << "Amy" << true << ids << false << "Amy" << true << true << "";
-        QTest::newRow("no singer: looked up as unknown") << "" << false << QVariantMap{} << false << "未知歌手" << true << false << "";
+        QTest::newRow("no singer: looked up as unknown") << "" << false << KugouRowRecord{} << false << "未知歌手" << true << false << "";
         QTest::newRow("a recent play without singer")
-            << "" << false << QVariantMap{{"offersArtist", false}} << false << "" << false << false << "";
+            << "" << false << KugouRowRecord{.offersArtist = false} << false << "" << false << false << "";
         QTest::newRow("an album found by its name")
-            << "Amy" << false << QVariantMap{{"album", "Blue"}, {"offersAlbum", true}} << false << "Amy" << true << true << "";
+            << "Amy" << false << KugouRowRecord{.album = "Blue", .offersAlbum = true} << false << "Amy" << true << true << "";
         QTest::newRow("an own playlist's Remove")
-            << "Amy" << false << QVariantMap{{"removeLabel", "从歌单中删除"}} << true << "Amy" << true << false << "从歌单中删除";
-        QTest::newRow("the recent list's Remove") << "Amy" << false << QVariantMap{} << true << "Amy" << true << false
+            << "Amy" << false << KugouRowRecord{.removeLabel = "从歌单中删除"} << true << "Amy" << true << false << "从歌单中删除";
+        QTest::newRow("the recent list's Remove") << "Amy" << false << KugouRowRecord{} << true << "Amy" << true << false
                                                   << "从最近播放中删除";
     }
     void rowBecomesTheSheetsSong() {
         QFETCH(QString, subtitle);
         QFETCH(bool, favourite);
-        QFETCH(QVariantMap, record);
+        QFETCH(KugouRowRecord, record);
         QFETCH(bool, offersRemove);
         QFETCH(QString, artist);
         QFETCH(bool, offersArtist);
@@ -74,7 +74,7 @@ private slots:
         KugouSongActions service;
         const KugouRecentSongActions actions(service);
         const StreamingRow row{.id = " k1 ", .title = "Song", .subtitle = subtitle, .cover = "http://img/k1.jpg",
-                               .favourite = favourite, .record = record};
+                               .favourite = favourite, .record = record.toVariant()};
         const StreamingSongSheetRequest r = actions.songSheetRequest(row, {.offersRemove = offersRemove});
         QCOMPARE(r.songId, QStringLiteral("k1"));
         QCOMPARE(r.title, QStringLiteral("Song"));
@@ -84,10 +84,10 @@ private slots:
         QCOMPARE(r.artist, artist);
         QCOMPARE(r.offersArtist, offersArtist);
         QCOMPARE(r.offersAlbum, offersAlbum);
-        QCOMPARE(r.album, record.value("album").toString().trimmed());
-        QCOMPARE(r.albumId, record.value("albumId").toString().trimmed());
-        QCOMPARE(r.singerId, record.value("singerId").toString());
-        QCOMPARE(r.extraId, record.value("extraId").toString());
+        QCOMPARE(r.album, record.album.trimmed());
+        QCOMPARE(r.albumId, record.albumId.trimmed());
+        QCOMPARE(r.singerId, record.singerId);
+        QCOMPARE(r.extraId, record.extraId);
         QVERIFY(!r.options);
         if (remove.isEmpty()) {
             QVERIFY(r.additionalOptions.isEmpty());

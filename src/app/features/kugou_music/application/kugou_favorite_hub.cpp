@@ -77,7 +77,6 @@ QCoro::Task<Outcome<>> KugouFavoriteHub::signIn() {
 }
 
 QCoro::Task<Outcome<StreamingHubSongActionsEnd>> KugouFavoriteHub::openSongActions(FavoriteItem item) {
-    using Keys = KugouRecentSongActions::RecordKeys;
     if (!m_actions || item.resourceType != FavoriteResourceType::song) co_return StreamingUnavailable::failure();
     const KugouDeviceTrack t = trackOf(item);
     // A liked song is a favourite; its singer and album are looked up by name, so only a named one is offered.
@@ -86,10 +85,11 @@ QCoro::Task<Outcome<StreamingHubSongActionsEnd>> KugouFavoriteHub::openSongActio
                            .subtitle = t.artist,
                            .cover = t.coverUrl,
                            .favourite = true,
-                           .record = QVariantMap{{Keys::album, t.album},
-                                                 {Keys::extraId, rawText(item, "extraId")},
-                                                 {Keys::offersArtist, !t.artist.isEmpty()},
-                                                 {Keys::offersAlbum, !t.album.isEmpty()}}};
+                           .record = KugouRowRecord{.album = t.album,
+                                                    .extraId = rawText(item, "extraId"),
+                                                    .offersArtist = !t.artist.isEmpty(),
+                                                    .offersAlbum = !t.album.isEmpty()}
+                                         .toVariant()};
     KugouRecentSongActions sheet(*m_actions);
     const auto answer = co_await sheet.openSongSheet(nullptr, row, {.offersFavourite = true});
     if (!answer.ok()) co_return answer.failure();

@@ -70,15 +70,14 @@ QCoro::Task<> KugouMusicSearch::showSongMore(std::shared_ptr<StreamingSearchHost
     const QString songId = songIdOf(song);
     Outcome<> opened;
     try {
-        using Keys = KugouRecentSongActions::RecordKeys;
         // No favourite entry; both pages are offered and looked up by the hit's names below.
         const StreamingRow row{.id = songId,
                                .title = song.displayTitle(),
                                .subtitle = SearchHitRules::displayArtist(song),
                                .cover = song.coverArt.value_or(QString()).trimmed(),
                                .favourite = song.isFavorite.value_or(0) == 1,
-                               .record = QVariantMap{{Keys::album, SearchHitRules::displayAlbum(song)},
-                                                     {Keys::offersAlbum, true}}};
+                               .record = KugouRowRecord{.album = SearchHitRules::displayAlbum(song), .offersAlbum = true}
+                                             .toVariant()};
         KugouRecentSongActions sheet(*m_actions);
         const auto answer = co_await sheet.openSongSheet(nullptr, row, {.offersFavourite = false});
         if (!host->alive()) co_return;

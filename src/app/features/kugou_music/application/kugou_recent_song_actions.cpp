@@ -1,21 +1,7 @@
 #include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/data/kugou_song_actions.h"
 
-KugouRowRecord KugouRecentSongActions::recordOf(const StreamingRow& row) {
-    if (row.record.metaType() == QMetaType::fromType<KugouRowRecord>()) return KugouRowRecord::of(row.record);
-    // A list still keeping its record as a map names the same fields.
-    using Keys = RecordKeys;
-    const QVariantMap map = row.record.toMap();
-    KugouRowRecord record{.singer = map.value(QStringLiteral("singer")).toString(),
-                          .singerId = map.value(Keys::singerId).toString(),
-                          .album = map.value(Keys::album).toString(),
-                          .albumId = map.value(Keys::albumId).toString(),
-                          .extraId = map.value(Keys::extraId).toString(),
-                          .removeLabel = map.value(Keys::removeLabel).toString()};
-    if (map.contains(Keys::offersArtist)) record.offersArtist = map.value(Keys::offersArtist).toBool();
-    if (map.contains(Keys::offersAlbum)) record.offersAlbum = map.value(Keys::offersAlbum).toBool();
-    return record;
-}
+KugouRowRecord KugouRecentSongActions::recordOf(const StreamingRow& row) { return KugouRowRecord::of(row.record); }
 
 StreamingSongSheetRequest KugouRecentSongActions::songSheetRequest(const StreamingRow& row,
                                                                   StreamingSongSheetPlace place) const {
@@ -47,7 +33,6 @@ QCoro::Task<Outcome<StreamingSongSheetAnswer>> KugouRecentSongActions::openSongS
 
 QCoro::Task<Outcome<StreamingSongActionStep>> KugouRecentSongActions::openRecentSong(QPointer<QObject> page,
                                                                                     StreamingRecentSong song) {
-    using Keys = RecordKeys;
     KugouSongActions& kugou = m_service;
     const MusicModel& m = song.record;
     const QString title = m.displayTitle().trimmed();
@@ -60,9 +45,8 @@ QCoro::Task<Outcome<StreamingSongActionStep>> KugouRecentSongActions::openRecent
                            .subtitle = artist,
                            .cover = cover.isEmpty() ? m.sourceCoverUrl.trimmed() : cover,
                            .favourite = m.isFavorite.value_or(0) == 1,
-                           .record = QVariantMap{{Keys::album, album},
-                                                 {Keys::offersArtist, !artist.isEmpty()},
-                                                 {Keys::offersAlbum, !album.isEmpty()}}};
+                           .record = KugouRowRecord{.album = album, .offersArtist = !artist.isEmpty(), .offersAlbum = !album.isEmpty()}
+                                         .toVariant()};
     const auto answered = co_await openSongSheet(page, row, {song.showFavoriteAction, song.offersRemove});
     if (!answered.ok()) co_return answered.failure();
     const QString chosen = answered->chosen;

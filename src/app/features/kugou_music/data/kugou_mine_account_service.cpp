@@ -26,7 +26,8 @@ QCoro::Task<MineResult<T>> mineSafeRequest(QCoro::Task<MineResult<T>> task, Cloc
 // The parts run detached under their time-outs, so they hold only the services, never this call's locals.
 // A list read that failed with the login gone met an expired login: the frame clears it first.
 Failure mineListFailure(const StreamingFavoriteFailure& f, const KugouRuntimeConfig& config) {
-    return {config.hasUserAuth() ? OutcomeKind::Refused : OutcomeKind::LoginExpired, f.message};
+    if (!config.hasUserAuth()) return {OutcomeKind::LoginExpired, f.message};
+    return f.cause.value_or(Failure{OutcomeKind::Refused, f.message});
 }
 QCoro::Task<MineResult<KugouFavoritePage<KugouFavoriteSong>>> mineLikedSongs(KugouMusicHomeService& home,
                                                                              KugouRuntimeConfig& config) {

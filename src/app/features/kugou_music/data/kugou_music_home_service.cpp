@@ -15,7 +15,7 @@ using Platform = KugouPlatformClient;
 
 StreamingFavoriteFailure favoriteFailure(const Failure& f) {
     const bool transport = f.kind == OutcomeKind::Connection || f.kind == OutcomeKind::Timeout;
-    return {f.message, transport};
+    return {f.message, transport, f};
 }
 
 KugouFavoriteCollection collectionOfPlaylist(const KugouMinePlaylistDto& p) {

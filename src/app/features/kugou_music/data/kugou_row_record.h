@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <qqmlregistration.h>
@@ -20,6 +21,12 @@ struct APP_EXPORT KugouRowRecord {
     Q_PROPERTY(QString avatarText MEMBER avatarText)
     Q_PROPERTY(QString avatarColor MEMBER avatarColor)
     Q_PROPERTY(QString artLabel MEMBER artLabel)
+    Q_PROPERTY(QString kind MEMBER kind)
+    Q_PROPERTY(QString moreKind MEMBER moreKind)
+    Q_PROPERTY(QStringList subtitleParts MEMBER subtitleParts)
+    Q_PROPERTY(QString image MEMBER image)
+    Q_PROPERTY(QString qualityIcon MEMBER qualityIcon)
+    Q_PROPERTY(QString coverColor MEMBER coverColor)
 
 public:
     bool operator==(const KugouRowRecord&) const = default;
@@ -52,5 +59,17 @@ public:
     std::optional<bool> offersArtist;
     std::optional<bool> offersAlbum;
     QString removeLabel;
+    // A search hit: "song", "album", "playlist", "singer", or "more" (the composite's entry
+    // that opens the tab of `moreKind`); its name as the platform gave it (the title shows "-"
+    // for none), a playlist's author, the subtitle's parts (each translated on its own), the
+    // cover as a picture source, the quality's icon and the colour a cover without a picture starts from.
+    QString kind;
+    QString moreKind;
+    QString name;
+    QString author;
+    QStringList subtitleParts;
+    QString image;
+    QString qualityIcon;
+    QString coverColor;
 };
 Q_DECLARE_METATYPE(KugouRowRecord)

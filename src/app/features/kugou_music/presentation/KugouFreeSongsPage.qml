@@ -51,13 +51,13 @@ Item {
                 x: 16
                 width: parent.width - 32
                 height: 3
-                visible: controller.loading
+                visible: controller.songs.state.loading
                 indeterminate: true
             }
             Row {
                 x: 16
                 spacing: 8
-                visible: controller.failed
+                visible: controller.songs.state.failed
                 Text {
                     objectName: "kugou-free-songs-failed"
                     anchors.verticalCenter: parent.verticalCenter
@@ -110,7 +110,7 @@ Item {
             Item {
                 width: parent.width
                 height: 180
-                visible: !controller.loading && !controller.failed && controller.songs.count === 0
+                visible: !controller.songs.state.loading && !controller.songs.state.failed && controller.songs.count === 0
                 Text {
                     objectName: "kugou-free-songs-empty"
                     anchors.centerIn: parent
@@ -144,7 +144,7 @@ Item {
                     playKey: "kugou_free_song_play_" + songId
                     item: ({ title: songCard.title, intro: songCard.subtitle,
                              image: KugouScreenRules.isWebImage(songCard.cover) ? songCard.cover : "" })
-                    enabled: !controller.busy && !controller.loading
+                    enabled: !controller.busy && !controller.songs.state.loading
                     onClicked: controller.play(songId)
                     onPlay: controller.play(songId)
                     KugouPlaybackQualityBadge {

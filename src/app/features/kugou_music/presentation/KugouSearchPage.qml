@@ -369,22 +369,22 @@ Item {
             onDragEnded: if (contentY < originY - 64) controller.refresh()
             footer: Item {
                 width: results.width
-                height: controller.loadingMore ? 44 : moreRetry.visible ? moreRetry.height + 8 : 8
+                height: controller.model.loadingMore ? 44 : moreRetry.visible ? moreRetry.height + 8 : 8
                 Button {
                     id: moreRetry
                     objectName: "kugou-search-more-retry"
                     anchors.centerIn: parent
-                    visible: !controller.loadingMore && controller.model.moreFailure.length > 0
+                    visible: !controller.model.loadingMore && controller.model.moreFailure.length > 0
                     text: S.retry
                     flat: true
                     palette.buttonText: "#E6B07A"
-                    onClicked: controller.model.loadMore()
+                    onClicked: controller.retryMore()
                 }
                 KugouSpinner {
                     objectName: "kugou-search-loading-more"
                     anchors.centerIn: parent
                     width: 24; height: 24
-                    visible: controller.loadingMore
+                    visible: controller.model.loadingMore
                     running: visible
                 }
             }

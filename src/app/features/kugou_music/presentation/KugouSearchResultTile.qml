@@ -8,7 +8,9 @@ import Vessany
 Item {
     id: tile
     required property int index
-    // The row's fields, and its mark ("idle", "preparing", "playing") as the list's marks say.
+    // The row's title and cover, its Kugou record, and its mark ("idle", "preparing", "playing") as the list's marks say.
+    required property string title
+    required property string cover
     required property var record
     required property string mark
     readonly property var row: record
@@ -17,8 +19,10 @@ Item {
     signal moreTapped()
     signal moreEntryTapped(string kind)
     readonly property bool moreEntry: row.kind === "more"
-    readonly property bool playing: mark === "playing"
-    readonly property bool preparing: mark === "preparing"
+    // Only a song plays: an album's id is no song's.
+    readonly property bool song: row.kind === "song"
+    readonly property bool playing: song && mark === "playing"
+    readonly property bool preparing: song && mark === "preparing"
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
     height: moreEntry ? 48 : 62
 
@@ -26,7 +30,7 @@ Item {
         objectName: "kugou-search-more-entry-" + tile.index
         visible: tile.moreEntry
         anchors.centerIn: parent
-        text: tile.ui(tile.row.moreLabel || "")
+        text: tile.ui(tile.title)
         palette.buttonText: Qt.rgba(1, 1, 1, 0.8)
         font.pixelSize: 13
         leftPadding: 18
@@ -52,13 +56,13 @@ Item {
                 KugouMusicSingerAvatar {
                     anchors.fill: parent
                     visible: tile.row.kind === "singer"
-                    imageUrl: tile.row.cover || ""
+                    imageUrl: tile.cover
                 }
                 KugouMusicGeneratedCover {
                     anchors.fill: parent
                     visible: tile.row.kind !== "singer"
-                    title: tile.row.title || ""
-                    artLabel: tile.row.title || ""
+                    title: tile.title
+                    artLabel: tile.title
                     hasArtLabel: true
                     image: tile.row.image || ""
                     startColor: tile.row.coverColor || "#FF6C86EA"
@@ -97,7 +101,7 @@ Item {
                 Text {
                     objectName: "kugou-search-row-title"
                     width: parent.width
-                    text: tile.row.title || "-"
+                    text: tile.title || "-"
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: tile.playing ? "#FFD2A6" : tile.preparing ? "#E6B07A" : "white"

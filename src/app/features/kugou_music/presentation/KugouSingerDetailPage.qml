@@ -141,14 +141,14 @@ Item {
                 KugouSpinner {
                     objectName: "kugou-singer-loading"
                     anchors.centerIn: parent
-                    visible: controller.loading
+                    visible: controller.detailState.loading
                     running: visible
                 }
                 Column {
                     anchors.centerIn: parent
                     width: parent.width - 48
                     spacing: 12
-                    visible: !controller.loading && controller.errorText.length > 0
+                    visible: !controller.detailState.loading && controller.errorText.length > 0
                     Text {
                         objectName: "kugou-singer-status"
                         width: parent.width
@@ -170,7 +170,7 @@ Item {
             }
             Column {
                 width: parent.width
-                visible: controller.hasContent || (!controller.loading && controller.errorText.length === 0)
+                visible: controller.hasContent || (!controller.detailState.loading && controller.errorText.length === 0)
                 spacing: 8
                 KugouSingerSectionHeader {
                     objectName: "kugou-singer-songs-header"

@@ -41,7 +41,7 @@ QString KugouCategoryTabController::view() const {
 KugouCategoryTabController::KugouCategoryTabController(QObject* parent) : KugouSectionTabBase(parent) {
     const auto sync = [this] {
         QList<StreamingRow> rows;
-        for (const KugouCategoryItem& c : state().categories) rows << KugouListRows::rowOf(KugouSectionCards::categoryOf(c));
+        for (const KugouCategoryItem& c : state().categories) rows << KugouSectionCards::rowOf(KugouSectionCards::categoryOf(c));
         m_categories.setRows(std::move(rows));
     };
     connect(this, &KugouSectionTabBase::changed, this, sync);
@@ -87,7 +87,7 @@ QString KugouCuratedTabController::view() const {
 KugouCuratedTabController::KugouCuratedTabController(QObject* parent) : KugouSectionTabBase(parent) {
     const auto cards = [](const QList<KugouCollectionItem>& items) {
         QList<StreamingRow> rows;
-        for (const KugouCollectionItem& i : items) rows << KugouListRows::rowOf(KugouSectionCards::cardOf(i));
+        for (const KugouCollectionItem& i : items) rows << KugouSectionCards::rowOf(KugouSectionCards::cardOf(i));
         return rows;
     };
     // A further page of the grid only adds its cards: the grid keeps its place.

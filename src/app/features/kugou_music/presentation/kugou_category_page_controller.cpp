@@ -37,16 +37,9 @@ StreamingRow kugouCategorySongRow(const KugouCategorySongDto& s) {
             .record = record.toVariant()};
 }
 
-QVariantMap kugouCategoryAlbumRow(const KugouCategoryAlbumDto& a, const QString& separator) {
-    return {{"id", a.albumId.trimmed()},
-            {"title", a.albumName.trimmed()},
-            {"singer", a.singerName.trimmed()},
-            {"cover", a.coverUrl.trimmed()},
-            {"quality", KugouCollectionPageController::albumQualityLabel(a.qualityLabel)},
-            {"rawQuality", a.qualityLabel},
-            {"subtitle", KugouCategoryPageController::albumLine(a.singerName, a.publishYear, separator)},
-            {"publishTime", a.publishTime},
-            {"intro", a.intro}};
+StreamingRow kugouCategoryAlbumRow(const KugouCategoryAlbumDto& a, const QString& separator) {
+    return KugouPageActions::albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel, a.publishTime,
+                                      a.publishYear, a.intro, separator);
 }
 
 KugouDeviceTrack kugouCategoryTrack(const StreamingRow& row) {
@@ -81,6 +74,7 @@ KugouCategoryPageController::KugouCategoryPageController(QObject* parent)
                                    this)),
       m_albums(new StreamingRowModel(this)),
       m_account(new KugouAccountCheck(this)),
+      m_albumMore(new KugouAlbumMore(m_account, this)),
       m_detailState(new StreamingLoadState(this)) {
     connect(m_detailState, &StreamingLoadState::retryRequested, this, &KugouCategoryPageController::reload);
     connect(m_page, &StreamingListPage::said, this, &KugouCategoryPageController::hint);
@@ -144,10 +138,7 @@ KugouCategoryPageController::PlayList KugouCategoryPageController::playListFrom(
 }
 
 QString KugouCategoryPageController::albumLine(const QString& singer, const QString& year, const QString& separator) {
-    QStringList parts;
-    if (!singer.trimmed().isEmpty()) parts << singer.trimmed();
-    if (!year.trimmed().isEmpty()) parts << year.trimmed();
-    return parts.isEmpty() ? QStringLiteral("专辑") : parts.join(separator);
+    return KugouPageActions::albumLine(singer, year, separator);
 }
 
 void KugouCategoryPageController::start() {
@@ -168,12 +159,11 @@ QCoro::Task<> KugouCategoryPageController::runDetail() {
     KugouCatalogueService* catalogue = m_services ? m_services->links().catalogue : nullptr;
     const quint64 serial = ++m_detailSerial;
     if (missingId() || !catalogue) co_return;  // the page shows "分类信息错误"
-    m_loading = true;
     m_detailState->begin();
     emit detailChanged();
     const QString id = m_id.trimmed();
     QList<StreamingRow> songs;
-    QList<QVariantMap> albums;
+    QList<StreamingRow> albums;
     // A failed list is the page's failure, never an empty list.
     const auto hot = co_await catalogue->fetchCategorySongs(id, 1, kHotSongs);
     if (!self || serial != m_detailSerial) co_return;  // a newer refresh took over
@@ -184,15 +174,13 @@ QCoro::Task<> KugouCategoryPageController::runDetail() {
     if (!picked) co_return failDetail(picked.failure());
     for (const KugouCategoryAlbumDto& a : *picked) albums.append(kugouCategoryAlbumRow(a, QStringLiteral("·")));
     model()->setRows(songs);
-    m_albums->setRows(KugouListRows::rowsOf(albums));
-    m_loading = false;
+    m_albums->setRows(albums);
     // Each section says its own empty text; the page is loaded whatever they hold.
     m_detailState->finish(1);
     emit detailChanged();
 }
 
 void KugouCategoryPageController::failDetail(const Failure& failure) {
-    m_loading = false;
     m_detailState->fail(failure);
     emit detailChanged();
 }
@@ -214,7 +202,7 @@ QCoro::Task<Outcome<StreamingPage>> KugouCategoryPageController::fetchPage(int i
         const auto read = co_await catalogue->fetchCategoryAlbums(id, page, kPageSize);
         if (!self) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
         if (!read) co_return failed(read.failure());
-        for (const KugouCategoryAlbumDto& a : *read) out.rows << KugouListRows::rowOf(kugouCategoryAlbumRow(a, QStringLiteral(" · ")));
+        for (const KugouCategoryAlbumDto& a : *read) out.rows << kugouCategoryAlbumRow(a, QStringLiteral(" · "));
     } else {
         const auto read = co_await catalogue->fetchCategorySongs(id, page, kPageSize);
         if (!self) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
@@ -223,10 +211,6 @@ QCoro::Task<Outcome<StreamingPage>> KugouCategoryPageController::fetchPage(int i
     }
     out.hasMore = out.rows.size() >= kPageSize;
     co_return Outcome<StreamingPage>::success(std::move(out));
-}
-
-QVariantMap KugouCategoryPageController::rowAt(int row) const {
-    return KugouListRows::recordAt(*model(), row);
 }
 
 void KugouCategoryPageController::show(const KugouPageActions::Opening& opening) {
@@ -299,43 +283,23 @@ QCoro::Task<> KugouCategoryPageController::sheetAnswered(StreamingRow song, Stre
 }
 
 void KugouCategoryPageController::openAlbum(int row) {
-    const QVariantMap a = isDetail() ? KugouListRows::recordAt(*m_albums, row) : rowAt(row);
-    if (!a.isEmpty()) show(KugouPageActions::albumPage(a));
+    if (const StreamingRow* a = (isDetail() ? m_albums : model())->rowAt(row)) show(KugouPageActions::albumPage(*a));
 }
 
 void KugouCategoryPageController::openAlbumMore(int row) {
-    const QVariantMap a = rowAt(row);
-    if (!a.isEmpty() && isAlbums()) Async::startDetached(runAlbumMore(a), "kugou category album sheet");
+    const StreamingRow* a = model()->rowAt(row);
+    if (a && isAlbums()) Async::startDetached(runAlbumMore(*a), "kugou category album sheet");
 }
 
-QCoro::Task<> KugouCategoryPageController::runAlbumMore(QVariantMap album) {
+QCoro::Task<> KugouCategoryPageController::runAlbumMore(StreamingRow album) {
     QPointer<KugouCategoryPageController> self(this);
-    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
-    if (!sheet) co_return;
-    const QString singer = album.value("singer").toString();
-    const auto chosen = co_await sheet->showSongActionSheet(
-        {.title = album.value("title").toString().isEmpty() ? QStringLiteral("-") : album.value("title").toString(),
-         .artist = singer.isEmpty() ? QStringLiteral("专辑") : singer,
-         .artwork = album.value("cover").toString(),
-         .options = KugouPageActions::albumMoreOptions(QStringLiteral("assets/images/svg/icon_kugou_add_play.svg"))});
-    if (!self || !chosen.ok() || !m_services) co_return;
+    if (!m_services) co_return;
     const KugouMineServices::Links links = m_services->links();
-    if (chosen.value() == KugouPageActions::kQueueAlbum) {
-        const QString said = co_await KugouPageActions::queueAlbum(
-            links.device, album, {QStringLiteral("category_album"), m_id, displayName() + QStringLiteral("专辑精选"), {}});
-        if (self) emit hint(said);
-    } else if (chosen.value() == KugouPageActions::kCollectAlbum) {
-        const QString id = album.value("id").toString().trimmed();
-        if (id.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法收藏"));
-        if (m_collectBusy) co_return;  // one favourite call at a time
-        m_collectBusy = true;
-        co_await m_account->restore();
-        if (!self) co_return;
-        const QString said = co_await KugouPageActions::collectAlbum(links.favorites, id);
-        if (!self) co_return;
-        m_collectBusy = false;
-        emit hint(said);
-    }
+    const QString singer = KugouRowRecord::of(album.record).singer;
+    const QString said = co_await m_albumMore->open({links.sheet, links.device, links.favorites}, album,
+                                                    singer.isEmpty() ? QStringLiteral("专辑") : singer,
+                                                    {QStringLiteral("category_album"), m_id, displayName() + QStringLiteral("专辑精选"), {}});
+    if (self && !said.isEmpty()) emit hint(said);
 }
 
 void KugouCategoryPageController::openSongsPage() {

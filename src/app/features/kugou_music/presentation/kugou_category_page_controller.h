@@ -10,6 +10,7 @@
 #include <qqmlregistration.h>
 
 class KugouAccountCheck;
+class KugouAlbumMore;
 class KugouMineServices;
 class StreamingRowModel;
 class MusicProvider;
@@ -41,7 +42,6 @@ class APP_EXPORT KugouCategoryPageController : public QObject, private Streaming
     Q_PROPERTY(bool missingId READ missingId NOTIFY changed)
     Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
     Q_PROPERTY(StreamingRowModel* albums READ albums CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY detailChanged)
     // The detail's first load: its spinner, its failure with Retry, or its lists.
     Q_PROPERTY(StreamingLoadState* detailState READ detailState CONSTANT)
     // The songs or albums list (the songs and albums pages).
@@ -70,7 +70,6 @@ public:
     // The detail's hot songs: the list page's rows, as the songs page's are.
     StreamingRowModel* songs() const { return model(); }
     StreamingRowModel* albums() const { return m_albums; }
-    bool loading() const { return m_loading; }
     StreamingLoadState* detailState() const { return m_detailState; }
     StreamingRowModel* model() const;
     StreamingListPage* list() const { return m_page; }
@@ -112,7 +111,6 @@ signals:
 private:
     bool isDetail() const { return m_mode == QLatin1String("detail"); }
     bool isAlbums() const { return m_mode == QLatin1String("albums"); }
-    QVariantMap rowAt(int row) const;
     void show(const KugouPageActions::Opening& opening);
     QCoro::Task<> runDetail();
     void failDetail(const Failure& failure);
@@ -124,7 +122,7 @@ private:
     StreamingSongActions* songActions() const override;
     StreamingRow sheetRow(StreamingRow row) const override;
     QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override;
-    QCoro::Task<> runAlbumMore(QVariantMap album);
+    QCoro::Task<> runAlbumMore(StreamingRow album);
 
     QPointer<KugouMineServices> m_services;
     QPointer<MusicProvider> m_music;
@@ -133,9 +131,8 @@ private:
     StreamingListPage* m_page = nullptr;
     StreamingRowModel* m_albums = nullptr;
     KugouAccountCheck* m_account = nullptr;
+    KugouAlbumMore* m_albumMore = nullptr;
     QString m_localeName;
-    bool m_loading = false;
-    bool m_collectBusy = false;
     quint64 m_detailSerial = 0;
     StreamingLoadState* m_detailState = nullptr;
 };

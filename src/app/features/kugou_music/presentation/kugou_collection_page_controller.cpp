@@ -117,17 +117,7 @@ QString KugouCollectionPageController::emptyText() const {
 }
 
 
-QString KugouCollectionPageController::albumQualityLabel(const QString& raw) {
-    const QString t = raw.trimmed();
-    const QString l = t.toLower();
-    if (t.isEmpty()) return t;
-    if (l == u"tape_192khz" || l.contains(u"192")) return QStringLiteral("超母带");
-    if (l == u"tape_96khz" || t == QStringLiteral("母带")) return QStringLiteral("母带");
-    if (l.contains(u"96") && t.contains(QStringLiteral("母带"))) return QStringLiteral("母带");
-    if (l == u"super" || l == u"dsd") return QStringLiteral("DSD");
-    if (l == u"hires2" || l == u"hires" || l == u"hi-res") return QStringLiteral("Hi-Res");
-    return t;
-}
+QString KugouCollectionPageController::albumQualityLabel(const QString& raw) { return KugouPageActions::albumQualityLabel(raw); }
 
 void KugouCollectionPageController::merge(QString& into, const QString& loaded) const {
     if (!loaded.trimmed().isEmpty()) into = loaded.trimmed();

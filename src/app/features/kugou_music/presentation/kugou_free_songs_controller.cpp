@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_free_songs_controller.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "domain/playback/playback_rules.h"
@@ -146,20 +147,17 @@ QCoro::Task<bool> KugouFreeSongsController::runLoad() {
     QPointer<KugouFreeSongsController> self(this);
     KugouCatalogueService* catalogue = m_services ? m_services->links().catalogue : nullptr;
     const int generation = ++m_generation;
-    m_loading = true;
-    m_failed = false;
+    StreamingLoadState* state = m_songs.state();
+    state->begin();
     emit changed();
     if (!catalogue) {
-        m_loading = false;
-        m_failed = true;
-        emit changed();
+        state->fail(Failure{OutcomeKind::NotConfigured});
         co_return false;
     }
     const auto read = co_await catalogue->fetchFreeSongs();
     if (!self || generation != m_generation) co_return false;  // a newer load answers
-    m_loading = false;
     if (!read) {
-        m_failed = true;  // the zone shown so far stays
+        state->fail(read.failure());  // the zone shown so far stays
         emit changed();
         co_return false;
     }
@@ -172,13 +170,13 @@ QCoro::Task<bool> KugouFreeSongsController::runLoad() {
 }
 
 void KugouFreeSongsController::play(const QString& songId) {
-    if (m_busy || m_loading) return;
+    if (m_busy || m_songs.state()->loading()) return;
     Async::startDetached(runPlay(songId), "kugou free songs play");
 }
 
 QCoro::Task<> KugouFreeSongsController::runPlay(QString songId) {
     QPointer<KugouFreeSongsController> self(this);
-    if (m_busy || m_loading) co_return;
+    if (m_busy || m_songs.state()->loading()) co_return;
     m_busy = true;
     emit changed();
     const auto done = [this] {

@@ -32,9 +32,8 @@ class APP_EXPORT KugouFreeSongsController : public QObject {
     Q_PROPERTY(bool autoplay MEMBER m_autoplayPending NOTIFY linksChanged)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // The zone's songs: title, singer, cover and the quality label; the record holds its badge.
+    // Their state is the page's read: loading, loaded, or failed with the zone shown so far kept.
     Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(int generation READ generation NOTIFY changed)
 
@@ -52,8 +51,6 @@ public:
     void setInitialPayload(const StreamingRow& zone);
     QString title() const { return m_payload ? m_payload->title : QString(); }
     StreamingRowModel* songs() { return &m_songs; }
-    bool loading() const { return m_loading; }
-    bool failed() const { return m_failed; }
     bool busy() const { return m_busy; }
     int generation() const { return m_generation; }
 
@@ -95,8 +92,6 @@ private:
     QPointer<AppClock> m_clock;
     std::optional<KugouFreeSongsPayload> m_payload;
     StreamingRowModel m_songs;
-    bool m_loading = true;
-    bool m_failed = false;
     bool m_busy = false;
     bool m_autoplayPending = false;
     int m_generation = 0;

@@ -19,25 +19,6 @@ StreamingRow rowOf(const QVariantMap& record) {
     return row;
 }
 
-QList<StreamingRow> rowsOf(const QList<QVariantMap>& records) {
-    QList<StreamingRow> rows;
-    rows.reserve(records.size());
-    for (const QVariantMap& r : records) rows << rowOf(r);
-    return rows;
-}
-
-QList<StreamingRow> rowsOf(const QVariantList& records) {
-    QList<StreamingRow> rows;
-    rows.reserve(records.size());
-    for (const QVariant& r : records) rows << rowOf(r.toMap());
-    return rows;
-}
-
-QVariantMap recordAt(const StreamingRowModel& model, int row) {
-    const StreamingRow* r = model.rowAt(row);
-    return r ? r->record.toMap() : QVariantMap();
-}
-
 }  // namespace KugouListRows
 
 QCoro::Task<Outcome<StreamingPage>> KugouListSource::fetchPage(int index, QString) { return m_fetch(index); }

@@ -11,13 +11,11 @@ class StreamingListPage;
 class StreamingPlayFeedback;
 class StreamingRowModel;
 
-// A Kugou page's list records as the kit's rows: the record keeps every
-// field its plays and sheets read, the row the fields every list draws.
+// A lane drawn whole from a map (the playlist showcase and its previews) as
+// the kit's row: the map rides in the record, the row keeps the fields every
+// list draws.
 namespace KugouListRows {
 APP_EXPORT StreamingRow rowOf(const QVariantMap& record);
-APP_EXPORT QList<StreamingRow> rowsOf(const QList<QVariantMap>& records);
-APP_EXPORT QList<StreamingRow> rowsOf(const QVariantList& records);
-APP_EXPORT QVariantMap recordAt(const StreamingRowModel& model, int row);
 }  // namespace KugouListRows
 
 // The registry's marks as Kugou's lists read the player: a tap shows its

@@ -35,6 +35,8 @@ QString kugouMineFailureText(const QString& message, const QString& fallback) {
 
 // A favourites read keeps only whether an answer came: none is a connection the kit words as such.
 Failure kugouMineFailureOf(const StreamingFavoriteFailure& failure) {
+    // The read's own kind: an unavailable service is said as such, not as a refusal.
+    if (failure.cause) return *failure.cause;
     return Failure{failure.transport ? OutcomeKind::Connection : OutcomeKind::Refused, failure.message};
 }
 

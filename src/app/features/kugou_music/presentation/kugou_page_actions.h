@@ -5,12 +5,16 @@
 #include "data/services/streaming/recent_song_actions.h"
 #include <QCoroTask>
 #include <QJsonObject>
+#include <QObject>
+#include <QPointer>
 #include <optional>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
+class KugouAccountCheck;
 class KugouFavoriteOperations;
+class KugouSongSheet;
 class KugouMusicDeviceControlService;
 class KugouMusicHomeService;
 class MusicProvider;
@@ -18,10 +22,8 @@ struct KugouDeviceTrack;
 struct KugouDeviceSource;
 
 // What the section's list pages do alike: a page to open (or the hint shown
-// instead), a song row as its sheet takes it, an album's more sheet with its
-// queue and favourite rows, and the words of a failure. Rows are the pages'
-// QVariantMaps ("id", "title", "singer", "album", "albumId", "cover",
-// "rawQuality", "publishTime", "intro", "favourite" once the sheet changed it).
+// instead), an album row of a grid and its more sheet with its queue and
+// favourite rows, and the words of a failure. Rows carry a `KugouRowRecord`.
 class APP_EXPORT KugouPageActions {
 public:
     struct Opening {
@@ -41,17 +43,46 @@ public:
     static Outcome<> playAnswer(const std::optional<QJsonObject>& reply, const QString& fallback);
     // The player surfaces show `track` at once, before the player confirms it (`collect`: its favourite flag).
     static void preview(MusicProvider* music, const KugouDeviceTrack& track, std::optional<bool> collect = std::nullopt);
+    // An album of a grid (a singer's, a category's): its line under the title is the singer and
+    // the year, the non-blank ones joined by `separator`, else "专辑".
+    static StreamingRow albumRow(const QString& id, const QString& name, const QString& singer, const QString& cover,
+                                 const QString& quality, const QString& publishTime, const QString& year, const QString& intro,
+                                 const QString& separator);
+    static QString albumLine(const QString& singer, const QString& year, const QString& separator);
+    // The platform's quality word as an album's badge names it.
+    static QString albumQualityLabel(const QString& raw);
     // An album row's page; a hint when it has no id.
-    static Opening albumPage(const QVariantMap& album);
+    static Opening albumPage(const StreamingRow& album);
     // The album of a song row, as the row knows it.
     static Opening albumPageOfSong(const StreamingRow& song);
     // A singer's page by id, else by the hit a name search finds.
     static QCoro::Task<Opening> singerPage(KugouMusicHomeService* home, QString id, QString name, QString image);
     // The album sheet's two rows, queue first.
     static QList<StreamingSongSheetOption> albumMoreOptions(const QString& queueIcon);
-    // Appends the album to the player's queue; the hint to show.
-    static QCoro::Task<QString> queueAlbum(KugouMusicDeviceControlService* device, QVariantMap album,
+    // Appends the album (with `singer`) to the player's queue; the hint to show.
+    static QCoro::Task<QString> queueAlbum(KugouMusicDeviceControlService* device, StreamingRow album, QString singer,
                                            KugouDeviceSource source);
     // Adds the album to the favourites; the hint to show.
     static QCoro::Task<QString> collectAlbum(KugouFavoriteOperations* favorites, QString albumId);
+};
+
+// An album row's more sheet on a grid page: the album queued, or taken into
+// the favourites (one change at a time, the stored login read first).
+class APP_EXPORT KugouAlbumMore final : public QObject {
+    Q_OBJECT
+public:
+    struct Roads {
+        KugouSongSheet* sheet = nullptr;
+        KugouMusicDeviceControlService* device = nullptr;
+        KugouFavoriteOperations* favorites = nullptr;
+    };
+    // `account`: the page's, a sibling that lives as long as this.
+    KugouAlbumMore(KugouAccountCheck* account, QObject* parent) : QObject(parent), m_account(account) {}
+    // The sheet over `album` (`artist` under its title and with the queued album), then what it
+    // did, in words; empty: nothing to say (dismissed, or a favourite change still on its way).
+    QCoro::Task<QString> open(Roads roads, StreamingRow album, QString artist, KugouDeviceSource source);
+
+private:
+    KugouAccountCheck* m_account;  // the page's, which holds this too
+    bool m_collecting = false;
 };

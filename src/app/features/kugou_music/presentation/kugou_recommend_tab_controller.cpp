@@ -17,7 +17,7 @@ const QString kPlayFailed = QStringLiteral("歌曲播放失败");
 
 QList<StreamingRow> kugouRecommendCards(const QList<KugouCollectionItem>& items) {
     QList<StreamingRow> out;
-    for (const KugouCollectionItem& item : items) out << KugouListRows::rowOf(KugouSectionCards::cardOf(item));
+    for (const KugouCollectionItem& item : items) out << KugouSectionCards::rowOf(KugouSectionCards::cardOf(item));
     return out;
 }
 

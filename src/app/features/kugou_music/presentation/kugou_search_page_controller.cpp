@@ -14,77 +14,55 @@
 #include "platform/preferences_plugin.h"
 #include "providers/music_provider.h"
 
+#include "features/kugou_music/presentation/kugou_account_check.h"
+#include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
-#include "presentation/widgets/streaming/streaming_row_marks.h"
 
-// The search list's pages: one keyword, tab and request id each; the page
-// decides a page's rows and whether more follow.
-class KugouSearchPageSource final : public StreamingPageSource {
-public:
-    using Load = std::function<QCoro::Task<Outcome<StreamingPage>>(int index)>;
-    explicit KugouSearchPageSource(Load load) : m_load(std::move(load)) {}
-    int pageSize() const override { return KugouSearchPageRules::kPageSize; }
-    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString) override { return m_load(index); }
+namespace {
+std::vector<std::unique_ptr<StreamingPageSource>> kugouSearchTabs() {
+    std::vector<std::unique_ptr<StreamingPageSource>> tabs;
+    // Each tab's list comes with its keyword (newLists); none before a search.
+    for (int tab = KugouSearchPageRules::Composite; tab <= KugouSearchPageRules::Singers; ++tab) tabs.push_back(nullptr);
+    return tabs;
+}
+}  // namespace
 
-private:
-    Load m_load;
-};
-
-// The playing and preparing marks of the song rows, as the page reads the player.
-class KugouSearchMarks final : public StreamingRowMarks {
-public:
-    using Of = std::function<Mark(const QVariantMap& row)>;
-    KugouSearchMarks(Of of, QObject* parent) : StreamingRowMarks(parent), m_of(std::move(of)) {}
-    Mark markFor(const StreamingRow& row) const override { return m_of(row.record.toMap()); }
-    void refresh() { emit changed(); }
-
-private:
-    Of m_of;
-};
-
-KugouSearchPageController::KugouSearchPageController(QObject* parent) : QObject(parent) {
-    m_marks = new KugouSearchMarks([this](const QVariantMap& row) { return markOf(row); }, this);
+KugouSearchPageController::KugouSearchPageController(QObject* parent)
+    : QObject(parent),
+      m_page(new StreamingListPage(Clock::system(), *this, kugouSearchTabs(), this)),
+      m_account(new KugouAccountCheck(this)) {
+    m_page->setLocaleName(QStringLiteral("zh_CN"));
+    connect(m_page, &StreamingListPage::tabChanged, this, [this] {
+        emit modelChanged();
+        emit stateChanged();
+    });
+    connect(m_page, &StreamingListPage::said, this, &KugouSearchPageController::hint);
+    connect(m_page, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}); });
     for (int tab = Rules::Composite; tab <= Rules::Singers; ++tab) {
-        auto* rows = new StreamingRowModel(this);
-        // The page asks for the next page as the list nears its end.
-        rows->setViewFetches(false);
-        rows->state()->setLocaleName(QStringLiteral("zh_CN"));
-        rows->setMarks(m_marks);
-        connect(rows, &StreamingRowModel::countChanged, this, [this, rows] {
-            if (rows == model()) followShown();
-        });
+        StreamingRowModel* rows = m_page->rowsOf(tab);
+        connect(rows, &StreamingRowModel::countChanged, this, &KugouSearchPageController::stateChanged);
         connect(rows, &StreamingRowModel::pagingChanged, this, &KugouSearchPageController::stateChanged);
         connect(rows->state(), &StreamingLoadState::changed, this, &KugouSearchPageController::stateChanged);
         // Retry on the failed state hides the suggestions as a new search does.
         connect(rows->state(), &StreamingLoadState::retryRequested, this, [this] { setState([this] { m_showHints = false; }); });
-        m_tabs << rows;
     }
 }
 
 KugouSearchPageController::~KugouSearchPageController() = default;
 
-StreamingRowModel* KugouSearchPageController::model() const { return m_tabs.at(m_tab); }
+StreamingRowModel* KugouSearchPageController::model() const { return m_page->rows(); }
 
-StreamingRowModel* KugouSearchPageController::modelOf(int tab) const {
-    return tab >= 0 && tab < m_tabs.size() ? m_tabs.at(tab) : nullptr;
-}
+StreamingRowModel* KugouSearchPageController::modelOf(int tab) const { return m_page->rowsOf(tab); }
 
-void KugouSearchPageController::followShown() {
-    m_items.clear();
-    for (const StreamingRow& row : model()->rows()) m_items.append(row.record.toMap());
-    emit stateChanged();
-}
+StreamingPlayFeedback* KugouSearchPageController::feedback() const { return m_page->feedback(); }
 
-QString KugouSearchPageController::localeName() const { return model()->state()->localeName(); }
+QString KugouSearchPageController::localeName() const { return m_page->localeName(); }
 
 void KugouSearchPageController::setLocaleName(const QString& name) {
-    if (name.isEmpty()) return;
-    for (StreamingRowModel* rows : std::as_const(m_tabs)) rows->state()->setLocaleName(name);
+    if (name.isEmpty() || name == m_page->localeName()) return;
+    m_page->setLocaleName(name);
+    emit stateChanged();
 }
-
-bool KugouSearchPageController::loadingFirstPage() const { return model()->state()->loading(); }
-
-bool KugouSearchPageController::loadingMore() const { return model()->loadingMore(); }
 
 bool KugouSearchPageController::hasMore() const { return model()->hasMore(); }
 
@@ -105,20 +83,15 @@ MusicProvider* KugouSearchPageController::music() const { return m_music; }
 
 void KugouSearchPageController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
-    disconnect(m_deviceConnection);
     m_services = services;
-    // A list play stays unconfirmed while the player polls it: its row shows as preparing meanwhile.
-    if (KugouMusicDeviceControlService* device = services ? services->links().device : nullptr)
-        m_deviceConnection = connect(device, &KugouMusicDeviceControlService::pendingPlaybackChanged, this, [this] { markRows(); });
+    m_account->useAuth(services ? services->links().auth : nullptr);
     emit changed();
 }
 
 void KugouSearchPageController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
-    disconnect(m_musicConnection);
     m_music = music;
-    // The awaited confirmation lapses with time as well as with the player's reports.
-    if (music) m_musicConnection = connect(music, &MusicProvider::progressChanged, this, [this] { markRows(); });
+    KugouListMarks::follow(*m_page, music, this);
     emit changed();
 }
 
@@ -135,11 +108,8 @@ void KugouSearchPageController::start() {
         m_keepQueuePlay = [play = root.searchPlay](QJsonObject item, QString requestId, QString source) {
             return play->playSearchSongKeepingQueue(std::move(item), std::move(requestId), std::move(source));
         };
-    if (m_clock && !m_feedback) {
-        m_feedback = new StreamingPlayFeedback(*m_clock, this);
-        connect(m_feedback, &StreamingPlayFeedback::changed, this, [this] { markRows(); });
-        connect(m_feedback, &StreamingPlayFeedback::failed, this, &KugouSearchPageController::hint);
-    }
+    // The pending play's window runs on the app's clock.
+    if (m_clock) m_page->feedback()->useClock(*m_clock);
     if (m_clock && !m_hintTimer) {
         m_hintTimer = m_clock->createTimer(this);
         m_hintTimer->setSingleShot(true);
@@ -157,8 +127,8 @@ void KugouSearchPageController::start() {
 quint64 KugouSearchPageController::bumpSerial() {
     ++m_serial;
     ++m_searchSerial;
-    // The requests that owned the loading flags are void now.
-    for (StreamingRowModel* rows : std::as_const(m_tabs)) rows->cancel();
+    // The requests that owned the tabs' loads are void now.
+    for (int tab = Rules::Composite; tab <= Rules::Singers; ++tab) m_page->rowsOf(tab)->cancel();
     return m_serial;
 }
 
@@ -181,10 +151,10 @@ void KugouSearchPageController::inputChanged(const QString& text) {
             m_showHints = false;
             m_hints.clear();
         });
-        for (StreamingRowModel* rows : std::as_const(m_tabs)) rows->setSource(nullptr);
+        for (int tab = Rules::Composite; tab <= Rules::Singers; ++tab) m_page->rowsOf(tab)->setSource(nullptr);
         return;
     }
-    if (t != m_keyword || m_items.isEmpty()) {
+    if (t != m_keyword || model()->rowCount() == 0) {
         m_pendingHint = t;
         if (m_hintTimer) m_hintTimer->start(Rules::kHintDelayMs);
         return;
@@ -248,7 +218,7 @@ void KugouSearchPageController::submit(const QString& text, const KugouBiElement
             m_hasSearched = false;
             m_showHints = false;
         });
-        for (StreamingRowModel* rows : std::as_const(m_tabs)) rows->setSource(nullptr);
+        for (int tab = Rules::Composite; tab <= Rules::Singers; ++tab) m_page->rowsOf(tab)->setSource(nullptr);
         return;
     }
     if (m_fieldText.trimmed() != k) {
@@ -259,19 +229,17 @@ void KugouSearchPageController::submit(const QString& text, const KugouBiElement
     reportClick(KugouBiPage::search, element);
     KugouMusicHomeService* home = m_services ? m_services->links().home : nullptr;
     m_requestId = home ? home->createSearchRequestId() : QString();
-    const bool moved = m_tab != Rules::Composite;
     setState([&] {
         m_keyword = k;
-        m_tab = Rules::Composite;
         m_hasSearched = true;
         m_showHints = false;
         m_hints.clear();
     });
-    if (moved) emit modelChanged();
     saveHistory(k);
     newLists();
-    followShown();
-    reloadShown();
+    // The composite tab of the new keyword, from its first page.
+    ++m_serial;
+    m_page->setTab(Rules::Composite);
 }
 
 void KugouSearchPageController::saveHistory(const QString& keyword) {
@@ -291,17 +259,12 @@ void KugouSearchPageController::selectTab(int tab) {
     if (tab < Rules::Composite || tab > Rules::Singers) return;
     emit keyboardDismissAsked();
     if (m_keyword.trimmed().isEmpty()) return;
-    if (tab == m_tab) return reloadShown();
+    if (tab == m_page->tab()) return reloadShown();
     reportClick(KugouBiPage::searchResult, Rules::elementOfTab(Rules::Tab(tab)));
     ++m_serial;  // suggestions still on their way are void
-    setState([&] {
-        m_tab = tab;
-        m_showHints = false;
-    });
-    emit modelChanged();
-    followShown();
-    // A tab that loaded keeps its rows; one never loaded, or that failed, loads now.
-    model()->revisit();
+    setState([&] { m_showHints = false; });
+    // A tab that loaded keeps its rows and its footer's Retry; one never loaded, or that failed, loads now.
+    m_page->setTab(tab);
 }
 
 void KugouSearchPageController::openMoreTab(const QString& kind) { selectTab(Rules::tabOfKind(kind)); }
@@ -311,16 +274,18 @@ void KugouSearchPageController::refresh() { reloadShown(); }
 void KugouSearchPageController::retry() { reloadShown(); }
 
 void KugouSearchPageController::loadMore() {
-    if (!m_keyword.trimmed().isEmpty() && !model()->state()->loading()) model()->loadMore();
+    if (!m_keyword.trimmed().isEmpty()) m_page->loadMore();
 }
+
+void KugouSearchPageController::retryMore() { m_page->retryMore(); }
 
 void KugouSearchPageController::newLists() {
     ++m_searchSerial;
     for (int tab = Rules::Composite; tab <= Rules::Singers; ++tab) {
-        StreamingRowModel* rows = m_tabs.at(tab);
-        rows->setSource(std::make_unique<KugouSearchPageSource>(
-            [this, self = QPointer<KugouSearchPageController>(this), tab = Rules::Tab(tab), keyword = m_keyword,
-             requestId = m_requestId](int index) -> QCoro::Task<Outcome<StreamingPage>> {
+        StreamingRowModel* rows = m_page->rowsOf(tab);
+        rows->setSource(std::make_unique<KugouListSource>(
+            Rules::kPageSize, [this, self = QPointer<KugouSearchPageController>(this), tab = Rules::Tab(tab), keyword = m_keyword,
+                               requestId = m_requestId](int index) -> QCoro::Task<Outcome<StreamingPage>> {
                 if (!self) return readyPage(Failure{OutcomeKind::Cancelled});
                 return loadPage(tab, index, keyword, requestId);
             }));
@@ -358,16 +323,11 @@ QCoro::Task<Outcome<StreamingPage>> KugouSearchPageController::loadPage(Rules::T
                                       QStringLiteral(", page=") + QString::number(page);
         co_return answer.failure();
     }
-    QList<QVariantMap> previous;
-    if (index > 0)
-        for (const StreamingRow& row : m_tabs.at(tab)->rows()) previous.append(row.record.toMap());
+    const int before = index > 0 ? m_page->rowsOf(tab)->rowCount() : 0;
     qCInfo(lcUi).noquote() << Rules::logLine({tab, keyword, requestId, page, answer->rawReturned, answer->total,
-                                              answer->hasMore, previous, answer->rows,
-                                              int(previous.size() + answer->rows.size())});
+                                              answer->hasMore, before, answer->rows, int(before + answer->rows.size())});
     StreamingPage out;
-    for (const QVariantMap& row : answer->rows)
-        out.rows.append({row.value("id").toString(), row.value("title").toString(), row.value("subtitle").toString(),
-                         row.value("cover").toString(), row.value("quality").toString(), false, row});
+    out.rows = answer->rows;
     out.hasMore = answer->hasMore && !answer->rows.isEmpty();
     if (index == 0)
         if (KugouBiReportService* bi = m_services ? m_services->links().bi : nullptr) {
@@ -393,7 +353,7 @@ QCoro::Task<Outcome<KugouSearchPageController::PageAnswer>> KugouSearchPageContr
         // The singers are a part of their own: without them the tab still shows.
         const auto singers = co_await m_services->links().home->fetchSearch(Kind::Singers, keyword, Rules::kPageSize, 1,
                                                                             requestId);
-        QList<QVariantMap> songs, albums, playlists, singerRows;
+        QList<StreamingRow> songs, albums, playlists, singerRows;
         for (const KugouPlaylistSongDto& s : composite->songs) songs.append(Rules::songRow(s));
         for (const QJsonObject& a : composite->albums) albums.append(Rules::albumRow(a));
         for (const KugouSearchPlaylistDto& p : composite->playlists) playlists.append(Rules::playlistRow(p));
@@ -427,48 +387,9 @@ QCoro::Task<Outcome<KugouSearchPageController::PageAnswer>> KugouSearchPageContr
     co_return out;
 }
 
-void KugouSearchPageController::markRows() {
-    // A keep-queue play ends its pending mark once the player reports the song and has confirmed it.
-    const MusicProvider* music = m_music;
-    if (m_feedback && music && music->isPlaying()) {
-        const KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
-        const bool awaiting =
-            music->reads().isHandOverAwaitingConfirmation() || (device && device->hasPendingPlayback());
-        if (const auto& info = music->state().app.thirdPartyMusicInfo; !awaiting && info && KugouTrackIdentity::ownsTrack(*info))
-            if (const QString current = KugouTrackIdentity::songId(*info).value_or(QString()).trimmed(); !current.isEmpty())
-                m_feedback->followPlayer(current);
-    }
-    m_marks->refresh();
-}
-
-StreamingRowMarks::Mark KugouSearchPageController::markOf(const QVariantMap& row) const {
-    const MusicProvider* music = m_music;
-    if (!music || row.value("kind").toString() != u"song") return StreamingRowMarks::Mark::Idle;
-    const PlaybackReads reads = music->reads();
-    const KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
-    const bool awaiting = reads.isHandOverAwaitingConfirmation() || (device && device->hasPendingPlayback());
-    QString current;
-    if (const auto& info = music->state().app.thirdPartyMusicInfo; info && KugouTrackIdentity::ownsTrack(*info))
-        current = KugouTrackIdentity::songId(*info).value_or(QString()).trimmed();
-    const QString id = row.value("recordId").toString();
-    // The song id the player reports names the row; a title names no song.
-    QString mark = Rules::markOf({id, !id.isEmpty() && id == current, awaiting, m_preparingSongId, current});
-    if (m_feedback && !id.isEmpty() && id == m_feedback->pendingId()) mark = QStringLiteral("preparing");
-    return mark == u"playing"     ? StreamingRowMarks::Mark::Playing
-           : mark == u"preparing" ? StreamingRowMarks::Mark::Preparing
-                                  : StreamingRowMarks::Mark::Idle;
-}
-
 void KugouSearchPageController::reportClick(const KugouBiPage& page, const KugouBiElement& element) const {
     if (KugouBiReportService* bi = m_services ? m_services->links().bi : nullptr)
         KugouBiReportService::fireAndForget(bi->reportPageClick(page, element));
 }
 
-QCoro::Task<> KugouSearchPageController::ensureRuntimeAuth() {
-    KugouAuthService* auth = m_services ? m_services->links().auth : nullptr;
-    if (m_runtimeAuthReady || !auth) co_return;
-    QPointer<KugouSearchPageController> self(this);
-    co_await auth->restoreFromStorageIfNeeded();
-    if (self) m_runtimeAuthReady = true;
-}
 #include "moc_kugou_search_page_controller.cpp"

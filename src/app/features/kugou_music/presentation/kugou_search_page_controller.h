@@ -3,7 +3,7 @@
 #include "data/models/playback/search_play_result.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
 #include "features/kugou_music/presentation/kugou_search_page_rules.h"
-#include "presentation/widgets/streaming/streaming_row_marks.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QObject>
@@ -17,8 +17,8 @@
 class Clock;
 class ClockTimer;
 class StreamingPlayFeedback;
+class KugouAccountCheck;
 class KugouMineServices;
-class KugouSearchMarks;
 class MusicProvider;
 class PreferencesPlugin;
 
@@ -26,20 +26,22 @@ class PreferencesPlugin;
 // typing, the composite result and a tab per kind paged twenty at a time,
 // and the rows' plays, pages and "more" sheets. One serial, shared by the
 // suggestion and search requests, retires every older answer; the newest
-// request owns the loading flags, so a superseded one never leaves a spinner.
-// Each tab has its own rows and state (loading, empty, failed with Retry) in
-// a shared row model: Retry reloads the tab it is on, a tab shown again keeps
-// what it loaded or loads once more if it failed; a later page that fails
-// keeps the rows.
-class APP_EXPORT KugouSearchPageController : public QObject {
+// request owns the tabs' loads, so a superseded one never leaves a spinner.
+// The tabs are the kit's list page, one list each with its own state
+// (loading, empty, failed with Retry): Retry reloads the tab it is on, a tab
+// shown again keeps what it loaded or loads once more if it failed; a later
+// page that fails keeps the rows and its footer's Retry. A song's play, its
+// pending mark and the account asked first are the kit's too.
+class APP_EXPORT KugouSearchPageController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
-    // The shown tab's rows.
+    // The shown tab's rows, and the list page over every tab.
     Q_PROPERTY(StreamingRowModel* model READ model NOTIFY modelChanged)
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
     // The language the failure words are in (the page binds the app's).
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY stateChanged)
     Q_PROPERTY(QString fieldText READ fieldText NOTIFY fieldTextChanged)
@@ -51,11 +53,8 @@ class APP_EXPORT KugouSearchPageController : public QObject {
     Q_PROPERTY(QStringList history READ history NOTIFY historyChanged)
     // The longest keyword the field takes.
     Q_PROPERTY(int keywordMax READ keywordMax CONSTANT)
-    Q_PROPERTY(bool loadingFirstPage READ loadingFirstPage NOTIFY stateChanged)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY stateChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    Q_PROPERTY(QString preparingSongId READ preparingSongId NOTIFY stateChanged)
     // The no-results text of the keyword; empty without one (the page shows its catalogue hint).
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
     Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
@@ -77,29 +76,26 @@ public:
     void setMusic(MusicProvider* music);
     StreamingRowModel* model() const;
     StreamingRowModel* modelOf(int tab) const;
+    StreamingListPage* list() const { return m_page; }
     QString localeName() const;
     void setLocaleName(const QString& name);
     QString fieldText() const { return m_fieldText; }
     QString keyword() const { return m_keyword; }
-    int tab() const { return m_tab; }
+    int tab() const { return m_page->tab(); }
     bool hasSearched() const { return m_hasSearched; }
     bool showHints() const { return m_showHints; }
     QStringList hints() const { return m_hints; }
     QStringList history() const { return m_history; }
     int keywordMax() const;
-    bool loadingFirstPage() const;
-    bool loadingMore() const;
     bool hasMore() const;
     // The failure's words: the first page's, else a later page's; empty while none failed.
     QString errorText() const;
-    QString preparingSongId() const { return m_preparingSongId; }
-    // A keep-queue play's pending mark and its end (the list play keeps its own).
-    StreamingPlayFeedback* feedback() const { return m_feedback; }
+    // A song's pending mark and its end.
+    StreamingPlayFeedback* feedback() const;
     int loadMoreDistance() const { return Rules::kLoadMoreDistance; }
     QString emptyText() const {
         return m_keyword.isEmpty() ? QString() : QStringLiteral("未找到“") + m_keyword + QStringLiteral("”相关结果");
     }
-    QList<QVariantMap> items() const { return m_items; }
     QString searchRequestId() const { return m_requestId; }
 
     // The history, the page's exposure.
@@ -118,6 +114,8 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void retry();
     Q_INVOKABLE void loadMore();
+    // The footer's Retry of a next page that failed.
+    Q_INVOKABLE void retryMore();
     // The suggestion's spans of the field's text.
     Q_INVOKABLE QVariantList highlightSpans(const QString& suggestion) const;
 
@@ -125,7 +123,7 @@ public:
     Q_INVOKABLE void openItem(int row);
     Q_INVOKABLE void openItemMore(int row);
     // A favourite change of an album, playlist or singer row from its sheet; one at a time.
-    void toggleFavorite(const QVariantMap& row, const KugouFavoriteState& state);
+    void toggleFavorite(const StreamingRow& row, const KugouFavoriteState& state);
 
 signals:
     void changed();
@@ -150,11 +148,10 @@ private:
     void newLists();
     // The shown tab from its first page; a pull keeps its rows until the answer lands.
     void reloadShown();
-    void followShown();
-    // Page `index` of the list shown, for the row model; an answer a newer request retired is called off.
+    // Page `index` of a tab's list; an answer a newer request retired is called off.
     QCoro::Task<Outcome<StreamingPage>> loadPage(Rules::Tab tab, int index, QString keyword, QString requestId);
     struct PageAnswer {
-        QList<QVariantMap> rows;
+        QList<StreamingRow> rows;
         bool hasMore = false;
         qint64 total = 0;
         int rawReturned = 0;
@@ -162,45 +159,41 @@ private:
     QCoro::Task<Outcome<PageAnswer>> fetchPage(Rules::Tab tab, int page, QString keyword, QString requestId);
     Request runHints(QString text);
     static QCoro::Task<Outcome<StreamingPage>> readyPage(Outcome<StreamingPage> outcome);
-    void markRows();
-    StreamingRowMarks::Mark markOf(const QVariantMap& row) const;
     void saveHistory(const QString& keyword);
     void reportClick(const KugouBiPage& page, const KugouBiElement& element) const;
-    Request ensureRuntimeAuth();
-    Request runPlay(QVariantMap row);
-    Request runListPlay(QVariantMap row, QString songId);
-    Request runSongSheet(StreamingRow song);
-    Request runCollectionSheet(QVariantMap row);
-    Request runFavorite(QVariantMap row, KugouFavoriteState state);
-    Request runAddToQueue(QVariantMap row);
-    Request openSongSinger(QVariantMap row, KugouSongSingerDto chosen);
-    void openCollection(const QVariantMap& row);
-    void openSongAlbum(const QVariantMap& row);
+    // The kit's road: the account before a play, a song's play (keeping the player's queue where
+    // it can, else the loaded songs as its list), the song's sheet.
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    StreamingSongActions* songActions() const override;
+    StreamingRow sheetRow(StreamingRow row) const override;
+    QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override;
+    QCoro::Task<Outcome<>> runListPlay(StreamingRow row);
+    Request runCollectionSheet(StreamingRow row);
+    Request runFavorite(StreamingRow row, KugouFavoriteState state);
+    Request runAddToQueue(StreamingRow row);
+    Request openSongSinger(StreamingRow row, KugouSongSingerDto chosen);
+    void openCollection(const StreamingRow& row);
+    void openSongAlbum(const StreamingRow& row);
 
     QPointer<KugouMineServices> m_services;
     QPointer<MusicProvider> m_music;
-    QMetaObject::Connection m_musicConnection;
-    QMetaObject::Connection m_deviceConnection;
     Clock* m_clock = nullptr;
     PreferencesPlugin* m_preferences = nullptr;
     KeepQueuePlay m_keepQueuePlay;
     std::unique_ptr<ClockTimer> m_hintTimer;
     QString m_pendingHint;
-    QList<StreamingRowModel*> m_tabs;
-    KugouSearchMarks* m_marks = nullptr;
-    QList<QVariantMap> m_items;
+    StreamingListPage* m_page = nullptr;
+    KugouAccountCheck* m_account = nullptr;
     QString m_fieldText;
     QString m_keyword;
     QString m_requestId;
-    int m_tab = Rules::Composite;
     quint64 m_serial = 0;  // the suggestions' and searches' newest request
     quint64 m_searchSerial = 0;  // bumped by a new search or typing over one: every tab's older answers go
     bool m_hasSearched = false;
     bool m_showHints = false;
     QStringList m_hints;
     QStringList m_history;
-    bool m_runtimeAuthReady = false;
     bool m_favoriteBusy = false;
-    QString m_preparingSongId;
-    StreamingPlayFeedback* m_feedback = nullptr;
 };

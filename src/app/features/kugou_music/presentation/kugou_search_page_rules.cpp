@@ -1,5 +1,6 @@
 #include "features/kugou_music/presentation/kugou_search_page_rules.h"
 #include "features/kugou_music/data/kugou_device_track_factories.h"
+#include "features/kugou_music/data/kugou_row_record.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include <QHash>
@@ -20,53 +21,29 @@ QString kugouSearchCount(qint64 count) {
     return count >= 1 ? QString::number(count) + QStringLiteral("首歌曲") : QString();
 }
 
-// Every field present, so rows of different kinds compare and merge alike.
-QVariantMap kugouSearchBlankRow() {
-    QVariantMap row;
-    for (const QString& f : KugouSearchPageRules::rowFields()) row.insert(f, QString());
-    row.insert(QStringLiteral("duration"), qint64(0));
-    row.insert(QStringLiteral("count"), qint64(0));
-    row.insert(QStringLiteral("singers"), QVariantList());
-    row.insert(QStringLiteral("subtitleParts"), QStringList());
-    row.insert(QStringLiteral("playing"), false);
-    row.insert(QStringLiteral("preparing"), false);
-    return row;
-}
-
-QVariantMap kugouSearchResultRow(const QString& kind, const QString& recordId, const QString& name,
-                                 const QStringList& subtitleParts, const QString& cover, const QString& quality) {
-    QVariantMap row = kugouSearchBlankRow();
+// A hit's row: the fields every list draws, the record with the tile's looks.
+StreamingRow kugouSearchResultRow(const QString& kind, const QString& recordId, const QString& name,
+                                  const QStringList& subtitleParts, const QString& cover, const QString& quality,
+                                  KugouRowRecord record = {}) {
     QStringList parts;
     for (const QString& p : subtitleParts)
         if (!p.trimmed().isEmpty()) parts.append(p.trimmed());
-    const QString subtitle = KugouSearchPageRules::joinNonEmpty(parts);
-    // Each part goes through the text gate on its own: a joined text matches no whole phrase.
-    row.insert(QStringLiteral("subtitleParts"), parts);
     const QString title = kugouSearchTitle(name);
-    const QString id = kugouSearchIdOr(recordId, kind, title);
-    row.insert(QStringLiteral("kind"), kind);
-    row.insert(QStringLiteral("id"), id);
-    row.insert(QStringLiteral("recordId"), recordId.trimmed());
-    row.insert(QStringLiteral("title"), title);
-    row.insert(QStringLiteral("name"), name.trimmed());
-    row.insert(QStringLiteral("subtitle"), subtitle);
-    row.insert(QStringLiteral("cover"), cover.trimmed());
-    row.insert(QStringLiteral("image"), KugouSectionRules::imageSource(cover));
-    row.insert(QStringLiteral("quality"), quality);
-    row.insert(QStringLiteral("qualityIcon"), KugouSectionRules::qualityIconSource(quality));
-    row.insert(QStringLiteral("coverColor"), KugouSearchPageRules::coverStartColor(id));
-    return row;
+    record.kind = kind;
+    record.name = name.trimmed();
+    // Each part goes through the text gate on its own: a joined text matches no whole phrase.
+    record.subtitleParts = parts;
+    record.image = KugouSectionRules::imageSource(cover);
+    record.qualityIcon = KugouSectionRules::qualityIconSource(quality);
+    record.coverColor = KugouSearchPageRules::coverStartColor(kugouSearchIdOr(recordId, kind, title));
+    return {.id = recordId.trimmed(),
+            .title = title,
+            .subtitle = KugouSearchPageRules::joinNonEmpty(parts),
+            .cover = cover.trimmed(),
+            .quality = quality,
+            .record = record.toVariant()};
 }
 }  // namespace
-
-const QStringList& KugouSearchPageRules::rowFields() {
-    static const QStringList fields{
-        "kind",    "id",       "recordId", "title",     "name",     "subtitle",   "subtitleParts",   "cover",       "image",
-        "quality", "qualityIcon", "coverColor", "moreLabel", "moreKind", "singer", "singerId", "singers", "album",
-        "albumId", "rawQuality", "duration", "intro",    "shortIntro", "publishTime", "author",  "count",
-        "playing", "preparing"};
-    return fields;
-}
 
 QString KugouSearchPageRules::normalizeQualityLabel(const QString& label) {
     const QString t = label.trimmed();
@@ -99,76 +76,67 @@ QString KugouSearchPageRules::coverStartColor(const QString& id) {
     return QString::fromLatin1(kPalette[KugouScreenRules::fnv1a(id) % 6u]);
 }
 
-QVariantMap KugouSearchPageRules::songRow(const KugouPlaylistSongDto& s) {
+StreamingRow KugouSearchPageRules::songRow(const KugouPlaylistSongDto& s) {
     const QString singer = s.singerName.trimmed();
-    QVariantMap row = kugouSearchResultRow(
-        QStringLiteral("song"), s.songId, s.songName,
-        {QStringLiteral("歌曲"), singer.isEmpty() ? QStringLiteral("未知歌手") : singer}, s.coverUrl,
-        normalizeQualityLabel(s.qualityLabel));
-    QVariantList singers;
-    for (const KugouSongSingerDto& one : s.singers)
-        singers.append(QVariantMap{{"id", one.id}, {"name", one.name}, {"imageUrl", one.imageUrl}});
-    row.insert(QStringLiteral("singer"), singer);
-    row.insert(QStringLiteral("singerId"), s.singerId.trimmed());
-    row.insert(QStringLiteral("singers"), singers);
-    row.insert(QStringLiteral("album"), s.albumName.trimmed());
-    row.insert(QStringLiteral("albumId"), s.albumId.trimmed());
-    row.insert(QStringLiteral("rawQuality"), s.qualityLabel);
-    row.insert(QStringLiteral("duration"), s.duration);
-    return row;
+    return kugouSearchResultRow(QStringLiteral("song"), s.songId, s.songName,
+                                {QStringLiteral("歌曲"), singer.isEmpty() ? QStringLiteral("未知歌手") : singer}, s.coverUrl,
+                                normalizeQualityLabel(s.qualityLabel),
+                                {.singer = singer,
+                                 .singerId = s.singerId.trimmed(),
+                                 .album = s.albumName.trimmed(),
+                                 .albumId = s.albumId.trimmed(),
+                                 .rawQuality = s.qualityLabel,
+                                 .duration = s.duration});
 }
 
-QVariantMap KugouSearchPageRules::albumRow(const QJsonObject& a) {
+StreamingRow KugouSearchPageRules::albumRow(const QJsonObject& a) {
     const QString singers = a.value("singerName").toString().trimmed();
     const qint64 count = a.value("songCount").toVariant().toLongLong();
-    QVariantMap row = kugouSearchResultRow(
+    return kugouSearchResultRow(
         QStringLiteral("album"), a.value("albumId").toString(), a.value("albumName").toString(),
         {QStringLiteral("专辑"), singers.isEmpty() ? QStringLiteral("未知歌手") : singers, kugouSearchCount(count)},
-        a.value("coverUrl").toString(), normalizeQualityLabel(a.value("qualityLabel").toString()));
-    row.insert(QStringLiteral("singer"), singers);
-    row.insert(QStringLiteral("rawQuality"), a.value("qualityLabel").toString());
-    row.insert(QStringLiteral("intro"), a.value("intro").toString());
-    row.insert(QStringLiteral("publishTime"), a.value("publishTime").toString());
-    row.insert(QStringLiteral("count"), count);
-    return row;
+        a.value("coverUrl").toString(), normalizeQualityLabel(a.value("qualityLabel").toString()),
+        {.singer = singers,
+         .rawQuality = a.value("qualityLabel").toString(),
+         .count = count,
+         .publishTime = a.value("publishTime").toString(),
+         .intro = a.value("intro").toString()});
 }
 
-QVariantMap KugouSearchPageRules::playlistRow(const KugouSearchPlaylistDto& p) {
-    QVariantMap row = kugouSearchResultRow(
-        QStringLiteral("playlist"), p.playlistId, p.name,
-        {QStringLiteral("歌单"), p.authorName, kugouSearchCount(p.songCount)}, p.coverUrl, {});
-    row.insert(QStringLiteral("intro"), p.intro);
-    row.insert(QStringLiteral("author"), p.authorName.trimmed());
-    row.insert(QStringLiteral("count"), p.songCount);
-    return row;
+StreamingRow KugouSearchPageRules::playlistRow(const KugouSearchPlaylistDto& p) {
+    KugouRowRecord record{.count = p.songCount, .intro = p.intro};
+    record.author = p.authorName.trimmed();
+    return kugouSearchResultRow(QStringLiteral("playlist"), p.playlistId, p.name,
+                                {QStringLiteral("歌单"), p.authorName, kugouSearchCount(p.songCount)}, p.coverUrl, {},
+                                record);
 }
 
-QVariantMap KugouSearchPageRules::singerRow(const QJsonObject& s) {
+StreamingRow KugouSearchPageRules::singerRow(const QJsonObject& s) {
     const QString shortIntro = s.value("shortIntro").toString().trimmed();
     const QString intro = s.value("intro").toString();
-    QVariantMap row = kugouSearchResultRow(QStringLiteral("singer"), s.value("singerId").toString(),
-                                           s.value("singerName").toString(),
-                                           {QStringLiteral("歌手"), shortIntro.isEmpty() ? intro : shortIntro},
-                                           s.value("coverUrl").toString(), {});
-    row.insert(QStringLiteral("intro"), intro);
-    row.insert(QStringLiteral("shortIntro"), shortIntro);
-    return row;
+    return kugouSearchResultRow(QStringLiteral("singer"), s.value("singerId").toString(), s.value("singerName").toString(),
+                                {QStringLiteral("歌手"), shortIntro.isEmpty() ? intro : shortIntro},
+                                s.value("coverUrl").toString(), {}, {.intro = intro});
 }
 
-QVariantMap KugouSearchPageRules::moreRow(const QString& kind, const QString& label) {
-    QVariantMap row = kugouSearchBlankRow();
-    row.insert(QStringLiteral("kind"), QStringLiteral("more"));
-    row.insert(QStringLiteral("id"), QStringLiteral("more_") + kind);
-    row.insert(QStringLiteral("moreLabel"), label);
-    row.insert(QStringLiteral("moreKind"), kind);
-    return row;
+StreamingRow KugouSearchPageRules::moreRow(const QString& kind, const QString& label) {
+    KugouRowRecord record;
+    record.kind = QStringLiteral("more");
+    record.moreKind = kind;
+    return {.title = label, .record = record.toVariant()};
 }
 
-void KugouSearchPageRules::appendSection(QList<QVariantMap>& list, const QString& kind, const QString& label,
-                                         const QList<QVariantMap>& results) {
+void KugouSearchPageRules::appendSection(QList<StreamingRow>& list, const QString& kind, const QString& label,
+                                         const QList<StreamingRow>& results) {
     if (results.isEmpty()) return;
     list.append(results.mid(0, kCompositeSection));
     if (results.size() > kCompositeSection) list.append(moreRow(kind, label));
+}
+
+QString KugouSearchPageRules::kindOf(const StreamingRow& row) { return KugouRowRecord::of(row.record).kind; }
+
+QString KugouSearchPageRules::hitId(const StreamingRow& row) {
+    return row.id.isEmpty() ? syntheticId(kindOf(row), row.title) : row.id;
 }
 
 bool KugouSearchPageRules::hasMore(int page, qint64 total, int rawReturned) {
@@ -280,40 +248,38 @@ QString KugouSearchPageRules::normalizeError(const QString& message, const QStri
     return t.isEmpty() ? fallback : t;
 }
 
-QJsonObject KugouSearchPageRules::keepQueueItem(const QVariantMap& row) {
-    const QString id = row.value("recordId").toString().trimmed();
-    QJsonObject item{{"id", id}, {"title", row.value("name").toString()}, {"artist", row.value("singer").toString()}};
-    if (!row.value("album").toString().trimmed().isEmpty()) item.insert("album", row.value("album").toString());
-    if (!row.value("cover").toString().trimmed().isEmpty()) item.insert("coverArt", row.value("cover").toString());
-    if (row.value("duration").toLongLong() > 0) item.insert("duration", row.value("duration").toLongLong());
-    QJsonObject metadata{{"songId", id}};
-    if (!row.value("rawQuality").toString().trimmed().isEmpty())
-        metadata.insert("qualityLabel", row.value("rawQuality").toString());
+KugouDeviceTrack KugouSearchPageRules::trackOf(const StreamingRow& row) {
+    const KugouRowRecord r = KugouRowRecord::of(row.record);
+    KugouPlaylistSongDto song;
+    song.songId = row.id;
+    song.songName = r.name;
+    song.singerName = r.singer;
+    song.albumName = r.album;
+    song.coverUrl = row.cover;
+    song.qualityLabel = r.rawQuality;
+    song.duration = r.duration;
+    return KugouDeviceTracks::fromPlaylistSong(song);
+}
+
+QJsonObject KugouSearchPageRules::keepQueueItem(const KugouDeviceTrack& t) {
+    QJsonObject item{{"id", t.id}, {"title", t.title}, {"artist", t.artist}};
+    if (!t.album.trimmed().isEmpty()) item.insert("album", t.album);
+    if (!t.coverUrl.trimmed().isEmpty()) item.insert("coverArt", t.coverUrl);
+    if (t.duration > 0) item.insert("duration", t.duration);
+    QJsonObject metadata{{"songId", t.id}};
+    if (!t.qualityLabel.trimmed().isEmpty()) metadata.insert("qualityLabel", t.qualityLabel);
     item.insert("sourceMetadata", metadata);
     return item;
 }
 
-KugouDeviceTrack KugouSearchPageRules::trackOf(const QVariantMap& row) {
-    KugouPlaylistSongDto song;
-    song.songId = row.value("recordId").toString().trimmed();
-    song.songName = row.value("name").toString();
-    song.singerName = row.value("singer").toString();
-    song.albumName = row.value("album").toString();
-    song.coverUrl = row.value("cover").toString();
-    song.qualityLabel = row.value("rawQuality").toString();
-    song.duration = row.value("duration").toLongLong();
-    return KugouDeviceTracks::fromPlaylistSong(song);
-}
-
-KugouSearchPageRules::ListPlay KugouSearchPageRules::listPlay(const QList<QVariantMap>& rows, const QVariantMap& tapped) {
-    const QString songId = tapped.value("recordId").toString().trimmed();
+KugouSearchPageRules::ListPlay KugouSearchPageRules::listPlay(const QList<StreamingRow>& rows, const StreamingRow& tapped) {
     ListPlay out;
     int at = -1;
-    for (const QVariantMap& row : rows) {
-        if (row.value("kind").toString() != u"song") continue;
+    for (const StreamingRow& row : rows) {
+        if (kindOf(row) != u"song") continue;
         const KugouDeviceTrack track = trackOf(row);
         if (!track.isValid()) continue;
-        if (at < 0 && track.id.trimmed() == songId) at = int(out.tracks.size());
+        if (at < 0 && track.id.trimmed() == tapped.id) at = int(out.tracks.size());
         out.tracks.append(track);
     }
     out.startIndex = qMax(0, at);
@@ -324,20 +290,11 @@ KugouSearchPageRules::ListPlay KugouSearchPageRules::listPlay(const QList<QVaria
     return out;
 }
 
-QString KugouSearchPageRules::markOf(const MarkInputs& in) {
-    const QString id = in.rowSongId.trimmed();
-    if (id.isEmpty()) return {};
-    if (in.matching && !in.awaiting) return QStringLiteral("playing");
-    const bool reportsOther = !in.currentKugouSongId.isEmpty() && in.currentKugouSongId != id;
-    if (in.awaiting && (in.matching || (id == in.preparingSongId && !reportsOther))) return QStringLiteral("preparing");
-    return {};
-}
-
-KugouBiSearchResultIds KugouSearchPageRules::resultIds(const QList<QVariantMap>& rows) {
+KugouBiSearchResultIds KugouSearchPageRules::resultIds(const QList<StreamingRow>& rows) {
     KugouBiSearchResultIds ids;
-    for (const QVariantMap& row : rows) {
-        const QString kind = row.value("kind").toString();
-        const QString id = row.value("id").toString();
+    for (const StreamingRow& row : rows) {
+        const QString kind = kindOf(row);
+        const QString id = hitId(row);
         if (kind == u"song") ids.songIds.append(id);
         else if (kind == u"album") ids.albumIds.append(id);
         else if (kind == u"playlist") ids.playlistIds.append(id);
@@ -349,26 +306,20 @@ KugouBiSearchResultIds KugouSearchPageRules::resultIds(const QList<QVariantMap>&
 }
 
 QString KugouSearchPageRules::logLine(const LogPage& p) {
-    const auto logId = [](const QVariantMap& row) {
-        const QString kind = row.value("kind").toString();
-        const QString id = row.value("id").toString().trimmed();
-        return kind == u"more" || id.isEmpty() ? QString() : kind + u':' + id;
-    };
     QStringList ids;
     QHash<QString, int> seen;
-    for (const QVariantMap& row : p.answer)
-        if (const QString id = logId(row); !id.isEmpty()) {
+    for (const StreamingRow& row : p.answer)
+        if (const QString kind = kindOf(row); kind != u"more") {
+            const QString id = kind + u':' + hitId(row);
             ids.append(id);
             ++seen[id];
         }
-    QStringList duplicates, overlap;
-    QSet<QString> listed, before;
-    for (const QVariantMap& row : p.previous) before.insert(logId(row));
+    QStringList duplicates;
+    QSet<QString> listed;
     for (const QString& id : ids) {
         if (listed.contains(id)) continue;
         listed.insert(id);
         if (seen.value(id) > 1) duplicates.append(id + u'x' + QString::number(seen.value(id)));
-        if (before.contains(id)) overlap.append(id);
     }
     // Joined, not formatted: a keyword may hold "%1".
     const auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
@@ -377,8 +328,7 @@ QString KugouSearchPageRules::logLine(const LogPage& p) {
            QStringLiteral(", requestedSize=") + QString::number(kPageSize) + QStringLiteral(", rawReturned=") +
            QString::number(p.rawReturned) + QStringLiteral(", returned=") + QString::number(p.answer.size()) +
            QStringLiteral(", total=") + QString::number(p.total) + QStringLiteral(", before=") +
-           QString::number(p.previous.size()) + QStringLiteral(", after=") + QString::number(p.after) +
+           QString::number(p.before) + QStringLiteral(", after=") + QString::number(p.after) +
            QStringLiteral(", hasMore=") + flag(p.hasMore) + QStringLiteral(", ids=") + ids.join(u'|') +
-           QStringLiteral(", duplicatesInPage=") + duplicates.join(u'|') + QStringLiteral(", overlapPreviousPages=") +
-           overlap.join(u'|');
+           QStringLiteral(", duplicatesInPage=") + duplicates.join(u'|');
 }

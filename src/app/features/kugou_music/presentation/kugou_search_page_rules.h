@@ -3,6 +3,7 @@
 #include "features/kugou_music/data/kugou_bi_report_service.h"
 #include "features/kugou_music/data/kugou_catalogue_records.h"
 #include "features/kugou_music/data/kugou_device_records.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
@@ -23,9 +24,6 @@ struct APP_EXPORT KugouSearchPageRules {
     static inline const QString kHistoryKey = QStringLiteral("kugou_search_history");
     static inline const QChar kHistorySeparator = QChar(0x0001);
 
-    // The fields of a row of the result list.
-    static const QStringList& rowFields();
-
     static QString normalizeQualityLabel(const QString& label);
     // Parts trimmed, empty ones dropped, the rest joined by " · ".
     static QString joinNonEmpty(const QStringList& parts);
@@ -33,15 +31,20 @@ struct APP_EXPORT KugouSearchPageRules {
     static QString syntheticId(const QString& kind, const QString& title);
     static QString coverStartColor(const QString& id);
 
-    static QVariantMap songRow(const KugouPlaylistSongDto& song);
-    static QVariantMap albumRow(const QJsonObject& album);
-    static QVariantMap playlistRow(const KugouSearchPlaylistDto& playlist);
-    static QVariantMap singerRow(const QJsonObject& singer);
-    // The composite tab's entry that opens the tab of `kind`.
-    static QVariantMap moreRow(const QString& kind, const QString& label);
+    // A hit as a row: its id is the platform's (none: empty), its record a `KugouRowRecord`.
+    static StreamingRow songRow(const KugouPlaylistSongDto& song);
+    static StreamingRow albumRow(const QJsonObject& album);
+    static StreamingRow playlistRow(const KugouSearchPlaylistDto& playlist);
+    static StreamingRow singerRow(const QJsonObject& singer);
+    // The composite tab's entry that opens the tab of `kind`; its title is the label.
+    static StreamingRow moreRow(const QString& kind, const QString& label);
     // A section's first five rows, then its "more" entry when it has more.
-    static void appendSection(QList<QVariantMap>& list, const QString& kind, const QString& label,
-                              const QList<QVariantMap>& results);
+    static void appendSection(QList<StreamingRow>& list, const QString& kind, const QString& label,
+                              const QList<StreamingRow>& results);
+    // A row's kind ("song", "album", "playlist", "singer", "more").
+    static QString kindOf(const StreamingRow& row);
+    // The id the usage events and the log name a hit by: the platform's, else its kind and title's.
+    static QString hitId(const StreamingRow& row);
 
     static bool hasMore(int page, qint64 total, int rawReturned);
     static Tab tabOfKind(const QString& kind);
@@ -64,27 +67,17 @@ struct APP_EXPORT KugouSearchPageRules {
     // A failure's text for the user: the first "HttpException: " gone, trimmed, else the fallback.
     static QString normalizeError(const QString& message, const QString& fallback);
 
-    // The song's item for the player's keep-queue play.
-    static QJsonObject keepQueueItem(const QVariantMap& songRow);
-    static KugouDeviceTrack trackOf(const QVariantMap& songRow);
+    static KugouDeviceTrack trackOf(const StreamingRow& songRow);
+    // The song's item for the player's keep-queue play: the track the list play would send.
+    static QJsonObject keepQueueItem(const KugouDeviceTrack& track);
     struct ListPlay {
         QList<KugouDeviceTrack> tracks;
         int startIndex = 0;
     };
     // The song rows of the list as tracks (blank ids dropped) with the tapped song's place.
-    static ListPlay listPlay(const QList<QVariantMap>& rows, const QVariantMap& tapped);
+    static ListPlay listPlay(const QList<StreamingRow>& rows, const StreamingRow& tapped);
 
-    // "playing", "preparing" or empty for a song row.
-    struct MarkInputs {
-        QString rowSongId;
-        bool matching = false;
-        bool awaiting = false;
-        QString preparingSongId;
-        QString currentKugouSongId;
-    };
-    static QString markOf(const MarkInputs& in);
-
-    static KugouBiSearchResultIds resultIds(const QList<QVariantMap>& rows);
+    static KugouBiSearchResultIds resultIds(const QList<StreamingRow>& rows);
     struct LogPage {
         Tab tab = Composite;
         QString keyword;
@@ -93,8 +86,8 @@ struct APP_EXPORT KugouSearchPageRules {
         int rawReturned = 0;
         qint64 total = 0;
         bool hasMore = false;
-        QList<QVariantMap> previous;  // the rows before a further page; empty for a reset
-        QList<QVariantMap> answer;
+        int before = 0;  // the rows the list held before a further page; 0 for a reset
+        QList<StreamingRow> answer;
         int after = 0;
     };
     static QString logLine(const LogPage& page);

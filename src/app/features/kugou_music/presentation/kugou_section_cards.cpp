@@ -16,23 +16,27 @@ QString kugouCardFirst(std::initializer_list<std::optional<QString>> texts) {
 
 QString KugouSectionCards::color(quint32 argb) { return QColor::fromRgba(argb).name(QColor::HexArgb); }
 
-QVariantMap KugouSectionCards::cardOf(const KugouCollectionItem& item) {
+KugouCardRecord KugouSectionCards::cardOf(const KugouCollectionItem& item) {
     const QString firstChip = item.chips.isEmpty() ? QString() : item.chips.first().trimmed();
-    return {{"title", item.title},
-            {"subtitle", item.subtitle},
-            {"image", KugouSectionRules::imageSource(item.coverUrl)},
-            {"artLabel", item.artLabel.value_or(QString())},
-            {"hasArtLabel", item.artLabel.has_value()},
-            {"startColor", color(item.startColor)},
-            {"endColor", color(item.endColor)},
-            {"textColor", color(item.foregroundColor)},
-            {"publishTime", KugouSectionRules::formatPublishTime(item.publishTime.value_or(QString()))},
-            {"chipIcon", KugouSectionRules::qualityIconSource(firstChip)},
-            {"qualityIcon", KugouSectionRules::qualityIconSource(item.qualityLabel.value_or(QString()))},
-            {"badgeIcon", KugouSectionRules::qualityIconSource(item.qualityBadge.value_or(QString()))},
-            {"intro", kugouCardFirst({item.description ? std::optional(item.description->trimmed()) : std::nullopt,
-                                      item.subtitle.trimmed(), item.title})},
-            {"secondLine", KugouSectionRules::curatedSecondLine(item.subtitle)}};
+    return {.title = item.title,
+            .subtitle = item.subtitle,
+            .image = KugouSectionRules::imageSource(item.coverUrl),
+            .artLabel = item.artLabel.value_or(QString()),
+            .hasArtLabel = item.artLabel.has_value(),
+            .startColor = color(item.startColor),
+            .endColor = color(item.endColor),
+            .textColor = color(item.foregroundColor),
+            .publishTime = KugouSectionRules::formatPublishTime(item.publishTime.value_or(QString())),
+            .chipIcon = KugouSectionRules::qualityIconSource(firstChip),
+            .qualityIcon = KugouSectionRules::qualityIconSource(item.qualityLabel.value_or(QString())),
+            .badgeIcon = KugouSectionRules::qualityIconSource(item.qualityBadge.value_or(QString())),
+            .intro = kugouCardFirst({item.description ? std::optional(item.description->trimmed()) : std::nullopt,
+                                     item.subtitle.trimmed(), item.title}),
+            .secondLine = KugouSectionRules::curatedSecondLine(item.subtitle)};
+}
+
+StreamingRow KugouSectionCards::rowOf(const KugouCardRecord& card) {
+    return {.title = card.title, .subtitle = card.subtitle, .record = QVariant::fromValue(card)};
 }
 
 QVariantMap KugouSectionCards::showcaseOf(const KugouPlaylistShowcase& showcase) {
@@ -47,11 +51,11 @@ QVariantMap KugouSectionCards::showcaseOf(const KugouPlaylistShowcase& showcase)
     return {{"title", showcase.title}, {"tracks", tracks}};
 }
 
-QVariantMap KugouSectionCards::categoryOf(const KugouCategoryItem& item) {
-    return {{"title", item.title},
-            {"image", KugouSectionRules::imageSource(item.imagePath)},
-            {"startColor", color(item.startColor)},
-            {"endColor", color(item.endColor)}};
+KugouCardRecord KugouSectionCards::categoryOf(const KugouCategoryItem& item) {
+    return {.title = item.title,
+            .image = KugouSectionRules::imageSource(item.imagePath),
+            .startColor = color(item.startColor),
+            .endColor = color(item.endColor)};
 }
 
 std::optional<QVariantMap> KugouSectionCards::albumPage(const KugouCollectionItem& item, const QString& albumId) {
@@ -120,3 +124,4 @@ void KugouSectionCards::play(KugouMusicDeviceControlService* device, QObject* ow
     Async::startDetached(run(device, QPointer<QObject>(owner), std::move(send), std::move(fallback), std::move(failed)),
                          "kugou section play");
 }
+#include "moc_kugou_section_cards.cpp"

@@ -19,6 +19,7 @@
 #include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
@@ -46,7 +47,10 @@ KugouSingerPageController::KugouSingerPageController(QObject* parent)
                                    std::make_unique<KugouListSource>(kPageSize, [this](int index) { return fetchPage(index); }),
                                    this)),
       m_albumRows(new StreamingRowModel(this)),
-      m_account(new KugouAccountCheck(this)) {
+      m_account(new KugouAccountCheck(this)),
+      m_albumMore(new KugouAlbumMore(m_account, this)),
+      m_detailState(new StreamingLoadState(this)) {
+    connect(m_detailState, &StreamingLoadState::changed, this, &KugouSingerPageController::detailChanged);
     connect(m_page, &StreamingListPage::said, this, &KugouSingerPageController::hint);
     connect(m_page, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}); });
 }
@@ -57,10 +61,13 @@ StreamingRowModel* KugouSingerPageController::model() const { return m_page->row
 
 StreamingPlayFeedback* KugouSingerPageController::feedback() const { return m_page->feedback(); }
 
+QString KugouSingerPageController::errorText() const { return m_detailState->failed() ? m_detailState->message() : QString(); }
+
 void KugouSingerPageController::setLocaleName(const QString& name) {
     if (m_localeName == name) return;
     m_localeName = name;
     m_page->setLocaleName(name);
+    m_detailState->setLocaleName(name);
     emit changed();
 }
 
@@ -147,19 +154,17 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     KugouCatalogueService* catalogue = m_services ? m_services->links().catalogue : nullptr;
     const quint64 serial = ++m_detailSerial;
     if (m_singerId.isEmpty() || !catalogue) {
-        m_loading = false;
-        m_error = QStringLiteral("歌手信息错误");
+        m_detailState->fail(Failure{OutcomeKind::Refused, QStringLiteral("歌手信息错误")});
         emit detailChanged();
         co_return;
     }
-    m_loading = true;
-    m_error.clear();
+    m_detailState->begin();
     emit detailChanged();
     QString name = m_name, image = m_image, intro = m_intro;
     qint64 infoCount = 0, songsTotal = 0;
     QList<Failure> failures;
     QList<StreamingRow> songs;
-    QVariantList albums;
+    QList<StreamingRow> albums;
     const auto info = co_await catalogue->fetchSingerInfo(m_singerId);
     if (!self) co_return;
     if (info) {
@@ -182,8 +187,8 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     if (!self) co_return;
     if (list) {
         for (const KugouSingerAlbumDto& a : *list)
-            albums.append(albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel, a.publishTime,
-                                   a.publishYear, a.intro, QStringLiteral("·")));
+            albums.append(KugouPageActions::albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel,
+                                                     a.publishTime, a.publishYear, a.intro, QStringLiteral("·")));
     } else {
         failures << list.failure();
     }
@@ -201,28 +206,12 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     m_intro = intro;
     m_total = total;
     model()->setRows(songs);
-    m_albumRows->setRows(KugouListRows::rowsOf(albums));
-    m_loading = false;
+    m_albumRows->setRows(albums);
     const bool known = !name.trimmed().isEmpty() || !image.isEmpty() || !intro.isEmpty() || !songs.isEmpty() || !albums.isEmpty();
-    m_error = known || failures.isEmpty() ? QString() : StreamingFailureText::message(failures.first(), m_localeName);
+    // A part that failed beside others that answered is no failure of the page.
+    if (known || failures.isEmpty()) m_detailState->finish(1);
+    else m_detailState->fail(failures.first());
     emit detailChanged();
-}
-
-QVariantMap KugouSingerPageController::albumRow(const QString& id, const QString& name, const QString& singer,
-                                                const QString& cover, const QString& quality, const QString& publishTime,
-                                                const QString& year, const QString& intro, const QString& separator) const {
-    QStringList parts;
-    if (!singer.trimmed().isEmpty()) parts << singer.trimmed();
-    if (!year.trimmed().isEmpty()) parts << year.trimmed();
-    return {{"id", id.trimmed()},
-            {"title", name.trimmed().isEmpty() ? QStringLiteral("-") : name.trimmed()},
-            {"singer", singer.trimmed()},
-            {"cover", cover.trimmed()},
-            {"quality", KugouCollectionPageController::albumQualityLabel(quality)},
-            {"rawQuality", quality},
-            {"subtitle", parts.isEmpty() ? QStringLiteral("专辑") : parts.join(separator)},
-            {"publishTime", publishTime},
-            {"intro", intro}};
 }
 
 void KugouSingerPageController::loadMore() {
@@ -245,8 +234,8 @@ QCoro::Task<Outcome<StreamingPage>> KugouSingerPageController::fetchPage(int ind
         if (!self || sort != m_sort) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
         if (!read) co_return failed(read.failure());
         for (const KugouSingerAlbumDto& a : *read)
-            out.rows << KugouListRows::rowOf(albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel,
-                                                      a.publishTime, a.publishYear, a.intro, QStringLiteral(" · ")));
+            out.rows << KugouPageActions::albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel,
+                                                   a.publishTime, a.publishYear, a.intro, QStringLiteral(" · "));
         out.hasMore = read->size() >= kPageSize;
         co_return Outcome<StreamingPage>::success(std::move(out));
     }
@@ -305,10 +294,6 @@ QCoro::Task<> KugouSingerPageController::runFollow() {
     if (!state) co_return;  // silent: the button keeps its state
     m_followed = state->isFavorite;
     emit followChanged();
-}
-
-QVariantMap KugouSingerPageController::rowAt(int row) const {
-    return KugouListRows::recordAt(*model(), row);
 }
 
 void KugouSingerPageController::playAll() {
@@ -407,47 +392,26 @@ QCoro::Task<> KugouSingerPageController::openOtherSinger(QString name) {
 }
 
 void KugouSingerPageController::openAlbum(int row) {
-    const QVariantMap a = isDetail() ? KugouListRows::recordAt(*m_albumRows, row) : rowAt(row);
-    if (a.isEmpty()) return;
-    const KugouPageActions::Opening opening = KugouPageActions::albumPage(a);
+    const StreamingRow* a = (isDetail() ? m_albumRows : model())->rowAt(row);
+    if (!a) return;
+    const KugouPageActions::Opening opening = KugouPageActions::albumPage(*a);
     if (opening.route.isEmpty()) return emit hint(opening.hint);
     emit openRoute(opening.route, opening.properties);
 }
 
 void KugouSingerPageController::openAlbumMore(int row) {
-    const QVariantMap a = rowAt(row);
-    if (!a.isEmpty()) Async::startDetached(runAlbumMore(a), "kugou singer album sheet");
+    if (const StreamingRow* a = model()->rowAt(row)) Async::startDetached(runAlbumMore(*a), "kugou singer album sheet");
 }
 
-QCoro::Task<> KugouSingerPageController::runAlbumMore(QVariantMap album) {
+QCoro::Task<> KugouSingerPageController::runAlbumMore(StreamingRow album) {
     QPointer<KugouSingerPageController> self(this);
-    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
-    if (!sheet) co_return;
-    const QString singer = album.value("singer").toString().isEmpty() ? displayName() : album.value("singer").toString();
-    const auto chosen = co_await sheet->showSongActionSheet(
-        {.title = album.value("title").toString(),
-         .artist = singer,
-         .artwork = album.value("cover").toString(),
-         .options = KugouPageActions::albumMoreOptions(QStringLiteral("assets/images/svg/icon_kugou_add_play.svg"))});
-    if (!self || !chosen.ok() || !m_services) co_return;
+    if (!m_services) co_return;
     const KugouMineServices::Links links = m_services->links();
-    if (chosen.value() == KugouPageActions::kQueueAlbum) {
-        album.insert("singer", singer);
-        const QString said = co_await KugouPageActions::queueAlbum(
-            links.device, album, {QStringLiteral("singer_album"), m_singerId.trimmed(), displayName() + QStringLiteral("的专辑"), {}});
-        if (self) emit hint(said);
-    } else if (chosen.value() == KugouPageActions::kCollectAlbum) {
-        const QString id = album.value("id").toString().trimmed();
-        if (id.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法收藏"));
-        if (m_collectBusy) co_return;
-        m_collectBusy = true;
-        co_await m_account->restore();
-        if (!self) co_return;
-        const QString said = co_await KugouPageActions::collectAlbum(links.favorites, id);
-        if (!self) co_return;
-        m_collectBusy = false;
-        emit hint(said);
-    }
+    const QString singer = KugouRowRecord::of(album.record).singer;
+    const QString said = co_await m_albumMore->open(
+        {links.sheet, links.device, links.favorites}, album, singer.isEmpty() ? displayName() : singer,
+        {QStringLiteral("singer_album"), m_singerId.trimmed(), displayName() + QStringLiteral("的专辑"), {}});
+    if (self && !said.isEmpty()) emit hint(said);
 }
 
 void KugouSingerPageController::openSongsPage() {

@@ -9,9 +9,11 @@
 #include <qqmlregistration.h>
 
 class KugouAccountCheck;
+class KugouAlbumMore;
 class KugouMineServices;
 class StreamingRowModel;
 class MusicProvider;
+class StreamingLoadState;
 class StreamingPlayFeedback;
 
 // A Kugou singer's pages: the detail ("detail": the profile, six hot songs,
@@ -27,6 +29,7 @@ class APP_EXPORT KugouSingerPageController : public QObject, private StreamingLi
     Q_MOC_INCLUDE("providers/music_provider.h")
     Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_play_feedback.h")
     Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_row_model.h")
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
     Q_PROPERTY(QString mode MEMBER m_mode NOTIFY changed)
@@ -40,7 +43,8 @@ class APP_EXPORT KugouSingerPageController : public QObject, private StreamingLi
     Q_PROPERTY(QString listTitle READ listTitle NOTIFY detailChanged)
     Q_PROPERTY(StreamingRowModel* hotSongs READ hotSongs CONSTANT)
     Q_PROPERTY(StreamingRowModel* albums READ albums CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY detailChanged)
+    // The detail's load: its spinner, its failure (only when nothing of the singer came), or its parts.
+    Q_PROPERTY(StreamingLoadState* detailState READ detailState CONSTANT)
     Q_PROPERTY(QString errorText READ errorText NOTIFY detailChanged)
     Q_PROPERTY(bool hasContent READ hasContent NOTIFY detailChanged)
     Q_PROPERTY(bool followed READ followed NOTIFY followChanged)
@@ -74,8 +78,8 @@ public:
     // The detail's hot songs: the list page's rows, as the songs page's are.
     StreamingRowModel* hotSongs() const { return model(); }
     StreamingRowModel* albums() const { return m_albumRows; }
-    bool loading() const { return m_loading; }
-    QString errorText() const { return m_error; }
+    StreamingLoadState* detailState() const { return m_detailState; }
+    QString errorText() const;
     bool hasContent() const;
     bool followed() const { return m_followed; }
     StreamingRowModel* model() const;
@@ -117,7 +121,6 @@ signals:
 
 private:
     bool isDetail() const { return m_mode == QLatin1String("detail"); }
-    QVariantMap rowAt(int row) const;
     QCoro::Task<> runDetail();
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int index);
     QCoro::Task<> runFollowState();
@@ -129,26 +132,22 @@ private:
     StreamingSongActions* songActions() const override;
     StreamingRow sheetRow(StreamingRow row) const override;
     QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override;
-    QCoro::Task<> runAlbumMore(QVariantMap album);
+    QCoro::Task<> runAlbumMore(StreamingRow album);
     QCoro::Task<> openOtherSinger(QString name);
-    QVariantMap albumRow(const QString& id, const QString& name, const QString& singer, const QString& cover,
-                         const QString& quality, const QString& publishTime, const QString& year,
-                         const QString& intro, const QString& separator) const;
 
     QPointer<KugouMineServices> m_services;
     QPointer<MusicProvider> m_music;
     QString m_mode = QStringLiteral("detail");
     QString m_singerId, m_name, m_image, m_intro;
     qint64 m_total = 0;
-    bool m_loading = true;
-    QString m_error;
     bool m_followed = false;
     bool m_followBusy = false;
-    bool m_collectBusy = false;
     quint64 m_detailSerial = 0;
     StreamingListPage* m_page = nullptr;
     StreamingRowModel* m_albumRows = nullptr;
     KugouAccountCheck* m_account = nullptr;
+    KugouAlbumMore* m_albumMore = nullptr;
+    StreamingLoadState* m_detailState = nullptr;
     int m_sort = 0;
     QString m_localeName;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "features/unified_favorites/domain/favorite_records.h"
 #include <optional>
 
@@ -8,10 +9,12 @@
 // hub items: the failure of a read, the cursor a section pages by, offset
 // pages, and how a failed sign-in check shows on the hub.
 
-// Why a read failed: the service's text, and whether no answer came at all.
+// Why a read failed: the service's text, and whether no answer came at all;
+// where the service keeps it, the read's own failure (its kind, the HTTP status).
 struct APP_EXPORT StreamingFavoriteFailure {
     QString message;
     bool transport = false;
+    std::optional<Failure> cause;
 };
 template <class T>
 using StreamingFavoriteRead = Expected<T, StreamingFavoriteFailure>;
