@@ -367,7 +367,6 @@ ROW_MODEL_HOLDERS = {
     'features/netease_music/presentation/netease_song_sheet.h': OPTIONS + ' (the song sheet and its playlist picker)',
     'features/qq_music/presentation/qq_music_new_content_controller.h': NOT_YET + ': the new releases and their filters',
     'features/qq_music/presentation/qq_music_page_views.h': LANES,
-    'features/qq_music/presentation/qq_music_paged_list.h': NOT_YET + ': the library page',
 }
 
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <QTest>
 
-// QQ Music's list pages (playlist, album, rank, singer) over the kit's list
+// QQ Music's list pages (playlist, album, rank, singer, liked songs) over the kit's list
 // page, as a subscriber meets them at both desktop sizes in English and
 // Arabic: a failed first page in the kit's
 // words with Retry and Play All held back, a failed next page's footer retry
@@ -34,6 +34,10 @@ struct ListPageKind {
     QString model;   // the controller's property holding the rows
     int firstPage;
     int whole;
+    // The first page's Retry, the text its failure shows in, and Play All (none: the page has none).
+    QString retry = u"qq-detail-retry"_qs;
+    QString retryText = u"qq-detail-retry"_qs;
+    QString playAll = u"qq-detail-play-all"_qs;
 };
 
 ListPageKind listPageKind(const QString& kind) {
@@ -42,6 +46,10 @@ ListPageKind listPageKind(const QString& kind) {
                 {{"artist", QVariantMap{{"id", "500"}, {"name", "Singer"}, {"mid", "smid500"}}}, {"initiallyFollowed", false}},
                 u"/qq/music/detail/artist"_qs, u"page"_qs, u"1"_qs, u"qq-artist-song-"_qs, u"qq-artist-list"_qs,
                 u"qq-artist-footer-retry"_qs, u"songs"_qs, 20, 25};
+    if (kind == u"liked")
+        return {u"QqMusicSongCollectionPage"_qs, u"qq-library-page-liked"_qs, {{"kind", "liked"}},
+                u"/qq/music/mine/liked/songs"_qs, u"cursor"_qs, u"c5"_qs, u"qq-library-song-"_qs, u"qq-library-rows"_qs,
+                u"qq-library-footer-retry"_qs, u"rows"_qs, 5, 10, u"qq-error-retry"_qs, u"qq-error-text"_qs, {}};
     const auto detail = [&kind](QJsonObject item, const QString& paging, const QString& second) {
         return ListPageKind{u"QqMusicContentDetailPage"_qs, u"qq-content-detail-page"_qs,
                             {{"item", item.toVariantMap()}, {"detailKind", kind}, {"initiallyCollected", false}},
@@ -53,6 +61,11 @@ ListPageKind listPageKind(const QString& kind) {
                       u"page"_qs, u"1"_qs);
     if (kind == u"rank") return detail({{"resourceType", "rank"}, {"id", "26"}, {"title", "Rank"}}, u"page"_qs, u"1"_qs);
     return detail({{"resourceType", "playlist"}, {"id", "p1"}, {"folderId", "9001"}, {"title", "List"}}, u"cursor"_qs, u"c1"_qs);
+}
+
+QString retryText(const ConnectedShellStage& shell, const ListPageKind& page) {
+    QQuickItem* text = shell.item(page.retryText);
+    return text && text->isVisible() ? text->property("text").toString() : QString();
 }
 
 QString markOf(const ConnectedShellStage& shell, const ListPageKind& page, int row) {
@@ -113,7 +126,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("locale");
-        for (const char* kind : {"playlist", "album", "rank", "singer"})
+        for (const char* kind : {"playlist", "album", "rank", "singer", "liked"})
             for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
                 for (const char* locale : {"en", "ar"})
                     QTest::addRow("%s %dx%d %s", kind, size.width(), size.height(), locale)
@@ -138,13 +151,13 @@ private slots:
         const auto rows = [&] { return controller->property(page.model.toLatin1().constData()).value<QAbstractItemModel*>()->rowCount(); };
         const QString localeName = controller->property("localeName").toString();
         const QString unavailable = StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, localeName);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.retryText().isEmpty(), 15'000);
-        QVERIFY2(s.retryText().startsWith(unavailable), qPrintable(s.retryText()));
+        QTRY_VERIFY_WITH_TIMEOUT(!retryText(shell, page).isEmpty(), 15'000);
+        QVERIFY2(retryText(shell, page).startsWith(unavailable), qPrintable(retryText(shell, page)));
         QVERIFY(!shell.item(page.row + u'0'));
         QVERIFY(QuickItems::waitAtRest(shell.window));
-        QVERIFY(!shell.item("qq-detail-play-all")->isEnabled());
+        if (!page.playAll.isEmpty()) QVERIFY(!shell.item(page.playAll)->isEnabled());
         QVERIFY(!shell.shot("qq_list_failed_" + suffix).isEmpty());
-        QMetaObject::invokeMethod(controller, "playAll");
+        if (!page.playAll.isEmpty()) QMetaObject::invokeMethod(controller, "playAll");
         QCOMPARE(plays(shell), 0);
 
         // Retry, pressed where it is drawn, loads the first page; Play All comes back.
@@ -152,13 +165,15 @@ private slots:
         s.qq.detailPages = 2;
         s.qq.artistSongCount = 25;
         s.qq.artistSongsFromCatalogue = true;
+        s.qq.liked = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        s.qq.likedPageSize = 5;
         s.qq.holdDetailNextPages = true;
         const int asked = shell.player.requestCount(page.path);
-        QVERIFY(shell.pressAtRest("qq-detail-retry"));
+        QVERIFY(shell.pressAtRest(page.retry));
         QVERIFY(shell.waitFor(page.row + u'4', 15'000));
         QCOMPARE(rows(), page.firstPage);
         QCOMPARE(shell.player.requestCount(page.path), asked + 1);
-        QTRY_VERIFY(shell.item("qq-detail-play-all")->isEnabled());
+        if (!page.playAll.isEmpty()) QTRY_VERIFY(shell.item(page.playAll)->isEnabled());
         QVERIFY(QuickItems::waitAtRest(shell.window));
         QVERIFY(!shell.shot("qq_list_loaded_" + suffix).isEmpty());
 

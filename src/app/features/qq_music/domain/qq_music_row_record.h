@@ -3,7 +3,7 @@
 #include <QString>
 #include <qqmlregistration.h>
 
-// What a QQ Music song row carries beside the shared row: the texts its
+// What a QQ Music row (a song, a card) carries beside the shared row: the texts its
 // delegate draws and the song's id and mid its playing mark is matched by.
 struct QqMusicRowRecord {
     Q_GADGET
@@ -19,6 +19,8 @@ struct QqMusicRowRecord {
     Q_PROPERTY(bool available MEMBER available)
     Q_PROPERTY(QString songId MEMBER songId)
     Q_PROPERTY(QString songMid MEMBER songMid)
+    // An own playlist's folder (its delete names it); empty for anything else.
+    Q_PROPERTY(QString folderId MEMBER folderId)
 
 public:
     bool operator==(const QqMusicRowRecord&) const = default;
@@ -33,5 +35,6 @@ public:
     bool available = false;
     QString songId;
     QString songMid;
+    QString folderId;
 };
 Q_DECLARE_METATYPE(QqMusicRowRecord)

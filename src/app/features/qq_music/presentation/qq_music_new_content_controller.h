@@ -1,7 +1,8 @@
 #pragma once
 #include "app_export.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
-#include "features/qq_music/presentation/qq_music_paged_list.h"
+#include "features/qq_music/presentation/qq_music_listing_rules.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>
