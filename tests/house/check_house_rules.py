@@ -365,7 +365,7 @@ ROW_MODEL_HOLDERS = {
     'features/netease_music/presentation/netease_recommend_tab_controller.h': LANES,
     'features/netease_music/presentation/netease_search_page_controller.h': NOT_YET + ': the search page (its hot list comes whole)',
     'features/netease_music/presentation/netease_song_sheet.h': OPTIONS + ' (the song sheet and its playlist picker)',
-    'features/qq_music/presentation/qq_music_new_content_controller.h': NOT_YET + ': the new releases and their filters',
+    'features/qq_music/presentation/qq_music_new_content_controller.h': OPTIONS + " (the new releases' filters)",
     'features/qq_music/presentation/qq_music_page_views.h': LANES,
 }
 

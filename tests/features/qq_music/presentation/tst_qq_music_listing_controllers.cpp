@@ -396,27 +396,33 @@ private slots:
         s.follow(c);
         c.setContentType("songs");
         c.start();
+        const auto firstTitle = [&c] {
+            const StreamingRow* row = c.model()->rowAt(0);
+            return row ? row->title : QString();
+        };
         QTRY_COMPARE(c.selectedFilterId(), QString("1"));
+        QTRY_VERIFY(c.model()->state()->loaded());
         QCOMPARE(s.f.player.requests("/qq/music/browse/new-songs").first().queryValue("tag"), QString());
-        QCOMPARE(c.view(), QString("items"));
+        QVERIFY(c.model()->state()->loaded());
         s.qq.heldNewContentFilters = {"2"};
         c.selectFilter("2");
-        QCOMPARE(c.view(), QString("loading"));
+        QVERIFY(c.model()->state()->loading());
+        QCOMPARE(c.model()->rowCount(), 0);  // another filter's rows never stand under its load
         QTRY_COMPARE(s.f.player.heldCount(), 1);
         c.selectFilter("1");  // answered before: shown at once, no request
-        QCOMPARE(c.view(), QString("items"));
+        QVERIFY(c.model()->state()->loaded());
         QCOMPARE(s.f.player.requestCount("/qq/music/browse/new-songs"), 2);
         c.selectFilter("3");
-        QTRY_COMPARE(c.model()->recordAt(0).toMap().value("title").toString(), QString("QQ Song 9"));
+        QTRY_COMPARE(firstTitle(), QString("QQ Song 9"));
         QSignalSpy changed(&c, &QqMusicNewContentController::changed);
         FakeReply late = FakeReply::json(
             R"({"code":200,"data":{"filters":[{"id":"2","title":"Tag 2"}],"selectedFilterId":"2","items":[{"songId":"1006","songMid":"qqmid6","title":"QQ Song 6","playable":true}]}})");
         s.f.player.releaseHeld(late);
         QTRY_VERIFY(!changed.isEmpty());
         QCOMPARE(c.selectedFilterId(), QString("3"));
-        QCOMPARE(c.model()->recordAt(0).toMap().value("title").toString(), QString("QQ Song 9"));
+        QCOMPARE(firstTitle(), QString("QQ Song 9"));
         c.selectFilter("2");
-        QCOMPARE(c.model()->recordAt(0).toMap().value("title").toString(), QString("QQ Song 6"));
+        QCOMPARE(firstTitle(), QString("QQ Song 6"));
         QCOMPARE(s.f.player.requestCount("/qq/music/browse/new-songs"), 3);
         c.activate(0);
         QTRY_COMPARE(s.f.player.requestCount("/qq/music/playlist"), 1);
