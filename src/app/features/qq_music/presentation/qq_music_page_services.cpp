@@ -1,10 +1,10 @@
 #include "features/qq_music/presentation/qq_music_page_services.h"
 #include "data/services/session/current_device_source.h"
-#include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/qq_music_service.h"
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/navigation/streaming_service_for_qml.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/music_provider.h"
 
 QqMusicPageServices::QqMusicPageServices(QqMusicService* service, MusicProvider* music, QObject* parent)
@@ -14,8 +14,8 @@ QqMusicPageServices::QqMusicPageServices(QqMusicService* service, MusicProvider*
         connect(m_music, &MusicProvider::trackChanged, this, &QqMusicPageServices::playbackChanged);
         connect(m_music, &MusicProvider::contractChanged, this, &QqMusicPageServices::playbackChanged);
     }
-    if (QqMusicDeviceControl* control = m_service ? m_service->deviceControl() : nullptr)
-        connect(&control->feedback(), &QqMusicPlaybackFeedback::changed, this, &QqMusicPageServices::playbackChanged);
+    if (StreamingPlayFeedback* feedback = m_service ? m_service->playFeedback() : nullptr)
+        connect(feedback, &StreamingPlayFeedback::changed, this, &QqMusicPageServices::playbackChanged);
 }
 
 QqMusicPageServices* QqMusicPageServices::create(QQmlEngine*, QJSEngine*) {

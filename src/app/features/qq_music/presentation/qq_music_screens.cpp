@@ -5,6 +5,7 @@
 #include "features/qq_music/application/qq_music_now_playing.h"
 #include "features/qq_music/application/qq_music_player_hand_over.h"
 #include "features/qq_music/application/qq_music_recent_song_actions.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
@@ -14,9 +15,10 @@
 #include <QJSEngine>
 #include <QJsonObject>
 
-QqMusicScreens::QqMusicScreens(QqMusicClient& client, QqMusicDeviceControl& control, QObject* parent)
+QqMusicScreens::QqMusicScreens(QqMusicClient& client, QqMusicDeviceControl& control, StreamingPlayFeedback& feedback,
+                               QObject* parent)
     : QObject(parent), m_client(client), m_control(control) {
-    connect(&m_control.feedback(), &QqMusicPlaybackFeedback::changed, this, [this] {
+    connect(&feedback, &StreamingPlayFeedback::changed, this, [this] {
         ++m_playbackRevision;
         emit playbackChanged();
     });
@@ -94,6 +96,6 @@ QCoro::Task<> QqMusicScreens::runSongSheet(StreamingRow row, QVariantMap song) {
 
 QString QqMusicScreens::visualState(const QVariantMap& item) const {
     return QqMusicPlayerHandOver::visualState(QqMusicItem::fromJson(QJsonObject::fromVariantMap(item)),
-                                              m_control.feedback(), m_nowPlaying);
+                                              m_control, m_nowPlaying);
 }
 #include "moc_qq_music_screens.cpp"

@@ -13,6 +13,7 @@ class QJSEngine;
 class QQmlEngine;
 class QqMusicClient;
 class QqMusicDeviceControl;
+class StreamingPlayFeedback;
 class QqMusicNowPlaying;
 class StreamingSongActions;
 class ToastUtils;
@@ -28,7 +29,8 @@ class APP_EXPORT QqMusicScreens : public QObject, public QqMusicSongSheets {
     Q_PROPERTY(int playbackRevision READ playbackRevision NOTIFY playbackChanged)
 
 public:
-    QqMusicScreens(QqMusicClient& client, QqMusicDeviceControl& control, QObject* parent = nullptr);
+    QqMusicScreens(QqMusicClient& client, QqMusicDeviceControl& control, StreamingPlayFeedback& feedback,
+                   QObject* parent = nullptr);
     ~QqMusicScreens() override;
     static QqMusicScreens* create(QQmlEngine*, QJSEngine*);
 
