@@ -4,6 +4,7 @@
 #include "features/qq_music/application/qq_music_now_playing.h"
 #include "features/qq_music/application/qq_music_recent_song_actions.h"
 #include "features/qq_music/application/qq_music_song_sheets.h"
+#include "features/qq_music/domain/qq_music_row_record.h"
 #include "features/qq_music/domain/qq_music_track_identity.h"
 #include <algorithm>
 
@@ -61,6 +62,6 @@ QCoro::Task<Outcome<QqMusicSongSheetChoice>> QqMusicPlayerHandOver::showSongActi
         co_await m_sheets->openRowSheet(QqMusicRecentSongActions::rowFor(item, false));
     if (!answer.ok()) co_return answer.failure();
     // The search results open the album or singer chosen themselves.
-    co_return QqMusicSongSheetChoice{answer->chosen, QJsonObject::fromVariantMap(answer->chosenRow.record.toMap()),
+    co_return QqMusicSongSheetChoice{answer->chosen, answer->chosenRow.record.value<QqMusicRowRecord>().item,
                                      answer->favourite};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QJsonObject>
 #include <QMetaType>
 #include <QString>
 #include <qqmlregistration.h>
@@ -36,5 +37,8 @@ public:
     QString songId;
     QString songMid;
     QString folderId;
+    // A song sheet's row: the song as the player sent it, and whether it may be named by identity alone.
+    QJsonObject item;
+    bool sheetByIdentity = false;
 };
 Q_DECLARE_METATYPE(QqMusicRowRecord)
