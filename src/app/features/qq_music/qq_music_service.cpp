@@ -20,7 +20,7 @@ struct QqMusicService::Parts {
     Parts(ApiService& transport, Clock& clock)
         : api(transport), client(api, clock), feedback(clock), marking(feedback), control(client, marking),
           handOver(control, nullptr), checks(clock), searchClient(client), favoriteClient(client),
-          favoriteSource(favoriteClient, clock), hub(control), screens(client, control, feedback), recentActions(screens, client),
+          favoriteSource(favoriteClient, clock), hub(control), screens(client, control), recentActions(screens, client),
           clock(clock) {
         handOver.useSongSheets(&screens);
         hub.useSongActions(&recentActions, &screens);
@@ -106,10 +106,6 @@ std::unique_ptr<QqMusicHomeProvider> QqMusicService::createHomeProvider(QObject*
     return home;
 }
 
-QString QqMusicService::playbackVisualState(const QqMusicItem& item) const {
-    return QqMusicPlayerHandOver::visualState(item, m_parts->control, m_parts->nowPlaying.get());
-}
-
 void QqMusicService::useSearch(std::unique_ptr<QqMusicSearch> search) {
     m_search = std::move(search);
     if (m_parts->full) m_search->useResultsControls(m_parts->handOver);
@@ -119,5 +115,4 @@ void QqMusicService::useSearch(std::unique_ptr<QqMusicSearch> search) {
 void QqMusicService::useNowPlaying(const MusicProvider& music) {
     m_parts->nowPlaying = std::make_unique<QqMusicProviderNowPlaying>(music);
     m_parts->handOver.useNowPlaying(m_parts->nowPlaying.get());
-    m_parts->screens.useNowPlaying(m_parts->nowPlaying.get(), &music);
 }

@@ -68,8 +68,6 @@ public:
     // A QQ Music page's state over the one client, dropped when another player
     // becomes current; null over the transport alone.
     std::unique_ptr<QqMusicHomeProvider> createHomeProvider(QObject* parent = nullptr);
-    // How a song row shows `item`: "playing", "preparing", "paused" or "idle".
-    QString playbackVisualState(const QqMusicItem& item) const;
 
 private:
     struct Parts;

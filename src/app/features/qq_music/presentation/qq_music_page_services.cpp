@@ -4,19 +4,10 @@
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/navigation/streaming_service_for_qml.h"
-#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/music_provider.h"
 
 QqMusicPageServices::QqMusicPageServices(QqMusicService* service, MusicProvider* music, QObject* parent)
-    : QObject(parent), m_service(service), m_music(music) {
-    if (m_music) {
-        connect(m_music, &MusicProvider::appTrackChanged, this, &QqMusicPageServices::playbackChanged);
-        connect(m_music, &MusicProvider::trackChanged, this, &QqMusicPageServices::playbackChanged);
-        connect(m_music, &MusicProvider::contractChanged, this, &QqMusicPageServices::playbackChanged);
-    }
-    if (StreamingPlayFeedback* feedback = m_service ? m_service->playFeedback() : nullptr)
-        connect(feedback, &StreamingPlayFeedback::changed, this, &QqMusicPageServices::playbackChanged);
-}
+    : QObject(parent), m_service(service), m_music(music) {}
 
 QqMusicPageServices* QqMusicPageServices::create(QQmlEngine*, QJSEngine*) {
     auto* service = streamingServiceForQml<QqMusicService>();
