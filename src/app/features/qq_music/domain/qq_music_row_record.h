@@ -22,6 +22,9 @@ struct QqMusicRowRecord {
     Q_PROPERTY(QString songMid MEMBER songMid)
     // An own playlist's folder (its delete names it); empty for anything else.
     Q_PROPERTY(QString folderId MEMBER folderId)
+    // The recommend tab's cards: the for-you banner's caption, and whether the daily card opens.
+    Q_PROPERTY(QString caption MEMBER caption)
+    Q_PROPERTY(bool enabled MEMBER enabled)
 
 public:
     bool operator==(const QqMusicRowRecord&) const = default;
@@ -37,6 +40,8 @@ public:
     QString songId;
     QString songMid;
     QString folderId;
+    QString caption;
+    bool enabled = false;
     // A song sheet's row: the song as the player sent it, and whether it may be named by identity alone.
     QJsonObject item;
     bool sheetByIdentity = false;
