@@ -16,6 +16,7 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/qq_music_service.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "fake_player.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "generated_plugin_registrant.h"
@@ -120,11 +121,10 @@ private slots:
         auto* qq = dynamic_cast<QqMusicService*>(m_app->streamingServices().byPackage(QStringLiteral("com.vessany.qqmusic")));
         QVERIFY(qq && qq->deviceControl());
         QSignalSpy announced(&m_app->streamingServices().playbackMarks(), &StreamingPlaybackMarks::changed);
-        const auto token = qq->deviceControl()->feedback().begin(
-            QqMusicItem::fromJson({{"resourceType", "song"}, {"songMid", "001xyz"}, {"title", "Q1"}}), true);
-        QVERIFY(token);
+        QVERIFY(qq->playFeedback());
+        const quint64 token = qq->playFeedback()->begin(QStringLiteral("qqmusic:song:mid:001xyz"));
         QCOMPARE(announced.size(), 1);
-        qq->deviceControl()->feedback().clear(*token);
+        qq->playFeedback()->drop(token);
         QCOMPARE(announced.size(), 2);
     }
 

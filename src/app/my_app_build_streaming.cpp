@@ -23,8 +23,8 @@
 #include "features/apple_music/apple_music_service.h"
 #include "data/services/streaming/streaming_playback_staging.h"
 #include "features/netease_music/netease_music_service.h"
-#include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/qq_music_service.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/music_provider.h"
 
 namespace {
@@ -87,8 +87,8 @@ void MyApp::Members::connectStreamingPlayback() {
         qq->useToasts(*m_toasts);
         // Its preparing mark ends on its own clock (the player's report, a refusal, 30 s): lists of
         // its songs outside its own pages (the search results) draw it again then.
-        if (QqMusicDeviceControl* control = qq->deviceControl())
-            QObject::connect(&control->feedback(), &QqMusicPlaybackFeedback::changed, &m_streamingServices->playbackMarks(),
+        if (StreamingPlayFeedback* feedback = qq->playFeedback())
+            QObject::connect(feedback, &StreamingPlayFeedback::changed, &m_streamingServices->playbackMarks(),
                              &StreamingPlaybackMarks::announce);
     }
     // A NetEase song sent to the player stops "preparing" once the player reports it.

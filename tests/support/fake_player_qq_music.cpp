@@ -193,8 +193,14 @@ void FakePlayerQqMusic::install(FakePlayer& player) {
                                [this, k = QString::fromLatin1(kind)](const RecordedRequest& r) {
                                    return FakeReply::json(searchReply(r, k));
                                });
-    player.setRouteHandler("GET", "/qq/music/mine/liked/songs",
-                           [this](const RecordedRequest& r) { return FakeReply::json(likedReply(r)); });
+    player.setRouteHandler("GET", "/qq/music/mine/liked/songs", [this](const RecordedRequest& r) {
+        if (holdDetailNextPages && !r.queryValue("cursor").isEmpty()) {
+            FakeReply held;
+            held.action = FakeReply::Action::Hold;
+            return held;
+        }
+        return FakeReply::json(likedReply(r));
+    });
     player.setRouteHandler("GET", "/qq/music/mine/playlists",
                            [this](const RecordedRequest& r) { return FakeReply::json(itemsPage(ownPlaylists, r)); });
     player.setRouteHandler("GET", "/qq/music/mine/collected/playlists", [this](const RecordedRequest& r) {

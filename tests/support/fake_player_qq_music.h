@@ -110,7 +110,7 @@ public:
     int detailPageSongs = 5;
     bool detailEmptyCursor = false;
     QJsonObject detailExtra;
-    // Pages after the first (the singer's too) are held until the test releases them.
+    // Pages after the first (the singer's and the liked songs' too) are held until the test releases them.
     bool holdDetailNextPages = false;
     // Collecting an album or playlist: refused (code 1), or held until released.
     bool refuseCollect = false;

@@ -2,6 +2,7 @@
 #include "fake_player_qq_music.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "features/qq_music/application/qq_music_hub.h"
+#include "features/qq_music/qq_music_feedback_marking.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
@@ -59,8 +60,9 @@ private slots:
         QVERIFY(f.start(false));
         QqMusicApi api(*f.api);
         QqMusicClient client(api, f.clock);
-        QqMusicPlaybackFeedback feedback(f.clock);
-        QqMusicDeviceControl control(client, feedback);
+        StreamingPlayFeedback feedback(f.clock);
+        QqMusicFeedbackMarking marking(feedback);
+        QqMusicDeviceControl control(client, marking);
         QqMusicHub hub(control);
         FavoriteItem item = qq_hub_test::liked(1);
         item.resourceType = FavoriteResourceType(type);
@@ -109,8 +111,9 @@ private slots:
         QVERIFY(f.start(false));
         QqMusicApi api(*f.api);
         QqMusicClient client(api, f.clock);
-        QqMusicPlaybackFeedback feedback(f.clock);
-        QqMusicDeviceControl control(client, feedback);
+        StreamingPlayFeedback feedback(f.clock);
+        QqMusicFeedbackMarking marking(feedback);
+        QqMusicDeviceControl control(client, marking);
         QqMusicHub hub(control);
         ThirdPartyMusicInfo track;
         if (!songPath.isEmpty()) track.songPath = songPath;
@@ -132,8 +135,9 @@ private slots:
         f.player.setRoute("POST", "/qq/music/playlist", FakeReply::json(R"({"code":200})"));
         QqMusicApi api(*f.api);
         QqMusicClient client(api, f.clock);
-        QqMusicPlaybackFeedback feedback(f.clock);
-        QqMusicDeviceControl control(client, feedback);
+        StreamingPlayFeedback feedback(f.clock);
+        QqMusicFeedbackMarking marking(feedback);
+        QqMusicDeviceControl control(client, marking);
         QqMusicHub hub(control);
         StreamingHub& favourites = hub;
         QList<FavoriteItem> section;
@@ -143,7 +147,7 @@ private slots:
         QCOMPARE(body.value("tracks").toArray().size(), 500);
         QCOMPARE(body.value("currentIndex").toInt(), 400);
         QCOMPARE(body.value("tracks").toArray().first().toObject().value("songMid").toString(), QString("qqmid2000"));
-        QVERIFY(feedback.matches(QString(), "qqmid2400"));
+        QVERIFY(control.pendingKeys().contains(QqMusicDeviceControl::songIdentities(QString(), "qqmid2400").first()));
         QCOMPARE(ApiTestFixture::await(favourites.play(section.at(10), section)).message(), QqMusicHub::kNotPlayable);
         QCOMPARE(f.player.requestCount("/qq/music/playlist"), 1);
     }
@@ -155,8 +159,9 @@ private slots:
         qq.install(f.player);
         QqMusicApi api(*f.api);
         QqMusicClient client(api, f.clock);
-        QqMusicPlaybackFeedback feedback(f.clock);
-        QqMusicDeviceControl control(client, feedback);
+        StreamingPlayFeedback feedback(f.clock);
+        QqMusicFeedbackMarking marking(feedback);
+        QqMusicDeviceControl control(client, marking);
         QqMusicHub hub(control);
         StreamingQueuePlayer& player = hub;
         const QList<CurrentPlaylistItem> window{qq_hub_test::entry("qqmusic:song:mid:qqmid1"),
@@ -167,14 +172,14 @@ private slots:
         QCOMPARE(body.value("currentIndex").toInt(), 1);
         QCOMPARE(body.value("tracks").toArray(),
                  QJsonArray({QJsonObject{{"songMid", "qqmid1"}, {"songType", 0}}, QJsonObject{{"songId", 1003}, {"songType", 0}}}));
-        QVERIFY(feedback.matches("1003", QString()));
+        QVERIFY(control.pendingKeys().contains(QqMusicDeviceControl::songIdentities("1003", QString()).first()));
 
         // Another service's entry sends nothing; the player's refusal is shown in its own words.
         QCOMPARE(ApiTestFixture::await(player.play(window.at(1), {}, window, 1)).message(), QqMusicHub::kNotPlayable);
         qq.playReply = R"({"code":1,"message":" 版权受限 "})";
         QCOMPARE(ApiTestFixture::await(player.play(window.at(0), {}, window, 0)).message(), QString("版权受限"));
         QCOMPARE(f.player.requestCount("/qq/music/playlist"), 2);
-        QVERIFY(!feedback.pending());
+        QVERIFY(!control.pending());
     }
 };
 

@@ -4,6 +4,8 @@
 #include "presentation/l10n/ui_text_context.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/main_tab_controller.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/toast_utils.h"
 #include "qq_music_shell_stage.h"
 #include "quick_items.h"
@@ -252,7 +254,8 @@ private slots:
         QVERIFY(s.pressAtRest("qq-filter-tab-2"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
         QVERIFY(s.pressAtRest("qq-filter-tab-3"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.controllerOf("qq-new-content-page")->property("view").toString(), QString("items"), 10'000);
+        const auto* shown = s.controllerOf("qq-new-content-page")->property("model").value<StreamingRowModel*>();
+        QTRY_VERIFY_WITH_TIMEOUT(shown->state()->loaded() && shown->rowCount() > 0, 10'000);
         s.player.releaseHeld(FakeReply::json(
             R"({"code":200,"data":{"selectedFilterId":"2","items":[{"songId":"1006","songMid":"qqmid6","title":"QQ Song 6","playable":true}]}})"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 0, 10'000);

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <QTest>
 
-// QQ Music's list pages (playlist, album, rank, singer) over the kit's list
+// QQ Music's list pages (playlist, album, rank, singer, liked songs) over the kit's list
 // page, as a subscriber meets them at both desktop sizes in English and
 // Arabic: a failed first page in the kit's
 // words with Retry and Play All held back, a failed next page's footer retry
@@ -34,6 +34,10 @@ struct ListPageKind {
     QString model;   // the controller's property holding the rows
     int firstPage;
     int whole;
+    // The first page's Retry, the text its failure shows in, and Play All (none: the page has none).
+    QString retry = u"qq-detail-retry"_qs;
+    QString retryText = u"qq-detail-retry"_qs;
+    QString playAll = u"qq-detail-play-all"_qs;
 };
 
 ListPageKind listPageKind(const QString& kind) {
@@ -42,6 +46,10 @@ ListPageKind listPageKind(const QString& kind) {
                 {{"artist", QVariantMap{{"id", "500"}, {"name", "Singer"}, {"mid", "smid500"}}}, {"initiallyFollowed", false}},
                 u"/qq/music/detail/artist"_qs, u"page"_qs, u"1"_qs, u"qq-artist-song-"_qs, u"qq-artist-list"_qs,
                 u"qq-artist-footer-retry"_qs, u"songs"_qs, 20, 25};
+    if (kind == u"liked")
+        return {u"QqMusicSongCollectionPage"_qs, u"qq-library-page-liked"_qs, {{"kind", "liked"}},
+                u"/qq/music/mine/liked/songs"_qs, u"cursor"_qs, u"c5"_qs, u"qq-library-song-"_qs, u"qq-library-rows"_qs,
+                u"qq-library-footer-retry"_qs, u"rows"_qs, 5, 10, u"qq-error-retry"_qs, u"qq-error-text"_qs, {}};
     const auto detail = [&kind](QJsonObject item, const QString& paging, const QString& second) {
         return ListPageKind{u"QqMusicContentDetailPage"_qs, u"qq-content-detail-page"_qs,
                             {{"item", item.toVariantMap()}, {"detailKind", kind}, {"initiallyCollected", false}},
@@ -53,6 +61,11 @@ ListPageKind listPageKind(const QString& kind) {
                       u"page"_qs, u"1"_qs);
     if (kind == u"rank") return detail({{"resourceType", "rank"}, {"id", "26"}, {"title", "Rank"}}, u"page"_qs, u"1"_qs);
     return detail({{"resourceType", "playlist"}, {"id", "p1"}, {"folderId", "9001"}, {"title", "List"}}, u"cursor"_qs, u"c1"_qs);
+}
+
+QString retryText(const ConnectedShellStage& shell, const ListPageKind& page) {
+    QQuickItem* text = shell.item(page.retryText);
+    return text && text->isVisible() ? text->property("text").toString() : QString();
 }
 
 QString markOf(const ConnectedShellStage& shell, const ListPageKind& page, int row) {
@@ -102,6 +115,32 @@ void addSizeLocaleRows() {
 int plays(const ConnectedShellStage& shell) {
     return shell.player.requestCount("/qq/music/playlist") + shell.player.requestCount("/qq/music/single");
 }
+
+// The player takes `pending`'s play but never starts the song: it prepares through the 30 s on the
+// app's clock, then one word (the first of `said`), and the mark goes. Then the player starts
+// `played`'s song: that row plays, the `idle` rows (its namesake among them) do not.
+void pendsThenMarks(Stage& s, const ListPageKind& page, const QSignalSpy& said, const QString& notStarted, int pending,
+                    int played, const QList<int>& idle) {
+    ConnectedShellStage& shell = s.shell;
+    const int before = plays(shell);
+    QVERIFY(pressRow(shell, page, pending));
+    QTRY_COMPARE_WITH_TIMEOUT(plays(shell), before + 1, 10'000);
+    QTRY_COMPARE(markOf(shell, page, pending), u"preparing"_qs);
+    QCOMPARE(markOf(shell, page, played == pending ? idle.first() : played), u"idle"_qs);
+    s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(said.count(), 0);
+    s.clock.advance(1);
+    QTRY_COMPARE(said.count(), 1);
+    QCOMPARE(said.first().value(0).toString(), notStarted);
+    QTRY_COMPARE(markOf(shell, page, pending), u"idle"_qs);
+
+    QVERIFY(pressRow(shell, page, played));
+    QTRY_COMPARE_WITH_TIMEOUT(plays(shell), before + 2, 10'000);
+    s.qq.startTakenSong();
+    QTRY_COMPARE_WITH_TIMEOUT(markOf(shell, page, played), u"playing"_qs, 15'000);
+    for (int row : idle) QCOMPARE(markOf(shell, page, row), u"idle"_qs);
+}
 }  // namespace qq_list_pages_test
 
 using namespace qq_list_pages_test;
@@ -113,7 +152,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("locale");
-        for (const char* kind : {"playlist", "album", "rank", "singer"})
+        for (const char* kind : {"playlist", "album", "rank", "singer", "liked"})
             for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
                 for (const char* locale : {"en", "ar"})
                     QTest::addRow("%s %dx%d %s", kind, size.width(), size.height(), locale)
@@ -138,13 +177,13 @@ private slots:
         const auto rows = [&] { return controller->property(page.model.toLatin1().constData()).value<QAbstractItemModel*>()->rowCount(); };
         const QString localeName = controller->property("localeName").toString();
         const QString unavailable = StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, localeName);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.retryText().isEmpty(), 15'000);
-        QVERIFY2(s.retryText().startsWith(unavailable), qPrintable(s.retryText()));
+        QTRY_VERIFY_WITH_TIMEOUT(!retryText(shell, page).isEmpty(), 15'000);
+        QVERIFY2(retryText(shell, page).startsWith(unavailable), qPrintable(retryText(shell, page)));
         QVERIFY(!shell.item(page.row + u'0'));
         QVERIFY(QuickItems::waitAtRest(shell.window));
-        QVERIFY(!shell.item("qq-detail-play-all")->isEnabled());
+        if (!page.playAll.isEmpty()) QVERIFY(!shell.item(page.playAll)->isEnabled());
         QVERIFY(!shell.shot("qq_list_failed_" + suffix).isEmpty());
-        QMetaObject::invokeMethod(controller, "playAll");
+        if (!page.playAll.isEmpty()) QMetaObject::invokeMethod(controller, "playAll");
         QCOMPARE(plays(shell), 0);
 
         // Retry, pressed where it is drawn, loads the first page; Play All comes back.
@@ -152,13 +191,15 @@ private slots:
         s.qq.detailPages = 2;
         s.qq.artistSongCount = 25;
         s.qq.artistSongsFromCatalogue = true;
+        s.qq.liked = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        s.qq.likedPageSize = 5;
         s.qq.holdDetailNextPages = true;
         const int asked = shell.player.requestCount(page.path);
-        QVERIFY(shell.pressAtRest("qq-detail-retry"));
+        QVERIFY(shell.pressAtRest(page.retry));
         QVERIFY(shell.waitFor(page.row + u'4', 15'000));
         QCOMPARE(rows(), page.firstPage);
         QCOMPARE(shell.player.requestCount(page.path), asked + 1);
-        QTRY_VERIFY(shell.item("qq-detail-play-all")->isEnabled());
+        if (!page.playAll.isEmpty()) QTRY_VERIFY(shell.item(page.playAll)->isEnabled());
         QVERIFY(QuickItems::waitAtRest(shell.window));
         QVERIFY(!shell.shot("qq_list_loaded_" + suffix).isEmpty());
 
@@ -221,6 +262,66 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(toasts().contains(signIn), 10'000);
         QCOMPARE(shell.player.requestCount("/qq/music/login"), checks + 1);
         QCOMPARE(plays(shell), sent);
+        QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
+    }
+
+    // The new songs under their filters: a failed load in the kit's words with its Retry, which
+    // loads; a filter chosen asks for its songs; a play pending until one word at 30 s; marks by
+    // song (two songs of one title); signed out, no play.
+    void newContentRoads_data() {
+        addSizeLocaleRows();
+    }
+    void newContentRoads() {
+        QFETCH(QSize, size);
+        QFETCH(QString, locale);
+        const QString suffix = QStringLiteral("new_songs_%1x%2_%3").arg(size.width()).arg(size.height()).arg(locale);
+        Stage s;
+        QVERIFY2(startAt(s, size, locale), qPrintable(s.shell.screen.errorString()));
+        s.qq.songs[7].title = s.qq.songs[6].title;  // the songs of filter 2
+        ConnectedShellStage& shell = s.shell;
+        const QString path = u"/qq/music/browse/new-songs"_qs;
+        const ListPageKind page{{}, {}, {}, path, u"tag"_qs, {}, u"qq-new-song-"_qs, u"qq-new-content-list"_qs, {}, u"model"_qs, 2, 2};
+        const auto toasts = [&] { return shell.screen.app().toasts().messages(); };
+
+        shell.player.setRoute("GET", path, FakeReply::withStatus(503, R"({"code":503,"message":"upstream down"})"));
+        QVERIFY(shell.screen.app().appNavigator().push(shell.item("discoverScreen"), u"QqMusicNewContentPage"_qs,
+                                                       {{"properties", QVariantMap{{"contentType", "songs"}}}}));
+        QVERIFY(shell.waitFor("qq-new-content-page", 15'000));
+        QObject* controller = shell.item("qq-new-content-page")->property("controller").value<QObject*>();
+        const QString localeName = controller->property("localeName").toString();
+        const QString unavailable = StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, localeName);
+        QTRY_VERIFY_WITH_TIMEOUT(shell.item("qq-error-text") && shell.item("qq-error-text")->isVisible(), 15'000);
+        QCOMPARE(shell.item("qq-error-text")->property("text").toString(), unavailable);
+        QVERIFY(!shell.item("qq-new-song-0"));
+        QVERIFY(QuickItems::waitAtRest(shell.window));
+        QVERIFY(!shell.shot("qq_list_failed_" + suffix).isEmpty());
+
+        // Retry loads the player's chosen filter; another filter's tab asks for its songs.
+        s.qq.install(shell.player);
+        const int asked = shell.player.requestCount(path);
+        QVERIFY(shell.pressAtRest("qq-error-retry"));
+        QVERIFY(shell.waitFor("qq-new-song-1", 15'000));
+        QCOMPARE(shell.player.requestCount(path), asked + 1);
+        QVERIFY(shell.pressAtRest("qq-filter-tab-2"));
+        QTRY_COMPARE_WITH_TIMEOUT(shell.player.requestCount(path), asked + 2, 10'000);
+        QCOMPARE(shell.player.requests(path).last().queryValue(page.paging), u"2"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(controller->property("selectedFilterId").toString(), u"2"_qs, 10'000);
+        QVERIFY(shell.waitFor("qq-new-song-1", 15'000));
+        QVERIFY(QuickItems::waitAtRest(shell.window));
+        QVERIFY(!shell.shot("qq_list_loaded_" + suffix).isEmpty());
+
+        // A song's play pending until one word at 30 s; the player's report marks its row, not its namesake's.
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, localeName);
+        QSignalSpy said(controller, SIGNAL(toast(QString)));
+        pendsThenMarks(s, page, said, notStarted, 0, 1, {0});
+        if (QTest::currentTestFailed()) return;
+
+        // Signed out on the player: a song's tap asks to sign in and sends no play.
+        s.qq.login = FakePlayerQqMusic::Login::signedOut;
+        QVERIFY(pressRow(shell, page, 0));
+        const QString signIn = StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}}, localeName);
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().contains(signIn), 10'000);
+        QCOMPARE(plays(shell), 2);
         QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
     }
 
@@ -319,27 +420,11 @@ private slots:
         QCOMPARE(shell.player.requestCount(page.path), failed + 1);
         QCOMPARE(shell.player.requests(page.path).last().queryValue(page.paging), page.second);
 
-        // A hit the player takes but never starts: pending through the 30 s, then one word.
+        // A hit's play pending until one word at 30 s; the player's report marks its hit, not its namesake's.
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, localeName);
         QSignalSpy said(controller, SIGNAL(toast(QString)));
-        QVERIFY(pressRow(shell, page, 1));
-        QTRY_COMPARE_WITH_TIMEOUT(plays(shell), 1, 10'000);
-        QTRY_COMPARE(markOf(shell, page, 1), u"preparing"_qs);
-        QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
-        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
-        QCoreApplication::processEvents();
-        QCOMPARE(said.count(), 0);
-        s.clock.advance(1);
-        QTRY_COMPARE(said.count(), 1);
-        QCOMPARE(said.first().value(0).toString(), notStarted);
-        QTRY_COMPARE(markOf(shell, page, 1), u"idle"_qs);
-
-        // The player starts the third hit's song: that hit plays, not its namesake beside it.
-        QVERIFY(pressRow(shell, page, 2));
-        QTRY_COMPARE_WITH_TIMEOUT(plays(shell), 2, 10'000);
-        s.qq.startTakenSong();
-        QTRY_COMPARE_WITH_TIMEOUT(markOf(shell, page, 2), u"playing"_qs, 15'000);
-        for (int row : {0, 1, 3}) QCOMPARE(markOf(shell, page, row), u"idle"_qs);
+        pendsThenMarks(s, page, said, notStarted, 1, 2, {0, 1, 3});
+        if (QTest::currentTestFailed()) return;
 
         // Signed out on the player: a hit's tap asks to sign in and sends no play.
         s.qq.login = FakePlayerQqMusic::Login::signedOut;

@@ -20,12 +20,14 @@ private slots:
     }
     void cleanupTestCase() { m_stage.reset(); }
 
-    // The English window: the for-you banner says "For You" once, not "For you" above "For You".
+    // The English window: the for-you banner says "For You" once, not "For you" above "For You",
+    // over its song's caption.
     void forYouBannerInEnglish() {
         SectionStage& s = *m_stage;
         QVERIFY(s.waitFor("qq-for-you-title", 10'000));
         QCOMPARE(s.item("qq-for-you-title")->property("text").toString(), s.ui(u"猜你喜欢"_qs));
         QVERIFY(!s.item("qq-for-you-kicker"));  // not drawn
+        QCOMPARE(s.text("qq-for-you-caption"), u"QQ Song 20 - Singer 0"_qs);
     }
 
     // Eight chips of ten categories; the sheet's choice becomes the third chip and loads.

@@ -14,10 +14,11 @@
 #include "features/qq_music/application/qq_music_recent_song_actions.h"
 #include "features/qq_music/data/qq_music_favorite_source.h"
 #include "features/qq_music/presentation/qq_music_screens.h"
+#include "features/qq_music/qq_music_feedback_marking.h"
 
 struct QqMusicService::Parts {
     Parts(ApiService& transport, Clock& clock)
-        : api(transport), client(api, clock), feedback(clock), control(client, feedback),
+        : api(transport), client(api, clock), feedback(clock), marking(feedback), control(client, marking),
           handOver(control, nullptr), checks(clock), searchClient(client), favoriteClient(client),
           favoriteSource(favoriteClient, clock), hub(control), screens(client, control), recentActions(screens, client),
           clock(clock) {
@@ -27,7 +28,8 @@ struct QqMusicService::Parts {
     }
     QqMusicApi api;
     QqMusicClient client;
-    QqMusicPlaybackFeedback feedback;
+    StreamingPlayFeedback feedback;  // the play path's one pending play
+    QqMusicFeedbackMarking marking;
     QqMusicDeviceControl control;
     QqMusicPlayerHandOver handOver;
     StreamingSearchChecks checks;
@@ -72,9 +74,9 @@ QqMusicService::QqMusicService(ApiService& api, Clock& clock, CurrentDeviceSourc
         const QString key = keyOf();
         if (key == parts->playerKey) return;
         parts->playerKey = key;
-        if (parts->feedback.pending())
+        if (parts->control.pending())
             qCInfo(lcDeviceApi).noquote() << QStringLiteral("[QqMusicService] player changed: preparing mark dropped");
-        parts->feedback.clearAll();
+        parts->control.endPending();
         parts->homes.removeIf([](const QPointer<QqMusicHomeProvider>& h) { return h.isNull(); });
         for (const QPointer<QqMusicHomeProvider>& home : std::as_const(parts->homes)) home->drop();
     });
@@ -94,6 +96,7 @@ void QqMusicService::useToasts(ToastUtils& toasts) { m_parts->screens.useToasts(
 QqMusicClient* QqMusicService::client() { return m_parts->full ? &m_parts->client : nullptr; }
 QqMusicDeviceControl* QqMusicService::deviceControl() { return m_parts->full ? &m_parts->control : nullptr; }
 Clock& QqMusicService::clock() { return m_parts->clock; }
+StreamingPlayFeedback* QqMusicService::playFeedback() { return m_parts->full ? &m_parts->feedback : nullptr; }
 
 std::unique_ptr<QqMusicHomeProvider> QqMusicService::createHomeProvider(QObject* parent) {
     if (!m_parts->full) return nullptr;
@@ -101,10 +104,6 @@ std::unique_ptr<QqMusicHomeProvider> QqMusicService::createHomeProvider(QObject*
     m_parts->homes.removeIf([](const QPointer<QqMusicHomeProvider>& h) { return h.isNull(); });
     m_parts->homes.append(home.get());
     return home;
-}
-
-QString QqMusicService::playbackVisualState(const QqMusicItem& item) const {
-    return QqMusicPlayerHandOver::visualState(item, m_parts->feedback, m_parts->nowPlaying.get());
 }
 
 void QqMusicService::useSearch(std::unique_ptr<QqMusicSearch> search) {
@@ -116,5 +115,4 @@ void QqMusicService::useSearch(std::unique_ptr<QqMusicSearch> search) {
 void QqMusicService::useNowPlaying(const MusicProvider& music) {
     m_parts->nowPlaying = std::make_unique<QqMusicProviderNowPlaying>(music);
     m_parts->handOver.useNowPlaying(m_parts->nowPlaying.get());
-    m_parts->screens.useNowPlaying(m_parts->nowPlaying.get(), &music);
 }

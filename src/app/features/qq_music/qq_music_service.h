@@ -20,6 +20,7 @@ class QqMusicDeviceControl;
 class QqMusicHomeProvider;
 class QqMusicHub;
 class QqMusicScreens;
+class StreamingPlayFeedback;
 class ToastUtils;
 struct QqMusicItem;
 
@@ -62,11 +63,11 @@ public:
     QqMusicDeviceControl* deviceControl();
     // The clock its waits and marks run on.
     Clock& clock();
+    // The play path's one pending play (hub cards, search hits); null without a player.
+    StreamingPlayFeedback* playFeedback();
     // A QQ Music page's state over the one client, dropped when another player
     // becomes current; null over the transport alone.
     std::unique_ptr<QqMusicHomeProvider> createHomeProvider(QObject* parent = nullptr);
-    // How a song row shows `item`: "playing", "preparing", "paused" or "idle".
-    QString playbackVisualState(const QqMusicItem& item) const;
 
 private:
     struct Parts;

@@ -1,6 +1,7 @@
 #include "api_test_fixture.h"
 #include "fake_player_qq_music.h"
 #include "features/qq_music/data/qq_music_device_control.h"
+#include "features/qq_music/qq_music_feedback_marking.h"
 #include "features/qq_music/data/qq_music_playback_queue.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +27,8 @@ struct ControlStage {
     FakePlayerQqMusic qq;
     std::unique_ptr<QqMusicApi> api;
     std::unique_ptr<QqMusicClient> client;
-    std::unique_ptr<QqMusicPlaybackFeedback> feedback;
+    std::unique_ptr<StreamingPlayFeedback> feedback;
+    std::unique_ptr<QqMusicFeedbackMarking> marking;
     std::unique_ptr<QqMusicDeviceControl> control;
     bool start() {
         if (!f.start()) return false;
@@ -34,8 +36,9 @@ struct ControlStage {
         qq.install(f.player);
         api = std::make_unique<QqMusicApi>(*f.api);
         client = std::make_unique<QqMusicClient>(*api, f.clock);
-        feedback = std::make_unique<QqMusicPlaybackFeedback>(f.clock);
-        control = std::make_unique<QqMusicDeviceControl>(*client, *feedback);
+        feedback = std::make_unique<StreamingPlayFeedback>(f.clock);
+        marking = std::make_unique<QqMusicFeedbackMarking>(*feedback);
+        control = std::make_unique<QqMusicDeviceControl>(*client, *marking);
         return true;
     }
     QJsonObject lastBody(const QString& path) const {
@@ -98,11 +101,11 @@ private slots:
         QCOMPARE(body.value("tracks").toArray().size(), 8);
         QCOMPARE(body.value("tracks").toArray().at(4).toObject(),
                  QJsonObject({{"songId", 1006}, {"songMid", "qqmid6"}, {"songType", 0}}));
-        QVERIFY(s.feedback->matches(qq_control_test::song(6)));
+        QVERIFY(s.control->pends(qq_control_test::song(6)));
         // The unplayable song sends nothing and leaves the mark.
         QVERIFY(!ApiTestFixture::await(s.control->playPlaylist(qq_control_test::songs(10, {2, 5}), 5)));
         QCOMPARE(s.f.player.requestCount("/qq/music/playlist"), 1);
-        QVERIFY(s.feedback->matches(qq_control_test::song(6)));
+        QVERIFY(s.control->pends(qq_control_test::song(6)));
     }
 
     void singleKeepsOrEndsItsMark_data() {
@@ -120,7 +123,7 @@ private slots:
         s.qq.playReply = reply;
         ApiTestFixture::await(s.control->playSingle(qq_control_test::song(3)));
         QCOMPARE(s.f.player.requestCount("/qq/music/single"), 1);
-        QCOMPARE(s.feedback->matches(qq_control_test::song(3)), kept);
+        QCOMPARE(s.control->pends(qq_control_test::song(3)), kept);
     }
 
     // An older tap's late refusal keeps the newer mark, whether or not the older tap had a mark.
@@ -146,9 +149,9 @@ private slots:
         QVERIFY(s.f.player.waitForRequest("/qq/music/single"));
         s.f.player.setRoute("POST", "/qq/music/playlist", FakeReply::json(R"({"code":200})"));
         ApiTestFixture::await(s.control->playPlaylist(qq_control_test::songs(5), 4));
-        QVERIFY(s.feedback->matches(qq_control_test::song(4)));
+        QVERIFY(s.control->pends(qq_control_test::song(4)));
         ApiTestFixture::await(std::move(first));
-        QVERIFY(s.feedback->matches(qq_control_test::song(4)));
+        QVERIFY(s.control->pends(qq_control_test::song(4)));
     }
 
     // The queue gains every sendable song, without a window and without a mark.
@@ -163,7 +166,7 @@ private slots:
         QCOMPARE(body.value("tracks").toArray().size(), 599);
         QCOMPARE(body.value("currentIndex").toInt(), 0);
         QVERIFY(body.value("requestId").toString().startsWith("qq_quorvex_append_"));
-        QVERIFY(!s.feedback->pending());
+        QVERIFY(!s.control->pending());
     }
 
     // A whole source plays from its selected song, which prepares; an unplayable one sends nothing.
@@ -194,7 +197,7 @@ private slots:
         const auto reply = ApiTestFixture::await(std::move(play));
         QCOMPARE(bool(reply), selectedPlayable);
         QCOMPARE(s.f.player.requestCount("/qq/music/playlist"), selectedPlayable ? 1 : 0);
-        QCOMPARE(bool(s.feedback->pending()), selectedPlayable);
+        QCOMPARE(bool(s.control->pending()), selectedPlayable);
         if (!selectedPlayable) return;
         const QJsonObject body = s.lastBody("/qq/music/playlist");
         QCOMPARE(body.value("sourceType").toString(), kind);
@@ -214,7 +217,7 @@ private slots:
         const QJsonObject body = s.lastBody("/qq/music/playlist");
         QCOMPARE(body.value("singerMid").toString(), QString("smid"));
         QVERIFY(!body.contains("selectedSong"));
-        QVERIFY(!s.feedback->pending());
+        QVERIFY(!s.control->pending());
     }
 
     // A refused source play ends its own mark.
@@ -223,19 +226,19 @@ private slots:
         QVERIFY(s.start());
         s.qq.playReply = R"({"code":1,"message":"no"})";
         QVERIFY(ApiTestFixture::await(s.control->playAlbumSource("88", {}, qq_control_test::song(2))));
-        QVERIFY(!s.feedback->pending());
+        QVERIFY(!s.control->pending());
     }
 
     void markEndsAfterThirtySeconds() {
         qq_control_test::ControlStage s;
         QVERIFY(s.start());
-        QSignalSpy changed(s.feedback.get(), &QqMusicPlaybackFeedback::changed);
+        QSignalSpy changed(s.feedback.get(), &StreamingPlayFeedback::changed);
         ApiTestFixture::await(s.control->playPlaylist(qq_control_test::songs(3), 1));
-        QVERIFY(s.feedback->pending());
-        s.f.clock.advance(QqMusicPlaybackFeedback::kPendingMs - 1);
-        QVERIFY(s.feedback->pending());
+        QVERIFY(s.control->pending());
+        s.f.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QVERIFY(s.control->pending());
         s.f.clock.advance(1);
-        QVERIFY(!s.feedback->pending());
+        QVERIFY(!s.control->pending());
         QCOMPARE(changed.size(), 2);
     }
 };

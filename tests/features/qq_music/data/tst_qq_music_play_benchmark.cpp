@@ -1,6 +1,7 @@
 #include "api_test_fixture.h"
 #include "bench_probes.h"
 #include "features/qq_music/application/qq_music_hub.h"
+#include "features/qq_music/qq_music_feedback_marking.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
@@ -43,8 +44,9 @@ private slots:
         f.player.setRoute("POST", "/qq/music/playlist", FakeReply::json(R"({"code":200})"));
         QqMusicApi api(*f.api);
         QqMusicClient client(api, f.clock);
-        QqMusicPlaybackFeedback feedback(f.clock);
-        QqMusicDeviceControl control(client, feedback);
+        StreamingPlayFeedback feedback(f.clock);
+        QqMusicFeedbackMarking marking(feedback);
+        QqMusicDeviceControl control(client, marking);
         QqMusicHub hub(control);
         const QList<FavoriteItem> sections[] = {qq_play_bench::likedSection(500), qq_play_bench::likedSection(20'000)};
         QList<qint64> stalls[2];
@@ -60,7 +62,7 @@ private slots:
                 const QJsonObject body = QJsonDocument::fromJson(f.player.requests("/qq/music/playlist").last().body).object();
                 QVERIFY(body.value("tracks").toArray().size() <= 500);
                 if (round > 0) stalls[k].append(stall);
-                feedback.clearAll();
+                control.endPending();
             }
         }
         const qint64 small = qq_play_bench::median(stalls[0]), large = qq_play_bench::median(stalls[1]);

@@ -1,7 +1,9 @@
 #include "api_test_fixture.h"
 #include "fake_player_qq_music.h"
 #include "features/qq_music/presentation/qq_music_artist_detail_controller.h"
+#include "features/qq_music/domain/qq_music_row_record.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "features/qq_music/presentation/qq_music_library_controller.h"
 #include "features/qq_music/presentation/qq_music_listing_rules.h"
 #include "features/qq_music/presentation/qq_music_new_content_controller.h"
@@ -42,9 +44,9 @@ struct ListingStage {
     }
 };
 
-QStringList qqListingTitles(const QqMusicPagedList& list) {
+QStringList qqListingTitles(const QqMusicLibraryController& c) {
     QStringList out;
-    for (int row = 0; row < list.model()->rowCount(); ++row) out << list.model()->recordAt(row).toMap().value("title").toString();
+    for (const StreamingRow& row : c.rows()->rows()) out << row.record.value<QqMusicRowRecord>().title;
     return out;
 }
 
@@ -209,9 +211,9 @@ private slots:
         QqMusicLibraryController c;
         s.follow(c);
         c.setKind("playlists");
-        QAbstractItemModelTester tester(c.list()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(c.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         c.start();
-        QTRY_COMPARE(qqListingTitles(*c.list()), (QStringList{"Own Playlist 0", "Own Playlist 1"}));
+        QTRY_COMPARE(qqListingTitles(c), (QStringList{"Own Playlist 0", "Own Playlist 1"}));
         QVERIFY(!c.createPlaylist("   "));
         QCOMPARE(s.toasts.last(), QString("输入歌单名称"));
         const QString name(30, u'x');
@@ -222,7 +224,7 @@ private slots:
         QCOMPARE(created.keys(), (QStringList{"folderName", "requestId"}));
         QCOMPARE(created.value("folderName").toString(), name);
         QVERIFY(created.value("requestId").toString().startsWith("qq_quorvex_mine_playlist_create_"));
-        QCOMPARE(qqListingTitles(*c.list()).last(), name);
+        QCOMPARE(qqListingTitles(c).last(), name);
         QCOMPARE(s.toasts.last(), QString("歌单创建成功"));
 
         // Delete asks first; no answers nothing; yes spins the row until page 0 is back without it.
@@ -240,7 +242,7 @@ private slots:
         QCOMPARE(s.f.player.requestCount("/qq/music/mine/playlists/delete"), 1);
         QCOMPARE(s.f.player.requests("/qq/music/mine/playlists").last().queryValue("page"), QString("0"));
         QCOMPARE(s.f.player.requestCount("/qq/music/mine/playlists"), listed + 1);
-        QCOMPARE(qqListingTitles(*c.list()), (QStringList{"Own Playlist 1", name}));
+        QCOMPARE(qqListingTitles(c), (QStringList{"Own Playlist 1", name}));
         QCOMPARE(s.toasts.last(), QString("歌单\"Own Playlist 0\"已删除"));
     }
 
@@ -252,10 +254,10 @@ private slots:
         s.follow(c);
         c.setKind("liked");
         c.start();
-        QTRY_COMPARE(c.list()->model()->rowCount(), 4);
+        QTRY_COMPARE(c.rows()->rowCount(), 4);
         QCOMPARE(c.title(), QString("我喜欢(6)"));  // the player's total while one page is loaded
         c.loadMore();
-        QTRY_COMPARE(c.list()->model()->rowCount(), 6);
+        QTRY_COMPARE(c.rows()->rowCount(), 6);
         QCOMPARE(s.f.player.requests("/qq/music/mine/liked/songs").last().queryValue("cursor"), QString("c4"));
         c.loadMore();  // the last page came without a cursor
         QCOMPARE(s.f.player.requestCount("/qq/music/mine/liked/songs"), 2);
@@ -264,9 +266,9 @@ private slots:
         QqMusicSongSheetController* sheet = s.service->screens()->songSheet();
         QVERIFY(sheet);
         sheet->choose("favorite");
-        QTRY_COMPARE(c.list()->model()->rowCount(), 5);
+        QTRY_COMPARE(c.rows()->rowCount(), 5);
         QCOMPARE(s.lastBody("/qq/music/favorite/set").value("targetFavorite").toBool(), false);
-        QVERIFY(!qqListingTitles(*c.list()).contains("QQ Song 1"));
+        QVERIFY(!qqListingTitles(c).contains("QQ Song 1"));
         QCOMPARE(c.title(), QString("我喜欢(5)"));
     }
 
@@ -277,7 +279,7 @@ private slots:
         s.follow(c);
         c.setKind("recent");
         c.start();
-        QTRY_COMPARE(qqListingTitles(*c.list()), (QStringList{"QQ Song 3", "QQ Song 1"}));
+        QTRY_COMPARE(qqListingTitles(c), (QStringList{"QQ Song 3", "QQ Song 1"}));
         c.loadMore();
         c.loadMore();
         QCOMPARE(s.f.player.requestCount("/qq/music/mine/recent/songs"), 1);
@@ -304,11 +306,11 @@ private slots:
         s.follow(c);
         c.setKind(kind);
         c.start();
-        QTRY_COMPARE(c.list()->view(), QString("items"));
+        QTRY_VERIFY(c.rows()->state()->loaded());
         c.selectTab(1);
-        QTRY_COMPARE(c.list()->view(), QString("items"));
+        QTRY_VERIFY(c.rows()->state()->loaded());
         c.selectTab(0);
-        QCOMPARE(c.list()->view(), QString("items"));
+        QVERIFY(c.rows()->state()->loaded());
         c.selectTab(1);
         QCOMPARE(s.f.player.requestCount(first), 1);
         QCOMPARE(s.f.player.requestCount(second), 1);
@@ -325,11 +327,11 @@ private slots:
         s.follow(c);
         c.setKind("collected");
         c.start();
-        QTRY_COMPARE(c.list()->view(), QString("empty"));
+        QTRY_VERIFY(c.rows()->state()->empty());
         QCOMPARE(c.emptyText(), QString("暂无歌单收藏"));
         QSignalSpy opened(&c, &QqMusicLibraryController::openRoute);
         c.selectTab(2);
-        QTRY_COMPARE(c.list()->view(), QString("items"));
+        QTRY_VERIFY(c.rows()->state()->loaded());
         c.activate(0);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().at(0).toString(), QString("QqMusicContentDetailPage"));
@@ -360,9 +362,9 @@ private slots:
         c.setProperty("categoryId", 1);
         c.setKind("audiobooks");
         c.start();
-        QTRY_COMPARE(c.list()->view(), QString("items"));
+        QTRY_VERIFY(c.rows()->state()->loaded());
         c.loadMore();
-        QTRY_COMPARE(c.list()->model()->rowCount(), rows);
+        QTRY_COMPARE(c.rows()->rowCount(), rows);
         c.loadMore();
         QCOMPARE(s.f.player.requestCount(path), requests);
         if (listingKind == u"category") {
@@ -378,7 +380,7 @@ private slots:
         s.follow(c);
         c.setKind("followed");
         c.start();
-        QTRY_COMPARE(c.list()->view(), QString("items"));
+        QTRY_VERIFY(c.rows()->state()->loaded());
         QCOMPARE(c.title(), QString("关注歌手(2)"));
         QSignalSpy opened(&c, &QqMusicLibraryController::openRoute);
         c.activate(1);
@@ -394,27 +396,33 @@ private slots:
         s.follow(c);
         c.setContentType("songs");
         c.start();
+        const auto firstTitle = [&c] {
+            const StreamingRow* row = c.model()->rowAt(0);
+            return row ? row->title : QString();
+        };
         QTRY_COMPARE(c.selectedFilterId(), QString("1"));
+        QTRY_VERIFY(c.model()->state()->loaded());
         QCOMPARE(s.f.player.requests("/qq/music/browse/new-songs").first().queryValue("tag"), QString());
-        QCOMPARE(c.view(), QString("items"));
+        QVERIFY(c.model()->state()->loaded());
         s.qq.heldNewContentFilters = {"2"};
         c.selectFilter("2");
-        QCOMPARE(c.view(), QString("loading"));
+        QVERIFY(c.model()->state()->loading());
+        QCOMPARE(c.model()->rowCount(), 0);  // another filter's rows never stand under its load
         QTRY_COMPARE(s.f.player.heldCount(), 1);
         c.selectFilter("1");  // answered before: shown at once, no request
-        QCOMPARE(c.view(), QString("items"));
+        QVERIFY(c.model()->state()->loaded());
         QCOMPARE(s.f.player.requestCount("/qq/music/browse/new-songs"), 2);
         c.selectFilter("3");
-        QTRY_COMPARE(c.model()->recordAt(0).toMap().value("title").toString(), QString("QQ Song 9"));
+        QTRY_COMPARE(firstTitle(), QString("QQ Song 9"));
         QSignalSpy changed(&c, &QqMusicNewContentController::changed);
         FakeReply late = FakeReply::json(
             R"({"code":200,"data":{"filters":[{"id":"2","title":"Tag 2"}],"selectedFilterId":"2","items":[{"songId":"1006","songMid":"qqmid6","title":"QQ Song 6","playable":true}]}})");
         s.f.player.releaseHeld(late);
         QTRY_VERIFY(!changed.isEmpty());
         QCOMPARE(c.selectedFilterId(), QString("3"));
-        QCOMPARE(c.model()->recordAt(0).toMap().value("title").toString(), QString("QQ Song 9"));
+        QCOMPARE(firstTitle(), QString("QQ Song 9"));
         c.selectFilter("2");
-        QCOMPARE(c.model()->recordAt(0).toMap().value("title").toString(), QString("QQ Song 6"));
+        QCOMPARE(firstTitle(), QString("QQ Song 6"));
         QCOMPARE(s.f.player.requestCount("/qq/music/browse/new-songs"), 3);
         c.activate(0);
         QTRY_COMPARE(s.f.player.requestCount("/qq/music/playlist"), 1);

@@ -1,7 +1,9 @@
 #include "bench_probes.h"
 #include "fake_player_qq_music.h"
 #include "features/qq_music/presentation/qq_music_listing_rules.h"
-#include "features/qq_music/presentation/qq_music_paged_list.h"
+#include "features/qq_music/presentation/qq_music_listing_source.h"
+#include "features/qq_music/presentation/qq_music_row_marks.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -37,25 +39,31 @@ private slots:
         QList<qint64> firstNs, lastNs;
         qint64 rssOne = -1, rssAll = -1;
         for (int round = 0; round <= rounds; ++round) {  // round 0 warms up
-            QqMusicPagedList list(
-                [&songs](int page, QString) -> QCoro::Task<Outcome<QqMusicPagedList::Reply>> {
-                    co_return QqMusicPagedList::Reply{singerPage(songs, page), {}};
+            // The singer page's songs: its listing source under the kit's row model.
+            StreamingRowModel model;
+            model.setViewFetches(false);
+            auto owned = std::make_unique<QqMusicListingSource>(
+                [&songs](int page, QString) -> QCoro::Task<Outcome<QqMusicListingSource::Reply>> {
+                    co_return QqMusicListingSource::Reply{singerPage(songs, page), {}};
                 },
-                QqMusicListingRules::artistDetailItemKey);
+                QqMusicListingRules::artistDetailItemKey,
+                [](const QqMusicItem& item) { return QqMusicRows::songRow(item, item.isPlayable(), std::nullopt); });
+            QqMusicListingSource* source = owned.get();
+            model.setSource(std::move(owned));
             QElapsedTimer timer;
             timer.start();
-            list.load();
+            model.reload();
             const qint64 first = timer.nsecsElapsed();
-            QCOMPARE(list.items().size(), kPageSize);
+            QCOMPARE(source->items().size(), kPageSize);
             if (round == 0) rssOne = BenchProbes::residentKib();  // memory: the first pass, before anything was freed
             qint64 last = 0;
             for (int p = 1; p < kPages; ++p) {
                 timer.restart();
-                list.loadMore();
+                model.loadMore();
                 last = timer.nsecsElapsed();
             }
-            QCOMPARE(list.items().size(), kSongs);
-            QCOMPARE(list.model()->rowCount(), kSongs);
+            QCOMPARE(source->items().size(), kSongs);
+            QCOMPARE(model.rowCount(), kSongs);
             if (round == 0) rssAll = BenchProbes::residentKib();
             if (round == 0) continue;
             firstNs << first;

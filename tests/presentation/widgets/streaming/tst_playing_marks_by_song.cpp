@@ -7,7 +7,6 @@
 #include "features/qq_music/application/qq_music_now_playing.h"
 #include "features/qq_music/application/qq_music_player_hand_over.h"
 #include "features/qq_music/data/qq_music_item.h"
-#include "features/qq_music/data/qq_music_playback_feedback.h"
 #include "features/qq_music/presentation/qq_music_row_marks.h"
 #include "features/unified_favorites/presentation/app_favorite_hub_services.h"
 #include "presentation/widgets/streaming/streaming_row_marks.h"
@@ -99,7 +98,6 @@ private slots:
         RegistryRowMarks marks(music, hooks);
         AppleMusicScreens apple(nullptr, nullptr, nullptr);
         apple.usePlayback(&music, nullptr);
-        QqMusicPlaybackFeedback feedback(clock);
         const QqMusicProviderNowPlaying nowPlaying(music);
 
         QList<bool> shown;
@@ -130,7 +128,7 @@ private slots:
                 shown << AppFavoriteHubServices::isStreamingSelection(item, music, services.registry);
             } else if (page == u"qq tiles") {
                 const QqMusicItem song = QqMusicItem::fromJson(QJsonObject::fromVariantMap(record));
-                shown << (QqMusicPlayerHandOver::visualState(song, feedback, &nowPlaying) == u"playing");
+                shown << (QqMusicPlayerHandOver::visualState(song, QStringList(), &nowPlaying) == u"playing");
             } else if (page == u"apple pages") {
                 shown << apple.isSongPlaying(row.id, row.record);
             } else {

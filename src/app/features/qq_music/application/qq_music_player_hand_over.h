@@ -23,16 +23,18 @@ public:
     // Where the service's pages open (the registry gives the road once the service is added).
     void usePages(std::function<StreamingPageRoad*()> pages) { m_pages = std::move(pages); }
 
-    bool hasPendingPlayback() const override { return m_control.feedback().pending().has_value(); }
+    bool hasPendingPlayback() const override { return m_control.pending(); }
     QString playbackVisualState(const QJsonObject& item) const override;
     QCoro::Task<Outcome<QJsonObject>> playPlaylist(QList<QJsonObject> items, int currentIndex) override;
     QCoro::Task<Outcome<QqMusicSongSheetChoice>> showSongActionSheet(QJsonObject item) override;
     QCoro::Task<Outcome<>> openAlbum(QJsonObject item) override;
     QCoro::Task<Outcome<>> openArtist(QJsonObject artist) override;
 
-    // playing: the player plays the song; preparing: it is marked; paused: the
-    // player holds it paused; else idle. A playing song ends its own mark.
-    static QString visualState(const QqMusicItem& item, QqMusicPlaybackFeedback& feedback,
+    // playing: the player plays the song; preparing: it is the one pending (by any of
+    // `pending`, the pending song's identities); paused: the player holds it paused; else idle.
+    static QString visualState(const QqMusicItem& item, const QStringList& pending, const QqMusicNowPlaying* nowPlaying);
+    // The same against the play path's pending mark; a playing song ends its own mark.
+    static QString visualState(const QqMusicItem& item, QqMusicDeviceControl& control,
                                const QqMusicNowPlaying* nowPlaying);
 
 private:

@@ -2,44 +2,50 @@
 #include "features/qq_music/application/qq_music_song_sheets.h"
 #include "features/qq_music/application/qq_music_page_requests.h"
 #include "features/qq_music/data/qq_music_client.h"
+#include "features/qq_music/domain/qq_music_row_record.h"
 
 namespace {
-const QString kByIdentity = QStringLiteral("sheetByIdentity");
+// An item as a sheet's row: its typed record carries the item itself.
+StreamingRow qqSheetRow(const QJsonObject& json, const QString& id, bool byIdentity) {
+    const QqMusicItem item = QqMusicItem::fromJson(json);
+    QqMusicRowRecord record;
+    record.title = item.title;
+    record.secondary = item.secondaryText();
+    record.cover = item.artworkUrl;
+    record.playable = item.isPlayable();
+    record.songId = item.songId;
+    record.songMid = item.songMid;
+    record.item = json;
+    record.sheetByIdentity = byIdentity;
+    StreamingRow row;
+    row.id = id;
+    row.title = item.title;
+    row.subtitle = record.secondary;
+    row.cover = item.artworkUrl;
+    row.record = QVariant::fromValue(record);
+    return row;
+}
 
-// The album or singer a sheet's entry found, as a row whose record is the item itself.
+// The album or singer a sheet's entry found, as a row whose record carries the item itself.
 StreamingRow qqChosenRow(const QJsonObject& item) {
     if (item.isEmpty()) return {};
-    const QqMusicItem chosen = QqMusicItem::fromJson(item);
-    StreamingRow row;
-    row.id = chosen.id;
-    row.title = chosen.title;
-    row.subtitle = chosen.secondaryText();
-    row.cover = chosen.artworkUrl;
-    row.record = item.toVariantMap();
-    return row;
+    return qqSheetRow(item, QqMusicItem::fromJson(item).id, false);
 }
 }  // namespace
 
 StreamingRow QqMusicRecentSongActions::rowFor(const QJsonObject& song, bool favourite, bool byIdentity) {
     const QqMusicItem item = QqMusicItem::fromJson(song);
-    QVariantMap record = song.toVariantMap();
-    if (byIdentity) record.insert(kByIdentity, true);
-    StreamingRow row;
-    row.id = item.songIdentity().value_or(item.id);
-    row.title = item.title;
-    row.subtitle = item.secondaryText();
-    row.cover = item.artworkUrl;
+    StreamingRow row = qqSheetRow(song, item.songIdentity().value_or(item.id), byIdentity);
     row.favourite = favourite;
-    row.record = record;
     return row;
 }
 
 QCoro::Task<Outcome<StreamingSongSheetAnswer>> QqMusicRecentSongActions::openSongSheet(QPointer<QObject> page,
                                                                                       StreamingRow row,
                                                                                       StreamingSongSheetPlace) {
-    QVariantMap record = row.record.toMap();
-    const bool byIdentity = record.take(kByIdentity).toBool();
-    QqMusicSongSheetRequest request{QqMusicItem::fromJson(QJsonObject::fromVariantMap(record)), byIdentity};
+    const auto record = row.record.value<QqMusicRowRecord>();
+    const bool byIdentity = record.sheetByIdentity;
+    QqMusicSongSheetRequest request{QqMusicItem::fromJson(record.item), byIdentity};
     // Only a known favourite spares the player's question; otherwise the sheet asks.
     if (row.favourite) request.initiallyFavorite = true;
     const QqMusicSongSheetChoice choice = co_await m_sheets.showSongSheet(std::move(request));

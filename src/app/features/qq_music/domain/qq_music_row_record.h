@@ -1,9 +1,10 @@
 #pragma once
+#include <QJsonObject>
 #include <QMetaType>
 #include <QString>
 #include <qqmlregistration.h>
 
-// What a QQ Music song row carries beside the shared row: the texts its
+// What a QQ Music row (a song, a card) carries beside the shared row: the texts its
 // delegate draws and the song's id and mid its playing mark is matched by.
 struct QqMusicRowRecord {
     Q_GADGET
@@ -19,6 +20,11 @@ struct QqMusicRowRecord {
     Q_PROPERTY(bool available MEMBER available)
     Q_PROPERTY(QString songId MEMBER songId)
     Q_PROPERTY(QString songMid MEMBER songMid)
+    // An own playlist's folder (its delete names it); empty for anything else.
+    Q_PROPERTY(QString folderId MEMBER folderId)
+    // The recommend tab's cards: the for-you banner's caption, and whether the daily card opens.
+    Q_PROPERTY(QString caption MEMBER caption)
+    Q_PROPERTY(bool enabled MEMBER enabled)
 
 public:
     bool operator==(const QqMusicRowRecord&) const = default;
@@ -33,5 +39,11 @@ public:
     bool available = false;
     QString songId;
     QString songMid;
+    QString folderId;
+    QString caption;
+    bool enabled = false;
+    // A song sheet's row: the song as the player sent it, and whether it may be named by identity alone.
+    QJsonObject item;
+    bool sheetByIdentity = false;
 };
 Q_DECLARE_METATYPE(QqMusicRowRecord)

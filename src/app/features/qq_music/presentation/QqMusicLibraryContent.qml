@@ -4,12 +4,14 @@ import QtQuick.Controls.Material
 import Vessany
 
 // The body of a QQ Music library or listing page for one list: its spinner,
-// its error with a retry, its blank view, or its rows (song rows, own
-// playlists, a grid of covers or of singers). Pulls reload; within 180 of
-// the end the next page is asked for. Everything else is the controller's.
+// its failure with a retry, its blank view (as the kit's load state says), or
+// its rows (song rows, own playlists, a grid of covers or of singers). Pulls
+// reload; within 180 of the end the next page is asked for, and a next page
+// that failed keeps the rows over a footer Retry. Everything else is the
+// controller's.
 Item {
     id: libraryContent
-    property QqMusicPagedList list
+    property StreamingListPage list
     property string layout: "songs"
     property string emptyText
     property bool cardSubtitles: true
@@ -20,52 +22,64 @@ Item {
     signal activated(int row)
     signal moreRequested(int row)
     signal deleteRequested(int row)
-    readonly property string view: list ? list.view : "loading"
+    readonly property StreamingRowModel shownRows: list ? list.rows : null
+    readonly property bool hasRows: shownRows !== null && shownRows.count > 0
     readonly property Flickable flickable: loader.item ? loader.item.flick : null
-    objectName: "qq-library-content-" + view
+    objectName: "qq-library-content"
 
-    BusyIndicator {
-        objectName: "qq-library-loading"
-        anchors.centerIn: parent
-        visible: libraryContent.view === "loading"
-        running: visible
-        Material.accent: "#00F285"
-    }
-    QqMusicErrorView {
-        anchors.centerIn: parent
-        visible: libraryContent.view === "error"
-        error: libraryContent.list ? libraryContent.list.error : ""
-        onRetry: libraryContent.list.load()
-    }
-    Flickable {
-        id: blank
-        objectName: "qq-library-blank"
+    // Rows already shown stay through a reload; only an empty list shows its state.
+    StreamingStateView {
+        objectName: "qq-library-state"
         anchors.fill: parent
-        visible: libraryContent.view === "empty"
-        contentHeight: height + 1
-        boundsBehavior: Flickable.DragAndOvershootBounds
-        Text {
-            objectName: "qq-blank-text"
-            visible: libraryContent.emptyText !== ""
-            y: blank.height / 3
-            width: blank.width
-            horizontalAlignment: Text.AlignHCenter
-            text: libraryContent.emptyText
-            textFormat: Text.PlainText
-            color: "#8D8E91"
-            font.pixelSize: 14
-        }
-    }
-    PullToRefresh {
-        target: blank
+        loadState: libraryContent.shownRows ? libraryContent.shownRows.state : null
+        visible: shows && !libraryContent.hasRows
         accent: "#00F285"
-        visible: libraryContent.view === "empty"
-        onRefreshRequested: libraryContent.list.load()
+        loadingComponent: Item {
+            BusyIndicator {
+                objectName: "qq-library-loading"
+                anchors.centerIn: parent
+                running: visible
+                Material.accent: "#00F285"
+            }
+        }
+        failedComponent: Item {
+            QqMusicErrorView {
+                anchors.centerIn: parent
+                error: libraryContent.shownRows ? libraryContent.shownRows.state.message : ""
+                onRetry: libraryContent.shownRows.state.retry()
+            }
+        }
+        signedOutComponent: failedComponent
+        emptyComponent: Item {
+            Flickable {
+                id: blank
+                objectName: "qq-library-blank"
+                anchors.fill: parent
+                contentHeight: height + 1
+                boundsBehavior: Flickable.DragAndOvershootBounds
+                Text {
+                    objectName: "qq-blank-text"
+                    visible: libraryContent.emptyText !== ""
+                    y: blank.height / 3
+                    width: blank.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: libraryContent.emptyText
+                    textFormat: Text.PlainText
+                    color: "#8D8E91"
+                    font.pixelSize: 14
+                }
+            }
+            PullToRefresh {
+                target: blank
+                accent: "#00F285"
+                onRefreshRequested: libraryContent.list.reload()
+            }
+        }
     }
     Loader {
         id: loader
         anchors.fill: parent
-        active: libraryContent.view === "items"
+        active: libraryContent.hasRows
         sourceComponent: libraryContent.layout === "songs" || libraryContent.layout === "playlists" ? rows : grid
     }
 
@@ -87,27 +101,25 @@ Item {
                 spacing: 20 * libraryContent.sc
                 clip: true
                 boundsBehavior: Flickable.DragAndOvershootBounds
-                model: libraryContent.list.model
+                model: libraryContent.shownRows
                 onContentYChanged: libraryContent.nearEnd(listView)
                 onContentHeightChanged: libraryContent.nearEnd(listView)
-                footer: Item {
+                // A first page too short to scroll asks for the next once it has settled.
+                onCountChanged: Qt.callLater(libraryContent.nearEnd, listView)
+                footer: QqMusicLibraryFooter {
                     width: listView.width
-                    height: (libraryContent.list.model.loadingMore ? 56 * libraryContent.sc : 0) + libraryContent.bottomRoom
-                    BusyIndicator {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        visible: libraryContent.list.model.loadingMore
-                        running: visible
-                        width: 24; height: 24
-                        Material.accent: "#00F285"
-                    }
+                    rows: libraryContent.shownRows
+                    sc: libraryContent.sc
+                    bottomRoom: libraryContent.bottomRoom
+                    onRetryPressed: libraryContent.list.retryMore()
                 }
                 delegate: libraryContent.layout === "songs" ? songRow : playlistRow
             }
             PullToRefresh {
                 target: listView
                 accent: "#00F285"
-                refreshing: libraryContent.list.model.state.loading
-                onRefreshRequested: libraryContent.list.load()
+                refreshing: libraryContent.shownRows.state.loading
+                onRefreshRequested: libraryContent.list.reload()
             }
         }
     }
@@ -117,11 +129,12 @@ Item {
             required property var record
             readonly property var row: record
             required property int index
+            required property string mark
             objectName: "qq-library-song-" + index
             width: ListView.view.width
             song: row
             sc: libraryContent.sc
-            playbackState: { QqMusicScreens.playbackRevision; return QqMusicScreens.visualState(row.item) }
+            playbackState: mark
             onPressed_: libraryContent.activated(index)
             onMorePressed: libraryContent.moreRequested(index)
         }
@@ -212,19 +225,17 @@ Item {
                 cellHeight: libraryContent.layout === "artists" ? parent.cellWidth + 40 * libraryContent.sc
                                                          : parent.cellWidth + 8 * libraryContent.sc + 20 * 14 / 14 * libraryContent.sc
                                                            + (libraryContent.cardSubtitles ? 22 * libraryContent.sc : 0) + 20 * libraryContent.sc
-                model: libraryContent.list.model
+                model: libraryContent.shownRows
                 onContentYChanged: libraryContent.nearEnd(gridView)
                 onContentHeightChanged: libraryContent.nearEnd(gridView)
-                footer: Item {
+                // A first page too short to scroll asks for the next once it has settled.
+                onCountChanged: Qt.callLater(libraryContent.nearEnd, gridView)
+                footer: QqMusicLibraryFooter {
                     width: gridView.width
-                    height: (libraryContent.list.model.loadingMore ? 56 * libraryContent.sc : 0) + libraryContent.bottomRoom
-                    BusyIndicator {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        visible: libraryContent.list.model.loadingMore
-                        running: visible
-                        width: 24; height: 24
-                        Material.accent: "#00F285"
-                    }
+                    rows: libraryContent.shownRows
+                    sc: libraryContent.sc
+                    bottomRoom: libraryContent.bottomRoom
+                    onRetryPressed: libraryContent.list.retryMore()
                 }
                 delegate: Item {
                     id: cell
@@ -258,8 +269,8 @@ Item {
             PullToRefresh {
                 target: gridView
                 accent: "#00F285"
-                refreshing: libraryContent.list.model.state.loading
-                onRefreshRequested: libraryContent.list.load()
+                refreshing: libraryContent.shownRows.state.loading
+                onRefreshRequested: libraryContent.list.reload()
             }
         }
     }

@@ -45,30 +45,39 @@ Item {
     Item {
         id: body
         anchors { left: parent.left; right: parent.right; top: filterBar.bottom; bottom: parent.bottom }
-        BusyIndicator {
-            objectName: "qq-new-content-loading"
-            anchors.centerIn: parent
-            visible: controller.view === "loading"
-            running: visible
-            Material.accent: "#00F285"
-        }
-        QqMusicErrorView {
-            anchors.centerIn: parent
-            visible: controller.view === "error"
-            error: controller.error
-            onRetry: controller.reload()
-        }
-        QqMusicBlankView {
+        // Rows already shown stay through a pull; only an empty list shows its state.
+        StreamingStateView {
+            objectName: "qq-new-content-state"
             anchors.fill: parent
-            visible: controller.view === "empty"
-            text: ShellServices.uiText("暂时没有内容，下拉刷新试试", S.localeName)
-            onRefreshRequested: controller.reload()
+            loadState: controller.model.state
+            visible: shows && controller.model.count === 0
+            accent: "#00F285"
+            loadingComponent: Item {
+                BusyIndicator {
+                    objectName: "qq-new-content-loading"
+                    anchors.centerIn: parent
+                    running: visible
+                    Material.accent: "#00F285"
+                }
+            }
+            failedComponent: Item {
+                QqMusicErrorView {
+                    anchors.centerIn: parent
+                    error: controller.model.state.message
+                    onRetry: controller.model.state.retry()
+                }
+            }
+            signedOutComponent: failedComponent
+            emptyComponent: QqMusicBlankView {
+                text: ShellServices.uiText("暂时没有内容，下拉刷新试试", S.localeName)
+                onRefreshRequested: controller.reload()
+            }
         }
         GridView {
             id: grid
             objectName: "qq-new-content-list"
             anchors.fill: parent
-            visible: controller.view === "items"
+            visible: count > 0
             clip: true
             boundsBehavior: Flickable.DragAndOvershootBounds
             readonly property bool songs: controller.contentType === "songs"
@@ -85,6 +94,7 @@ Item {
                 required property var record
                 readonly property var row: record
                 required property int index
+                required property string mark
                 width: grid.cellWidth
                 height: grid.cellHeight
                 QqMusicPurchasedSongTile {
@@ -96,7 +106,7 @@ Item {
                     song: cell.row
                     index: cell.index
                     sc: page.sc
-                    playbackState: { QqMusicScreens.playbackRevision; return grid.songs ? QqMusicScreens.visualState(cell.row.item) : "idle" }
+                    playbackState: grid.songs ? cell.mark : "idle"
                     onPressed_: controller.activate(cell.index)
                     onMorePressed: controller.openSongSheet(cell.index)
                 }

@@ -85,6 +85,7 @@ Item {
                     }
                 }
                 Text {
+                    objectName: "qq-for-you-caption"
                     anchors { left: parent.left; leftMargin: 155 * tab.sc; right: parent.right; rightMargin: 12 * tab.sc
                               top: parent.top; topMargin: parent.height - 28 * tab.sc }
                     horizontalAlignment: Text.AlignLeft

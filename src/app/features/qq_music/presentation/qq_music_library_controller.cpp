@@ -1,34 +1,63 @@
 #include "features/qq_music/presentation/qq_music_library_controller.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/qq_music/data/qq_music_client.h"
 #include "features/qq_music/data/qq_music_device_control.h"
+#include "features/qq_music/presentation/qq_music_row_marks.h"
 #include "features/qq_music/presentation/qq_music_screens.h"
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
 #include "features/qq_music/qq_music_service.h"
 #include "generated/l10n/message_catalogue.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroSignal>
 #include <QLocale>
 
 namespace {
-using QqLibraryReply = QqMusicPagedList::Reply;
-using QqLibraryPaging = QqMusicPagedList::Paging;
-using QqLibraryMerged = QqMusicPagedList::MergedPaging;
+using QqLibraryReply = QqMusicListingSource::Reply;
+using QqLibraryLoader = QqMusicListingSource::Loader;
+using QqLibraryPaging = QqMusicListingSource::Paging;
+using QqLibraryMerged = QqMusicListingSource::MergedPaging;
 
 QqMusicClient* qqLibraryClient(QqMusicPageServices* s) { return s && s->service() ? s->service()->client() : nullptr; }
+QqMusicDeviceControl* qqLibraryControl(QqMusicPageServices* s) {
+    return s && s->service() ? s->service()->deviceControl() : nullptr;
+}
 
 // A client call that reads one page, as the list's loader.
 template <class Call>
-QqMusicPagedList::Loader qqLibraryLoader(QPointer<QqMusicPageServices>* services, Call call) {
+QqLibraryLoader qqLibraryLoader(QPointer<QqMusicPageServices>* services, Call call) {
     return [services, call](int page, QString cursor) -> QCoro::Task<Outcome<QqLibraryReply>> {
         QqMusicClient* client = qqLibraryClient(*services);
         if (!client) co_return Failure{OutcomeKind::NotConnected, QStringLiteral("加载失败")};
         const Outcome<QqMusicSearchPageData> read = co_await call(*client, page, cursor);
-        if (!read.ok()) co_return Failure{OutcomeKind::Failed, read.message()};
+        if (!read.ok()) co_return read.failure();
         co_return QqLibraryReply{read.value(), {}};
     };
+}
+
+// A library item as the list's row: a song plays from its row (its identity the row's id),
+// a card opens its page; an own playlist's row names its folder for the delete.
+StreamingRow qqLibraryRow(const QqMusicItem& item) {
+    StreamingRow row = QqMusicRows::songRow(item, item.isPlayable(), std::nullopt);
+    auto record = row.record.value<QqMusicRowRecord>();
+    record.folderId = QqMusicSongSheetController::playlistFolderId(item);
+    row.record = QVariant::fromValue(record);
+    return row;
+}
+
+std::unique_ptr<QqMusicListingSource> qqLibrarySource(QqLibraryLoader loader, QqMusicListingRules::ItemKey key) {
+    return std::make_unique<QqMusicListingSource>(std::move(loader), std::move(key), qqLibraryRow);
+}
+
+Outcome<> qqLibraryPlayAnswer(const QString& failure) {
+    if (failure.isEmpty()) return Outcome<>();
+    return Failure{OutcomeKind::Refused, failure};
 }
 
 struct QqLibraryTab {
@@ -50,17 +79,29 @@ QList<QqLibraryTab> qqLibraryTabs(const QString& kind) {
 }
 }  // namespace
 
-QqMusicLibraryController::QqMusicLibraryController(QObject* parent) : QObject(parent) {}
+QqMusicLibraryController::QqMusicLibraryController(QObject* parent)
+    : QObject(parent), m_marks(new RegistryRowMarks(this)) {}
+
+QqMusicLibraryController::~QqMusicLibraryController() = default;
+
+void QqMusicLibraryController::useClock(Clock& clock) {
+    if (m_list) m_list->feedback()->useClock(clock);
+}
 
 void QqMusicLibraryController::setServices(QqMusicPageServices* services) {
     if (m_services == services) return;
     m_services = services;
+    // The list's own pending play marks its row; the player's report ends it.
+    QqMusicRows::followPlayer(*m_marks, services, false);
+    if (m_services && m_services->service()) useClock(m_services->service()->clock());
     if (QqMusicScreens* screens = services && services->service() ? services->service()->screens() : nullptr)
         connect(screens, &QqMusicScreens::songFavoriteChanged, this, [this](const QVariantMap& song, bool liked) {
             // An unliked song leaves the liked list at once; a later pull shows what the player says.
-            if (liked || m_kind != u"liked" || m_lists.isEmpty()) return;
-            m_lists.first()->removeKey(
-                QqMusicListingRules::songCollectionItemKey(QqMusicItem::fromJson(QJsonObject::fromVariantMap(song))));
+            if (liked || m_kind != u"liked" || m_sources.isEmpty()) return;
+            const QString key =
+                QqMusicListingRules::songCollectionItemKey(QqMusicItem::fromJson(QJsonObject::fromVariantMap(song)));
+            for (int row : m_sources.first()->removeKey(key)) m_list->rowsOf(0)->removeRow(row);
+            emit titleChanged();
         });
     emit servicesChanged();
 }
@@ -68,6 +109,7 @@ void QqMusicLibraryController::setServices(QqMusicPageServices* services) {
 void QqMusicLibraryController::setLocaleName(const QString& name) {
     if (m_localeName == name) return;
     m_localeName = name;
+    if (m_list) m_list->setLocaleName(name);
     emit kindChanged();  // every text is in it
     emit tabChanged();
     emit titleChanged();
@@ -82,54 +124,49 @@ void QqMusicLibraryController::setKind(const QString& kind) {
     emit titleChanged();
 }
 
-QqMusicPagedList* QqMusicLibraryController::makeList(QqMusicPagedList::Loader loader, QqMusicListingRules::ItemKey key) {
-    auto* list = new QqMusicPagedList(std::move(loader), std::move(key), this);
-    connect(list, &QqMusicPagedList::stateChanged, this, &QqMusicLibraryController::titleChanged);
-    return list;
-}
-
 void QqMusicLibraryController::build() {
-    qDeleteAll(m_lists);
-    m_lists.clear();
-    m_tab = 0;
+    delete m_list;
+    m_list = nullptr;
+    m_sources.clear();
     using K = QqMusicListingRules::ItemKey;
     auto* s = &m_services;
     const K library = QqMusicListingRules::libraryItemKey, purchased = QqMusicListingRules::purchasedItemKey;
+    std::vector<std::unique_ptr<QqMusicListingSource>> made;
     if (m_kind == u"collected") {
-        m_lists << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getCollectedPlaylists(p); }), library)
-                << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getCollectedAlbums(p); }), library)
-                << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getCollectedAudiobooks(p); }), library);
+        made.push_back(qqLibrarySource(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getCollectedPlaylists(p); }), library));
+        made.push_back(qqLibrarySource(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getCollectedAlbums(p); }), library));
+        made.push_back(qqLibrarySource(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getCollectedAudiobooks(p); }), library));
     } else if (m_kind == u"purchased") {
-        m_lists << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getPurchasedSongs(p); }), purchased)
-                << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getPurchasedAlbums(p); }), purchased)
-                << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getPurchasedAudiobooks(p); }), purchased);
-        for (QqMusicPagedList* l : std::as_const(m_lists)) l->setMergedPaging(QqLibraryMerged::replyWithoutCursor);
+        made.push_back(qqLibrarySource(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getPurchasedSongs(p); }), purchased));
+        made.push_back(qqLibrarySource(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getPurchasedAlbums(p); }), purchased));
+        made.push_back(qqLibrarySource(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getPurchasedAudiobooks(p); }), purchased));
+        for (auto& source : made) source->setMergedPaging(QqLibraryMerged::replyWithoutCursor);
     } else if (m_kind == u"playlists") {
-        m_lists << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getMinePlaylists(p, 20); }), library);
+        made.push_back(qqLibrarySource(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString&) { return c.getMinePlaylists(p, 20); }), library));
     } else if (m_kind == u"liked") {
-        m_lists << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString& cursor) {
-                                return c.getLikedSongs(p == 0 ? QString() : cursor);
-                            }),
-                            QqMusicListingRules::songCollectionItemKey);
-        m_lists.first()->setPaging(QqLibraryPaging::byCursor);
+        made.push_back(qqLibrarySource(qqLibraryLoader(s, [](QqMusicClient& c, int p, const QString& cursor) {
+                                           return c.getLikedSongs(p == 0 ? QString() : cursor);
+                                       }),
+                                       QqMusicListingRules::songCollectionItemKey));
+        made.front()->setPaging(QqLibraryPaging::byCursor);
     } else if (m_kind == u"recent") {
-        m_lists << makeList(qqLibraryLoader(s, [](QqMusicClient& c, int, const QString&) { return c.getRecentSongs(); }),
-                            QqMusicListingRules::songCollectionItemKey);
-        m_lists.first()->setPaging(QqLibraryPaging::onePage);
+        made.push_back(qqLibrarySource(qqLibraryLoader(s, [](QqMusicClient& c, int, const QString&) { return c.getRecentSongs(); }),
+                                       QqMusicListingRules::songCollectionItemKey));
+        made.front()->setPaging(QqLibraryPaging::onePage);
     } else if (m_kind == u"audiobooks") {
-        m_lists << makeList(qqLibraryLoader(s, [this](QqMusicClient& c, int p, const QString&) {
-                                return m_listingKind == u"rank" ? c.getAudiobookRank(m_rankId)
-                                                                : c.getAudiobookCategory(m_categoryId, m_subCategoryId, p);
-                            }),
-                            QqMusicListingRules::audiobookListingKey);
-        m_lists.first()->setMergedPaging(QqLibraryMerged::countMerged);
+        made.push_back(qqLibrarySource(qqLibraryLoader(s, [this](QqMusicClient& c, int p, const QString&) {
+                                           return m_listingKind == u"rank" ? c.getAudiobookRank(m_rankId)
+                                                                           : c.getAudiobookCategory(m_categoryId, m_subCategoryId, p);
+                                       }),
+                                       QqMusicListingRules::audiobookListingKey));
+        made.front()->setMergedPaging(QqLibraryMerged::countMerged);
     } else if (m_kind == u"followed") {
-        m_lists << makeList(
+        made.push_back(qqLibrarySource(
             [s](int page, QString) -> QCoro::Task<Outcome<QqLibraryReply>> {
                 QqMusicClient* client = qqLibraryClient(*s);
                 if (!client) co_return Failure{OutcomeKind::NotConnected, QStringLiteral("加载失败")};
                 const Outcome<QqMusicFollowedArtistData> read = co_await client->getFollowedArtists(page);
-                if (!read.ok()) co_return Failure{OutcomeKind::Failed, read.message()};
+                if (!read.ok()) co_return read.failure();
                 const QqMusicFollowedArtistData& d = read.value();
                 QqMusicSearchPageData out;
                 out.page = d.page;
@@ -140,18 +177,40 @@ void QqMusicLibraryController::build() {
                 for (const QqMusicArtist& a : d.items) out.items.append(QqMusicListingRules::artistAsItem(a));
                 co_return QqLibraryReply{out, {}};
             },
-            QqMusicListingRules::followedArtistKey);
+            QqMusicListingRules::followedArtistKey));
+    }
+    std::vector<std::unique_ptr<StreamingPageSource>> sources;
+    for (auto& source : made) {
+        m_sources << source.get();
+        sources.push_back(std::move(source));
+    }
+    QqMusicService* service = m_services ? m_services->service() : nullptr;
+    m_list = new StreamingListPage(service ? service->clock() : Clock::system(), *this, std::move(sources), this);
+    m_list->setLocaleName(m_localeName);
+    m_list->useMarks(m_marks);
+    connect(m_list, &StreamingListPage::said, this, &QqMusicLibraryController::toast);
+    connect(m_list, &StreamingListPage::tabChanged, this, [this] {
+        emit tabChanged();
+        emit titleChanged();
+    });
+    // The title counts the shown list.
+    for (int tab = 0; tab < m_list->tabCount(); ++tab) {
+        StreamingRowModel* rows = m_list->rowsOf(tab);
+        connect(rows->state(), &StreamingLoadState::changed, this, &QqMusicLibraryController::titleChanged);
+        connect(rows, &StreamingRowModel::countChanged, this, &QqMusicLibraryController::titleChanged);
     }
 }
 
 QString QqMusicLibraryController::tabKind() const {
-    if (m_kind == u"collected") return QStringList{"playlist", "album", "audiobook"}.value(m_tab);
-    if (m_kind == u"purchased") return QStringList{"song", "album", "audiobook"}.value(m_tab);
+    if (m_kind == u"collected") return QStringList{"playlist", "album", "audiobook"}.value(selectedTab());
+    if (m_kind == u"purchased") return QStringList{"song", "album", "audiobook"}.value(selectedTab());
     return m_kind;
 }
 
 QString QqMusicLibraryController::title() const {
-    const int count = list() ? list()->count() : 0;
+    const QqMusicListingSource* shown = shownSource();
+    // The larger of the rows loaded and the total the player reports.
+    const int count = shown && shown->page() ? int(qMax<qint64>(shown->page()->items.size(), shown->page()->totalCount)) : 0;
     if (m_kind == u"collected") return ui(QStringLiteral("我的收藏"));
     if (m_kind == u"purchased") return ui(QStringLiteral("已购内容"));
     if (m_kind == u"playlists") return ui(QStringLiteral("自建歌单"));
@@ -169,47 +228,51 @@ QStringList QqMusicLibraryController::tabs() const {
     return out;
 }
 
-QString QqMusicLibraryController::layout() const { return qqLibraryTabs(m_kind).value(m_tab).layout; }
+QString QqMusicLibraryController::layout() const { return qqLibraryTabs(m_kind).value(selectedTab()).layout; }
 
 bool QqMusicLibraryController::cardSubtitles() const { return m_kind == u"collected"; }
 
 QString QqMusicLibraryController::emptyText() const {
     if (m_kind == u"collected")
-        return ui(QStringLiteral("暂无%1收藏").arg(qqLibraryTabs(m_kind).value(m_tab).label));
+        return ui(QStringLiteral("暂无%1收藏").arg(qqLibraryTabs(m_kind).value(selectedTab()).label));
     if (m_kind == u"playlists") return ui(QStringLiteral("暂无自建歌单"));
     if (m_kind == u"audiobooks") return ui(QStringLiteral("暂时没有推荐内容，下拉刷新试试"));
     return {};  // a blank area that a pull reloads
 }
 
 void QqMusicLibraryController::start() {
-    if (m_started || m_lists.isEmpty()) return;
+    if (m_started || !m_list || m_sources.isEmpty()) return;
     m_started = true;
-    list()->load();
+    m_list->reload();
 }
 
 void QqMusicLibraryController::selectTab(int tab) {
-    if (tab < 0 || tab >= m_lists.size() || tab == m_tab) return;
-    m_tab = tab;
-    emit tabChanged();
-    emit titleChanged();
     // A tab loaded once shows what it has; one that failed, or never loaded, asks again.
-    if (!list()->loaded() && !list()->loading()) list()->load();
+    if (m_list && tab != selectedTab()) m_list->setTab(tab);
 }
 
 void QqMusicLibraryController::reload() {
-    if (list()) list()->load();
+    if (rows() && !rows()->state()->loading()) m_list->reload();
 }
 
 void QqMusicLibraryController::loadMore() {
-    if (list()) list()->loadMore();
+    if (m_list) m_list->loadMore();
+}
+
+void QqMusicLibraryController::retryMore() {
+    if (m_list) m_list->retryMore();
 }
 
 void QqMusicLibraryController::activate(int row) {
-    if (!list()) return;
-    const QqMusicItem item = list()->itemAt(row);
+    if (!shownSource()) return;
+    const QqMusicItem item = shownSource()->itemAt(row);
     if (item.raw.isEmpty()) return;
     const QString kind = tabKind();
-    if (kind == u"song" || m_kind == u"liked" || m_kind == u"recent") return play(row, item);
+    if (kind == u"song" || m_kind == u"liked" || m_kind == u"recent") {
+        // Listed, but not started by a tap.
+        if (item.isPlayable()) m_list->play(row);
+        return;
+    }
     if (m_kind == u"followed")
         return emit openRoute(QStringLiteral("QqMusicArtistDetailPage"),
                               {{"artist", QVariantMap{{"id", item.id}, {"name", item.title}, {"mid", item.singerMid},
@@ -240,41 +303,55 @@ void QqMusicLibraryController::openItem(const QqMusicItem& item, bool collected)
                                                       {"name", item.title}, {"mid", item.singerMid},
                                                       {"artworkUrl", item.artworkUrl}, {"resourceId", item.resourceId}}},
                                {"initiallyFollowed", false}});
-    Async::startDetached(runPlay(item, {}, {}), "qq library open");
+    Async::startDetached(runPlayItem(item), "qq library open");
 }
 
-void QqMusicLibraryController::play(int row, const QqMusicItem& item) {
-    if (!item.isPlayable()) return;  // listed, but not started by a tap
+QCoro::Task<Outcome<>> QqMusicLibraryController::checkSignIn() { return QqMusicRows::checkSignIn(m_services); }
+
+QCoro::Task<Outcome<>> QqMusicLibraryController::playRow(StreamingRow, int row) {
+    QPointer<QqMusicLibraryController> self(this);
+    QqMusicDeviceControl* control = qqLibraryControl(m_services);
+    QqMusicListingSource* shown = shownSource();
+    if (!control || !shown) co_return Failure{OutcomeKind::NotConnected, {}};
     QqMusicPageRules::PlayOptions options;
     QList<QqMusicItem> queue;
     if (m_kind == u"recent") {
         options.recentSource = true;
     } else {
-        queue = list()->items();
+        queue = shown->items();
         options.selectedIndex = row;
     }
-    Async::startDetached(runPlay(item, queue, options), "qq library play");
+    const QString failure = co_await QqMusicListingRules::play(*control, shown->itemAt(row), queue, options);
+    if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
+    co_return qqLibraryPlayAnswer(failure);
 }
 
-QCoro::Task<> QqMusicLibraryController::runPlay(QqMusicItem item, QList<QqMusicItem> queue,
-                                                QqMusicPageRules::PlayOptions options) {
+QCoro::Task<Outcome<>> QqMusicLibraryController::playList() { co_return Failure{OutcomeKind::Refused, {}}; }
+
+QCoro::Task<> QqMusicLibraryController::runPlayItem(QqMusicItem item) {
     QPointer<QqMusicLibraryController> self(this);
-    QqMusicDeviceControl* control = m_services && m_services->service() ? m_services->service()->deviceControl() : nullptr;
+    const Outcome<> check = co_await QqMusicRows::checkSignIn(m_services);
+    if (!self) co_return;
+    if (!check.ok()) {
+        emit toast(StreamingFailureText::message(check.failure(), m_localeName));
+        co_return;
+    }
+    QqMusicDeviceControl* control = qqLibraryControl(m_services);
     if (!control) co_return;
-    const QString failure = co_await QqMusicListingRules::play(*control, item, queue, options);
+    const QString failure = co_await QqMusicListingRules::play(*control, item, {}, {});
     if (self && !failure.isEmpty()) emit toast(uiError(failure));
 }
 
 void QqMusicLibraryController::openSongSheet(int row) {
     QqMusicScreens* screens = m_services && m_services->service() ? m_services->service()->screens() : nullptr;
-    const QqMusicItem item = list() ? list()->itemAt(row) : QqMusicItem{};
+    const QqMusicItem item = shownSource() ? shownSource()->itemAt(row) : QqMusicItem{};
     if (!screens || item.raw.isEmpty()) return;
     screens->openSongSheet(item.raw.toVariantMap(), m_kind == u"liked" ? QVariant(true) : QVariant());
 }
 
 void QqMusicLibraryController::askDelete(int row) {
-    if (m_kind != u"playlists" || !list()) return;
-    const QqMusicItem item = list()->itemAt(row);
+    if (m_kind != u"playlists" || !shownSource()) return;
+    const QqMusicItem item = shownSource()->itemAt(row);
     const QString folderId = QqMusicSongSheetController::playlistFolderId(item);
     if (folderId.isEmpty() || m_deleting.contains(folderId)) return;
     m_deleteFolderId = folderId;
@@ -301,11 +378,8 @@ QCoro::Task<> QqMusicLibraryController::runDelete(QString folderId, QString titl
     if (done.ok()) {
         emit toast(message(QStringLiteral("playlistDeleted"), {title}));
         // The playlist leaves with the reload; its row spins until then.
-        if (QqMusicPagedList* shown = list()) {
-            shown->load();
-            co_await qCoro(shown, &QqMusicPagedList::finished);
-            if (!self) co_return;
-        }
+        co_await reloadShown();
+        if (!self) co_return;
     } else {
         emit toast(uiError(done.message()));
     }
@@ -334,16 +408,20 @@ QCoro::Task<> QqMusicLibraryController::runCreate(QString name) {
     if (!self) co_return;
     if (made.ok()) {
         emit toast(message(QStringLiteral("unifiedFavoritesPlaylistCreated")));
-        if (QqMusicPagedList* shown = list()) {
-            shown->load();
-            co_await qCoro(shown, &QqMusicPagedList::finished);
-            if (!self) co_return;
-        }
+        co_await reloadShown();
+        if (!self) co_return;
     } else {
         emit toast(uiError(made.message()));
     }
     m_creating = false;
     emit busyChanged();
+}
+
+QCoro::Task<> QqMusicLibraryController::reloadShown() {
+    QPointer<StreamingRowModel> shown = rows();
+    if (!shown) co_return;
+    shown->reload();
+    while (shown && shown->state()->loading()) co_await qCoro(shown->state(), &StreamingLoadState::changed);
 }
 
 QString QqMusicLibraryController::ui(const QString& text) const {

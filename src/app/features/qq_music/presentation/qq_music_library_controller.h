@@ -1,22 +1,27 @@
 #pragma once
 #include "app_export.h"
+#include "features/qq_music/presentation/qq_music_listing_source.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
-#include "features/qq_music/presentation/qq_music_paged_list.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QVariantMap>
 #include <qqmlregistration.h>
 
+class Clock;
+
 // A QQ Music page over the user's library or one listing, by `kind`:
 // "collected" (playlists, albums, audiobooks), "purchased" (songs, albums,
 // audiobooks), "playlists" (own: create and delete), "liked", "recent",
 // "audiobooks" (one rank, or one category paged) and "followed" singers.
 // Each tab loads once, when first shown; what a row's tap does depends on
-// the kind and the tab.
-class APP_EXPORT QqMusicLibraryController : public QObject {
+// the kind and the tab. The tabs' lists, their load, marks and pending play
+// are the kit's list page; this page hands it QQ Music's plays.
+class APP_EXPORT QqMusicLibraryController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_row_model.h")
     Q_PROPERTY(QqMusicPageServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged REQUIRED)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY kindChanged)
@@ -30,7 +35,9 @@ class APP_EXPORT QqMusicLibraryController : public QObject {
     // The tab captions; none for a page of one list.
     Q_PROPERTY(QStringList tabs READ tabs NOTIFY kindChanged)
     Q_PROPERTY(int selectedTab READ selectedTab WRITE selectTab NOTIFY tabChanged)
-    Q_PROPERTY(QqMusicPagedList* list READ list NOTIFY tabChanged)
+    // The kind's list page (made anew with the kind) and its shown tab's rows.
+    Q_PROPERTY(StreamingListPage* list READ list NOTIFY kindChanged)
+    Q_PROPERTY(StreamingRowModel* rows READ rows NOTIFY tabChanged)
     // "songs", "grid2", "grid3", "playlists" or "artists".
     Q_PROPERTY(QString layout READ layout NOTIFY tabChanged)
     Q_PROPERTY(bool cardSubtitles READ cardSubtitles NOTIFY tabChanged)
@@ -44,6 +51,7 @@ class APP_EXPORT QqMusicLibraryController : public QObject {
 
 public:
     explicit QqMusicLibraryController(QObject* parent = nullptr);
+    ~QqMusicLibraryController() override;
 
     QqMusicPageServices* services() const { return m_services; }
     void setServices(QqMusicPageServices* services);
@@ -53,10 +61,12 @@ public:
     void setKind(const QString& kind);
     QString title() const;
     QStringList tabs() const;
-    int selectedTab() const { return m_tab; }
+    int selectedTab() const { return m_list ? m_list->tab() : 0; }
     void selectTab(int tab);
-    QqMusicPagedList* list() const { return m_lists.value(m_tab); }
-    QqMusicPagedList* listAt(int tab) const { return m_lists.value(tab); }
+    StreamingListPage* list() const { return m_list; }
+    StreamingRowModel* rows() const { return m_list ? m_list->rows() : nullptr; }
+    // Tests run the pending play's window on their own clock; else the service's.
+    void useClock(Clock& clock);
     QString layout() const;
     bool cardSubtitles() const;
     QString emptyText() const;
@@ -70,6 +80,8 @@ public:
     // The shown tab's first page again (pull, retry).
     Q_INVOKABLE void reload();
     Q_INVOKABLE void loadMore();
+    // The footer's Retry of a next page that failed.
+    Q_INVOKABLE void retryMore();
     // A row's tap: play, open its page, or nothing for a song that cannot play.
     Q_INVOKABLE void activate(int row);
     // A row's more button: the song sheet, liked on the liked list.
@@ -91,11 +103,18 @@ signals:
     void openRoute(const QString& route, const QVariantMap& properties);
 
 private:
+    // The kit's road: the player's sign-in before a play, a song's play within its list.
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    // These pages have no Play All.
+    QCoro::Task<Outcome<>> playList() override;
     void build();
-    QqMusicPagedList* makeList(QqMusicPagedList::Loader loader, QqMusicListingRules::ItemKey key);
+    QqMusicListingSource* shownSource() const { return m_sources.value(selectedTab()); }
     void openItem(const QqMusicItem& item, bool collected);
-    void play(int row, const QqMusicItem& item);
-    QCoro::Task<> runPlay(QqMusicItem item, QList<QqMusicItem> queue, QqMusicPageRules::PlayOptions options);
+    // An item of a card grid that is neither a page nor a singer plays alone.
+    QCoro::Task<> runPlayItem(QqMusicItem item);
+    // The shown tab from its first page, until it has settled.
+    QCoro::Task<> reloadShown();
     QCoro::Task<> runDelete(QString folderId, QString title);
     QCoro::Task<> runCreate(QString name);
     QString ui(const QString& text) const;
@@ -108,8 +127,9 @@ private:
     QString m_localeName = QStringLiteral("zh_CN");
     QString m_listingTitle, m_listingKind = QStringLiteral("category");
     qint64 m_categoryId = 0, m_subCategoryId = 0, m_rankId = 0;
-    QList<QqMusicPagedList*> m_lists;
-    int m_tab = 0;
+    QList<QqMusicListingSource*> m_sources;  // the list page's, one a tab
+    StreamingListPage* m_list = nullptr;
+    RegistryRowMarks* m_marks;
     bool m_started = false;
     bool m_creating = false;
     QSet<QString> m_deleting;

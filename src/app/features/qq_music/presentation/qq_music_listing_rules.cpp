@@ -1,7 +1,6 @@
 #include "features/qq_music/presentation/qq_music_listing_rules.h"
 #include "features/qq_music/data/qq_music_values.h"
 #include "features/qq_music/presentation/qq_music_list_rules.h"
-#include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
 #include <QHash>
 
 namespace QqMusicListingRules {
@@ -69,26 +68,6 @@ QqMusicItem artistAsItem(const QqMusicArtist& a) {
 }
 
 QString cover(const QString& url) { return QqMusicListRules::coverSource(url); }
-
-QStringList rowFields() {
-    return {QStringLiteral("title"), QStringLiteral("secondary"), QStringLiteral("cover"), QStringLiteral("vip"),
-            QStringLiteral("qualityTag"), QStringLiteral("playable"), QStringLiteral("available"), QStringLiteral("key"), QStringLiteral("folderId"), QStringLiteral("identity"),
-            QStringLiteral("item")};
-}
-
-QVariantMap rowOf(const QqMusicItem& i) {
-    return {{"title", i.title},
-            {"secondary", i.secondaryText()},
-            {"cover", cover(i.artworkUrl)},
-            {"vip", i.vip},
-            {"qualityTag", i.qualityTag},
-            {"playable", i.isPlayable()},
-            {"available", i.isPlayable()},
-            {"key", songCollectionItemKey(i)},
-            {"folderId", QqMusicSongSheetController::playlistFolderId(i)},
-            {"identity", i.songIdentity().value_or(QString())},
-            {"item", i.raw.toVariantMap()}};
-}
 
 QString playFailure(const QqMusicDeviceControl::Reply& reply) {
     const QJsonObject raw = reply && reply->ok() ? (*reply)->raw : QJsonObject();

@@ -39,9 +39,6 @@ APP_EXPORT QqMusicItem artistAsItem(const QqMusicArtist& artist);
 
 // A cover the artwork provider fetches: http(s) only, else none.
 APP_EXPORT QString cover(const QString& url);
-// What a QML row draws of an item; `item` is the map the item was read from.
-APP_EXPORT QVariantMap rowOf(const QqMusicItem& item);
-APP_EXPORT QStringList rowFields();
 
 // A tap that plays: the request the options choose. Empty when the player took
 // it, else the toast (a refusal's message or the fixed text); "暂无可用的节目标识"

@@ -1,16 +1,37 @@
 #include "features/qq_music/presentation/qq_music_new_content_controller.h"
-#include "features/qq_music/presentation/qq_music_page_source.h"
-#include "core/async/detached_task.h"
+#include "core/async/clock.h"
 #include "features/qq_music/data/qq_music_client.h"
+#include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/data/qq_music_values.h"
-#include "features/qq_music/qq_music_service.h"
+#include "features/qq_music/presentation/qq_music_listing_rules.h"
+#include "features/qq_music/presentation/qq_music_page_source.h"
+#include "features/qq_music/presentation/qq_music_row_marks.h"
 #include "features/qq_music/presentation/qq_music_screens.h"
+#include "features/qq_music/qq_music_service.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QLocale>
 
+namespace {
+// A filter's items as its one page: a song plays from its row, an album opens.
+StreamingPage qqNewContentPage(const QList<QqMusicItem>& items) {
+    StreamingPage page;
+    for (const QqMusicItem& i : items) page.rows.append(QqMusicRows::songRow(i, i.isPlayable(), std::nullopt));
+    page.hasMore = false;
+    return page;
+}
+}  // namespace
+
 QqMusicNewContentController::QqMusicNewContentController(QObject* parent)
-    : QObject(parent), m_model(new StreamingRowModel(this)), m_filterRows(new StreamingRowModel(this)) {
+    : QObject(parent), m_marks(new RegistryRowMarks(this)), m_filterRows(new StreamingRowModel(this)) {
+    m_list = new StreamingListPage(
+        Clock::system(), *this,
+        std::make_unique<QqMusicPageSource>(1, [this](int, QString) { return fetchShown(); }), this);
+    m_list->setLocaleName(m_localeName);
+    m_list->useMarks(m_marks);
+    connect(m_list, &StreamingListPage::said, this, &QqMusicNewContentController::toast);
     // The titles follow the language; the rows change only when they do.
     const auto refresh = [this] {
         QList<StreamingRow> rows;
@@ -21,12 +42,27 @@ QqMusicNewContentController::QqMusicNewContentController(QObject* parent)
     connect(this, &QqMusicNewContentController::contentTypeChanged, this, refresh);
 }
 
-StreamingRowModel* QqMusicNewContentController::model() const { return m_model; }
+QqMusicNewContentController::~QqMusicNewContentController() = default;
+
+StreamingRowModel* QqMusicNewContentController::model() const { return m_list->rows(); }
+
+void QqMusicNewContentController::useClock(Clock& clock) { m_list->feedback()->useClock(clock); }
 
 void QqMusicNewContentController::setServices(QqMusicPageServices* services) {
     if (m_services == services) return;
     m_services = services;
+    // The list's own pending play marks its row; the player's report ends it.
+    QqMusicRows::followPlayer(*m_marks, services, false);
+    if (m_services && m_services->service()) useClock(m_services->service()->clock());
     emit servicesChanged();
+}
+
+void QqMusicNewContentController::setLocaleName(const QString& name) {
+    if (m_localeName == name) return;
+    m_localeName = name;
+    m_list->setLocaleName(name);
+    emit contentTypeChanged();
+    emit changed();
 }
 
 void QqMusicNewContentController::setContentType(const QString& type) {
@@ -45,81 +81,46 @@ QList<QqMusicItem> QqMusicNewContentController::shownItems() const {
     return m_selected.isEmpty() || found == m_data.cend() ? QList<QqMusicItem>{} : found->items;
 }
 
-QString QqMusicNewContentController::view() const {
-    const bool has = !m_selected.isEmpty() && m_data.contains(m_selected);
-    if (has && !m_data.value(m_selected).items.isEmpty()) return QStringLiteral("items");
-    if (!has && m_loading.contains(key(m_selected))) return QStringLiteral("loading");
-    if (!has && m_errors.contains(key(m_selected))) return QStringLiteral("error");
-    return QStringLiteral("empty");
-}
+void QqMusicNewContentController::start() { m_list->reload(); }
 
-void QqMusicNewContentController::load(const QString& filterId, bool force) {
-    const QString id = filterId.trimmed();
-    const QString k = key(id);
-    if (m_loading.contains(k)) return;
-    if (!force && !id.isEmpty() && m_data.contains(id)) return;
-    const quint64 generation = ++m_generations[k];
-    m_loading.insert(k);
-    m_errors.remove(k);
-    emit changed();
-    Async::startDetached(run(id, generation), "qq new content");
-}
-
-QCoro::Task<> QqMusicNewContentController::run(QString id, quint64 generation) {
+QCoro::Task<Outcome<StreamingPage>> QqMusicNewContentController::fetchShown() {
     QPointer<QqMusicNewContentController> self(this);
+    const QString id = m_selected.trimmed();
+    const bool askAgain = std::exchange(m_askAgain, false);
+    if (!askAgain && !id.isEmpty() && m_data.contains(id)) co_return qqNewContentPage(m_data.value(id).items);
     QqMusicClient* client = m_services && m_services->service() ? m_services->service()->client() : nullptr;
+    if (!client) co_return Failure{OutcomeKind::NotConnected, QStringLiteral("加载失败")};
     const std::optional<qint64> number = QqMusicValues::nullableInteger(id);
     const std::optional<int> filter = number ? std::optional<int>(int(*number)) : std::nullopt;
-    Outcome<QqMusicNewContentData> read = Failure{OutcomeKind::NotConnected, QStringLiteral("加载失败")};
-    if (client) read = m_contentType == u"albums" ? co_await client->getNewAlbums(filter) : co_await client->getNewSongs(filter);
-    const QString k = key(id);
-    if (!self || m_generations.value(k) != generation) co_return;
-    if (read.ok()) {
-        const QqMusicNewContentData& d = read.value();
-        const QString resolved = d.selectedFilterId.trimmed().isEmpty() ? id : d.selectedFilterId.trimmed();
-        if (!d.filters.isEmpty()) m_filters = d.filters;
-        if (!resolved.isEmpty()) {
-            m_data.insert(resolved, d);
-            // Only while the user has not moved on to another filter.
-            if (m_selected.isEmpty() || m_selected == id) m_selected = resolved;
-            if (resolved == m_shownRowsFor) m_shownRowsFor.clear();  // a forced reload shows anew
-        }
-    } else {
-        m_errors.insert(k, read.message());
+    const Outcome<QqMusicNewContentData> read =
+        m_contentType == u"albums" ? co_await client->getNewAlbums(filter) : co_await client->getNewSongs(filter);
+    if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
+    if (!read.ok()) co_return read.failure();
+    const QqMusicNewContentData& d = read.value();
+    const QString resolved = d.selectedFilterId.trimmed().isEmpty() ? id : d.selectedFilterId.trimmed();
+    if (!d.filters.isEmpty()) m_filters = d.filters;
+    // A late answer is kept for its filter; it is shown only while that filter is still chosen.
+    if (!resolved.isEmpty()) {
+        m_data.insert(resolved, d);
+        if (m_selected.isEmpty() || m_selected == id) m_selected = resolved;
     }
-    m_loading.remove(k);
-    showRows();
     emit changed();
-}
-
-void QqMusicNewContentController::showRows() {
-    if (m_shownRowsFor == m_selected && m_model->rowCount() > 0) return;
-    m_shownRowsFor = m_selected;
-    // The tab's items are all at hand: one page, drawn as soon as the model takes it.
-    StreamingPage page;
-    for (const QqMusicItem& i : shownItems()) {
-        StreamingRow row;
-        row.id = i.songIdentity().value_or(QString());
-        row.title = i.title;
-        row.record = QqMusicListingRules::rowOf(i);
-        page.rows.append(row);
-    }
-    page.hasMore = false;
-    m_model->setSource(std::make_unique<QqMusicPageSource>(
-        qMax(1, int(page.rows.size())),
-        [page](int, QString) { return QqMusicPageSource::ready(page); }));
-    m_model->reload();
+    co_return qqNewContentPage(d.items);
 }
 
 void QqMusicNewContentController::selectFilter(const QString& id) {
     if (id == m_selected) return;
     m_selected = id;
-    showRows();
     emit changed();
-    if (!m_data.contains(id)) load(id);
+    // Another filter's rows never stand under this one's load.
+    model()->clear();
+    m_list->reload();
 }
 
-void QqMusicNewContentController::reload() { load(m_selected, true); }
+void QqMusicNewContentController::reload() {
+    m_askAgain = true;
+    m_list->reload();
+}
 
 void QqMusicNewContentController::activate(int row) {
     const QList<QqMusicItem> items = shownItems();
@@ -128,18 +129,23 @@ void QqMusicNewContentController::activate(int row) {
     if (m_contentType == u"albums")
         return emit openRoute(QStringLiteral("QqMusicContentDetailPage"),
                               {{"item", item.raw.toVariantMap()}, {"detailKind", "album"}, {"initiallyCollected", false}});
-    if (!item.isPlayable()) return;
-    Async::startDetached(runPlay(item, items, row), "qq new song play");
+    if (item.isPlayable()) m_list->play(row);
 }
 
-QCoro::Task<> QqMusicNewContentController::runPlay(QqMusicItem item, QList<QqMusicItem> queue, int index) {
+QCoro::Task<Outcome<>> QqMusicNewContentController::checkSignIn() { return QqMusicRows::checkSignIn(m_services); }
+
+QCoro::Task<Outcome<>> QqMusicNewContentController::playRow(StreamingRow, int index) {
     QPointer<QqMusicNewContentController> self(this);
     QqMusicDeviceControl* control = m_services && m_services->service() ? m_services->service()->deviceControl() : nullptr;
-    if (!control) co_return;
-    const QString failure = co_await QqMusicListingRules::play(*control, item, queue, {.selectedIndex = index});
-    if (self && !failure.isEmpty())
-        emit toast(localizeUiError(UiTextContext::forLocale(QLocale(m_localeName)), failure));
+    const QList<QqMusicItem> items = shownItems();
+    if (!control || index < 0 || index >= items.size()) co_return Failure{OutcomeKind::NotConnected, {}};
+    const QString failure = co_await QqMusicListingRules::play(*control, items.at(index), items, {.selectedIndex = index});
+    if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
+    if (failure.isEmpty()) co_return Outcome<>();
+    co_return Failure{OutcomeKind::Refused, failure};
 }
+
+QCoro::Task<Outcome<>> QqMusicNewContentController::playList() { co_return Failure{OutcomeKind::Refused, {}}; }
 
 void QqMusicNewContentController::openSongSheet(int row) {
     QqMusicScreens* screens = m_services && m_services->service() ? m_services->service()->screens() : nullptr;

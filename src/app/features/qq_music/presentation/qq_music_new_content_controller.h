@@ -1,20 +1,25 @@
 #pragma once
 #include "app_export.h"
+#include "features/qq_music/data/qq_music_pages.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
-#include "features/qq_music/presentation/qq_music_paged_list.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <qqmlregistration.h>
 
+class Clock;
+
 // QQ Music's newest songs or albums by one of the player's filters: every
-// filter's answer kept (a filter seen before shows at once), loading and
-// errors per filter. A late answer selects its filter only while nothing,
-// or that filter, is still selected: it never pulls the user off another.
-class APP_EXPORT QqMusicNewContentController : public QObject {
+// filter's answer kept (a filter seen before shows at once, with no request).
+// A late answer selects its filter only while nothing, or that filter, is
+// still selected: it never pulls the user off another. The shown filter's
+// list, its load, marks and pending play are the kit's list page; a filter
+// chosen is a reload of its source.
+class APP_EXPORT QqMusicNewContentController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_row_model.h")
     Q_PROPERTY(QqMusicPageServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     // "songs" or "albums".
     Q_PROPERTY(QString contentType READ contentType WRITE setContentType NOTIFY contentTypeChanged REQUIRED)
@@ -23,35 +28,31 @@ class APP_EXPORT QqMusicNewContentController : public QObject {
     // The player's filters: id and title (selectedFilterId says which is chosen).
     Q_PROPERTY(StreamingRowModel* filters READ filters CONSTANT)
     Q_PROPERTY(QString selectedFilterId READ selectedFilterId NOTIFY changed)
-    // "loading", "error", "empty" or "items".
-    Q_PROPERTY(QString view READ view NOTIFY changed)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
+    // The shown filter's rows and their load state.
     Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
 
 public:
-    static inline const QString kInitialKey = QStringLiteral("__initial__");
     explicit QqMusicNewContentController(QObject* parent = nullptr);
+    ~QqMusicNewContentController() override;
 
     QqMusicPageServices* services() const { return m_services; }
     void setServices(QqMusicPageServices* services);
     QString localeName() const { return m_localeName; }
-    void setLocaleName(const QString& name) {
-        if (m_localeName == name) return;
-        m_localeName = name;
-        emit contentTypeChanged();
-        emit changed();
-    }
+    void setLocaleName(const QString& name);
     QString contentType() const { return m_contentType; }
     void setContentType(const QString& type);
     QString title() const;
     StreamingRowModel* filters() const { return m_filterRows; }
     QString selectedFilterId() const { return m_selected; }
-    QString view() const;
-    QString error() const { return m_errors.value(key(m_selected)); }
+    StreamingListPage* list() const { return m_list; }
     StreamingRowModel* model() const;
     QList<QqMusicItem> shownItems() const;
+    // Tests run the pending play's window on their own clock; else the service's.
+    void useClock(Clock& clock);
 
-    Q_INVOKABLE void start() { load(); }
+    // The first answer: the player's chosen filter.
+    Q_INVOKABLE void start();
     Q_INVOKABLE void selectFilter(const QString& id);
     // Pull and retry: the shown filter asked again.
     Q_INVOKABLE void reload();
@@ -66,23 +67,23 @@ signals:
     void openRoute(const QString& route, const QVariantMap& properties);
 
 private:
-    static QString key(const QString& id) { return id.isEmpty() ? kInitialKey : id; }
-    void load(const QString& filterId = {}, bool force = false);
-    QCoro::Task<> run(QString id, quint64 generation);
-    QCoro::Task<> runPlay(QqMusicItem item, QList<QqMusicItem> queue, int index);
-    void showRows();
+    // The kit's road: the player's sign-in before a play, a song's play within the shown list.
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    // The page has no Play All.
+    QCoro::Task<Outcome<>> playList() override;
+    // The shown filter's one page: its kept answer, else the player's.
+    QCoro::Task<Outcome<StreamingPage>> fetchShown();
     QString ui(const QString& text) const;
 
     QPointer<QqMusicPageServices> m_services;
     QString m_contentType = QStringLiteral("songs");
     QString m_localeName = QStringLiteral("zh_CN");
-    QHash<QString, QqMusicNewContentData> m_data;
-    QSet<QString> m_loading;
-    QHash<QString, QString> m_errors;
-    QHash<QString, quint64> m_generations;
+    QHash<QString, QqMusicNewContentData> m_data;  // by the filter each answer named
     QList<QqMusicBrowseFilter> m_filters;
     QString m_selected;
-    QString m_shownRowsFor;
-    StreamingRowModel* m_model;
+    bool m_askAgain = false;  // the next load asks the player even for a kept filter
+    StreamingListPage* m_list;
+    RegistryRowMarks* m_marks;
     StreamingRowModel* m_filterRows;
 };

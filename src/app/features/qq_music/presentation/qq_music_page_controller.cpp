@@ -330,19 +330,21 @@ void QqMusicPageController::buildRecommend() {
     QqMusicTabView::Content c{.state = qqPageState(m_home->isLoadingHome() && !d.complete, error, !d.hasContent()),
                               .error = ui(m_home->homeError().value_or(QString()))};
     if (c.state != u"content") return m_recommend->show(std::move(c), {});
-    if (d.forYouSong) {
-        c.banner = itemRow(*d.forYouSong);
-        QVariantMap record = c.banner.record.toMap();
-        record.insert("caption", QqMusicPageRules::forYouCaption(*d.forYouSong));
-        c.banner.record = record;
-    }
-    c.daily = d.dailySong ? itemRow(*d.dailySong) : StreamingRow{};
+    // The two cards carry the typed record: the banner its caption, the daily card whether it opens.
+    const auto card = [this](const QqMusicItem& item, const std::function<void(QqMusicRowRecord&)>& add) {
+        StreamingRow row = QqMusicRows::songRow(item, true, m_localeName);
+        auto record = row.record.value<QqMusicRowRecord>();
+        add(record);
+        row.record = QVariant::fromValue(record);
+        return row;
+    };
+    if (d.forYouSong)
+        c.banner = card(*d.forYouSong, [&](QqMusicRowRecord& r) { r.caption = QqMusicPageRules::forYouCaption(*d.forYouSong); });
+    c.daily = card(d.dailySong.value_or(QqMusicItem{}), [&](QqMusicRowRecord& r) { r.enabled = d.dailySong.has_value(); });
+    if (!d.dailySong) c.daily.id.clear();
     c.daily.title = ui(QStringLiteral("每日30首"));
     c.daily.subtitle = d.dailySong ? QqMusicPageRules::forYouCaption(*d.dailySong) : ui(QStringLiteral("每日更新"));
     c.daily.cover = d.dailySong ? qqPageCover(d.dailySong->artworkUrl) : QString();
-    QVariantMap daily = c.daily.record.toMap();
-    daily.insert("enabled", d.dailySong.has_value());
-    c.daily.record = daily;
     // The user's name is theirs: only the suffix is a text of the app.
     const QString newTitle = d.userName.isEmpty() ? ui(QStringLiteral("你的新歌推荐")) : d.userName + QStringLiteral("的新歌推荐");
     QqMusicSection* similar =

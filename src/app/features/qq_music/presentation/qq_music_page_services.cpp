@@ -1,6 +1,5 @@
 #include "features/qq_music/presentation/qq_music_page_services.h"
 #include "data/services/session/current_device_source.h"
-#include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/qq_music_service.h"
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
@@ -8,15 +7,7 @@
 #include "providers/music_provider.h"
 
 QqMusicPageServices::QqMusicPageServices(QqMusicService* service, MusicProvider* music, QObject* parent)
-    : QObject(parent), m_service(service), m_music(music) {
-    if (m_music) {
-        connect(m_music, &MusicProvider::appTrackChanged, this, &QqMusicPageServices::playbackChanged);
-        connect(m_music, &MusicProvider::trackChanged, this, &QqMusicPageServices::playbackChanged);
-        connect(m_music, &MusicProvider::contractChanged, this, &QqMusicPageServices::playbackChanged);
-    }
-    if (QqMusicDeviceControl* control = m_service ? m_service->deviceControl() : nullptr)
-        connect(&control->feedback(), &QqMusicPlaybackFeedback::changed, this, &QqMusicPageServices::playbackChanged);
-}
+    : QObject(parent), m_service(service), m_music(music) {}
 
 QqMusicPageServices* QqMusicPageServices::create(QQmlEngine*, QJSEngine*) {
     auto* service = streamingServiceForQml<QqMusicService>();

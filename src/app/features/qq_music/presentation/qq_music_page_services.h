@@ -30,8 +30,6 @@ public:
 signals:
     // Another player became current.
     void playerChanged();
-    // The player's song or its playing state changed, or a preparing mark came or went.
-    void playbackChanged();
 
 private:
     QqMusicService* m_service;

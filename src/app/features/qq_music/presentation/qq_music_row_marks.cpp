@@ -7,6 +7,7 @@
 #include "features/qq_music/qq_music_service.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include <QLocale>
 #include <QPointer>
 
@@ -76,21 +77,17 @@ void followPlayer(RegistryRowMarks& marks, QqMusicPageServices* services, bool f
     delete marks.findChild<QObject*>(kLink, Qt::FindDirectChildrenOnly);
     if (!followsPlayPath) return;
     QqMusicDeviceControl* control = service ? service->deviceControl() : nullptr;
-    if (!control) return marks.setPendingKeys({});
+    StreamingPlayFeedback* feedback = service ? service->playFeedback() : nullptr;
+    if (!control || !feedback) return marks.setPendingKeys({});
     auto* link = new QObject(&marks);
     link->setObjectName(kLink);
-    QqMusicPlaybackFeedback& feedback = control->feedback();
-    const auto mirror = [&marks, &feedback] {
-        const auto& pending = feedback.pending();
-        marks.setPendingKeys(pending ? pending->identities : QStringList());
-    };
-    QObject::connect(&feedback, &QqMusicPlaybackFeedback::changed, link, mirror);
+    const auto mirror = [&marks, control] { marks.setPendingKeys(control->pendingKeys()); };
+    QObject::connect(feedback, &StreamingPlayFeedback::changed, link, mirror);
     // Queued: the feedback may be announcing the very mark that ends.
     QObject::connect(
         &marks, &RegistryRowMarks::pendingReached, link,
-        [feedback = QPointer(&feedback)](const QString& key) {
-            if (feedback && feedback->pending() && feedback->pending()->identities.contains(key))
-                feedback->clear(feedback->pending()->token);
+        [control, feedback = QPointer(feedback)](const QString& key) {
+            if (feedback && control->pendingKeys().contains(key)) control->endPending();
         },
         Qt::QueuedConnection);
     mirror();

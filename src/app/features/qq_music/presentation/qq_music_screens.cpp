@@ -2,38 +2,19 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/streaming/streaming_unavailable.h"
-#include "features/qq_music/application/qq_music_now_playing.h"
-#include "features/qq_music/application/qq_music_player_hand_over.h"
 #include "features/qq_music/application/qq_music_recent_song_actions.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
-#include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include <QCoroSignal>
 #include <QJSEngine>
 #include <QJsonObject>
 
 QqMusicScreens::QqMusicScreens(QqMusicClient& client, QqMusicDeviceControl& control, QObject* parent)
-    : QObject(parent), m_client(client), m_control(control) {
-    connect(&m_control.feedback(), &QqMusicPlaybackFeedback::changed, this, [this] {
-        ++m_playbackRevision;
-        emit playbackChanged();
-    });
-}
+    : QObject(parent), m_client(client), m_control(control) {}
 
 QqMusicScreens::~QqMusicScreens() = default;
-
-void QqMusicScreens::useNowPlaying(const QqMusicNowPlaying* nowPlaying, const MusicProvider* music) {
-    m_nowPlaying = nowPlaying;
-    if (!music) return;
-    const auto bump = [this] {
-        ++m_playbackRevision;
-        emit playbackChanged();
-    };
-    connect(music, &MusicProvider::trackChanged, this, bump);
-    connect(music, &MusicProvider::appTrackChanged, this, bump);
-}
 
 QqMusicSongSheetController* QqMusicScreens::songSheet() const { return m_sheet.data(); }
 
@@ -92,8 +73,4 @@ QCoro::Task<> QqMusicScreens::runSongSheet(StreamingRow row, QVariantMap song) {
     if (self && answer.ok() && answer->favourite) emit self->songFavoriteChanged(song, *answer->favourite);
 }
 
-QString QqMusicScreens::visualState(const QVariantMap& item) const {
-    return QqMusicPlayerHandOver::visualState(QqMusicItem::fromJson(QJsonObject::fromVariantMap(item)),
-                                              m_control.feedback(), m_nowPlaying);
-}
 #include "moc_qq_music_screens.cpp"

@@ -8,51 +8,43 @@
 #include <QVariantMap>
 #include <qqmlregistration.h>
 
-class MusicProvider;
 class QJSEngine;
 class QQmlEngine;
 class QqMusicClient;
 class QqMusicDeviceControl;
-class QqMusicNowPlaying;
 class StreamingSongActions;
 class ToastUtils;
 
 // What every QQ Music screen shares: the one song sheet of the window (at
-// most one open; the window's sheet layer draws `songSheet`), the playback
-// state a row reads of its song, and the client the quality sheet asks.
+// most one open; the window's sheet layer draws `songSheet`) and the client
+// the quality sheet asks. A row's playing mark is the registry's.
 class APP_EXPORT QqMusicScreens : public QObject, public QqMusicSongSheets {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QqMusicSongSheetController* songSheet READ songSheet NOTIFY songSheetChanged)
-    Q_PROPERTY(int playbackRevision READ playbackRevision NOTIFY playbackChanged)
 
 public:
     QqMusicScreens(QqMusicClient& client, QqMusicDeviceControl& control, QObject* parent = nullptr);
     ~QqMusicScreens() override;
     static QqMusicScreens* create(QQmlEngine*, QJSEngine*);
 
-    // Toasts go to the window's toast host; rows follow the player's playback.
+    // Toasts go to the window's toast host.
     void useToasts(ToastUtils& toasts) { m_toasts = &toasts; }
-    void useNowPlaying(const QqMusicNowPlaying* nowPlaying, const MusicProvider* music);
     // The service's song actions: a screen's more button opens its song's sheet there.
     void useSongActions(StreamingSongActions* actions) { m_actions = actions; }
 
     QqMusicClient& client() { return m_client; }
     QqMusicSongSheetController* songSheet() const;
-    int playbackRevision() const { return m_playbackRevision; }
 
     QCoro::Task<QqMusicSongSheetChoice> showSongSheet(QqMusicSongSheetRequest request) override;
     QCoro::Task<Outcome<StreamingSongSheetAnswer>> openRowSheet(StreamingRow row) override;
     // A QQ Music screen's more button: `liked` is the known liked state, or undefined.
     Q_INVOKABLE void openSongSheet(const QVariantMap& song, const QVariant& liked = {});
-    // "idle", "preparing", "playing" or "paused" for a song map.
-    Q_INVOKABLE QString visualState(const QVariantMap& item) const;
     void toast(const QString& text);
 
 signals:
     void songSheetChanged();
-    void playbackChanged();
     // A sheet opened from a screen changed its song's liked state, as the player confirmed.
     void songFavoriteChanged(const QVariantMap& song, bool liked);
 
@@ -63,8 +55,6 @@ private:
     QqMusicClient& m_client;
     QqMusicDeviceControl& m_control;
     ToastUtils* m_toasts = nullptr;
-    const QqMusicNowPlaying* m_nowPlaying = nullptr;
     QPointer<QqMusicSongSheetController> m_sheet;
     StreamingSongActions* m_actions = nullptr;
-    int m_playbackRevision = 0;
 };
