@@ -333,7 +333,7 @@ ROW_MODEL_MEMBER = re.compile(r'\bStreamingRowModel\b\s*\*?\s*m_\w+')
 LIST_COUNTS = {
     'paged': (PAGED_SUBCLASS, 'a paging model of its own', 0, 0),
     'recordmap': (RECORD_MAP, "a row's record read as a map", 18, 10),
-    'loading': (LOADING_PROPERTY, 'a loading flag of its own', 24, 10),
+    'loading': (LOADING_PROPERTY, 'a loading flag of its own', 21, 10),
     'pending': (PENDING_TRACKER, 'a pending-play tracker of its own', 2, 0),
 }
 # Service headers that hold a row model of their own (not a list page's rows
@@ -363,7 +363,7 @@ ROW_MODEL_HOLDERS = {
     'features/netease_music/presentation/netease_playlist_tab_controller.h': LANES,
     'features/netease_music/presentation/netease_quality_sheet_controller.h': OPTIONS + ' (the quality sheet)',
     'features/netease_music/presentation/netease_recommend_tab_controller.h': LANES,
-    'features/netease_music/presentation/netease_search_page_controller.h': NOT_YET + ': the search page (its hot list comes whole)',
+    'features/netease_music/presentation/netease_search_page_controller.h': 'the hot search chart, which comes whole',
     'features/netease_music/presentation/netease_song_sheet.h': OPTIONS + ' (the song sheet and its playlist picker)',
     'features/qq_music/presentation/qq_music_new_content_controller.h': NOT_YET + ': the new releases and their filters',
     'features/qq_music/presentation/qq_music_page_views.h': LANES,
