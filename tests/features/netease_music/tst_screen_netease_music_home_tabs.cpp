@@ -180,6 +180,26 @@ private slots:
         QCOMPARE(s.field(u"netease-card-playlists-0"_qs, u"id"_qs).toString(), u"playlist_1"_qs);
         QTRY_VERIFY(s.toastShows(notice));
         QCOMPARE(s.screen.app().toasts().messages().count(notice), 1);
+        // The stand-in lanes run to the row's end as loaded ones do: a short lane's cards share its width.
+        QQuickItem* recommend = s.item(u"netease-recommend-list"_qs);
+        QVERIFY(recommend);
+        const QStringList lanes{u"playlists"_qs, u"artists"_qs, u"albums"_qs};
+        for (const QString& lane : lanes) {
+            // The lane's section at the list's top (ListView.Beginning): heart, playlists, artists, charts, albums.
+            const int index = lane == u"playlists" ? 1 : lane == u"artists" ? 2 : 4;
+            QMetaObject::invokeMethod(recommend, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
+            QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-card-%1-0"_qs.arg(lane)), 10'000);
+            QQuickItem* section = s.item(u"netease-recommend-section-"_qs + lane);
+            QVERIFY(section);
+            const qreal end = section->mapRectToScene(QRectF(0, 0, section->width(), 1)).right();
+            int last = 0;
+            while (s.item(u"netease-card-%1-%2"_qs.arg(lane).arg(last + 1))) ++last;
+            QQuickItem* card = s.item(u"netease-card-%1-%2"_qs.arg(lane).arg(last));
+            const QRectF r = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            QVERIFY2(r.right() >= end - 1, qPrintable(u"%1 ends at %2 of %3"_qs.arg(lane).arg(r.right()).arg(end)));
+        }
+        QMetaObject::invokeMethod(recommend, "positionViewAtBeginning");
+        QVERIFY(s.waitAtRest(u"netease-card-playlists-0"_qs));
         QVERIFY(!s.shot(u"netease_recommend_failed_"_qs + suffix).isEmpty());
 
         // The ranking tab's stand-in chart, pressed while the service is still down: one more load, no page.
