@@ -138,8 +138,6 @@ Item {
                                     NetEasePlaybackCoverOverlay {
                                         objectName: "netease-card-mark"
                                         songId: card.songId || ""
-                                        title: card.title || ""
-                                        artist: card.artistLine || ""
                                         cornerRadius: 6
                                     }
                                 }
@@ -147,8 +145,6 @@ Item {
                                     id: rowMark
                                     screens: NetEaseSheetScreens
                                     songId: card.songId || ""
-                                    title: card.title || ""
-                                    artist: card.artistLine || ""
                                 }
                                 onClicked: controller.tapCard("heart", heartColumn.group * 3 + index)
                             }
