@@ -38,6 +38,8 @@ Item {
         model: controller.playlists
         onDragEnded: if (contentY < -originY - 70) controller.start()
         onContentYChanged: controller.scrolled(contentY - originY + height, contentHeight)
+        // A first page that does not fill the window asks for the next one without a scroll.
+        onContentHeightChanged: controller.scrolled(contentY - originY + height, contentHeight)
         header: Column {
             width: grid.width - 12
             ListView {
