@@ -4,6 +4,7 @@
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -46,6 +47,10 @@ ListPageKind listPageKind(const QString& kind) {
                 {{"artist", QVariantMap{{"id", "500"}, {"name", "Singer"}, {"mid", "smid500"}}}, {"initiallyFollowed", false}},
                 u"/qq/music/detail/artist"_qs, u"page"_qs, u"1"_qs, u"qq-artist-song-"_qs, u"qq-artist-list"_qs,
                 u"qq-artist-footer-retry"_qs, u"songs"_qs, 20, 25};
+    if (kind == u"new songs")
+        return {u"QqMusicNewContentPage"_qs, u"qq-new-content-page"_qs, {{"contentType", "songs"}},
+                u"/qq/music/browse/new-songs"_qs, u"tag"_qs, {}, u"qq-new-song-"_qs, u"qq-new-content-list"_qs,
+                {}, u"model"_qs, 2, 2};
     if (kind == u"liked")
         return {u"QqMusicSongCollectionPage"_qs, u"qq-library-page-liked"_qs, {{"kind", "liked"}},
                 u"/qq/music/mine/liked/songs"_qs, u"cursor"_qs, u"c5"_qs, u"qq-library-song-"_qs, u"qq-library-rows"_qs,
@@ -73,9 +78,9 @@ QString markOf(const ConnectedShellStage& shell, const ListPageKind& page, int r
     return it ? it->property("playbackState").toString() : QString();
 }
 
-// The row pressed where it stands once the list has brought it to its upper part, as a swipe would:
+// The row brought to the list's upper part, as a swipe would, and pressable where it stands:
 // the mini player and the toasts keep to the window's lower part.
-bool pressRow(ConnectedShellStage& shell, const ListPageKind& page, int row) {
+bool bringUp(ConnectedShellStage& shell, const ListPageKind& page, int row) {
     const QString name = page.row + QString::number(row);
     QQuickItem* list = shell.item(page.list);
     if (!list) return false;
@@ -92,7 +97,11 @@ bool pressRow(ConnectedShellStage& shell, const ListPageKind& page, int row) {
         qWarning().noquote() << name << "lies under" << (hit ? hit->objectName() : QStringLiteral("nothing"));
         return false;
     }
-    return shell.pressAtRest(name);
+    return true;
+}
+
+bool pressRow(ConnectedShellStage& shell, const ListPageKind& page, int row) {
+    return bringUp(shell, page, row) && shell.pressAtRest(page.row + QString::number(row));
 }
 
 // A new app in `locale` at `size`, on the Discover tab the pages open over. Two songs of
@@ -110,6 +119,21 @@ void addSizeLocaleRows() {
     for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
         for (const char* locale : {"en", "ar"})
             QTest::addRow("%dx%d %s", size.width(), size.height(), locale) << size << QString::fromLatin1(locale);
+}
+
+// The fake's song a request body names by id, mid or identity; empty: none of its songs.
+QString songNamed(const FakePlayerQqMusic& qq, const QJsonObject& body) {
+    const QString identity = body.value("songIdentity").toString();
+    for (const FakePlayerQqMusic::Song& song : qq.songs)
+        if ((!song.mid.isEmpty() && body.value("songMid").toString() == song.mid) || body.value("songId").toInteger() == song.id ||
+            identity == u"qqmusic:song:mid:"_qs + song.mid || identity == u"qqmusic:song:id:"_qs + QString::number(song.id))
+            return song.title;
+    return {};
+}
+
+QJsonObject lastBody(const ConnectedShellStage& shell, const QString& path) {
+    const QList<RecordedRequest> r = shell.player.requests(path);
+    return r.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(r.last().body).object();
 }
 
 int plays(const ConnectedShellStage& shell) {
@@ -263,6 +287,53 @@ private slots:
         QCOMPARE(shell.player.requestCount("/qq/music/login"), checks + 1);
         QCOMPARE(plays(shell), sent);
         QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
+    }
+
+    // A row's ⋮ on each list page opens the song sheet over that row's song: its title heads the
+    // sheet, the favourite state is asked for that song (a liked list's is known), and the sheet's
+    // favourite entry sets that song.
+    void rowSheetHasItsSong_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        for (const char* kind : {"playlist", "album", "singer", "liked", "new songs"})
+            for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+                QTest::addRow("%s %dx%d", kind, size.width(), size.height()) << QString::fromLatin1(kind) << size;
+    }
+    void rowSheetHasItsSong() {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        const ListPageKind page = listPageKind(kind);
+        Stage s;
+        const bool liked = kind == u"liked";
+        s.qq.artistSongsFromCatalogue = true;
+        s.qq.liked = liked ? QList<int>{0, 1, 2, 3, 4} : QList<int>{};
+        QVERIFY2(startAt(s, size, u"en"_qs), qPrintable(s.shell.screen.errorString()));
+        ConnectedShellStage& shell = s.shell;
+        QVERIFY(shell.screen.app().appNavigator().push(shell.item("discoverScreen"), page.route, {{"properties", page.properties}}));
+        QVERIFY(shell.waitFor(page.page, 15'000));
+        const QString rowName = page.row + u'1';
+        QVERIFY(shell.waitFor(rowName, 15'000));
+        QVERIFY(bringUp(shell, page, 1));
+        const QString title = QuickItems::findVisible(shell.item(rowName), "qq-row-title")->property("text").toString();
+        QVERIFY(!title.isEmpty());
+        shell.player.clearLog();
+
+        QVERIFY(shell.clickIn(rowName, "qq-row-more"));
+        QVERIFY(shell.waitFor("qq-song-sheet-title", 10'000));
+        QTRY_COMPARE(shell.item("qq-song-sheet-title")->property("text").toString(), title);
+        QVERIFY(shell.waitFor("qq-song-sheet-option-favorite", 10'000) && shell.waitAtRest("qq-song-sheet-option-favorite"));
+        if (liked) {
+            QCOMPARE(shell.player.requestCount("/qq/music/favorite/query"), 0);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(shell.player.requestCount("/qq/music/favorite/query"), 1, 10'000);
+            QCOMPARE(songNamed(s.qq, lastBody(shell, u"/qq/music/favorite/query"_qs)), title);
+        }
+        QVERIFY(shell.pressAtRest("qq-song-sheet-option-favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(shell.player.requestCount("/qq/music/favorite/set"), 1, 10'000);
+        const QJsonObject set = lastBody(shell, u"/qq/music/favorite/set"_qs);
+        QCOMPARE(songNamed(s.qq, set), title);
+        QCOMPARE(set.value("targetFavorite").toBool(), !liked);
+        QCOMPARE(shell.player.requestCount("/qq/music/favorite/set"), 1);
     }
 
     // The new songs under their filters: a failed load in the kit's words with its Retry, which

@@ -262,7 +262,7 @@ private slots:
         c.loadMore();  // the last page came without a cursor
         QCOMPARE(s.f.player.requestCount("/qq/music/mine/liked/songs"), 2);
 
-        c.openSongSheet(1);
+        c.list()->openMore(1);
         QqMusicSongSheetController* sheet = s.service->screens()->songSheet();
         QVERIFY(sheet);
         sheet->choose("favorite");

@@ -130,7 +130,7 @@ Item {
                 sc: page.sc
                 playbackState: grid.songs ? cell.mark : "idle"
                 onPressed_: controller.playSong(cell.index)
-                onMorePressed: controller.openSongSheet(cell.index)
+                onMorePressed: controller.list.openMore(cell.index)
             }
             QqMusicAlbumCard {
                 objectName: "qq-artist-album-" + cell.index

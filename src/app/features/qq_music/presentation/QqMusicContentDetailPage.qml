@@ -195,7 +195,7 @@ Item {
             numbered: controller.numberedRows
             playbackState: mark
             onPressed_: controller.activate(index)
-            onMorePressed: controller.openSongSheet(index)
+            onMorePressed: controller.list.openMore(index)
         }
         footer: Column {
             width: list.width - list.leftMargin - list.rightMargin

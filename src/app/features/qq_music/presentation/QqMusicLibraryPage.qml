@@ -92,7 +92,7 @@ Item {
         deletingIds: controller.deletingIds
         sc: page.sc
         onActivated: row => controller.activate(row)
-        onMoreRequested: row => controller.openSongSheet(row)
+        onMoreRequested: row => controller.list.openMore(row)
         onDeleteRequested: row => controller.askDelete(row)
     }
 

@@ -108,7 +108,7 @@ Item {
                     sc: page.sc
                     playbackState: grid.songs ? cell.mark : "idle"
                     onPressed_: controller.activate(cell.index)
-                    onMorePressed: controller.openSongSheet(cell.index)
+                    onMorePressed: controller.list.openMore(cell.index)
                 }
                 QqMusicAlbumCard {
                     objectName: "qq-new-album-" + cell.index

@@ -254,11 +254,6 @@ QCoro::Task<Outcome<>> QqMusicArtistDetailController::playRow(StreamingRow, int 
     co_return qqArtistPlayAnswer(failure);
 }
 
-void QqMusicArtistDetailController::openSongSheet(int row) {
-    const QqMusicItem song = m_songs->itemAt(row);
-    QqMusicScreens* screens = m_services && m_services->service() ? m_services->service()->screens() : nullptr;
-    if (screens && !song.raw.isEmpty()) screens->openSongSheet(song.raw.toVariantMap());
-}
 
 void QqMusicArtistDetailController::openAlbum(int row) {
     const QqMusicItem album = m_albums->itemAt(row);
@@ -300,4 +295,6 @@ QString QqMusicArtistDetailController::ui(const QString& text) const {
 QString QqMusicArtistDetailController::uiError(const QString& text) const {
     return localizeUiError(UiTextContext::forLocale(QLocale(m_localeName)), text);
 }
+StreamingSongActions* QqMusicArtistDetailController::songActions() const { return QqMusicRows::songActions(m_services); }
+
 #include "moc_qq_music_artist_detail_controller.cpp"

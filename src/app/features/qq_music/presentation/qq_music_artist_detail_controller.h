@@ -81,7 +81,6 @@ public:
     Q_INVOKABLE void toggleFollow();
     Q_INVOKABLE void playAll();
     Q_INVOKABLE void playSong(int row);
-    Q_INVOKABLE void openSongSheet(int row);
     Q_INVOKABLE void openAlbum(int row);
     Q_INVOKABLE void openDescription();
     // The singer's sheet: every playable song added to the player's queue.
@@ -99,6 +98,7 @@ private:
     // The kit's road: the player's sign-in before a play, a song's play, the whole singer.
     QCoro::Task<Outcome<>> checkSignIn() override;
     QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    StreamingSongActions* songActions() const override;
     QCoro::Task<Outcome<>> playList() override;
     QCoro::Task<> runFollow(bool wanted, QString singerId);
     QList<QqMusicItem> playableSongs() const;

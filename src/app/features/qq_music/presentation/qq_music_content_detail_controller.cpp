@@ -527,11 +527,6 @@ QCoro::Task<> QqMusicContentDetailController::runCollect(bool wanted) {
     emit changed();
 }
 
-void QqMusicContentDetailController::openSongSheet(int row) {
-    if (!m_detail || row < 0 || row >= m_detail->items.size()) return;
-    QqMusicScreens* screens = m_services && m_services->service() ? m_services->service()->screens() : nullptr;
-    if (screens) screens->openSongSheet(m_detail->items.at(row).raw.toVariantMap());
-}
 
 void QqMusicContentDetailController::openDescription() {
     const QString text = description();
@@ -640,4 +635,6 @@ QCoro::Task<Outcome<bool>> QqMusicContentDetailController::setCollected(bool wan
     }
     co_return confirmed;
 }
+StreamingSongActions* QqMusicContentDetailController::songActions() const { return QqMusicRows::songActions(m_services); }
+
 #include "moc_qq_music_content_detail_controller.cpp"

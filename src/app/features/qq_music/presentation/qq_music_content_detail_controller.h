@@ -131,7 +131,6 @@ public:
     Q_INVOKABLE void pressSecond();
     Q_INVOKABLE void toggleCollect();
     Q_INVOKABLE void activate(int row);
-    Q_INVOKABLE void openSongSheet(int row);
     Q_INVOKABLE void openArtist();
     // A playlist's description opens its introduction; the others' a dialog (descriptionRequested).
     Q_INVOKABLE void openDescription();
@@ -166,6 +165,7 @@ private:
     // The kit's road: the player's sign-in before a play, a row's play, the whole list.
     QCoro::Task<Outcome<>> checkSignIn() override;
     QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    StreamingSongActions* songActions() const override;
     QCoro::Task<Outcome<>> playList() override;
     QCoro::Task<Outcome<>> runPlay(QList<QqMusicItem> items, int index, bool shuffled);
     QCoro::Task<> runShuffle(QList<QqMusicItem> items);

@@ -96,12 +96,7 @@ void QqMusicLibraryController::setServices(QqMusicPageServices* services) {
     if (m_services && m_services->service()) useClock(m_services->service()->clock());
     if (QqMusicScreens* screens = services && services->service() ? services->service()->screens() : nullptr)
         connect(screens, &QqMusicScreens::songFavoriteChanged, this, [this](const QVariantMap& song, bool liked) {
-            // An unliked song leaves the liked list at once; a later pull shows what the player says.
-            if (liked || m_kind != u"liked" || m_sources.isEmpty()) return;
-            const QString key =
-                QqMusicListingRules::songCollectionItemKey(QqMusicItem::fromJson(QJsonObject::fromVariantMap(song)));
-            for (int row : m_sources.first()->removeKey(key)) m_list->rowsOf(0)->removeRow(row);
-            emit titleChanged();
+            if (!liked) dropUnliked(QqMusicItem::fromJson(QJsonObject::fromVariantMap(song)));
         });
     emit servicesChanged();
 }
@@ -342,12 +337,6 @@ QCoro::Task<> QqMusicLibraryController::runPlayItem(QqMusicItem item) {
     if (self && !failure.isEmpty()) emit toast(uiError(failure));
 }
 
-void QqMusicLibraryController::openSongSheet(int row) {
-    QqMusicScreens* screens = m_services && m_services->service() ? m_services->service()->screens() : nullptr;
-    const QqMusicItem item = shownSource() ? shownSource()->itemAt(row) : QqMusicItem{};
-    if (!screens || item.raw.isEmpty()) return;
-    screens->openSongSheet(item.raw.toVariantMap(), m_kind == u"liked" ? QVariant(true) : QVariant());
-}
 
 void QqMusicLibraryController::askDelete(int row) {
     if (m_kind != u"playlists" || !shownSource()) return;
@@ -435,4 +424,24 @@ QString QqMusicLibraryController::uiError(const QString& text) const {
 QString QqMusicLibraryController::message(const QString& key, const QVariantList& args) const {
     return MessageCatalogue::lookup(QLocale(m_localeName)).message(key, args);
 }
+StreamingSongActions* QqMusicLibraryController::songActions() const { return QqMusicRows::songActions(m_services); }
+
+StreamingRow QqMusicLibraryController::sheetRow(StreamingRow row) const {
+    if (m_kind == u"liked") row.favourite = true;
+    return row;
+}
+
+QCoro::Task<> QqMusicLibraryController::sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) {
+    if (answer.favourite == false) dropUnliked(QqMusicItem::fromJson(row.record.value<QqMusicRowRecord>().item));
+    co_return;
+}
+
+// An unliked song leaves the liked list at once; a later pull shows what the player says.
+void QqMusicLibraryController::dropUnliked(const QqMusicItem& song) {
+    if (m_kind != u"liked" || m_sources.isEmpty() || !m_list) return;
+    for (int row : m_sources.first()->removeKey(QqMusicListingRules::songCollectionItemKey(song)))
+        m_list->rowsOf(0)->removeRow(row);
+    emit titleChanged();
+}
+
 #include "moc_qq_music_library_controller.cpp"

@@ -84,8 +84,6 @@ public:
     Q_INVOKABLE void retryMore();
     // A row's tap: play, open its page, or nothing for a song that cannot play.
     Q_INVOKABLE void activate(int row);
-    // A row's more button: the song sheet, liked on the liked list.
-    Q_INVOKABLE void openSongSheet(int row);
     // Own playlists: asks before deleting (see deleteFolderId), then deletes on `answer(true)`.
     Q_INVOKABLE void askDelete(int row);
     Q_INVOKABLE void answerDelete(bool yes);
@@ -106,6 +104,11 @@ private:
     // The kit's road: the player's sign-in before a play, a song's play within its list.
     QCoro::Task<Outcome<>> checkSignIn() override;
     QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    StreamingSongActions* songActions() const override;
+    // The liked list's songs are liked: their sheet need not ask.
+    StreamingRow sheetRow(StreamingRow row) const override;
+    QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override;
+    void dropUnliked(const QqMusicItem& song);
     // These pages have no Play All.
     QCoro::Task<Outcome<>> playList() override;
     void build();

@@ -147,13 +147,10 @@ QCoro::Task<Outcome<>> QqMusicNewContentController::playRow(StreamingRow, int in
 
 QCoro::Task<Outcome<>> QqMusicNewContentController::playList() { co_return Failure{OutcomeKind::Refused, {}}; }
 
-void QqMusicNewContentController::openSongSheet(int row) {
-    QqMusicScreens* screens = m_services && m_services->service() ? m_services->service()->screens() : nullptr;
-    const QList<QqMusicItem> items = shownItems();
-    if (screens && row >= 0 && row < items.size()) screens->openSongSheet(items.at(row).raw.toVariantMap());
-}
 
 QString QqMusicNewContentController::ui(const QString& text) const {
     return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(m_localeName)), text);
 }
+StreamingSongActions* QqMusicNewContentController::songActions() const { return QqMusicRows::songActions(m_services); }
+
 #include "moc_qq_music_new_content_controller.cpp"

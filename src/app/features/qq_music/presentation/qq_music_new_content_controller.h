@@ -57,7 +57,6 @@ public:
     // Pull and retry: the shown filter asked again.
     Q_INVOKABLE void reload();
     Q_INVOKABLE void activate(int row);
-    Q_INVOKABLE void openSongSheet(int row);
 
 signals:
     void servicesChanged();
@@ -70,6 +69,7 @@ private:
     // The kit's road: the player's sign-in before a play, a song's play within the shown list.
     QCoro::Task<Outcome<>> checkSignIn() override;
     QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    StreamingSongActions* songActions() const override;
     // The page has no Play All.
     QCoro::Task<Outcome<>> playList() override;
     // The shown filter's one page: its kept answer, else the player's.

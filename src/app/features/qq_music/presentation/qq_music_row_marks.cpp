@@ -44,6 +44,7 @@ StreamingRow songRow(const QqMusicItem& item, bool available, const std::optiona
     record.available = available;
     record.songId = item.songId;
     record.songMid = item.songMid;
+    record.item = item.raw;  // the song sheet's song
     StreamingRow out;
     out.id = available ? item.songIdentity().value_or(QString()) : QString();
     out.title = item.title;
@@ -52,6 +53,11 @@ StreamingRow songRow(const QqMusicItem& item, bool available, const std::optiona
     out.quality = record.qualityTag;
     out.record = QVariant::fromValue(record);
     return out;
+}
+
+StreamingSongActions* songActions(QqMusicPageServices* services) {
+    QqMusicService* service = services ? services->service() : nullptr;
+    return service ? service->songActions() : nullptr;
 }
 
 QCoro::Task<Outcome<>> checkSignIn(QPointer<QqMusicPageServices> services) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QqMusicPageServices;
+class StreamingSongActions;
 struct QqMusicItem;
 
 // A QQ Music item as the shared lists carry it: the song's identity (else the
@@ -22,6 +23,8 @@ APP_EXPORT QList<StreamingRow> rows(const QList<QqMusicItem>& items, const QStri
 // may be played here (`available`), none otherwise. The quality tag in the words of
 // `localeName`; none: as the player gave it.
 APP_EXPORT StreamingRow songRow(const QqMusicItem& item, bool available, const std::optional<QString>& localeName);
+// The song sheet's road a list page hands its rows' ⋮ (none without a service).
+APP_EXPORT StreamingSongActions* songActions(QqMusicPageServices* services);
 // Whether the player's QQ Music is signed in, before a play goes out: not signed in (or its
 // consent not given) refuses, as does a player without QQ Music; a check that got no answer
 // lets the play say for itself.

@@ -311,11 +311,15 @@ QCoro::Task<Outcome<StreamingPage>> QqMusicSearchController::fetchMore(int tab) 
 // ---- what is shown ------------------------------------------------------------------------
 
 StreamingRow QqMusicSearchController::rowOf(int tab, const QqMusicItem& item) const {
+    if (tab == song) {
+        // The typed song row, known by the hit's key as the other tabs' hits are.
+        StreamingRow row = QqMusicRows::songRow(item, item.isPlayable(), m_localeName);
+        row.id = QqMusicListRules::detailItemKey(item);
+        return row;
+    }
     const QVariantMap map = QqMusicListRules::itemRow(item, m_localeName);
-    StreamingRow row{map.value("key").toString(), item.title, map.value("secondary").toString(), map.value("cover").toString(),
-                     map.value("qualityTag").toString(), false, map};
-    if (tab == song) row.record = QqMusicRows::row(item, map).record;
-    return row;
+    return {map.value("key").toString(), item.title, map.value("secondary").toString(), map.value("cover").toString(),
+            map.value("qualityTag").toString(), false, map};
 }
 
 void QqMusicSearchController::rebuild() {
