@@ -11,8 +11,10 @@ Rectangle {
     required property string cover
     required property var record
     required property AppleMusicSectionController controller
-    readonly property string visual: controller.tileRevision >= 0
-                                     ? controller.visualState(record.songId, record.unplayable) : "idle"
+    // The player's mark of the tile's song: "preparing", "playing" or "idle".
+    required property string mark
+    readonly property string visual: controller.tileRevision >= 0 && controller.unplayable(record.songId, record.unplayable)
+                                     ? "unplayable" : mark
     objectName: "am-rank-tile-" + record.index
     height: 58
     radius: 10

@@ -39,15 +39,19 @@ Outcome<> playAnswer(const std::optional<QJsonObject>& reply, const QString& fal
                    AppleMusicDeviceControlService::messageOf(reply, fallback)};
 }
 
-void useMarks(StreamingListPage& list, AppleMusicScreens* screens, QObject* owner) {
-    if (RegistryRowMarks* old = list.marks()) old->deleteLater();
+RegistryRowMarks* marksOver(AppleMusicScreens* screens, QObject* owner) {
     static const AppleMusicPlaybackHooks hooks;
     MusicProvider* music = screens ? screens->music() : nullptr;
-    if (!music) return list.useMarks(nullptr);
+    if (!music) return nullptr;
     auto* marks = new RegistryRowMarks(*music, hooks, owner);
     // A play shows paused at once until the player's app confirms it.
     marks->setReading({.pendingEndsWhenPlaying = true});
-    list.useMarks(marks);
+    return marks;
+}
+
+void useMarks(StreamingListPage& list, AppleMusicScreens* screens, QObject* owner) {
+    if (RegistryRowMarks* old = list.marks()) old->deleteLater();
+    list.useMarks(marksOver(screens, owner));
 }
 }  // namespace AppleMusicListRoad
 

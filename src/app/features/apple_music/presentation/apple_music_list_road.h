@@ -79,6 +79,8 @@ namespace AppleMusicListRoad {
 QCoro::Task<Outcome<>> checkSignIn(AppleMusicClients* clients);
 // A hand-over's answer as the list's play road reads it.
 Outcome<> playAnswer(const std::optional<QJsonObject>& reply, const QString& fallback);
+// The service's marks over the player, owned by `owner`; null without a player.
+RegistryRowMarks* marksOver(AppleMusicScreens* screens, QObject* owner);
 // The list's marks over the player (null without one), following the list's pending play.
 void useMarks(StreamingListPage& list, AppleMusicScreens* screens, QObject* owner);
 }  // namespace AppleMusicListRoad
