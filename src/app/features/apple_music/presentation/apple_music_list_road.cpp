@@ -12,11 +12,6 @@
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "providers/music_provider.h"
 
-std::optional<AppleMusicRowRecord> AppleMusicRowRecord::of(const StreamingRow& row) {
-    if (row.record.metaType() != QMetaType::fromType<AppleMusicRowRecord>()) return std::nullopt;
-    return row.record.value<AppleMusicRowRecord>();
-}
-
 QCoro::Task<Outcome<StreamingPage>> AppleMusicPageSource::fetchPage(int index, QString) { return m_fetch(index); }
 
 namespace AppleMusicListRoad {
