@@ -25,6 +25,7 @@ struct APP_EXPORT AppleMusicQueueTrack {
     bool hasPlayParameters = false;
     bool isPlayable = true;
 
+    bool operator==(const AppleMusicQueueTrack&) const = default;
     QString resolvedSongId() const {
         return playableSongId.trimmed().isEmpty() ? id.trimmed() : playableSongId.trimmed();
     }

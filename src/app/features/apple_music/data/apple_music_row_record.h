@@ -25,6 +25,9 @@ struct APP_EXPORT AppleMusicRowRecord {
     Q_PROPERTY(QString tint MEMBER tint)
     Q_PROPERTY(bool round MEMBER round)
     Q_PROPERTY(bool song MEMBER song)
+    // A rank tile's: its place among the hot songs, and its song's id (what the player reports).
+    Q_PROPERTY(int index MEMBER index)
+    Q_PROPERTY(QString songId MEMBER songId)
 
 public:
     QString letter;  // over a cover that has no picture
@@ -37,6 +40,9 @@ public:
     QString tint;  // a colour name
     bool round = false;
     bool song = false;
+    // A rank tile's; its line under the title is `detail`, its cover text `letter`.
+    int index = -1;
+    QString songId;
     // A card's catalogue entry, or a song row's song.
     std::optional<AppleMusicItem> item;
     std::optional<AppleMusicTrackItem> track;
@@ -45,6 +51,8 @@ public:
 
     // The record a row holds; none for a row of another kind.
     static std::optional<AppleMusicRowRecord> of(const StreamingRow& row);
+    // A list that shows the same rows again keeps its delegates.
+    bool operator==(const AppleMusicRowRecord&) const = default;
     // The ids its song goes by; a QVariant of the record converts to it, so the hooks read it typed.
     AppleMusicRowSong rowSong() const;
 };

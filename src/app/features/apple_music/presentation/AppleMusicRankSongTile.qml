@@ -6,7 +6,7 @@ import Vessany
 // line and its more button; dimmed and inert when it cannot be played.
 Rectangle {
     id: tile
-    // The tile's row: title, cover and record {index, line, coverText, songId, unplayable}.
+    // The tile's row: title, cover and its typed record {index, detail (the line), letter, songId, unplayable}.
     required property string title
     required property string cover
     required property var record
@@ -35,7 +35,7 @@ Rectangle {
                 visible: image.status !== Image.Ready
                 Text {
                     anchors.centerIn: parent
-                    text: tile.record.coverText
+                    text: tile.record.letter
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 13
@@ -68,7 +68,7 @@ Rectangle {
             }
             StreamingRowText {
                 width: parent.width
-                text: ShellServices.uiText(tile.record.line, S.localeName)
+                text: ShellServices.uiText(tile.record.detail, S.localeName)
                 color: Qt.rgba(1, 1, 1, 0.55)
                 font.pixelSize: 12
             }

@@ -332,10 +332,14 @@ void AppleMusicSectionController::showRanking() {
         QList<StreamingRow> tiles;
         for (const AppleMusicItem& song : chunks.at(page)) {
             StreamingRow tile = AppleMusicCardRules::cardOf(song);
-            QVariantMap record = tile.record.toMap();
-            record.insert("index", index++);
-            record.insert("line", song.subtitle.isEmpty() ? QStringLiteral("热门榜单") : song.subtitle);
-            tile.record = record;
+            AppleMusicRowRecord record;
+            record.letter = AppleMusicCardRules::coverText(song.title);
+            record.detail = song.subtitle.isEmpty() ? QStringLiteral("热门榜单") : song.subtitle;
+            record.unplayable = AppleMusicCardRules::markedUnplayable(song);
+            record.index = index++;
+            record.songId = song.resolvedSongId();
+            record.item = song;
+            tile.record = QVariant::fromValue(record);
             tiles.append(tile);
         }
         if (page == m_rankPages.size()) {

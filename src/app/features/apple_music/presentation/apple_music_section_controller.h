@@ -53,7 +53,7 @@ class APP_EXPORT AppleMusicSectionController : public QObject {
     // The ranking tab's one load of its chart and lanes, and the genres tab's: the kit's load state.
     Q_PROPERTY(StreamingLoadState* rankingLoad READ rankingLoad CONSTANT)
     Q_PROPERTY(QString rankingError READ rankingError NOTIFY rankingChanged)
-    // The hot songs in pages of four: rankPage(i), tiles with record {index, line, ...}.
+    // The hot songs in pages of four: rankPage(i), tiles with the typed record (AppleMusicRowRecord: index, detail, letter, songId, unplayable).
     Q_PROPERTY(int rankPageCount READ rankPageCount NOTIFY rankingChanged)
     // The ranking tab's lanes, as the home tab's.
     Q_PROPERTY(StreamingRowModel* rankingLanes READ rankingLanes CONSTANT)
