@@ -18,10 +18,12 @@ struct AppleMusicSectionScreenStage : ConnectedShellStage {
     FakeTlsPlatform platform;
     FakeFavoritesRoutes favorites;
     bool holdCityCharts = false;
+    // The player's now-playing route tells what it plays (FakeAppleMusic::reportPlaying).
+    bool reportsNowPlaying = false;
     ~AppleMusicSectionScreenStage() { player.stop(); }
 
     bool start() {
-        if (!platform.start() || !serveHandshake("SN-AMS")) return false;
+        if (!platform.start() || !serveHandshake("SN-AMS", reportsNowPlaying ? R"({"httpNowPlayingV2":true})" : "{}")) return false;
         favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
         favorites.timeZoneId = QStringLiteral("Europe/Berlin");
         favorites.install(player);
@@ -30,7 +32,8 @@ struct AppleMusicSectionScreenStage : ConnectedShellStage {
         serveCatalogue();
         return showAndConnect();
     }
-    // Ten hot songs (the third without play parameters), seven genres, the user's name.
+    // Ten hot songs (the third without play parameters, the fifth titled as the second), seven
+    // genres, the user's name.
     void serveCatalogue() {
         platform.setRouteHandler("GET", kAppleMusicScreenCharts, [this](const RecordedRequest& r) {
             // Only the first probe is held: nothing may be left hanging when the app goes.
@@ -43,7 +46,7 @@ struct AppleMusicSectionScreenStage : ConnectedShellStage {
             if (type == "songs") {
                 for (int i = 0; i < 10; ++i)
                     data.append(i == 2 ? FakeAppleMusic::resource("s2", "songs", "Locked Song", {{"artistName", "Nobody"}})
-                                       : FakeAppleMusic::song(QStringLiteral("s%1").arg(i), QStringLiteral("Song %1").arg(i),
+                                       : FakeAppleMusic::song(QStringLiteral("s%1").arg(i), QStringLiteral("Song %1").arg(i == 4 ? 1 : i),
                                                               QStringLiteral("Singer %1").arg(i)));
             } else if (type == "albums") {
                 data = {FakeAppleMusic::album("al1", "First Album"), FakeAppleMusic::album("al2", "Second Album")};

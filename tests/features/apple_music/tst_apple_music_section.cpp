@@ -194,7 +194,6 @@ private slots:
         AppleMusicSectionController c;
         c.setScreens(s.screens.get());
         QTRY_COMPARE(c.phase(), QString("tabs"));
-        QVERIFY(c.tilePlayback());
         // The ranking waits on its city charts while the home tab is done.
         QTRY_VERIFY(c.homeLanes()->rowCount() > 2 && c.lane(c.homeLanes()->rowAt(2)->id)->rowCount() > 0);
         QTRY_VERIFY(!c.homeState()->isLoadingGenres());

@@ -1,19 +1,16 @@
 #include "apple_music_section_screen_stage.h"
+#include "fake_clock.h"
 #include "grid_columns.h"
 #include "features/apple_music/presentation/apple_music_section_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "quick_items.h"
-#include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-QByteArray amScreenFrame(const QString& state, const QString& songId, const QString& requestId) {
-    const QJsonObject o{{"type", "appleMusicPlaybackState"}, {"state", state}, {"songId", songId}, {"requestId", requestId}};
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
-}
-}  // namespace
 
 // The Apple Music section's four tabs over a loopback catalogue, signed in on
 // a loopback player: what each press sends to the player or which page it opens.
@@ -53,6 +50,7 @@ private slots:
         QFETCH(QString, suffix);
         AppleMusicSectionScreenStage s;
         s.holdCityCharts = true;
+        s.reportsNowPlaying = true;
         QVERIFY(s.start());
         QVERIFY(s.resizeTo(size));
         QVERIFY(s.openSignedIn(FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")));
@@ -72,23 +70,29 @@ private slots:
         QCOMPARE(locked->opacity(), 0.42);
         s.player.clearLog();
         QVERIFY(s.click("am-card-home_hot_song-2"));
-        // A playable song goes to the player at once.
+        // A playable song goes to the player at once; its tile prepares until the player reports it.
         QVERIFY(s.pressUntil("am-card-home_hot_song-1",
                              [&] { return s.player.requestCount(FakeAppleMusic::kPlaySingle) > 0; }));
         const auto plays = s.player.requests(FakeAppleMusic::kPlaySingle);
         QCOMPARE(plays.size(), 1);  // the locked one sent nothing
         QCOMPARE(plays.first().queryValue("extra_song_id"), QString("s1"));
-        const QString requestId = plays.first().queryValue("extra_request_id");
-        QVERIFY(requestId.startsWith("am-"));
-
-        // The player's reports: preparing, then playing, on every tile of that song.
-        QVERIFY(s.player.waitForWebSocketClient());
-        s.player.pushFrame(QString::fromUtf8(amScreenFrame("preparing", "s1", requestId)));
-        QTRY_VERIFY_WITH_TIMEOUT(QuickItems::findVisible(s.item("am-card-home_hot_song-1"), "am-preparing-overlay"), 10'000);
-        QVERIFY(!QuickItems::findVisible(s.item("am-card-home_hot_song-0"), "am-preparing-overlay"));
+        QVERIFY(plays.first().queryValue("extra_request_id").startsWith("am-"));
+        const auto shows = [&](const QString& tile, const char* overlay) {
+            return QuickItems::findVisible(s.item(tile), overlay) != nullptr;
+        };
+        const auto hotMark = [&](int i) {
+            StreamingRowModel* lane = s.section()->lane("home_hot_song");
+            return lane->data(lane->index(i), StreamingRowModel::MarkRole).toString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shows("am-card-home_hot_song-1", "am-preparing-overlay"), 10'000);
+        QVERIFY(!shows("am-card-home_hot_song-0", "am-preparing-overlay"));
         QVERIFY(!s.shot("apple_music_home_preparing_" + suffix).isEmpty());
-        s.player.pushFrame(QString::fromUtf8(amScreenFrame("playing", "s1", requestId)));
-        QTRY_VERIFY_WITH_TIMEOUT(QuickItems::findVisible(s.item("am-card-home_hot_song-1"), "am-playing-overlay"), 10'000);
+        // The player reports that song: its tile plays, not the other "Song 1" beside it.
+        FakeAppleMusic::reportPlaying(s.player, "s1", "Song 1", "Singer 1");
+        QTRY_VERIFY_WITH_TIMEOUT(shows("am-card-home_hot_song-1", "am-playing-overlay"), 15'000);
+        QCOMPARE(hotMark(1), QString("playing"));
+        QCOMPARE(hotMark(4), QString("idle"));
+        QCOMPARE(s.section()->feedback()->pendingId(), QString());
 
         // Badges: an album reads "专辑" (in English here).
         QQuickItem* badge = QuickItems::findVisible(s.item("am-card-home_new_publish-0"), "am-badge");
@@ -105,10 +109,30 @@ private slots:
         const qreal pageWidth = s.item("am-rank-page-0")->width();
         QVERIFY(qAbs(pageWidth - s.item("am-rank-pager")->width() * 0.82) < 1);
         QCOMPARE(s.item("am-rank-tile-0")->height(), 58.0);
-        s.player.clearLog();
-        QVERIFY(s.pressUntil("am-rank-tile-3", [&] { return s.player.requestCount(FakeAppleMusic::kPlaySingle) > 0; }));
-        QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).first().queryValue("extra_song_id"), QString("s3"));
         QVERIFY(!s.shot("apple_music_ranking_" + suffix).isEmpty());
+        // A tile's play the player never answers: preparing for 30 s on the app's clock, then said once.
+        FakeClock clock;
+        s.section()->feedback()->useClock(clock);
+        QSignalSpy said(s.section(), &AppleMusicSectionController::said);
+        s.player.clearLog();
+        s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::hold());
+        QVERIFY(s.pressUntil("am-rank-tile-3", [&] { return s.player.heldCount() > 0; }));
+        QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).first().queryValue("extra_song_id"), QString("s3"));
+        QTRY_VERIFY(shows("am-rank-tile-3", "am-preparing-overlay"));
+        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QVERIFY(shows("am-rank-tile-3", "am-preparing-overlay"));
+        QCOMPARE(said.size(), 0);
+        clock.advance(1);
+        const QString notStarted =
+            StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, s.section()->localeName());
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(said.first().first().toString(), notStarted);
+        const auto snack = [&] { return s.item("am-outcome-text"); };
+        QTRY_VERIFY(snack() && snack()->isVisible() && snack()->property("text").toString() == notStarted);
+        QVERIFY(!shows("am-rank-tile-3", "am-preparing-overlay"));
+        s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"播放失败"})"));
+        QTRY_COMPARE(s.player.heldCount(), 0);
+        QCOMPARE(said.size(), 1);  // the late answer says nothing
         // The header asks for the song list page.
         QSignalSpy routes(s.section(), &AppleMusicSectionController::openRoute);
         QVERIFY(s.pressUntil("am-rank-songs-header", [&] { return !routes.isEmpty(); }));

@@ -1,7 +1,7 @@
 #include "app_streaming_services.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "fake_clock.h"
-#include "features/apple_music/data/apple_music_queue_hand_over.h"
+#include "features/apple_music/data/apple_music_row_record.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/qq_music/application/qq_music_now_playing.h"
@@ -15,6 +15,12 @@
 #include <QTest>
 
 namespace {
+// An Apple Music library row's typed record: the song whole, as the hub and the section hand it.
+QVariant appleRecord(const AppleMusicQueueTrack& track) {
+    AppleMusicRowRecord record;
+    record.queued = track;
+    return QVariant::fromValue(record);
+}
 const QString kSameTitle = QStringLiteral("Same Song");
 
 // Two songs of one title and artist as a service's page lists them: their ids and records.
@@ -59,8 +65,8 @@ private slots:
                            QVariantMap{{"songId", "2000002"}, {"songMid", "002bbb"}}}};
         // Library songs: the row's id is the library's, the record names the catalogue song the player plays.
         const SameTitlePair appleRows{{"l.1", "l.2"},
-                             {AppleMusicQueueTrack{.id = "l.1", .title = kSameTitle, .playableSongId = "1001"}.recordWith(),
-                              AppleMusicQueueTrack{.id = "l.2", .title = kSameTitle, .playableSongId = "1002"}.recordWith()}};
+                             {appleRecord(AppleMusicQueueTrack{.id = "l.1", .title = kSameTitle, .playableSongId = "1001"}),
+                              appleRecord(AppleMusicQueueTrack{.id = "l.2", .title = kSameTitle, .playableSongId = "1002"})}};
 
         for (const char* page : {"list", "hub"}) {
             QTest::addRow("netease %s", page) << "netease" << page << netease << neteaseRows << 1;
@@ -102,12 +108,20 @@ private slots:
 
         QList<bool> shown;
         for (int i = 0; i < rows.ids.size(); ++i) {
-            const QVariantMap record = rows.records.at(i).toMap();
+            const QVariant value = rows.records.at(i);
+            const std::optional<AppleMusicRowRecord> typedApple =
+                value.metaType() == QMetaType::fromType<AppleMusicRowRecord>() ? std::optional(value.value<AppleMusicRowRecord>())
+                                                                              : std::nullopt;
+            // A favourite's own record comes as a map: an Apple Music one names its song's ids.
+            const QVariantMap record = typedApple && typedApple->queued
+                                           ? QVariantMap{{"id", typedApple->queued->id},
+                                                         {"playableSongId", typedApple->queued->playableSongId}}
+                                           : value.toMap();
             StreamingRow row;
             row.id = rows.ids.at(i);
             row.title = kSameTitle;
             row.subtitle = QStringLiteral("Band");
-            row.record = record;
+            row.record = typedApple ? value : QVariant(record);
             // QQ Music's own lists give the row its identity from the song.
             if (kind == u"qqMusic") row = QqMusicRows::row(QqMusicItem::fromJson(QJsonObject::fromVariantMap(record)), {});
             if (page == u"qq typed") {

@@ -6,6 +6,7 @@
 #include "features/apple_music/data/apple_music_catalog.h"
 #include "features/apple_music/data/apple_music_device_control.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"
+#include "features/apple_music/data/apple_music_row_record.h"
 #include "features/apple_music/domain/apple_music_search_rules.h"
 
 AppleMusicTrackItem AppleMusicHub::trackOf(const FavoriteItem& item) {
@@ -50,12 +51,14 @@ QCoro::Task<Outcome<StreamingHubSongActionsEnd>> AppleMusicHub::openSongActions(
     if (!m_actions || item.resourceType != FavoriteResourceType::song) co_return co_await StreamingHub::openSongActions(item);
     // A hub song is a favourite; Apple Music's sheet has no favourite entry, so the answer changes nothing here.
     const AppleMusicQueueTrack track = AppleMusicDeviceHandOver::queueTrackOf(trackOf(item));
+    AppleMusicRowRecord record;
+    record.queued = track;
     const StreamingRow row{.id = track.resolvedSongId(),
                            .title = track.title,
                            .subtitle = track.artistName,
                            .cover = track.artworkUrl,
                            .favourite = true,
-                           .record = track.recordWith()};
+                           .record = QVariant::fromValue(record)};
     const auto answer = co_await m_actions->openSongSheet(nullptr, row, {.offersFavourite = false});
     if (!answer.ok()) co_return answer.failure();
     co_return StreamingHubSongActionsEnd{};

@@ -1,6 +1,7 @@
 #include "features/apple_music/application/apple_music_recent_song_actions.h"
 #include "features/apple_music/application/apple_music_song_sheets.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"
+#include "features/apple_music/data/apple_music_row_record.h"
 #include "features/apple_music/data/apple_music_records.h"
 #include "features/apple_music/data/apple_music_song_actions.h"
 #include "data/services/streaming/streaming_unavailable.h"
@@ -59,26 +60,29 @@ QCoro::Task<Outcome<StreamingSongActionStep>> AppleMusicRecentSongActions::choos
 }
 
 StreamingRow AppleMusicRecentSongActions::rowOf(const AppleMusicItem& song) {
-    const AppleMusicQueueTrack track = AppleMusicDeviceHandOver::queueTrackOf(song, song.subtitle);
+    AppleMusicRowRecord record;
+    record.item = song;
+    record.queued = AppleMusicDeviceHandOver::queueTrackOf(song, song.subtitle);
+    const AppleMusicQueueTrack& track = *record.queued;
     return {.id = track.resolvedSongId(),
             .title = track.title,
             .subtitle = track.artistName.isEmpty() ? track.subtitle : track.artistName,
             .cover = track.artworkUrl,
             .quality = {},
             .favourite = false,
-            .record = song.toJson().toVariantMap()};
+            .record = QVariant::fromValue(record)};
 }
 
 QCoro::Task<Outcome<StreamingSongSheetAnswer>> AppleMusicRecentSongActions::openSongSheet(QPointer<QObject>, StreamingRow row,
                                                                                          StreamingSongSheetPlace) {
     if (!m_sheets) co_return StreamingUnavailable::failure();
-    const QVariantMap record = row.record.toMap();
-    // A row that carries its song whole (the hub's) shows it as it is; else the record is the item.
-    if (const std::optional<AppleMusicQueueTrack> track = AppleMusicQueueTrack::ofRecord(record)) {
-        m_sheets->openSheet(*track);
+    // The service's own rows (the section's, the hub's) carry the song whole.
+    if (const std::optional<AppleMusicRowRecord> record = AppleMusicRowRecord::of(row); record && record->queued) {
+        m_sheets->openSheet(*record->queued);
         co_return StreamingSongSheetAnswer{};
     }
-    const AppleMusicItem song = AppleMusicItem::fromJson(QJsonObject::fromVariantMap(record));
+    // The global search's hits come as the catalogue's item, a map.
+    const AppleMusicItem song = AppleMusicItem::fromJson(QJsonObject::fromVariantMap(row.record.toMap()));
     m_sheets->openSheet(AppleMusicDeviceHandOver::queueTrackOf(song, song.subtitle));
     co_return StreamingSongSheetAnswer{};
 }

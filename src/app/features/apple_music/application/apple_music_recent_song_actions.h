@@ -17,10 +17,10 @@ public:
     QCoro::Task<Outcome<StreamingSongActionStep>> openRecentSong(QPointer<QObject> page, StreamingRecentSong song) override;
     QCoro::Task<Outcome<StreamingSongActionStep>> chooseRecentEntry(QPointer<QObject> page, StreamingRecentSong song,
                                                                     QString key) override;
-    // A song item as an Apple Music row; its record is the item itself.
+    // A song item as an Apple Music row; its typed record holds the item and the song whole.
     static StreamingRow rowOf(const AppleMusicItem& song);
     // The window's sheet, its entries running themselves (their outcome in its snack bar). The row's
-    // record is the item, or carries the song whole (AppleMusicQueueTrack::recordWith).
+    // typed record carries the song whole; a global search hit's map record is the item.
     QCoro::Task<Outcome<StreamingSongSheetAnswer>> openSongSheet(QPointer<QObject> page, StreamingRow row,
                                                                 StreamingSongSheetPlace place) override;
 

@@ -25,13 +25,10 @@ struct APP_EXPORT AppleMusicQueueTrack {
     bool hasPlayParameters = false;
     bool isPlayable = true;
 
+    bool operator==(const AppleMusicQueueTrack&) const = default;
     QString resolvedSongId() const {
         return playableSongId.trimmed().isEmpty() ? id.trimmed() : playableSongId.trimmed();
     }
-    // A row's record with the song whole under "track" (beside what the list draws), and back:
-    // none for a record without one.
-    QVariantMap recordWith(QVariantMap shown = {}) const;
-    static std::optional<AppleMusicQueueTrack> ofRecord(const QVariantMap& record);
 };
 
 enum class AppleMusicLoginStatus { LoggedIn, LoggedOut, Timeout, Unknown };

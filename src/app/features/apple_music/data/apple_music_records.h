@@ -33,6 +33,7 @@ struct APP_EXPORT AppleMusicItem {
     QJsonObject toJson() const;
     // The item a page was handed (toJson's form; "kindLabel" stands for the type label).
     static AppleMusicItem fromJson(const QJsonObject& o);
+    bool operator==(const AppleMusicItem&) const = default;
 };
 
 struct APP_EXPORT AppleMusicTrackItem {
@@ -54,6 +55,7 @@ struct APP_EXPORT AppleMusicTrackItem {
     QString resolvedSongId() const;
     static AppleMusicTrackItem fromApi(const QJsonObject& resource);
     static QList<AppleMusicTrackItem> fromApiList(const QJsonValue& list);
+    bool operator==(const AppleMusicTrackItem&) const = default;
 };
 
 struct APP_EXPORT AppleMusicSearchResult {

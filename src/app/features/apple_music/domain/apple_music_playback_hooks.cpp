@@ -1,4 +1,5 @@
 #include "features/apple_music/domain/apple_music_playback_hooks.h"
+#include "features/apple_music/domain/apple_music_row_song.h"
 #include "features/apple_music/domain/apple_music_track_identity.h"
 #include "domain/streaming/streaming_song_reference.h"
 #include "domain/playback/streaming_song_ids.h"
@@ -19,6 +20,10 @@ AppleMusicPlaybackHooks::Text AppleMusicPlaybackHooks::controlSongPath(const Thi
 }
 
 QStringList AppleMusicPlaybackHooks::rowSongKeys(const QVariant& record) const {
+    if (record.metaType() != QMetaType::fromType<QVariantMap>() && record.canConvert<AppleMusicRowSong>())
+        return record.value<AppleMusicRowSong>().keys();
+    // A map where the record comes from outside the typed rows: a favourite's own JSON on the
+    // favourites hub, and the section's cards (their record is what the shared hub cards read).
     const QVariantMap top = record.toMap();
     QStringList keys;
     for (const QVariantMap& m : {top, top.value(QStringLiteral("track")).toMap()})

@@ -17,8 +17,10 @@ Item {
     property real cardWidth: 120
     property real artHeight: 120
     property bool circular: false
-    readonly property string visual: controller.tileRevision >= 0
-                                     ? controller.visualState(card.record.songId, card.record.unplayable) : "idle"
+    // The player's mark of the tile's song: "preparing", "playing" or "idle".
+    required property string mark
+    readonly property string visual: controller.tileRevision >= 0 && controller.unplayable(card.record.songId, card.record.unplayable)
+                                     ? "unplayable" : mark
     readonly property real corner: circular ? cardWidth / 2 : 14
     objectName: "am-card-" + row + "-" + index
     width: cardWidth

@@ -27,6 +27,8 @@ Item {
     AppleMusicSectionController {
         id: controller
         screens: AppleMusicScreens
+        localeName: S.localeName
+        onSaid: text => outcome.show(text, false)
         // The shell's counter; a raised one sends the view back to the home tab.
         resetVersion: page.scope && page.scope.tabs
                       ? (page.scope.tabs.streamingHomeResetVersions, page.scope.streamingHomeResetVersionOf(controller.entryName))
@@ -167,5 +169,11 @@ Item {
                 isPlaying: MusicProvider.isPlaying
             }
         }
+    }
+
+    // A tapped song's play that failed, said once.
+    AppleMusicOutcomeBar {
+        id: outcome
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16; bottomMargin: 84 }
     }
 }

@@ -6,13 +6,15 @@ import Vessany
 // line and its more button; dimmed and inert when it cannot be played.
 Rectangle {
     id: tile
-    // The tile's row: title, cover and record {index, line, coverText, songId, unplayable}.
+    // The tile's row: title, cover and its typed record {index, detail (the line), letter, songId, unplayable}.
     required property string title
     required property string cover
     required property var record
     required property AppleMusicSectionController controller
-    readonly property string visual: controller.tileRevision >= 0
-                                     ? controller.visualState(record.songId, record.unplayable) : "idle"
+    // The player's mark of the tile's song: "preparing", "playing" or "idle".
+    required property string mark
+    readonly property string visual: controller.tileRevision >= 0 && controller.unplayable(record.songId, record.unplayable)
+                                     ? "unplayable" : mark
     objectName: "am-rank-tile-" + record.index
     height: 58
     radius: 10
@@ -33,7 +35,7 @@ Rectangle {
                 visible: image.status !== Image.Ready
                 Text {
                     anchors.centerIn: parent
-                    text: tile.record.coverText
+                    text: tile.record.letter
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 13
@@ -66,7 +68,7 @@ Rectangle {
             }
             StreamingRowText {
                 width: parent.width
-                text: ShellServices.uiText(tile.record.line, S.localeName)
+                text: ShellServices.uiText(tile.record.detail, S.localeName)
                 color: Qt.rgba(1, 1, 1, 0.55)
                 font.pixelSize: 12
             }

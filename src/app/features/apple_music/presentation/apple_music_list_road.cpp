@@ -12,11 +12,6 @@
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "providers/music_provider.h"
 
-std::optional<AppleMusicRowRecord> AppleMusicRowRecord::of(const StreamingRow& row) {
-    if (row.record.metaType() != QMetaType::fromType<AppleMusicRowRecord>()) return std::nullopt;
-    return row.record.value<AppleMusicRowRecord>();
-}
-
 QCoro::Task<Outcome<StreamingPage>> AppleMusicPageSource::fetchPage(int index, QString) { return m_fetch(index); }
 
 namespace AppleMusicListRoad {
@@ -39,15 +34,19 @@ Outcome<> playAnswer(const std::optional<QJsonObject>& reply, const QString& fal
                    AppleMusicDeviceControlService::messageOf(reply, fallback)};
 }
 
-void useMarks(StreamingListPage& list, AppleMusicScreens* screens, QObject* owner) {
-    if (RegistryRowMarks* old = list.marks()) old->deleteLater();
+RegistryRowMarks* marksOver(AppleMusicScreens* screens, QObject* owner) {
     static const AppleMusicPlaybackHooks hooks;
     MusicProvider* music = screens ? screens->music() : nullptr;
-    if (!music) return list.useMarks(nullptr);
+    if (!music) return nullptr;
     auto* marks = new RegistryRowMarks(*music, hooks, owner);
     // A play shows paused at once until the player's app confirms it.
     marks->setReading({.pendingEndsWhenPlaying = true});
-    list.useMarks(marks);
+    return marks;
+}
+
+void useMarks(StreamingListPage& list, AppleMusicScreens* screens, QObject* owner) {
+    if (RegistryRowMarks* old = list.marks()) old->deleteLater();
+    list.useMarks(marksOver(screens, owner));
 }
 }  // namespace AppleMusicListRoad
 

@@ -4,6 +4,7 @@
 #include "data/services/streaming/platform/streaming_page_source.h"
 #include "features/apple_music/data/apple_music_queue_hand_over.h"
 #include "features/apple_music/data/apple_music_records.h"
+#include "features/apple_music/data/apple_music_row_record.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include <QMetaType>
 #include <QString>
@@ -20,44 +21,6 @@ class AppleMusicScreens;
 // its page source, the sign-in check, its play's answer and marks, and the
 // row's sheet.
 
-// What an Apple Music row carries beside what every list draws: the texts its
-// own delegates add, and the entry it stands for (a card's item, a song).
-struct AppleMusicRowRecord {
-    Q_GADGET
-    QML_VALUE_TYPE(appleMusicRowRecord)
-    Q_PROPERTY(QString letter MEMBER letter)
-    Q_PROPERTY(QString duration MEMBER duration)
-    Q_PROPERTY(QString artist MEMBER artist)
-    Q_PROPERTY(bool unplayable MEMBER unplayable)
-    // A search result's: its type's word (drawn apart, through the UI text gate), what follows it,
-    // its cover's colour while it has no picture, a round cover (an artist's), and whether it plays.
-    Q_PROPERTY(QString kindLabel MEMBER kindLabel)
-    Q_PROPERTY(QString detail MEMBER detail)
-    Q_PROPERTY(QString tint MEMBER tint)
-    Q_PROPERTY(bool round MEMBER round)
-    Q_PROPERTY(bool song MEMBER song)
-
-public:
-    QString letter;  // over a cover that has no picture
-    QString duration;
-    QString artist;
-    bool unplayable = false;
-    // A search result's.
-    QString kindLabel;
-    QString detail;
-    QString tint;  // a colour name
-    bool round = false;
-    bool song = false;
-    // A card's catalogue entry, or a song row's song.
-    std::optional<AppleMusicItem> item;
-    std::optional<AppleMusicTrackItem> track;
-    // The song as the player and the song sheet take it.
-    std::optional<AppleMusicQueueTrack> queued;
-
-    // The record a row holds; none for a row of another kind.
-    static std::optional<AppleMusicRowRecord> of(const StreamingRow& row);
-};
-Q_DECLARE_METATYPE(AppleMusicRowRecord)
 
 // An Apple Music list's pages, read by its page's own reader: 25 a page, and
 // whether more follows is the page's word (its reader knows what repeated).
@@ -79,6 +42,8 @@ namespace AppleMusicListRoad {
 QCoro::Task<Outcome<>> checkSignIn(AppleMusicClients* clients);
 // A hand-over's answer as the list's play road reads it.
 Outcome<> playAnswer(const std::optional<QJsonObject>& reply, const QString& fallback);
+// The service's marks over the player, owned by `owner`; null without a player.
+RegistryRowMarks* marksOver(AppleMusicScreens* screens, QObject* owner);
 // The list's marks over the player (null without one), following the list's pending play.
 void useMarks(StreamingListPage& list, AppleMusicScreens* screens, QObject* owner);
 }  // namespace AppleMusicListRoad

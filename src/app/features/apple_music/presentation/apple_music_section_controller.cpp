@@ -1,15 +1,19 @@
 #include "features/apple_music/presentation/apple_music_section_controller.h"
 #include "features/apple_music/data/apple_music_api_client.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/apple_music/application/apple_music_recent_song_actions.h"
 #include "features/apple_music/application/apple_music_tab_states.h"
-#include "features/apple_music/application/apple_music_tile_playback.h"
+#include "features/apple_music/application/apple_music_unplayable_songs.h"
 #include "features/apple_music/data/apple_music_clients.h"
 #include "features/apple_music/data/apple_music_library.h"
 #include "features/apple_music/presentation/apple_music_card_rules.h"
+#include "features/apple_music/presentation/apple_music_list_road.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
 #include <QQmlEngine>
 
 namespace {
@@ -65,7 +69,9 @@ struct AppleMusicSectionController::Lane {
     bool more = true;
 };
 
-AppleMusicSectionController::AppleMusicSectionController(QObject* parent) : QObject(parent) {
+AppleMusicSectionController::AppleMusicSectionController(QObject* parent)
+    : QObject(parent), m_feedback(new StreamingPlayFeedback(Clock::system(), this)) {
+    connect(m_feedback, &StreamingPlayFeedback::failed, this, &AppleMusicSectionController::said);
     QList<StreamingRow> entries;
     for (const AmSectionLibraryEntry& e : kSectionLibraryEntries) {
         StreamingRow entry;
@@ -78,7 +84,7 @@ AppleMusicSectionController::AppleMusicSectionController(QObject* parent) : QObj
 
 AppleMusicSectionController::~AppleMusicSectionController() {
     *m_alive = false;
-    if (m_tiles && m_screens) m_screens->releaseRealtime();
+    if (m_unplayable && m_screens) m_screens->releaseRealtime();
 }
 
 void AppleMusicSectionController::setScreens(AppleMusicScreens* screens) {
@@ -90,6 +96,13 @@ void AppleMusicSectionController::setScreens(AppleMusicScreens* screens) {
         if (!clients) setPhase(QStringLiteral("needLogin"));
         return;
     }
+    // The pending play's window runs on the app's clock; the marks follow it over every lane and page.
+    if (screens->clock()) m_feedback->useClock(*screens->clock());
+    if (m_marks) m_marks->deleteLater();
+    m_marks = AppleMusicListRoad::marksOver(screens, this);
+    if (m_marks) m_marks->followFeedback(m_feedback);
+    for (StreamingRowModel* cards : std::as_const(m_lanes)) cards->setMarks(m_marks);
+    for (StreamingRowModel* page : std::as_const(m_rankPages)) page->setMarks(m_marks);
     // This visit's states: pages pushed from the section never see them.
     m_home = std::make_unique<AppleMusicHomeState>(clients->client);
     m_ranking = std::make_unique<AppleMusicRankingState>(clients->client);
@@ -175,10 +188,10 @@ QCoro::Task<> AppleMusicSectionController::checkAccess() {
 }
 
 void AppleMusicSectionController::enterTabs() {
-    if (!m_tiles) {
+    if (!m_unplayable) {
         if (m_screens) m_screens->holdRealtime();
-        m_tiles = std::make_unique<AppleMusicTilePlayback>(m_screens ? m_screens->socket() : nullptr);
-        connect(m_tiles.get(), &AppleMusicTilePlayback::changed, this, [this] {
+        m_unplayable = std::make_unique<AppleMusicUnplayableSongs>(m_screens ? m_screens->socket() : nullptr);
+        connect(m_unplayable.get(), &AppleMusicUnplayableSongs::changed, this, [this] {
             ++m_tileRevision;
             emit tileRevisionChanged();
         });
@@ -216,17 +229,15 @@ QCoro::Task<> AppleMusicSectionController::loadLibraryName() {
     emit libraryNameChanged();
 }
 
-QString AppleMusicSectionController::visualState(const QString& songId, bool markedUnplayable) const {
-    const AppleMusicVisualPlaybackState state =
-        m_tiles ? m_tiles->resolveVisualState(songId, markedUnplayable)
-                : (markedUnplayable ? AppleMusicVisualPlaybackState::unplayable : AppleMusicVisualPlaybackState::idle);
-    switch (state) {
-    case AppleMusicVisualPlaybackState::preparing: return QStringLiteral("preparing");
-    case AppleMusicVisualPlaybackState::playing: return QStringLiteral("playing");
-    case AppleMusicVisualPlaybackState::unplayable: return QStringLiteral("unplayable");
-    case AppleMusicVisualPlaybackState::idle: break;
-    }
-    return QStringLiteral("idle");
+bool AppleMusicSectionController::unplayable(const QString& songId, bool marked) const {
+    return marked || (m_unplayable && m_unplayable->contains(songId));
+}
+
+void AppleMusicSectionController::setLocaleName(const QString& name) {
+    if (m_localeName == name) return;
+    m_localeName = name;
+    m_feedback->setLocaleName(name);
+    emit localeNameChanged();
 }
 
 // ---------------------------------------------------------------- what the tabs draw
@@ -236,6 +247,7 @@ QString AppleMusicSectionController::homeConfigError() const { return m_home ? m
 StreamingRowModel* AppleMusicSectionController::lane(const QString& key) {
     if (StreamingRowModel* known = m_lanes.value(key)) return known;
     auto* cards = new StreamingRowModel(this);
+    cards->setMarks(m_marks);
     QQmlEngine::setObjectOwnership(cards, QQmlEngine::CppOwnership);
     connect(cards->state(), &StreamingLoadState::retryRequested, this, [this, key] { retryRow(key); });
     m_lanes.insert(key, cards);
@@ -320,14 +332,19 @@ void AppleMusicSectionController::showRanking() {
         QList<StreamingRow> tiles;
         for (const AppleMusicItem& song : chunks.at(page)) {
             StreamingRow tile = AppleMusicCardRules::cardOf(song);
-            QVariantMap record = tile.record.toMap();
-            record.insert("index", index++);
-            record.insert("line", song.subtitle.isEmpty() ? QStringLiteral("热门榜单") : song.subtitle);
-            tile.record = record;
+            AppleMusicRowRecord record;
+            record.letter = AppleMusicCardRules::coverText(song.title);
+            record.detail = song.subtitle.isEmpty() ? QStringLiteral("热门榜单") : song.subtitle;
+            record.unplayable = AppleMusicCardRules::markedUnplayable(song);
+            record.index = index++;
+            record.songId = song.resolvedSongId();
+            record.item = song;
+            tile.record = QVariant::fromValue(record);
             tiles.append(tile);
         }
         if (page == m_rankPages.size()) {
             auto* model = new StreamingRowModel(this);
+            model->setMarks(m_marks);
             QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
             m_rankPages.append(model);
         }
@@ -412,11 +429,15 @@ QVariantMap AppleMusicSectionController::routeProperties(const AppleMusicItem& i
 void AppleMusicSectionController::playItem(const AppleMusicItem& item) {
     AppleMusicClients* clients = m_screens ? m_screens->clients() : nullptr;
     if (!clients) return;
-    // The tiles and the player's now playing tell how it went.
+    // Its tiles prepare from the tap until the player reports the song; a refusal, or a player
+    // silent for the whole window, is said once.
+    const quint64 token = m_feedback->begin(item.id);
     Async::startDetached(
-        [](AppleMusicDeviceControlService& control, AppleMusicItem item) -> QCoro::Task<> {
-            (void)co_await control.playSingleFromItem(item);
-        }(clients->deviceControl, item),
+        [](AppleMusicDeviceControlService& control, AppleMusicItem item, QPointer<StreamingPlayFeedback> feedback,
+           quint64 token) -> QCoro::Task<> {
+            const AppleMusicDeviceControlService::Reply reply = co_await control.playSingleFromItem(item);
+            if (feedback) feedback->settle(token, AppleMusicListRoad::playAnswer(reply, QString()));
+        }(clients->deviceControl, item, m_feedback, token),
         "apple music play");
 }
 

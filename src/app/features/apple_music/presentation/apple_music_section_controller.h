@@ -17,15 +17,20 @@ class AppleMusicGenresState;
 class AppleMusicHomeState;
 class AppleMusicLibrary;
 class AppleMusicRankingState;
-class AppleMusicTilePlayback;
+class AppleMusicUnplayableSongs;
+class RegistryRowMarks;
+class StreamingPlayFeedback;
 
 // The Apple Music section: asks the player for its login (loading, then the
 // sign-in or the tabs), owns this visit's home, ranking and genres states and
-// the tiles' playback state, and turns them into what the tabs draw. Taps
-// come back here: songs play on the player, everything else opens a page.
+// the songs the player reported unplayable, and turns them into what the tabs
+// draw. Taps come back here: songs play on the player (the kit's one pending
+// play and the registry's marks on every lane and rank page), everything else
+// opens a page.
 class APP_EXPORT AppleMusicSectionController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_play_feedback.h")
     Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY screensChanged REQUIRED)
     // "loading", "needLogin" or "tabs".
     Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
@@ -48,7 +53,7 @@ class APP_EXPORT AppleMusicSectionController : public QObject {
     // The ranking tab's one load of its chart and lanes, and the genres tab's: the kit's load state.
     Q_PROPERTY(StreamingLoadState* rankingLoad READ rankingLoad CONSTANT)
     Q_PROPERTY(QString rankingError READ rankingError NOTIFY rankingChanged)
-    // The hot songs in pages of four: rankPage(i), tiles with record {index, line, ...}.
+    // The hot songs in pages of four: rankPage(i), tiles with the typed record (AppleMusicRowRecord: index, detail, letter, songId, unplayable).
     Q_PROPERTY(int rankPageCount READ rankPageCount NOTIFY rankingChanged)
     // The ranking tab's lanes, as the home tab's.
     Q_PROPERTY(StreamingRowModel* rankingLanes READ rankingLanes CONSTANT)
@@ -62,8 +67,11 @@ class APP_EXPORT AppleMusicSectionController : public QObject {
     Q_PROPERTY(QString libraryName READ libraryName NOTIFY libraryNameChanged)
     // Title the label, record {icon}.
     Q_PROPERTY(StreamingRowModel* libraryEntries READ libraryEntries CONSTANT)
-    // Raised on every playback report: the tiles read their state again.
+    // Raised when the player reports a song unplayable (or plays it after all): the tiles read it again.
     Q_PROPERTY(int tileRevision READ tileRevision NOTIFY tileRevisionChanged)
+    // A tapped song's play: preparing until the player reports it, one message when it fails.
+    Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback CONSTANT)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
 
 public:
     explicit AppleMusicSectionController(QObject* parent = nullptr);
@@ -100,16 +108,18 @@ public:
     // A page of the hot songs; null past the last.
     Q_INVOKABLE StreamingRowModel* rankPage(int index) const;
     int tileRevision() const { return m_tileRevision; }
+    StreamingPlayFeedback* feedback() const { return m_feedback; }
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
 
     AppleMusicHomeState* homeState() const { return m_home.get(); }
     AppleMusicRankingState* rankingState() const { return m_ranking.get(); }
     AppleMusicGenresState* genresState() const { return m_genres.get(); }
-    AppleMusicTilePlayback* tilePlayback() const { return m_tiles.get(); }
 
     // The sign-in's refresh: ignored while a check runs.
     Q_INVOKABLE void refresh();
-    // "idle", "preparing", "playing" or "unplayable".
-    Q_INVOKABLE QString visualState(const QString& songId, bool markedUnplayable) const;
+    // Whether a tile's song is dimmed: its record says so (`marked`), or the player reported it.
+    Q_INVOKABLE bool unplayable(const QString& songId, bool marked) const;
     // A card of a row (`row`: its key) or a rank tile ("rank_songs"), a genre ("genres").
     Q_INVOKABLE void tapItem(const QString& row, int index);
     // A rank tile's more button: the song's actions.
@@ -141,6 +151,9 @@ signals:
     void genresChanged();
     void libraryNameChanged();
     void tileRevisionChanged();
+    void localeNameChanged();
+    // A tapped song's play failed, once, in the user's language.
+    void said(const QString& text);
     void openRoute(const QString& route, const QVariantMap& properties);
 
 private:
@@ -169,7 +182,7 @@ private:
     std::unique_ptr<AppleMusicHomeState> m_home;
     std::unique_ptr<AppleMusicRankingState> m_ranking;
     std::unique_ptr<AppleMusicGenresState> m_genres;
-    std::unique_ptr<AppleMusicTilePlayback> m_tiles;
+    std::unique_ptr<AppleMusicUnplayableSongs> m_unplayable;
     std::unique_ptr<AppleMusicLibrary> m_library;
     StreamingRowModel* m_homeLanes = new StreamingRowModel(this);
     StreamingRowModel* m_rankingLanes = new StreamingRowModel(this);
@@ -179,5 +192,8 @@ private:
     StreamingLoadState* m_genresLoad = new StreamingLoadState(this);
     QHash<QString, StreamingRowModel*> m_lanes;
     QList<StreamingRowModel*> m_rankPages;
+    QString m_localeName;
+    StreamingPlayFeedback* m_feedback;
+    QPointer<RegistryRowMarks> m_marks;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
