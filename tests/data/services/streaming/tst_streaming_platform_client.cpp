@@ -216,6 +216,36 @@ private slots:
         QCOMPARE(platform.requestCount(QStringLiteral("/api/search")), reaches ? 1 : 0);
         if (!reaches) QCOMPARE(next.kind(), OutcomeKind::Connection);
     }
+
+    // A request the picture rule pinned goes to the checked address, its certificate checked
+    // against the URL's name: the fake's, which names only its address, passes for that name alone.
+    void aPinnedRequestIsCheckedUnderItsName_data() {
+        QTest::addColumn<bool>("byAddress");
+        QTest::newRow("the certificate's name") << true;
+        QTest::newRow("another name") << false;
+    }
+    void aPinnedRequestIsCheckedUnderItsName() {
+        QFETCH(bool, byAddress);
+        FakeTlsPlatform platform;
+        QVERIFY(platform.start());
+        FakeReply picture = FakeReply::json("png");
+        picture.contentType = "image/png";
+        platform.setRoute("GET", QStringLiteral("/cover.png"), picture);
+        Run run;
+        PlatformRequest request;
+        const QString host = byAddress ? platform.address().toString() : QStringLiteral("localhost");
+        request.url = QUrl(QStringLiteral("https://%1:%2/cover.png").arg(host).arg(platform.baseUrl().port()));
+        request.connectTo = platform.address();
+        std::optional<Outcome<PlatformReply>> out;
+        auto task = [](StreamingPlatformClient& c, PlatformRequest r, std::optional<Outcome<PlatformReply>>& o) -> QCoro::Task<> {
+            o = co_await c.send(std::move(r));
+        };
+        Async::startDetached(task(run.client, request, out), "pinned request test");
+        QVERIFY(QTest::qWaitFor([&] { return out.has_value(); }, 30'000));
+        QCOMPARE(out->ok(), byAddress);
+        QCOMPARE(platform.requestCount(QStringLiteral("/cover.png")), byAddress ? 1 : 0);
+        if (byAddress) QCOMPARE(out->value().contentType, QByteArray("image/png"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStreamingPlatformClient)
