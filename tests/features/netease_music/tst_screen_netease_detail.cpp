@@ -440,6 +440,10 @@ private slots:
         QTRY_COMPARE(s.text(u"netease-toplist-title"_qs), u"Hot Chart"_qs);
         QVERIFY(s.shows(u"netease-toplist-date"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!qvariant_cast<QImage>(s.controllerOf(page)->property("backdrop")).isNull(), 10'000);
+        // The cover came over the platform client, with the CDN's browser-like headers.
+        const QList<RecordedRequest> coverAsked = s.openApi.requests(QUrl(cover).path());
+        QVERIFY(!coverAsked.isEmpty());
+        QCOMPARE(coverAsked.first().header("Referer"), QByteArray("https://music.163.com/"));
         QVERIFY(s.waitClick(u"netease-toplist-song-1"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kDetailSingle), 1, 10'000);
         const QJsonObject play = s.netease.plays().first();

@@ -22,6 +22,17 @@ struct Run {
     StreamingPlatformClient client{network, clock, QStringLiteral("[TestPlatform] ")};
     Run() { client.useLoopbackTls(FakeTlsPlatform::clientConfiguration()); }
 
+    // `send` to its end, for a peer that answers at once.
+    Outcome<PlatformReply> sendNow(PlatformRequest request) {
+        std::optional<Outcome<PlatformReply>> out;
+        auto task = [](StreamingPlatformClient& c, PlatformRequest r, std::optional<Outcome<PlatformReply>>& o) -> QCoro::Task<> {
+            o = co_await c.send(std::move(r));
+        };
+        Async::startDetached(task(client, std::move(request), out), "platform client test");
+        QTest::qWaitFor([&] { return out.has_value(); }, 30'000);
+        return out.value_or(Outcome<PlatformReply>(Failure{OutcomeKind::Failed, QStringLiteral("never ended")}));
+    }
+
     Outcome<QJsonObject> go(PlatformRequest request, const HostileTlsPlatform& peer, bool peerHolds) {
         auto out = std::make_shared<std::optional<Outcome<QJsonObject>>>();
         auto run = [](StreamingPlatformClient& c, PlatformRequest r,
@@ -198,15 +209,7 @@ private slots:
         request.method = method;
         request.url = QUrl(platform.baseUrl().toString() + QStringLiteral("/api/search"));
         request.logName = QStringLiteral("/api/search");
-        auto once = [&] {
-            std::optional<Outcome<PlatformReply>> out;
-            auto task = [](StreamingPlatformClient& c, PlatformRequest r, std::optional<Outcome<PlatformReply>>& o) -> QCoro::Task<> {
-                o = co_await c.send(std::move(r));
-            };
-            Async::startDetached(task(run.client, request, out), "keep-alive test");
-            QTest::qWaitFor([&] { return out.has_value(); }, 30'000);
-            return out.value_or(Outcome<PlatformReply>(Failure{OutcomeKind::Failed, QStringLiteral("never ended")}));
-        };
+        auto once = [&] { return run.sendNow(request); };
         QVERIFY(once().ok());
         platform.closeIdleConnections();
         platform.clearLog();
@@ -215,6 +218,32 @@ private slots:
         QCOMPARE(next.ok(), reaches);
         QCOMPARE(platform.requestCount(QStringLiteral("/api/search")), reaches ? 1 : 0);
         if (!reaches) QCOMPARE(next.kind(), OutcomeKind::Connection);
+    }
+
+    // A request the picture rule pinned goes to the checked address, its certificate checked
+    // against the URL's name: the fake's, which names only its address, passes for that name alone.
+    void aPinnedRequestIsCheckedUnderItsName_data() {
+        QTest::addColumn<bool>("byAddress");
+        QTest::newRow("the certificate's name") << true;
+        QTest::newRow("another name") << false;
+    }
+    void aPinnedRequestIsCheckedUnderItsName() {
+        QFETCH(bool, byAddress);
+        FakeTlsPlatform platform;
+        QVERIFY(platform.start());
+        FakeReply picture = FakeReply::json("png");
+        picture.contentType = "image/png";
+        platform.setRoute("GET", QStringLiteral("/cover.png"), picture);
+        Run run;
+        PlatformRequest request;
+        const QString host = byAddress ? platform.address().toString() : QStringLiteral("localhost");
+        request.url = QUrl(QStringLiteral("https://%1:%2/cover.png").arg(host).arg(platform.baseUrl().port()));
+        request.connectTo = platform.address();
+        const Outcome<PlatformReply> out = run.sendNow(request);
+        QCOMPARE(out.ok(), byAddress);
+        if (!byAddress) QVERIFY(out.kind() != OutcomeKind::Failed);  // ended, not left hanging
+        QCOMPARE(platform.requestCount(QStringLiteral("/cover.png")), byAddress ? 1 : 0);
+        if (byAddress) QCOMPARE(out->contentType, QByteArray("image/png"));
     }
 };
 

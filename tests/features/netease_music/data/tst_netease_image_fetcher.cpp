@@ -37,7 +37,7 @@ FakeReply chunkedImage(qsizetype size) {
 }
 }  // namespace
 
-// Cover bytes from an image host under the size cap and the phase time-outs.
+// Cover bytes from an image host under the size cap and the platform deadline.
 class TestNetEaseImageFetcher : public QObject {
     Q_OBJECT
 private slots:
@@ -107,6 +107,8 @@ private slots:
         QTest::newRow("blank") << u"  "_qs;
         QTest::newRow("this machine") << u"http://127.0.0.158:9999/cover.jpg"_qs;
         QTest::newRow("the LAN") << u"http://192.168.1.20/cover.jpg"_qs;
+        QTest::newRow("the LAN over https") << u"https://10.0.0.7/cover.jpg"_qs;
+        QTest::newRow("a loopback name") << u"https://localhost:9999/cover.jpg"_qs;
         QTest::newRow("a login in the address") << u"https://user:pw@p1.music.126.net/cover.jpg"_qs;
     }
     void onlyPublicWebAddressesAreFetched() {
@@ -121,29 +123,24 @@ private slots:
         QCOMPARE(sent.size(), 0);
     }
 
-    void aGapInTheBodyAbortsTheRequest() {
-        ImageHostStage s;
-        QVERIFY(s.start());
+    // A silent CDN and one that stops in the body both end at the client's one deadline.
+    void aStalledAnswerEndsAtThePlatformDeadline_data() {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("no head") << FakeReply::hang();
         FakeReply slow = imageReply(200, "image/jpeg", {});
         slow.chunks = {{0, "first"}, {600'000, "never in time"}};
-        s.host.setRoute("GET", u"/cover.jpg"_qs, slow);
-        auto task = s.fetcher.fetch(s.url());
-        s.clock.advance(3'000);
-        // The first piece restarts the 4 s allowance; a 5 s gap then ends the fetch.
-        QTRY_COMPARE(s.clock.nextDueMs(), s.clock.nowMs() + NetEaseImageFetcher::kPhaseTimeoutMs);
-        s.clock.advance(5'000);
-        const auto result = QCoro::waitFor(std::move(task));
-        QVERIFY(!result.ok());
-        QCOMPARE(result.kind(), OutcomeKind::Timeout);
+        QTest::newRow("a gap in the body") << slow;
     }
-
-    void noHeadInTimeAbortsTheRequest() {
+    void aStalledAnswerEndsAtThePlatformDeadline() {
+        QFETCH(FakeReply, reply);
         ImageHostStage s;
         QVERIFY(s.start());
-        s.host.setRoute("GET", u"/cover.jpg"_qs, FakeReply::hang());
+        s.host.setRoute("GET", u"/cover.jpg"_qs, reply);
+        const qint64 startedAt = s.clock.nowMs();
         auto task = s.fetcher.fetch(s.url());
         QVERIFY(s.host.waitForRequest(u"/cover.jpg"_qs));
-        s.clock.advance(NetEaseImageFetcher::kPhaseTimeoutMs);
+        QTRY_COMPARE(s.clock.nextDueMs(), startedAt + PlatformRequestLimits::kDeadlineMs);
+        s.clock.advance(PlatformRequestLimits::kDeadlineMs);
         const auto result = QCoro::waitFor(std::move(task));
         QVERIFY(!result.ok());
         QCOMPARE(result.kind(), OutcomeKind::Timeout);

@@ -13,6 +13,7 @@
 #include "features/netease_music/presentation/netease_playlist_detail_controller.h"
 #include "features/netease_music/data/netease_image_cache.h"
 #include "features/netease_music/data/netease_image_fetcher.h"
+#include "data/services/streaming/platform/streaming_platform_client.h"
 #include "data/services/media_sync/cover_palette_extractor.h"
 #include "features/netease_music/presentation/netease_detail_page_rules.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
@@ -587,6 +588,34 @@ private slots:
         QCOMPARE(covers->count(), 0);
         QCOMPARE(palette.cacheSize(), 0);
         s.screens->useMemoryWarnings(nullptr);
+    }
+
+    // A CDN that never answers ends at the platform client's deadline on the app's clock; the
+    // page keeps its stand-in colours and caches nothing.
+    void aSilentCdnEndsAtTheClientsDeadlineAndThePageKeepsItsStandIn() {
+        DetailStage s;
+        QVERIFY(s.begin());
+        CoverPaletteExtractor palette(s.fixture.clock);
+        s.readCovers(palette);
+        s.catalogue.playlistSongs.insert(u"pic"_qs, FakeNetEaseCatalogue::songs(u"pc"_qs, 3));
+        const QString cover = s.openApi.serveCover(u"pic"_qs);
+        const QString path = QUrl(cover).path();
+        s.openApi.setRoute("GET", path, FakeReply::hang());
+        const QVariantMap card{{u"id"_qs, u"pic"_qs}, {u"title"_qs, u"Pictures"_qs}, {u"resourceType"_qs, u"playlist"_qs},
+                               {u"coverUrl"_qs, cover}};
+        NetEasePlaylistDetailController c;
+        s.attach(c);
+        c.setCard(card);
+        c.start();
+        QTRY_COMPARE_WITH_TIMEOUT(s.openApi.requestCount(path), 1, 15'000);
+        s.fixture.clock.advance(PlatformRequestLimits::kDeadlineMs);
+        QCOMPARE(c.gradient().size(), 0);
+        QCOMPARE(s.service.imageCache()->count(), 0);
+        // The fetch is over (a pending one would be joined): the next read asks the CDN again.
+        s.openApi.serveCover(u"pic"_qs);
+        const std::optional<QByteArray> again = QCoro::waitFor(s.service.imageCache()->load(cover));
+        QVERIFY(again && !again->isEmpty());
+        QCOMPARE(s.openApi.requestCount(path), 2);
     }
 
     void pinnedHeaderColour_data() {

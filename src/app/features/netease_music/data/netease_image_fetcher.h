@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "core/result/outcome.h"
 #include "data/services/media_sync/picture_address_rule.h"
+#include "data/services/streaming/platform/streaming_platform_client.h"
 #include "features/netease_music/domain/netease_artwork_rules.h"
 #include <QByteArray>
 #include <QCoroTask>
@@ -12,19 +13,16 @@
 class Clock;
 class QNetworkAccessManager;
 
-// The bytes of one NetEase cover, read with the CDN's browser-like headers,
-// apart from the OpenAPI client. Only public web addresses (a reply must not
-// send the app to this machine or the LAN), checked by the picture loader's
-// rule on the address connected to, no redirect followed; each phase
-// (connection and head, then every gap in the body) has 4 s on the clock, and
-// the body 5 MiB. An answer it refuses (a status other than 200, a type that
-// is not an image, a declared length over the cap) is aborted at its head,
-// its body never read; nothing survives a failed fetch.
+// The bytes of one NetEase cover, read with the CDN's browser-like headers
+// over the platform client (its deadline on the app's clock, no redirect
+// followed), apart from the OpenAPI's. Only addresses the picture loader's
+// rule lets through (a reply must not send the app to this machine or the
+// LAN), connected to the address it checked; the body at most 5 MiB. An answer
+// other than 200 with an image (or untyped) body is a failure.
 class APP_EXPORT NetEaseImageFetcher : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kMaxBytes = 5'242'880;
-    static constexpr qint64 kPhaseTimeoutMs = 4'000;
     // The body of a 200 answer; none when it is empty. An address it will not
     // reach is NotConfigured, nothing sent.
     using Result = Outcome<std::optional<QByteArray>>;
@@ -33,15 +31,13 @@ public:
                         PictureAddressRule rule = PictureAddressRule::system());
     ~NetEaseImageFetcher() override;
     void useArtworkSettings(const NeteaseArtworkRules::Settings& settings) { m_settings = settings; }
-    // A loopback host's certificate authority (tests); ignored for any other host.
-    void useLoopbackTls(const QSslConfiguration& configuration) { m_loopbackTls = configuration; }
+    // Tests: the platform client's trust for a loopback host.
+    void useLoopbackTls(const QSslConfiguration& configuration) { m_platform.useLoopbackTls(configuration); }
 
     QCoro::Task<Result> fetch(QString address);
 
 private:
-    QNetworkAccessManager& m_network;
-    Clock& m_clock;
+    StreamingPlatformClient m_platform;
     PictureAddressRule m_rule;
     NeteaseArtworkRules::Settings m_settings;
-    std::optional<QSslConfiguration> m_loopbackTls;
 };

@@ -4,6 +4,7 @@
 #include "core/async/clock.h"
 #include "core/async/off_thread.h"
 #include "core/log/log_categories.h"
+#include "data/services/media_sync/picture_address_rule.h"
 #include <QHostAddress>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
@@ -76,6 +77,8 @@ StreamingPlatformClient::StreamingPlatformClient(QNetworkAccessManager& network,
     : m_network(network), m_clock(clock), m_tag(std::move(tag)) {}
 
 StreamingPlatformClient::~StreamingPlatformClient() { *m_alive = false; }
+
+bool StreamingPlatformClient::trustsLoopback(const QUrl& url) const { return m_loopbackTls && isLoopbackHost(url); }
 
 QString StreamingPlatformClient::originOf(const QUrl& url) {
     return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
@@ -183,7 +186,8 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::run(PlatformRequest
 QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const PlatformRequest& request, qint64 budgetMs) {
     if (!request.url.isValid() || request.url.scheme() != u"https" || request.url.host().isEmpty())
         co_return Failure{OutcomeKind::NotConfigured, {}, 0};
-    QNetworkRequest q(request.url);
+    QNetworkRequest q = request.connectTo ? PictureAddressRule::pinned(QNetworkRequest(request.url), *request.connectTo)
+                                          : QNetworkRequest(request.url);
     q.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto& [name, value] : request.headers) q.setRawHeader(name, value);
     if (m_loopbackTls && isLoopbackHost(request.url)) q.setSslConfiguration(*m_loopbackTls);
@@ -260,5 +264,5 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const Platf
     const QByteArray rest = BoundedRead::atMost(*reply, qMax<qint64>(0, room) + 1);
     if (rest.size() > room) co_return Failure{OutcomeKind::TooLarge, {}, status};
     body->append(rest);
-    co_return PlatformReply{status, std::move(*body)};
+    co_return PlatformReply{status, std::move(*body), reply->rawHeader("Content-Type")};
 }

@@ -3,6 +3,7 @@
 #include "core/result/outcome.h"
 #include <QByteArray>
 #include <QCoroTask>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -45,11 +46,16 @@ struct PlatformRequest {
     // What the log calls the request (its path); the URL's query, which may
     // carry tokens and signatures, is never logged.
     QString logName;
+    // The address the connection goes to in place of the URL's host (one the
+    // picture address rule checked); the name stays in the Host header and
+    // the certificate check.
+    std::optional<QHostAddress> connectTo;
 };
 
 struct PlatformReply {
     int status = 0;
     QByteArray body;
+    QByteArray contentType;
 };
 
 // The HTTPS road every streaming platform client takes: the root's network
@@ -70,6 +76,8 @@ public:
 
     // Tests: the trust a loopback host is reached with; never applied to another host.
     void useLoopbackTls(const QSslConfiguration& configuration) { m_loopbackTls = configuration; }
+    // Whether that trust reaches `url`: a loopback host and a test's configuration.
+    bool trustsLoopback(const QUrl& url) const;
     Clock& clock() const { return m_clock; }
 
     // A reply with a 2xx status; every other answer is a failure.
