@@ -332,9 +332,9 @@ ROW_MODEL_MEMBER = re.compile(r'\bStreamingRowModel\b\s*\*?\s*m_\w+')
 # count: (what one site is, ceiling today, goal)
 LIST_COUNTS = {
     'paged': (PAGED_SUBCLASS, 'a paging model of its own', 0, 0),
-    'recordmap': (RECORD_MAP, "a row's record read as a map", 6, 10),
-    'loading': (LOADING_PROPERTY, 'a loading flag of its own', 16, 10),
-    'pending': (PENDING_TRACKER, 'a pending-play tracker of its own', 1, 0),
+    'recordmap': (RECORD_MAP, "a row's record read as a map", 4, 10),
+    'loading': (LOADING_PROPERTY, 'a loading flag of its own', 9, 10),
+    'pending': (PENDING_TRACKER, 'a pending-play tracker of its own', 0, 0),
 }
 # Service headers that hold a row model of their own (not a list page's rows
 # through `StreamingListPage`), each with why.
@@ -360,10 +360,10 @@ ROW_MODEL_HOLDERS = {
     'features/netease_music/presentation/netease_detail_rows.h': "a detail page's sections, made from its header",
     'features/netease_music/presentation/netease_hifi_tab_controller.h': LANES,
     'features/netease_music/presentation/netease_mine_tab_controller.h': OPTIONS + ' (the menu and the quality)',
-    'features/netease_music/presentation/netease_playlist_tab_controller.h': LANES,
+    'features/netease_music/presentation/netease_playlist_tab_controller.h': "the square's empty list while no tag is chosen (each tag's list is the kit's)",
     'features/netease_music/presentation/netease_quality_sheet_controller.h': OPTIONS + ' (the quality sheet)',
     'features/netease_music/presentation/netease_recommend_tab_controller.h': LANES,
-    'features/netease_music/presentation/netease_search_page_controller.h': NOT_YET + ': the search page (its hot list comes whole)',
+    'features/netease_music/presentation/netease_search_page_controller.h': 'the hot search chart, which comes whole',
     'features/netease_music/presentation/netease_song_sheet.h': OPTIONS + ' (the song sheet and its playlist picker)',
     'features/qq_music/presentation/qq_music_new_content_controller.h': OPTIONS + " (the new releases' filters)",
     'features/qq_music/presentation/qq_music_page_views.h': LANES,

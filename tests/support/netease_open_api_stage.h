@@ -6,7 +6,7 @@
 #include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_music_settings.h"
 #include "features/netease_music/data/netease_open_api_client.h"
-#include "features/netease_music/data/netease_playback_feedback.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "platform/preferences_plugin.h"
 #include <QTemporaryDir>
 #include <memory>
@@ -55,16 +55,17 @@ struct NetEaseControlStage {
     FakeNetEasePlayer netease{fixture.player};
     std::unique_ptr<NeteaseMusicApi> api;
     std::unique_ptr<NetEaseDeviceControl> control;
-    std::unique_ptr<NetEasePlaybackFeedback> feedback;
+    std::unique_ptr<StreamingPlayFeedback> feedback;
     bool start() {
         if (!fixture.start()) return false;
         netease.install();
         api = std::make_unique<NeteaseMusicApi>(*fixture.api);
         control = std::make_unique<NetEaseDeviceControl>(*api, fixture.clock);
-        feedback = std::make_unique<NetEasePlaybackFeedback>(fixture.clock);
-        control->useFeedback(*feedback);
+        feedback = std::make_unique<StreamingPlayFeedback>(fixture.clock);
+        control->useFeedback({[this](const QString& songId) { return feedback->begin(songId); },
+                              [this](quint64 token) { feedback->drop(token); }});
         return true;
     }
-    QString pendingSongId() const { return feedback->pending() ? feedback->pending()->songId : QString(); }
+    QString pendingSongId() const { return feedback->pendingId(); }
     int plays() const { return fixture.player.requestCount(QStringLiteral("/netease/music/single")); }
 };

@@ -3,6 +3,7 @@
 #include "fake_clock.h"
 #include "fake_netease_album_artist.h"
 #include "fake_netease_catalogue.h"
+#include "fake_search_routes.h"
 #include "netease_screen_stage.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
@@ -14,7 +15,7 @@
 #include <QTest>
 
 // NetEase's list pages (a playlist, an album, an artist, a chart, a Mine
-// song list) over the kit's list page, as a subscriber meets them: a failed
+// song list, a search's songs tab) over the kit's list page, as a subscriber meets them: a failed
 // first page in the kit's words with Retry and Play All held back, a failed
 // next page's footer retry under the rows, a play the player never answers
 // pending until one failure at 30 s on the app's clock, the player's report
@@ -41,6 +42,11 @@ struct ListPageKind {
     int firstRows = 0;
     bool playsAll = true;
     QByteArray method = "GET";  // how the platform is asked
+    // The rows' names ("<rows><n>"); none: "<prefix>-song-".
+    QString rows;
+    // A search page: its keyword searched, then its songs tab shown.
+    bool searches = false;
+    QString rowName(int row) const { return (rows.isEmpty() ? prefix + u"-song-"_qs : rows) + QString::number(row); }
 };
 
 inline ListPageKind listPageKind(const QString& kind) {
@@ -66,6 +72,14 @@ inline ListPageKind listPageKind(const QString& kind) {
         return {u"NetEaseToplistDetailPage"_qs, u"netease-toplist-detail-page"_qs,
                 {{u"card"_qs, card(u"hot"_qs, u"Hot"_qs, u"toplist"_qs)}}, u"netease-toplist"_qs,
                 u"netease-toplist-message"_qs, u"netease-toplist-list"_qs, {kHeaderPath, kSearchPath}, {}, 12};
+    if (kind == u"search") {
+        // The all tab's song search fails first, then the songs tab's own first page.
+        ListPageKind search{u"NetEaseSearchPage"_qs, u"netease-search-page"_qs, {}, u"netease-search"_qs,
+                            u"netease-search-message"_qs, u"netease-search-list"_qs, {kSearchPath, kSearchPath}, kSearchPath, 20, false};
+        search.rows = u"netease-search-row-"_qs;
+        search.searches = true;
+        return search;
+    }
     return {u"NetEaseMineRecentPlayPage"_qs, u"netease-mine-songs-page"_qs,
             {{u"listKind"_qs, u"recent"_qs}, {u"knownCount"_qs, 0}}, u"netease-mine"_qs, u"netease-mine-message"_qs,
             u"netease-mine-songs"_qs, {kRecentPath}, {}, 12, false};
@@ -95,6 +109,7 @@ inline QJsonArray twinnedSongs(const QString& prefix, int count) {
 struct ListPagesStage : NetEaseScreenStage {
     FakeNetEaseCatalogue catalogue{openApi};
     FakeNetEaseAlbumArtist albumArtist{openApi};
+    FakeSearchRoutes searchRoutes;
 
     bool startAt(QSize size, const QString& locale) {
         if (locale != u"en") {
@@ -110,6 +125,15 @@ struct ListPagesStage : NetEaseScreenStage {
         catalogue.playlistHeaders.insert(u"hot"_qs, FakeNetEaseCatalogue::playlistRecord(u"hot"_qs, u"Hot Chart"_qs, 12));
         catalogue.recentSongs = twinnedSongs(u"r"_qs, 12);
         albumArtist.artistSongs.insert(u"ar30"_qs, twinnedSongs(u"ars"_qs, 45));
+        // The search: songs page on by twenty; the other kinds find nothing; a hit the player
+        // cannot keep its queue for goes over as one NetEase song.
+        openApi.songs = twinnedSongs(u"s"_qs, 45);
+        for (const QString& path : {u"/openapi/music/basic/search/artists/get/v2"_qs, u"/openapi/music/basic/search/album/get/v2"_qs,
+                                    u"/openapi/music/basic/search/playlist/get/v2"_qs})
+            openApi.serveData(path, [](const QJsonObject&) { return QJsonObject{{u"records"_qs, QJsonArray()}}; });
+        searchRoutes.playStatus = u"error"_qs;
+        searchRoutes.playErrorCode = u"unsupported"_qs;
+        searchRoutes.install(player);
         FakeNetEaseAlbumArtist::Album& album = albumArtist.albums[u"al80"_qs];
         QJsonObject second = album.songs.at(1).toObject();
         second.insert(u"name"_qs, album.songs.at(0).toObject().value(u"name"_qs));
@@ -146,6 +170,13 @@ struct ListPages {
         // The first page fails: the kit's words and Retry, no rows, and Play All held back.
         for (const QString& path : kind.firstPaths) s.openApi.queueReply(kind.method, path, FakeReply::withStatus(503, "busy"));
         QVERIFY(s.openPage(kind.route, kind.properties, kind.page));
+        if (kind.searches) {
+            QVERIFY(s.typeText(u"netease-search-field"_qs, u"Blue"_qs));
+            QVERIFY(s.waitClick(u"netease-search-submit"_qs));
+            QTRY_VERIFY_WITH_TIMEOUT(s.shows(kind.prefix + u"-retry"_qs), 20'000);
+            QVERIFY(s.waitClick(u"netease-search-tab-1"_qs));
+            QTRY_COMPARE_WITH_TIMEOUT(s.controllerOf(kind)->property("currentTab").toInt(), 1, 10'000);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(s.shows(kind.prefix + u"-retry"_qs), 20'000);
         QObject* controller = s.controllerOf(kind);
         QVERIFY(controller);
@@ -165,7 +196,7 @@ struct ListPages {
         // Retry loads the first page (the platform is asked again), and Play All comes back.
         const int asked = s.openApi.requestCount(kind.firstPaths.first());
         QVERIFY(s.click(kind.prefix + u"-retry"_qs));
-        const QString row0 = kind.prefix + u"-song-0"_qs;
+        const QString row0 = kind.rowName(0);
         QTRY_VERIFY_WITH_TIMEOUT(s.shows(row0), 20'000);
         QTRY_COMPARE_WITH_TIMEOUT(list->rows()->rowCount(), kind.firstRows, 10'000);
         QVERIFY(s.openApi.requestCount(kind.firstPaths.first()) > asked);
@@ -210,7 +241,7 @@ struct ListPages {
         // clock, then one failure shows and the mark goes; the late answer adds nothing.
         list->feedback()->useClock(clock);
         s.netease.singleReply = FakeReply::hold();
-        const QString row1 = kind.prefix + u"-song-1"_qs;
+        const QString row1 = kind.rowName(1);
         QVERIFY(s.waitAtRest(row1));
         const int plays = s.player.requestCount(kSingle);
         QVERIFY(s.click(row1));
@@ -243,7 +274,7 @@ struct ListPages {
         const QString authorise = texts.neteaseAuthorizeOnDevice();
         const int sent = s.player.requestCount(kSingle);
         const int asks = int(s.toasts().count(authorise));
-        const QString row2 = kind.prefix + u"-song-2"_qs;
+        const QString row2 = kind.rowName(2);
         QVERIFY(s.waitAtRest(row2) && s.click(row2));
         QTRY_COMPARE_WITH_TIMEOUT(int(s.toasts().count(authorise)), asks + 1, 10'000);
         if (kind.playsAll) {

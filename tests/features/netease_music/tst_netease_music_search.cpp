@@ -14,33 +14,54 @@ QJsonObject json(const QByteArray& text) { return QJsonDocument::fromJson(text).
 class TestNeteaseMusicSearch : public QObject {
     Q_OBJECT
 private slots:
-    // The search page's merge of a next page: repeats by id (songs) or by
-    // id, else title and subtitle ignoring case and blanks (the others); rows
-    // without a key always stay.
+    // The search page's next page keeps only hits not listed yet: repeats by id (songs) or by
+    // id, else title and subtitle ignoring case and blanks (the others); hits without a key always stay.
     void searchPageMergeDropsRepeats_data() {
         QTest::addColumn<bool>("songs");
-        QTest::addColumn<QVariantList>("incoming");
+        QTest::addColumn<QList<QJsonObject>>("incoming");
         QTest::addColumn<int>("size");
-        const auto row = [](const QString& id, const QString& title, const QString& subtitle) {
-            return QVariant(QVariantMap{{u"id"_qs, id}, {u"title"_qs, title}, {u"subtitle"_qs, subtitle}});
+        const auto card = [](const QString& id, const QString& title, const QString& subtitle) {
+            return QJsonObject{{u"id"_qs, id}, {u"title"_qs, title}, {u"subtitle"_qs, subtitle}, {u"resourceType"_qs, u"album"_qs}};
         };
-        QTest::newRow("song repeat by id") << true << QVariantList{row(u"1"_qs, u"x"_qs, u""_qs), row(u"3"_qs, u"y"_qs, u""_qs)} << 3;
-        QTest::newRow("songs without id stay") << true << QVariantList{row(u""_qs, u"a"_qs, u""_qs), row(u""_qs, u"a"_qs, u""_qs)} << 4;
+        QTest::newRow("song repeat by id") << true << QList<QJsonObject>{card(u"1"_qs, u"x"_qs, u""_qs), card(u"3"_qs, u"y"_qs, u""_qs)} << 3;
+        QTest::newRow("songs without id stay") << true << QList<QJsonObject>{card(u""_qs, u"a"_qs, u""_qs), card(u""_qs, u"a"_qs, u""_qs)} << 4;
         QTest::newRow("text by title and subtitle") << false
-                                                    << QVariantList{row(u""_qs, u" ALBUM "_qs, u"By X"_qs), row(u"9"_qs, u"n"_qs, u""_qs)}
+                                                    << QList<QJsonObject>{card(u""_qs, u" ALBUM "_qs, u"By X"_qs), card(u"9"_qs, u"n"_qs, u""_qs)}
                                                     << 3;
-        QTest::newRow("repeat inside the page") << false << QVariantList{row(u"9"_qs, u"n"_qs, u""_qs), row(u"9"_qs, u"m"_qs, u""_qs)} << 3;
+        QTest::newRow("repeat inside the page") << false << QList<QJsonObject>{card(u"9"_qs, u"n"_qs, u""_qs), card(u"9"_qs, u"m"_qs, u""_qs)} << 3;
     }
     void searchPageMergeDropsRepeats() {
         QFETCH(bool, songs);
-        QFETCH(QVariantList, incoming);
+        QFETCH(QList<QJsonObject>, incoming);
         QFETCH(int, size);
-        const QVariantList existing{QVariantMap{{u"id"_qs, u"1"_qs}, {u"title"_qs, u"t"_qs}},
-                                    QVariantMap{{u"id"_qs, u""_qs}, {u"title"_qs, u"album"_qs}, {u"subtitle"_qs, u" by x"_qs}}};
-        QCOMPARE(NetEaseSearchPageRules::mergeUnique(existing, incoming, songs).size(), size);
+        const QList<QJsonObject> first{QJsonObject{{u"id"_qs, u"1"_qs}, {u"title"_qs, u"t"_qs}, {u"resourceType"_qs, u"album"_qs}},
+                                       QJsonObject{{u"id"_qs, u""_qs}, {u"title"_qs, u"album"_qs}, {u"subtitle"_qs, u" by x"_qs},
+                                                   {u"resourceType"_qs, u"album"_qs}}};
+        const auto rows = [songs](const QList<QJsonObject>& cards) {
+            return songs ? NetEaseSearchPageRules::songRows(cards, u"?"_qs) : NetEaseSearchPageRules::textRows(cards, u"Album"_qs);
+        };
+        QSet<QString> seen;
+        const QList<StreamingRow> listed = NetEaseSearchPageRules::unseen(rows(first), seen);
+        QCOMPARE(listed.size(), 2);
+        QCOMPARE(listed.size() + NetEaseSearchPageRules::unseen(rows(incoming), seen).size(), size);
     }
-    void searchPageKeysAndRecent() {
-        QCOMPARE(NetEaseSearchPageRules::cacheKey(u" ABC "_qs, NetEaseSearchPageRules::Song), u"abc|1"_qs);
+    // A song hit is known by the song's id (its marks and its play); another hit never by a song's.
+    void searchRowsAreTyped() {
+        const QList<StreamingRow> songs = NetEaseSearchPageRules::songRows(
+            {QJsonObject{{u"id"_qs, u"7"_qs}, {u"songId"_qs, u"70"_qs}, {u"title"_qs, u"Song"_qs}}}, u"Unknown"_qs);
+        QCOMPARE(songs.first().id, u"70"_qs);
+        QCOMPARE(songs.first().subtitle, u"Unknown"_qs);
+        const NetEaseSearchHit hit = songs.first().record.value<NetEaseSearchHit>();
+        QCOMPARE(hit.kind, u"song"_qs);
+        QCOMPARE(hit.song.id, u"70"_qs);
+        const QList<StreamingRow> artists = NetEaseSearchPageRules::textRows(
+            {QJsonObject{{u"id"_qs, u"70"_qs}, {u"title"_qs, u"Lin"_qs}, {u"subtitle"_qs, u"歌手"_qs}, {u"resourceType"_qs, u"artist"_qs}}},
+            u"Artist"_qs);
+        QVERIFY(artists.first().id != u"70"_qs);
+        QCOMPARE(artists.first().subtitle, u"Artist"_qs);
+        QCOMPARE(artists.first().record.value<NetEaseSearchHit>().card.value(u"id"_qs).toString(), u"70"_qs);
+    }
+    void searchPageRecent() {
         QStringList recent;
         for (int i = 1; i <= 12; ++i) recent << QString::number(i);
         recent = NetEaseSearchPageRules::withRecent(recent, u"5"_qs);

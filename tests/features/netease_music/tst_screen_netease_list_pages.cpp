@@ -5,7 +5,7 @@
 class TestScreenNetEaseListPages : public QObject {
     Q_OBJECT
 private slots:
-    void roads_data() { netease_list_pages_screen::addListPageRows({"playlist", "album", "artist", "toplist", "mine"}); }
+    void roads_data() { netease_list_pages_screen::addListPageRows({"playlist", "album", "artist", "toplist", "mine", "search"}); }
     void roads() {
         QFETCH(QString, kind);
         QFETCH(QSize, size);

@@ -5,7 +5,7 @@
 #include "netease_shell_setup.h"
 #include "features/netease_music/data/netease_music_settings.h"
 #include "features/netease_music/data/netease_open_api_client.h"
-#include "features/netease_music/data/netease_playback_feedback.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "features/netease_music/netease_music_service.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/shell/main_tab_controller.h"
@@ -56,12 +56,12 @@ private slots:
         QCOMPARE(s.item(hitName)->property("shownFormatTag").toString(), QString());
         auto* service = dynamic_cast<NeteaseMusicService*>(
             s.screen.app().streamingServices().byPackage(u"com.vessany.vsncloudmusic"_qs));
-        QVERIFY(service->playbackFeedback()->pending());
+        QVERIFY(!service->playbackFeedback()->pendingId().isEmpty());
         // The player's now playing shows the song: it plays, nothing prepares any more.
         s.netease.reportPlaying(u"9100"_qs, u"Blue Hit 0"_qs, u"Singer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(s.item(hitName)->property("hit").toMap().value(u"state"_qs).toString(), u"playing"_qs,
                                   10'000);
-        QTRY_VERIFY(!service->playbackFeedback()->pending());
+        QTRY_VERIFY(service->playbackFeedback()->pendingId().isEmpty());
     }
 
     void hubListsLikedSongsAndPlaysOne_data() { QmlScreenStage::addWindowSizes(); }

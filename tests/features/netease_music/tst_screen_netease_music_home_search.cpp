@@ -1,6 +1,7 @@
 #include "netease_music_home_stage.h"
 #include "page_route.h"
 #include "features/netease_music/presentation/netease_search_page_controller.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 
 using namespace netease_home_screen;
 
@@ -89,11 +90,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(controller->property("canLoadMore").toBool(), 10'000);
         s.openApi.queueReply("GET", kSearchSongs, FakeReply::withStatus(500, R"({"code":500})"));
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
-        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-retry"_qs) && s.item(u"netease-search-retry"_qs)->isVisible(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-more-retry"_qs) && s.item(u"netease-search-more-retry"_qs)->isVisible(), 10'000);
         QCOMPARE(s.openApi.bizContents(kSearchSongs).last().value(u"offset"_qs).toInt(), 20);
         QVERIFY(!s.shot(u"netease_search_retry_"_qs + suffix).isEmpty());
-        QVERIFY(s.waitClick(u"netease-search-retry"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(search->songs().size(), 25, 10'000);
+        QVERIFY(s.waitClick(u"netease-search-more-retry"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(search->rowsOf(NetEaseSearchPageRules::Song)->rowCount(), 25, 10'000);
         QCOMPARE(s.openApi.bizContents(kSearchSongs).last().value(u"offset"_qs).toInt(), 20);
         QVERIFY(!controller->property("canLoadMore").toBool());
 
@@ -115,9 +116,9 @@ private slots:
         s.openApi.releaseHeld(FakeReply::json(R"({"code":200,"data":{"records":[{"id":"x1","name":"Late hit"}]}})"));
         QTRY_COMPARE(s.openApi.heldCount(), 0);
         QVERIFY(s.waitClick(u"netease-search-recent-1"_qs));  // "Blue", behind "late"
-        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-row-1"_qs) && !controller->property("loading").toBool(), 10'000);
-        for (const QVariant& row : search->songs())
-            QVERIFY(row.toMap().value(u"title"_qs).toString() != u"Late hit"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-row-1"_qs) && search->list()->state()->loaded(), 10'000);
+        for (int tab = 0; tab < NetEaseSearchPageRules::kTabCount; ++tab)
+            for (const StreamingRow& row : search->rowsOf(tab)->rows()) QVERIFY(row.title != u"Late hit"_qs);
         // Back from the results shows the start view; back again leaves the page.
         QVERIFY(s.readyForPress(u"netease-search-back"_qs) && s.click(u"netease-search-back"_qs));
         QTRY_VERIFY(!s.item(u"netease-search-page"_qs) || s.item(u"netease-search-start"_qs));

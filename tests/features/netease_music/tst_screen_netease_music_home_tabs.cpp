@@ -137,6 +137,56 @@ private slots:
         QVERIFY(!s.shot(u"netease_playlist_square_"_qs + suffix).isEmpty());
     }
 
+    // The playlist square's tag is the kit's list: a first page that fails says so in the kit's
+    // words with Retry, which asks again and shows the squares; a next page that fails keeps
+    // them with a footer Retry that asks that page alone.
+    void playlistSquareRetriesItsPages_data() { QmlScreenStage::addDesktopSizes(); }
+    void playlistSquareRetriesItsPages() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        HomeStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        s.openApi.queueReply("GET", kHomeTagPath, FakeReply::withStatus(503, "busy"));
+        QVERIFY(s.openPage());
+        QTRY_VERIFY_WITH_TIMEOUT(s.showsView(u"tabs"_qs), 15'000);
+        QQuickItem* tab = s.showTab(1, u"netease-playlist-tab"_qs);
+        QVERIFY(tab);
+        const QString retry = u"netease-playlist-tab-retry"_qs;
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(retry) && s.item(retry)->isVisible(), 15'000);
+        QObject* controller = qvariant_cast<QObject*>(tab->property("controller"));
+        auto* rows = qvariant_cast<StreamingRowModel*>(controller->property("playlists"));
+        QVERIFY(rows && rows->state()->failed());
+        const QString words = StreamingFailureText::message(rows->state()->failure(), u"en"_qs);
+        QVERIFY2(s.text(u"netease-playlist-message"_qs).contains(words), qPrintable(s.text(u"netease-playlist-message"_qs)));
+        QVERIFY(!s.shot(u"netease_playlist_square_failed_"_qs + suffix).isEmpty());
+
+        const int asked = s.openApi.requestCount(kHomeTagPath);
+        QVERIFY(s.waitClick(retry));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-playlist-0"_qs), 10'000);
+        QTRY_COMPARE(rows->rowCount(), NetEasePlaylistTabController::kPageSize);
+        QVERIFY(s.openApi.requestCount(kHomeTagPath) > asked);
+        QVERIFY(!s.item(retry) || !s.item(retry)->isVisible());
+
+        s.openApi.queueReply("GET", kHomeTagPath, FakeReply::withStatus(503, "busy"));
+        QQuickItem* grid = s.item(u"netease-playlist-grid"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+                                     return !rows->moreFailure().isEmpty();
+                                 }()),
+                                 15'000);
+        QCOMPARE(rows->rowCount(), NetEasePlaylistTabController::kPageSize);
+        const QString moreRetry = u"netease-playlist-tab-more-retry"_qs;
+        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(moreRetry) && s.item(moreRetry)->isVisible(), 10'000);
+        QVERIFY(s.waitAtRest(moreRetry));
+        QVERIFY(!s.shot(u"netease_playlist_square_more_failed_"_qs + suffix).isEmpty());
+        QVERIFY(s.waitClick(moreRetry));
+        QTRY_COMPARE_WITH_TIMEOUT(rows->rowCount(), 25, 10'000);
+        QCOMPARE(s.openApi.bizContents(kHomeTagPath).last().value(u"offset"_qs).toInt(), NetEasePlaylistTabController::kPageSize);
+        QVERIFY(rows->moreFailure().isEmpty());
+    }
+
     // Mine over a service that fails: the kit's words for the failure with Retry, which reads the
     // listener's data again and shows it.
     void failedMineOffersRetry_data() { QmlScreenStage::addDesktopSizes(); }
@@ -180,6 +230,26 @@ private slots:
         QCOMPARE(s.field(u"netease-card-playlists-0"_qs, u"id"_qs).toString(), u"playlist_1"_qs);
         QTRY_VERIFY(s.toastShows(notice));
         QCOMPARE(s.screen.app().toasts().messages().count(notice), 1);
+        // The stand-in lanes run to the row's end as loaded ones do: a short lane's cards share its width.
+        QQuickItem* recommend = s.item(u"netease-recommend-list"_qs);
+        QVERIFY(recommend);
+        const QStringList lanes{u"playlists"_qs, u"artists"_qs, u"albums"_qs};
+        for (const QString& lane : lanes) {
+            // The lane's section at the list's top (ListView.Beginning): heart, playlists, artists, charts, albums.
+            const int index = lane == u"playlists" ? 1 : lane == u"artists" ? 2 : 4;
+            QMetaObject::invokeMethod(recommend, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
+            QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-card-%1-0"_qs.arg(lane)), 10'000);
+            QQuickItem* section = s.item(u"netease-recommend-section-"_qs + lane);
+            QVERIFY(section);
+            const qreal end = section->mapRectToScene(QRectF(0, 0, section->width(), 1)).right();
+            int last = 0;
+            while (s.item(u"netease-card-%1-%2"_qs.arg(lane).arg(last + 1))) ++last;
+            QQuickItem* card = s.item(u"netease-card-%1-%2"_qs.arg(lane).arg(last));
+            const QRectF r = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            QVERIFY2(r.right() >= end - 1, qPrintable(u"%1 ends at %2 of %3"_qs.arg(lane).arg(r.right()).arg(end)));
+        }
+        QMetaObject::invokeMethod(recommend, "positionViewAtBeginning");
+        QVERIFY(s.waitAtRest(u"netease-card-playlists-0"_qs));
         QVERIFY(!s.shot(u"netease_recommend_failed_"_qs + suffix).isEmpty());
 
         // The ranking tab's stand-in chart, pressed while the service is still down: one more load, no page.

@@ -17,7 +17,8 @@
 #include "features/netease_music/data/netease_open_api_client.h"
 #include "features/netease_music/data/netease_open_api_library.h"
 #include "features/netease_music/data/netease_open_api_search.h"
-#include "features/netease_music/data/netease_playback_feedback.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
 #include "features/netease_music/data/netease_mine_data.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
 #include "providers/music_provider.h"
@@ -60,9 +61,10 @@ void NeteaseMusicService::useOpenApi(ApiService& api, QNetworkAccessManager& net
     m_checks = std::make_unique<StreamingSearchChecks>(clock);
     m_openApiSearch = std::make_unique<NetEaseOpenApiSearch>(*m_client, *m_player);
     m_library = std::make_unique<NetEaseOpenApiLibrary>(*m_client, *m_player);
-    m_feedback = std::make_unique<NetEasePlaybackFeedback>(clock);
+    m_feedback = std::make_unique<StreamingPlayFeedback>(clock);
     m_control = std::make_unique<NetEaseDeviceControl>(*m_player, clock);
-    m_control->useFeedback(*m_feedback);
+    m_control->useFeedback({[feedback = m_feedback.get()](const QString& songId) { return feedback->begin(songId); },
+                            [feedback = m_feedback.get()](quint64 token) { feedback->drop(token); }});
     m_favoriteSource = std::make_unique<NetEaseFavoriteSource>(*m_library, clock);
     m_hub = std::make_unique<NetEaseMusicHub>(*m_library, *m_control, m_songActionService);
     m_queuePlayer = std::make_unique<NetEaseQueuePlayer>(*m_control);
@@ -111,8 +113,8 @@ StreamingQueuePlayer* NeteaseMusicService::queuePlayer() { return m_queuePlayer.
 
 void NeteaseMusicService::useNowPlaying(const MusicProvider& music) {
     if (!m_feedback) return;
-    NetEasePlaybackFeedback* feedback = m_feedback.get();
-    m_screens->usePlayback(feedback, &music);
-    QObject::connect(&music, &MusicProvider::changed, feedback,
-                     [feedback, &music] { feedback->confirmPlaying(music.state().app.thirdPartyMusicInfo); });
+    // The player's report of the pending song, by its id, ends the wait.
+    m_marks = std::make_unique<RegistryRowMarks>(music, m_playbackHooks);
+    m_marks->followFeedback(m_feedback.get());
+    m_screens->usePlayback(m_marks.get());
 }

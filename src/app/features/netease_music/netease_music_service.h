@@ -26,7 +26,8 @@ class NetEaseDeviceControl;
 class NetEaseFavoriteSource;
 class NetEaseMusicHub;
 class NetEaseQueuePlayer;
-class NetEasePlaybackFeedback;
+class RegistryRowMarks;
+class StreamingPlayFeedback;
 class MusicProvider;
 class NetEaseMineData;
 class NetEasePlaylistDetailData;
@@ -53,8 +54,11 @@ public:
     // they are not available.
     void useOpenApi(ApiService& api, QNetworkAccessManager& network, StreamingServiceSettings& settings, Clock& clock);
     NetEaseOpenApiClient* openApiClient() const { return m_client.get(); }
-    // The song a hand-over sent and the player has not yet reported; none before useOpenApi.
-    NetEasePlaybackFeedback* playbackFeedback() const { return m_feedback.get(); }
+    // The song a hand-over sent and the player has not yet reported (30 s on the app's clock);
+    // none before useOpenApi.
+    StreamingPlayFeedback* playbackFeedback() const { return m_feedback.get(); }
+    // The marks of the service's songs by their ids, following that pending play; none before useNowPlaying.
+    RegistryRowMarks* playbackMarks() const { return m_marks.get(); }
     NetEaseDeviceControl* deviceControl() const { return m_control.get(); }
     // The player's NetEase routes (login, quality); none before useOpenApi.
     NeteaseMusicApi* playerApi() const { return m_player.get(); }
@@ -107,7 +111,7 @@ private:
     std::unique_ptr<StreamingSearchChecks> m_checks;
     std::unique_ptr<NetEaseOpenApiSearch> m_openApiSearch;
     std::unique_ptr<NetEaseOpenApiLibrary> m_library;
-    std::unique_ptr<NetEasePlaybackFeedback> m_feedback;
+    std::unique_ptr<StreamingPlayFeedback> m_feedback;
     std::unique_ptr<NetEaseDeviceControl> m_control;
     std::unique_ptr<NetEaseFavoriteSource> m_favoriteSource;
     std::unique_ptr<NetEaseMusicHub> m_hub;
@@ -135,4 +139,5 @@ private:
     NeteaseRecentSongActions m_songActions{m_songActionService};
     NetEaseQueueHandOver m_queueHandOver;  // not available until the service's client lands
     bool m_searchWired = (wireSearch(), true);
+    std::unique_ptr<RegistryRowMarks> m_marks;  // reads the hooks above
 };

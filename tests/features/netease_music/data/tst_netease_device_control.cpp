@@ -3,7 +3,7 @@
 #include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_music_api.h"
-#include "features/netease_music/data/netease_playback_feedback.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include <QtTest>
 
 namespace {

@@ -3,7 +3,10 @@
 #include "fake_player_netease.h"
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_music_api.h"
-#include "features/netease_music/data/netease_playback_feedback.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
+#include "features/netease_music/domain/netease_playback_hooks.h"
+#include "providers/music_provider.h"
 #include <QtTest>
 
 namespace {
@@ -242,10 +245,10 @@ private slots:
         s.netease.singleReply = FakeReply::drop();
         QVERIFY(s.await(s.control->playSingleFromSource(sourceSongs(1).first(), kPlaylistSource)).ok());
         QCOMPARE(s.pendingSongId(), u"2000"_qs);
-        s.fixture.clock.advance(NetEasePlaybackFeedback::kExpiryMs - 1);
+        s.fixture.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
         QCOMPARE(s.pendingSongId(), u"2000"_qs);
         s.fixture.clock.advance(1);
-        QTRY_VERIFY(!s.feedback->pending());
+        QTRY_VERIFY(s.pendingSongId().isEmpty());
     }
 
     void playerReportEndsPreparing_data() {
@@ -262,14 +265,21 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, ends);
         FakeClock clock;
-        NetEasePlaybackFeedback feedback(clock);
-        feedback.begin(u"2000"_qs, u"Track 0"_qs, u"Singer"_qs);
+        StreamingPlayFeedback feedback(clock);
+        MusicProvider music{clock};
+        const NeteasePlaybackHooks hooks;
+        RegistryRowMarks marks(music, hooks);
+        marks.followFeedback(&feedback);
+        feedback.begin(u"2000"_qs);
         ThirdPartyMusicInfo track;
         track.source = source;
         track.songPath = path;
         track.title = u"Track 0"_qs;
-        feedback.confirmPlaying(track);
-        QCOMPARE(!feedback.pending(), ends);
+        music.apply([&](PlaybackRules& r) {
+            r.state().app.thirdPartyMusicInfo = track;
+            r.state().track.isPlaying = true;
+        });
+        QTRY_COMPARE(feedback.pendingId().isEmpty(), ends);
     }
 };
 

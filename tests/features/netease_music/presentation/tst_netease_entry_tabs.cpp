@@ -255,11 +255,13 @@ private slots:
     }
 
     void playlistPagesMergeWithoutRepeats() {
-        const QList<QJsonObject> shown{entryCard(u"1"_qs), entryCard(u"2"_qs)};
-        QCOMPARE(entryIds(NetEasePlaylistTabController::mergePlaylists(shown, {})), (QStringList{u"1"_qs, u"2"_qs}));
-        QCOMPARE(entryIds(NetEasePlaylistTabController::mergePlaylists(
-                     shown, {entryCard(u"2"_qs), entryCard(u"3"_qs), entryCard(u"3"_qs)})),
-                 (QStringList{u"1"_qs, u"2"_qs, u"3"_qs}));
+        QSet<QString> seen;
+        QCOMPARE(entryIds(NetEasePlaylistTabController::unseenPlaylists({entryCard(u"1"_qs), entryCard(u"2"_qs)}, seen)),
+                 (QStringList{u"1"_qs, u"2"_qs}));
+        QCOMPARE(entryIds(NetEasePlaylistTabController::unseenPlaylists({}, seen)), QStringList());
+        QCOMPARE(entryIds(NetEasePlaylistTabController::unseenPlaylists(
+                     {entryCard(u"2"_qs), entryCard(u"3"_qs), entryCard(u"3"_qs)}, seen)),
+                 (QStringList{u"3"_qs}));
     }
 };
 

@@ -40,11 +40,9 @@ AppleMusicSongActions appleService;
 AppleMusicRecentSongActions appleActions{appleService};
 
 StreamingRow neteaseRow(bool liked, const QString& artist) {
-    QVariantMap record{{u"id"_qs, u" 42 "_qs}, {u"name"_qs, u"Blue"_qs}, {u"artist"_qs, artist},
-                       {u"coverUrl"_qs, u"https://img/42.jpg"_qs}, {u"isLiked"_qs, liked}, {u"album"_qs, u" Sea "_qs}};
-    // As the hub and the search hand their rows over: the song's map as the record.
+    // As the hub and the search hand their rows over: the album the sheet's record names.
     return {.id = u"42"_qs, .title = u"Blue"_qs, .subtitle = artist, .cover = u"https://img/42.jpg"_qs, .quality = {},
-            .favourite = liked, .record = record};
+            .favourite = liked, .record = QVariant::fromValue(NetEaseSheetRecord{u" Sea "_qs, false})};
 }
 
 StreamingRow appleRow() {

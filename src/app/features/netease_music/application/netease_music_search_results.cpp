@@ -58,7 +58,7 @@ namespace {
 StreamingRow neteaseSheetRow(const MusicModel& song, const QString& songId) {
     return {songId, song.displayTitle(), SearchHitRules::displayArtist(song), song.coverArt.value_or(QString()).trimmed(),
             {}, song.isFavorite.value_or(0) == 1,
-            NeteaseRecentSongActions::recordOfferingArtist({{u"album"_qs, SearchHitRules::displayAlbum(song)}})};
+            NeteaseRecentSongActions::recordOfferingArtist(SearchHitRules::displayAlbum(song))};
 }
 }  // namespace
 

@@ -23,7 +23,7 @@ QCoro::Task<Outcome<StreamingSongActionStep>> NeteaseRecentSongActions::openRece
     // The recent sheet always offers the artist and the album; a missing one is said so when chosen.
     const StreamingRow row{song.mediaId, song.record.displayTitle().trimmed(), artist, artwork, {},
                            song.record.isFavorite.value_or(0) == 1,
-                           recordOfferingArtist({{u"album"_qs, album}})};
+                           recordOfferingArtist(album)};
     const auto answer = co_await openSongSheet(page, row, {song.showFavoriteAction, song.offersRemove});
     if (!answer.ok()) co_return answer.failure();
     const Outcome<QString> chosen = QString(answer->chosen);
@@ -49,18 +49,19 @@ QCoro::Task<Outcome<StreamingSongActionStep>> NeteaseRecentSongActions::openRece
 StreamingSongSheetRequest NeteaseRecentSongActions::songSheetRequest(const StreamingRow& row,
                                                                      StreamingSongSheetPlace place) const {
     StreamingSongSheetRequest request = StreamingSongActions::songSheetRequest(row, place);
-    request.album = row.record.toMap().value(u"album"_qs).toString().trimmed();
+    const NetEaseSheetRecord record = row.record.value<NetEaseSheetRecord>();
+    request.album = record.album.trimmed();
     request.offersAlbum = true;
-    if (row.record.toMap().value(u"offersArtist"_qs).toBool()) request.offersArtist = true;
+    if (record.offersArtist) request.offersArtist = true;
     return request;
 }
 
-QVariantMap NeteaseRecentSongActions::recordOfferingArtist(QVariantMap record) {
-    record.insert(u"offersArtist"_qs, true);
-    return record;
+QVariant NeteaseRecentSongActions::recordOfferingArtist(const QString& album) {
+    return QVariant::fromValue(NetEaseSheetRecord{album, true});
 }
 
 QCoro::Task<Outcome<StreamingSongSheetAnswer>> NeteaseRecentSongActions::openSongSheet(QPointer<QObject>, StreamingRow row,
                                                                                       StreamingSongSheetPlace place) {
     co_return co_await m_service.showSongSheet(songSheetRequest(row, place));
 }
+#include "moc_netease_recent_song_actions.cpp"

@@ -1,8 +1,22 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
+#include <QObject>
+#include <QVariant>
 
 class NetEaseSongActions;
+
+// What a NetEase row's sheet knows beyond the row (its `record`): the album it
+// names, and whether the artist entry stands without an artist's text.
+struct NetEaseSheetRecord {
+    Q_GADGET
+
+public:
+    bool operator==(const NetEaseSheetRecord&) const = default;
+
+    QString album;
+    bool offersArtist = false;
+};
 
 // A recently played NetEase Cloud Music song: the service's own sheet with
 // artist, album and Remove added, and the pages those lead to. Every NetEase
@@ -20,7 +34,7 @@ public:
                                                                 StreamingSongSheetPlace place) override;
 
     // A row's record that offers the artist entry even without an artist's text.
-    static QVariantMap recordOfferingArtist(QVariantMap record = {});
+    static QVariant recordOfferingArtist(const QString& album = {});
 
 private:
     NetEaseSongActions& m_service;

@@ -4,7 +4,6 @@
 #include "core/async/clock.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_open_api_client.h"
-#include "features/netease_music/data/netease_playback_feedback.h"
 #include <QJsonArray>
 #include <QPointer>
 
@@ -112,22 +111,27 @@ bool NetEaseDeviceControl::needsPlayerLogin(const QJsonObject& reply) {
            reason == u"not_logged_in";
 }
 
-qint64 NetEaseDeviceControl::beginFeedback(const NetEaseQueueCard& card) {
-    if (!m_feedback) return 0;
-    const QString artist = card.artistName.trimmed().isEmpty() ? card.subtitle : card.artistName;
-    return m_feedback->begin(card.resolvedSongId(), card.title, artist);
+quint64 NetEaseDeviceControl::beginFeedback(const NetEaseQueueCard& card) {
+    // The song prepares until the player reports it by its id (the marks end the wait).
+    const QString songId = card.resolvedSongId().trimmed();
+    if (!m_feedback.begin || songId.isEmpty()) return 0;
+    return m_feedback.begin(songId);
 }
 
-Outcome<> NetEaseDeviceControl::finishFeedback(qint64 id, const QJsonObject& reply) {
+void NetEaseDeviceControl::dropFeedback(quint64 token) {
+    if (m_feedback.drop && token != 0) m_feedback.drop(token);
+}
+
+Outcome<> NetEaseDeviceControl::finishFeedback(quint64 token, const QJsonObject& reply) {
     Outcome<> outcome = playOutcome(reply);
-    if (!outcome.ok() && m_feedback) m_feedback->clear(id);
+    if (!outcome.ok()) dropFeedback(token);
     return outcome;
 }
 
 QCoro::Task<Outcome<>> NetEaseDeviceControl::playSingleFromCard(NetEaseQueueCard card) {
     if (card.resolvedSongId().isEmpty()) co_return Failure{OutcomeKind::Failed, u"empty songId"_qs};
     if (card.title.trimmed().isEmpty()) card.title = card.resolvedSongId();
-    const qint64 pending = beginFeedback(card);
+    const quint64 pending = beginFeedback(card);
     Send request;
     request.card = playCard(card);
     request.tracks.append(playTrack(card));
@@ -151,12 +155,12 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playList(QList<NetEaseQueueCard> ca
     if (cards.isEmpty()) co_return Failure{OutcomeKind::Failed, u"cards is empty"_qs};
     const NetEaseQueueCard& tapped = cards.at(qBound(0, currentIndex, int(cards.size()) - 1));
     const QString target = tapped.resolvedSongId();
-    const qint64 pending = beginFeedback(tapped);
+    const quint64 pending = beginFeedback(tapped);
     QList<NetEaseQueueCard> kept;
     for (const NetEaseQueueCard& c : cards)
         if (!c.resolvedSongId().isEmpty() && !c.title.trimmed().isEmpty()) kept.append(c);
     if (kept.isEmpty()) {
-        if (m_feedback) m_feedback->clear(pending);
+        dropFeedback(pending);
         co_return Failure{OutcomeKind::Failed, u"normalized cards is empty"_qs};
     }
     int start = 0;

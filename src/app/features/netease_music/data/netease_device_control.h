@@ -9,7 +9,6 @@
 
 class Clock;
 class NeteaseMusicApi;
-class NetEasePlaybackFeedback;
 
 // Hands NetEase songs to the player ("/netease/music/single"): a list goes in
 // a first batch of 25 and further batches of 20, 1200 ms apart; a newer list
@@ -51,7 +50,13 @@ public:
     NetEaseDeviceControl(NeteaseMusicApi& player, Clock& clock) : m_player(player), m_clock(clock) {}
     // A list play still waiting (a batch gap, the check after a refusal) ends there once this is gone.
     ~NetEaseDeviceControl() override { *m_alive = false; }
-    void useFeedback(NetEasePlaybackFeedback& feedback) { m_feedback = &feedback; }
+    // The service's pending play each hand-over starts (by the song's id; its token back) and
+    // ends without a word when refused (the caller says why).
+    struct Feedback {
+        std::function<quint64(const QString& songId)> begin;
+        std::function<void(quint64 token)> drop;
+    };
+    void useFeedback(Feedback feedback) { m_feedback = std::move(feedback); }
 
     QCoro::Task<Outcome<>> playListFromCards(QList<NetEaseQueueCard> cards, int currentIndex,
                                              bool useCorrelatedResultV2) override;
@@ -118,13 +123,15 @@ private:
     // Forgets the sign and gates when the player is not the one they came from.
     void followDevice();
     QCoro::Task<bool> gate(std::optional<bool>& cached, QString least);
-    qint64 beginFeedback(const NetEaseQueueCard& card);
+    quint64 beginFeedback(const NetEaseQueueCard& card);
     // A refused play ends its own pending song; a newer one stays.
-    Outcome<> finishFeedback(qint64 id, const QJsonObject& reply);
+    Outcome<> finishFeedback(quint64 token, const QJsonObject& reply);
+    // The pending play of `token` ends without a word: the caller says what went wrong.
+    void dropFeedback(quint64 token);
 
     NeteaseMusicApi& m_player;
     Clock& m_clock;
-    NetEasePlaybackFeedback* m_feedback = nullptr;
+    Feedback m_feedback;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     quint64 m_generation = 0;
     QString m_deviceIdentity;

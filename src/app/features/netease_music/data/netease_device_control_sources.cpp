@@ -5,7 +5,6 @@
 #include "features/netease_music/data/netease_device_control.h"
 #include "core/log/log_categories.h"
 #include "features/netease_music/data/netease_music_api.h"
-#include "features/netease_music/data/netease_playback_feedback.h"
 #include <QRegularExpression>
 #include <QSet>
 
@@ -167,9 +166,9 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playSingleFromSource(NetEaseQueueCa
     const QString sourceId = source.id.trimmed();
     if (forceLegacy || category.isEmpty() || sourceId.isEmpty() || card.title.trimmed().isEmpty())
         co_return co_await playSingleFromCard(std::move(card));
-    const qint64 pending = beginFeedback(card);
+    const quint64 pending = beginFeedback(card);
     if (!co_await supportsSourceIdPlayMode()) {
-        if (m_feedback) m_feedback->clear(pending);
+        dropFeedback(pending);
         co_return co_await playSingleFromCard(std::move(card));
     }
     Send request;
@@ -185,7 +184,7 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playCollectionFromSource(QList<NetE
                                                                       AppendOnFailure appendOnFailure) {
     if (songs.isEmpty()) co_return sourcesAborted(u"playCollectionFromSourceWithVersionMode aborted: songs is empty"_qs);
     const NetEaseQueueCard first = songs.first();
-    const qint64 pending = beginFeedback(first);
+    const quint64 pending = beginFeedback(first);
     const QString sourceId = source.id.trimmed();
     const QString category = normalizeSourceCategory(source.category);
     QString why;
@@ -217,21 +216,20 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playCollectionFromSource(QList<NetE
     play.appendOnFailure = std::move(appendOnFailure);
     const Outcome<> outcome = co_await playList(std::move(songs), std::move(play));
     // The list play began its own pending song (the same first song); a refusal ends this one too.
-    if (!outcome.ok() && m_feedback && outcome.message() != superseded().value(u"message").toString())
-        m_feedback->clear(pending);
+    if (!outcome.ok() && outcome.message() != superseded().value(u"message").toString()) dropFeedback(pending);
     co_return outcome;
 }
 
 QCoro::Task<Outcome<>> NetEaseDeviceControl::playSnapshot(Snapshot snapshot) {
     const NetEaseQueueCard& tapped = snapshot.tapped;
     const QString songId = tapped.resolvedSongId();
-    const qint64 pending = beginFeedback(tapped);
+    const quint64 pending = beginFeedback(tapped);
     const int chosen = indexOfSong(snapshot.selection, songId);
     const bool open = chosen >= 0 && (snapshot.hifi ? co_await supportsHifiSnapshotQueueMode()
                                                     : co_await supportsSnapshotQueueMode());
     if (!open) {
         sourcesLog(u"snapshot queue unavailable; the song plays alone"_qs);
-        if (m_feedback) m_feedback->clear(pending);
+        dropFeedback(pending);
         co_return co_await playSingleFromCard(std::move(snapshot.tapped));
     }
     Send request;

@@ -111,8 +111,6 @@ Item {
                             NetEasePlaybackCoverOverlay {
                                 objectName: "netease-card-mark"
                                 songId: record.songId || ""
-                                title: record.title || ""
-                                artist: record.line || ""
                                 cornerRadius: 12
                             }
                         }
@@ -185,8 +183,6 @@ Item {
                                     NetEasePlaybackCoverOverlay {
                                         objectName: "netease-card-mark"
                                         songId: card.songId || ""
-                                        title: card.title || ""
-                                        artist: card.line || ""
                                         cornerRadius: 6
                                     }
                                 }
@@ -194,8 +190,6 @@ Item {
                                     id: rowMark
                                     screens: NetEaseSheetScreens
                                     songId: card.songId || ""
-                                    title: card.title || ""
-                                    artist: card.line || ""
                                 }
                                 onClicked: controller.tapCard("guess", guessGroup.group * 3 + index)
                                 onMore: controller.openSongMore("guess", guessGroup.group * 3 + index)

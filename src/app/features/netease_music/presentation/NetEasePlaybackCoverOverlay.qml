@@ -1,21 +1,17 @@
 import QtQuick
 import Vessany
 
-// The cover overlay of one NetEase song: nothing, the dimmed ring in red
+// The cover overlay of one NetEase song (known by its id): nothing, the dimmed ring in red
 // while its play request waits, or the dimmed bars while the player plays it.
 // A list whose rows carry their mark sets `playback` instead of the song.
 Item {
     id: mark
     property string songId: ""
-    property string title: ""
-    property string artist: ""
     property string playback: markState.playback
     NetEasePlaybackMark {
         id: markState
         screens: NetEaseSheetScreens
         songId: mark.songId
-        title: mark.title
-        artist: mark.artist
     }
     property real size: 20
     property real cornerRadius: 0

@@ -19,7 +19,7 @@ Item {
 
     BusyIndicator {
         anchors.centerIn: parent
-        visible: controller.loadingCategories && controller.categories.length === 0
+        visible: controller.categoriesState.loading && controller.categories.length === 0
         running: visible
     }
 
@@ -29,7 +29,7 @@ Item {
         readonly property var cell: controller.gridCell(tab.width)
         // The cells and their gaps fit exactly; a little slack keeps the last column.
         anchors { fill: parent; leftMargin: 20; rightMargin: 6 }
-        visible: !(controller.loadingCategories && controller.categories.length === 0)
+        visible: !(controller.categoriesState.loading && controller.categories.length === 0)
         clip: true
         cellWidth: cell.cellWidth + 12
         cellHeight: cell.cellHeight + 8
@@ -38,6 +38,8 @@ Item {
         model: controller.playlists
         onDragEnded: if (contentY < -originY - 70) controller.start()
         onContentYChanged: controller.scrolled(contentY - originY + height, contentHeight)
+        // A first page that does not fill the window asks for the next one without a scroll.
+        onContentHeightChanged: controller.scrolled(contentY - originY + height, contentHeight)
         header: Column {
             width: grid.width - 12
             ListView {
@@ -78,12 +80,12 @@ Item {
             Item { width: 1; height: 14 }
             BusyIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: controller.loadingPlaylists && controller.playlists.count === 0
+                visible: controller.playlists.state.loading && controller.playlists.count === 0
                 running: visible
             }
             Label {
                 objectName: "netease-playlist-message"
-                visible: controller.playlists.count === 0 && !controller.loadingPlaylists && !controller.loadingCategories
+                visible: controller.playlists.count === 0 && !controller.playlists.state.loading && !controller.categoriesState.loading
                 width: parent.width
                 topPadding: 40
                 horizontalAlignment: Text.AlignHCenter
@@ -92,11 +94,25 @@ Item {
                 text: controller.message.length > 0 ? controller.message : S.neteaseNoDisplayContent
                 color: controller.message.length > 0 ? "#FF7A7A" : "#8D8E91"
             }
+            // A failed load (the tags', or the tag's first page) asks again.
+            Button {
+                objectName: "netease-playlist-tab-retry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: controller.categoriesState.failed
+                         || (controller.playlists.count === 0 && (controller.playlists.state.failed || controller.playlists.state.signedOut))
+                text: S.retry
+                flat: true
+                palette.buttonText: "#FF3A3A"
+                onClicked: controller.categoriesState.failed ? controller.categoriesState.retry() : controller.playlists.state.retry()
+            }
         }
-        footer: Item {
-            width: grid.width
-            height: 40
-            BusyIndicator { anchors.centerIn: parent; width: 24; height: 24; visible: controller.loadingMore; running: visible }
+        // The next page's ring, or its failure with a Retry of that page alone.
+        footer: NetEaseDetailListFooter {
+            width: grid.width - 12
+            rows: controller.playlists
+            prefix: "netease-playlist-tab"
+            idleHeight: 40
+            loadingHeight: 40
         }
         delegate: AbstractButton {
             id: gridCard

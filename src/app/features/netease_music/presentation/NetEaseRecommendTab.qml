@@ -89,7 +89,8 @@ Item {
                 id: row
                 width: parent.width
                 orientation: ListView.Horizontal
-                spacing: 12
+                // The stand-ins of a failed home spread to the row's end when too few to reach it.
+                spacing: songs || !section.record.standIns ? 12 : controller.laneSpacing(width, section.lane.count, cover, 12)
                 clip: true
                 readonly property bool songs: section.record.kind === "songs"
                 readonly property int cover: section.record.coverSize
@@ -137,8 +138,6 @@ Item {
                                     NetEasePlaybackCoverOverlay {
                                         objectName: "netease-card-mark"
                                         songId: card.songId || ""
-                                        title: card.title || ""
-                                        artist: card.artistLine || ""
                                         cornerRadius: 6
                                     }
                                 }
@@ -146,8 +145,6 @@ Item {
                                     id: rowMark
                                     screens: NetEaseSheetScreens
                                     songId: card.songId || ""
-                                    title: card.title || ""
-                                    artist: card.artistLine || ""
                                 }
                                 onClicked: controller.tapCard("heart", heartColumn.group * 3 + index)
                             }

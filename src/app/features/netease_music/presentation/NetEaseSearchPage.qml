@@ -186,13 +186,13 @@ Item {
             Item {
                 width: parent.width
                 height: 72
-                visible: controller.hotLoading && controller.hotEntries.count === 0
+                visible: controller.hotEntries.state.loading && controller.hotEntries.count === 0
                 AccentSpinner { anchors.centerIn: parent; width: 20; height: 20; visible: parent.visible; running: visible; accent: page.accent }
             }
             Item {
                 width: parent.width
                 height: 48
-                visible: !controller.hotLoading && controller.hotEntries.count === 0
+                visible: !controller.hotEntries.state.loading && controller.hotEntries.count === 0
                 Label {
                     objectName: "netease-search-no-hot"
                     anchors.verticalCenter: parent.verticalCenter
@@ -220,7 +220,8 @@ Item {
                             Label {
                                 id: rank
                                 width: 22
-                                anchors.verticalCenter: parent.verticalCenter
+                                // Anchored, so the rank starts where the language reads from.
+                                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                                 text: hotRow.record.rank
                                 color: hotRow.record.rank <= 3 ? "#FF4B54" : "#848B91"
                                 font.pixelSize: 15
@@ -313,35 +314,24 @@ Item {
             }
         }
 
-        AccentSpinner {
-            objectName: "netease-search-loading"
-            visible: controller.loading
-            running: visible
-            width: 22; height: 22
-            anchors.centerIn: parent
-            accent: page.accent
-        }
-        Label {
-            objectName: "netease-search-error"
-            visible: !controller.loading && controller.errorText !== ""
-            anchors.centerIn: parent
-            text: controller.errorText
-            color: "#848B91"
-            font.pixelSize: 15
-        }
-        Label {
-            objectName: "netease-search-empty"
-            visible: !controller.loading && controller.errorText === "" && controller.shownRows.count === 0
-            anchors.centerIn: parent
-            text: S.searchNoResults
-            color: "#848B91"
-            font.pixelSize: 15
+        // The shown tab while it has no rows: the ring, no results, or the kit's words with Retry.
+        NetEaseDetailStateView {
+            id: tabState
+            anchors { left: parent.left; right: parent.right; top: tabStrip.bottom; bottom: parent.bottom }
+            loadState: controller.list.state
+            prefix: "netease-search"
+            errorText: controller.list.state.message
+            emptyText: S.searchNoResults
+            errorColor: "#848B91"
+            emptyColor: "#848B91"
+            fontSize: 15
+            retryColor: page.accent
         }
 
         ListView {
             id: list
             objectName: "netease-search-list"
-            visible: !controller.loading && controller.errorText === ""
+            visible: !tabState.shows
             anchors { left: parent.left; right: parent.right; top: tabStrip.bottom; bottom: parent.bottom; topMargin: 14 }
             leftMargin: 16
             rightMargin: 16
@@ -355,28 +345,23 @@ Item {
                 required property string subtitle
                 required property string cover
                 required property var record
+                required property string mark
                 required property int index
                 width: list.width - list.leftMargin - list.rightMargin
                 sourceComponent: record.kind === "section" ? sectionHeader : resultRow
             }
+            // A single-kind tab's next page: its ring, or its failure with a Retry of that page alone.
             footer: Item {
                 width: list.width - list.leftMargin - list.rightMargin
-                height: (controller.loadingMore || controller.loadMoreErrorText !== "" ? 48 : 0) + page.bottomRoom
-                AccentSpinner {
-                    visible: controller.loadingMore
-                    running: visible
-                    width: 20; height: 20
-                    anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 14 }
-                    accent: page.accent
-                }
-                Button {
-                    objectName: "netease-search-retry"
-                    visible: !controller.loadingMore && controller.loadMoreErrorText !== ""
-                    anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 4 }
-                    flat: true
-                    text: S.retry
-                    palette.buttonText: page.accent
-                    onClicked: controller.loadMore()
+                height: moreFooter.height + page.bottomRoom
+                NetEaseDetailListFooter {
+                    id: moreFooter
+                    width: parent.width
+                    rows: controller.shownRows
+                    page: controller.list
+                    prefix: "netease-search"
+                    idleHeight: 0
+                    loadingHeight: 48
                 }
             }
         }
@@ -422,7 +407,8 @@ Item {
                 NetEaseCardCover {
                     id: rowCover
                     width: 54; height: 54
-                    anchors.verticalCenter: parent.verticalCenter
+                    // Anchored, so the cover leads where the language reads from.
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                     url: row.slot.cover
                     radius: 6
                     iconSize: 18
@@ -432,8 +418,8 @@ Item {
                 Column {
                     anchors { left: rowCover.right; leftMargin: 10; right: markSlot.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                     spacing: 4
-                    Label { width: parent.width; text: row.slot.title; textFormat: Text.PlainText; color: "#DFEAF0"; font.pixelSize: 15; font.weight: Font.Medium; elide: Text.ElideRight }
-                    Label { width: parent.width; text: row.slot.subtitle; textFormat: Text.PlainText; color: "#848B91"; font.pixelSize: 13; elide: Text.ElideRight }
+                    StreamingRowText { width: parent.width; text: row.slot.title; color: "#DFEAF0"; font.pixelSize: 15; font.weight: Font.Medium }
+                    StreamingRowText { width: parent.width; text: row.slot.subtitle; color: "#848B91"; font.pixelSize: 13 }
                 }
                 // Where a row's playing or quality mark goes; a text row ends with its chevron.
                 Item {
@@ -447,6 +433,16 @@ Item {
                         text: "\u203A"
                         color: "#848B91"
                         font.pixelSize: 20
+                    }
+                    NetEasePreparingIndicator {
+                        visible: row.song && row.slot.mark === "preparing"
+                        anchors.centerIn: parent
+                        width: 18; height: 18
+                    }
+                    NetEasePlayingEqIndicator {
+                        visible: row.song && row.slot.mark === "playing"
+                        anchors.centerIn: parent
+                        width: 18; height: 18
                     }
                 }
             }

@@ -1,6 +1,7 @@
 #include "features/netease_music/presentation/netease_hifi_tab_controller.h"
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "core/log/log_categories.h"
 #include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/data/netease_device_control.h"
@@ -128,6 +129,7 @@ NetEaseHifiSections NetEaseHifiSections::map(const QList<NetEaseOpenApiHifiModul
 
 NetEaseHiFiTabController::NetEaseHiFiTabController(QObject* parent)
     : QObject(parent), m_guessCards(new StreamingRowModel(this)) {
+    m_load = new StreamingLoadState(this);
     // Connected first, so the rows are current before any view re-reads the tab.
     connect(this, &NetEaseHiFiTabController::sectionsChanged, this, [this] { m_lanes.publish(sectionList()); });
     connect(this, &NetEaseHiFiTabController::guessChanged, this, &NetEaseHiFiTabController::publishGuess);
@@ -160,6 +162,8 @@ void NetEaseHiFiTabController::setLocaleName(const QString& name) {
     emit guessChanged();
 }
 
+bool NetEaseHiFiTabController::showSpinner() const { return m_load->loading() && !m_state.hasData(); }
+
 void NetEaseHiFiTabController::load() {
     if (!m_modules && m_screens && m_screens->client()) m_modules = std::make_unique<NetEaseHifiModules>(*m_screens->client());
     Async::startDetached(loadModules(++m_generation), "NetEase hi-fi zone load");
@@ -167,7 +171,7 @@ void NetEaseHiFiTabController::load() {
 
 QCoro::Task<> NetEaseHiFiTabController::loadModules(quint64 generation) {
     QPointer<NetEaseHiFiTabController> self(this);
-    m_loading = true;
+    m_load->begin();
     m_message.clear();
     emit changed();
     const S s = NetEaseMusicScreens::textsFor(m_localeName);
@@ -175,7 +179,7 @@ QCoro::Task<> NetEaseHiFiTabController::loadModules(quint64 generation) {
     if (m_modules) modules = co_await (m_dolby ? m_modules->dolbyModules() : m_modules->hifiModules());
     // Only the load asked for last may answer.
     if (!self || generation != m_generation) co_return;
-    m_loading = false;
+    m_load->settle(modules, 1);
     if (!modules) {
         if (!m_state.hasData()) m_message = s.loadFailed();
         emit changed();

@@ -41,10 +41,12 @@ struct APP_EXPORT NetEaseHifiSections {
 class APP_EXPORT NetEaseHiFiTabController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
     Q_PROPERTY(NetEaseMusicScreens* screens READ screens WRITE setScreens NOTIFY changed)
     Q_PROPERTY(bool isDolby READ isDolby WRITE setDolby NOTIFY changed)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // The zone's load (its lanes come whole with it).
+    Q_PROPERTY(StreamingLoadState* loadState READ loadState CONSTANT)
     Q_PROPERTY(bool showSpinner READ showSpinner NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     // Changed by a load only, so a sub-tab's tap leaves the list where it is.
@@ -65,8 +67,8 @@ public:
     void setDolby(bool dolby);
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
-    bool loading() const { return m_loading; }
-    bool showSpinner() const { return m_loading && !m_state.hasData(); }
+    StreamingLoadState* loadState() const { return m_load; }
+    bool showSpinner() const;
     QString message() const { return m_state.hasData() ? QString() : m_message; }
     StreamingRowModel* sections() const { return m_lanes.sections(); }
     QStringList guessTabTitles() const;
@@ -105,7 +107,7 @@ private:
     std::unique_ptr<NetEaseHifiModules> m_modules;
     bool m_dolby = false;
     QString m_localeName;
-    bool m_loading = false;
+    StreamingLoadState* m_load;
     QString m_message;
     NetEaseHifiSections m_state;
     quint64 m_generation = 0;

@@ -71,7 +71,7 @@ NetEaseFavoriteLibrary* NetEaseMusicScreens::library() const {
 }
 Clock* NetEaseMusicScreens::clock() const { return m_service ? m_service->clock() : nullptr; }
 NetEaseImageCache* NetEaseMusicScreens::imageCache() const { return m_service ? m_service->imageCache() : nullptr; }
-NetEasePlaybackFeedback* NetEaseMusicScreens::playbackFeedback() const { return m_service ? m_service->playbackFeedback() : nullptr; }
+StreamingPlayFeedback* NetEaseMusicScreens::playbackFeedback() const { return m_service ? m_service->playbackFeedback() : nullptr; }
 
 std::unique_ptr<NetEaseMusicHomeProvider> NetEaseMusicScreens::createHomeProvider(QObject* parent) const {
     return m_service ? m_service->createHomeProvider(parent) : nullptr;

@@ -24,7 +24,7 @@ class NetEaseSongActions;
 class NetEaseSongSheet;
 class NetEaseFavoriteLibrary;
 class NetEaseImageCache;
-class NetEasePlaybackFeedback;
+class StreamingPlayFeedback;
 class NetEaseMemoryWarnings;
 class CoverPaletteExtractor;
 class PreferencesPlugin;
@@ -50,7 +50,7 @@ public:
     NeteaseMusicApi* player() const;
     const MusicProvider* music() const { return m_music; }
     // The pending play the rows' marks show as preparing; null outside the app.
-    NetEasePlaybackFeedback* playbackFeedback() const;
+    StreamingPlayFeedback* playbackFeedback() const;
     // The player's keep-queue search play and the preference store; null outside the app.
     SearchPlayCommands* searchPlay() const { return m_searchPlay; }
     PreferencesPlugin* preferenceStore() const { return m_store; }

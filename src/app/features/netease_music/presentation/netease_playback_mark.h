@@ -5,20 +5,16 @@
 #include <QPointer>
 #include <qqmlregistration.h>
 
-class MusicProvider;
+class RegistryRowMarks;
 
-#include "features/netease_music/data/netease_playback_feedback.h"
-
-// The mark of one NetEase song ("idle", "preparing", "playing") over the
-// player's now playing and the pending play; once the player reports the
-// pending song, that song's mark ends the pending play after the frame.
+// The mark of one NetEase song ("idle", "preparing", "playing") as the
+// service's marks read it: the song the player reports, or the pending play,
+// known by the song's id (never by its title).
 class APP_EXPORT NetEasePlaybackMark : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(NetEaseSheetScreens* screens READ screens WRITE setScreens NOTIFY inputsChanged REQUIRED)
     Q_PROPERTY(QString songId MEMBER m_songId NOTIFY inputsChanged)
-    Q_PROPERTY(QString title MEMBER m_title NOTIFY inputsChanged)
-    Q_PROPERTY(QString artist MEMBER m_artist NOTIFY inputsChanged)
     Q_PROPERTY(QString playback READ playback NOTIFY playbackChanged)
 
 public:
@@ -35,8 +31,7 @@ private:
     void refresh();
     void follow();
     QPointer<NetEaseSheetScreens> m_screens;
-    QPointer<NetEasePlaybackFeedback> m_feedback;
-    QPointer<const MusicProvider> m_music;
-    QString m_songId, m_title, m_artist;
+    QPointer<RegistryRowMarks> m_marks;
+    QString m_songId;
     QString m_playback = QStringLiteral("idle");
 };

@@ -6,23 +6,13 @@
 #include "features/netease_music/presentation/netease_detail_rows.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include "presentation/widgets/responsive_grid.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include <QSet>
 
 NetEasePlaylistTabController::NetEasePlaylistTabController(QObject* parent)
-    : QObject(parent), m_rows(new StreamingRowModel(this)) {
-    // Connected first, so the grid's rows are current before any view re-reads the tab.
-    connect(this, &NetEasePlaylistTabController::changed, this, [this] {
-        QList<StreamingRow> rows;
-        rows.reserve(m_playlists.size());
-        for (const QJsonObject& card : m_playlists) {
-            StreamingRow row;
-            row.id = card.value(u"id").toString();
-            row.title = card.value(u"title").toString();
-            row.cover = card.value(u"coverUrl").toString();
-            rows.append(row);
-        }
-        m_rows->setRows(std::move(rows));
-    });
+    : QObject(parent), m_categoriesState(new StreamingLoadState(this)), m_none(new StreamingRowModel(this)) {
+    connect(m_categoriesState, &StreamingLoadState::retryRequested, this, &NetEasePlaylistTabController::start);
+    connect(m_categoriesState, &StreamingLoadState::changed, this, &NetEasePlaylistTabController::changed);
 }
 NetEasePlaylistTabController::~NetEasePlaylistTabController() = default;
 
@@ -36,7 +26,39 @@ void NetEasePlaylistTabController::setScreens(NetEaseMusicScreens* screens) {
 void NetEasePlaylistTabController::setLocaleName(const QString& name) {
     if (m_localeName == name) return;
     m_localeName = name;
+    m_categoriesState->setLocaleName(name);
+    for (StreamingRowModel* rows : std::as_const(m_tags)) rows->state()->setLocaleName(name);
     emit changed();
+}
+
+StreamingRowModel* NetEasePlaylistTabController::playlists() const {
+    const QString tag = m_selected.trimmed();
+    return tag.isEmpty() ? m_none : m_tags.value(tag, m_none);
+}
+
+StreamingRowModel* NetEasePlaylistTabController::rowsOf(const QString& tag) {
+    if (StreamingRowModel* rows = m_tags.value(tag)) return rows;
+    auto* rows = new StreamingRowModel(this);
+    rows->setViewFetches(false);
+    rows->state()->setLocaleName(m_localeName);
+    // The ids listed so far, for the next page's repeats; a first page starts them afresh.
+    auto seen = std::make_shared<QSet<QString>>();
+    rows->setSource(std::make_unique<NetEasePageSource>(kPageSize, [this, tag, seen](int index) { return fetchPage(tag, index, seen); }));
+    connect(rows->state(), &StreamingLoadState::changed, this, &NetEasePlaylistTabController::changed);
+    connect(rows, &StreamingRowModel::pagingChanged, this, &NetEasePlaylistTabController::changed);
+    m_tags.insert(tag, rows);
+    return rows;
+}
+
+QString NetEasePlaylistTabController::message() const {
+    const S s = NetEaseMusicScreens::textsFor(m_localeName);
+    if (m_categoriesState->loading()) return {};
+    if (m_categories.isEmpty()) return s.neteaseNoDisplayContentRetry();
+    if (m_selected.trimmed().isEmpty()) return s.neteaseCategoryEmpty();
+    const StreamingLoadState* state = playlists()->state();
+    if (state->failed() || state->signedOut()) return s.neteasePlaylistLoadFailed(state->message());
+    if (state->empty()) return s.neteaseNoContentForCurrentCategory();
+    return {};
 }
 
 NetEasePlaylistSquare* NetEasePlaylistTabController::square() {
@@ -57,74 +79,52 @@ void NetEasePlaylistTabController::start() { Async::startDetached(loadInitialDat
 
 QCoro::Task<> NetEasePlaylistTabController::loadInitialData() {
     QPointer<NetEasePlaylistTabController> self(this);
-    m_loadingCategories = true;
-    m_loadingPlaylists = m_loadingMore = m_hasMore = false;
-    m_playlists.clear();
-    m_message.clear();
-    emit changed();
+    const quint64 generation = ++m_generation;
+    m_categoriesState->begin();
     QStringList names;
-    if (NetEasePlaylistSquare* s = square()) {
-        const auto got = co_await s->categories();
-        if (!self) co_return;
-        if (got) names = *got;
-    }
+    Outcome<QStringList> got = Outcome<QStringList>::failure(OutcomeKind::NotConnected);
+    if (NetEasePlaylistSquare* s = square()) got = co_await s->categories();
+    if (!self || generation != m_generation) co_return;
+    if (got) names = *got;
+    // A refresh starts every tag afresh.
+    for (StreamingRowModel* rows : std::as_const(m_tags)) rows->deleteLater();
+    m_tags.clear();
     if (m_selected.isEmpty() || !names.contains(m_selected)) m_selected = names.isEmpty() ? QString() : names.first();
     m_categories = names;
-    m_loadingCategories = false;
-    m_message = names.isEmpty() ? NetEaseMusicScreens::textsFor(m_localeName).neteaseNoDisplayContentRetry() : QString();
+    m_categoriesState->settle(got, int(names.size()));
+    if (!m_selected.trimmed().isEmpty()) rowsOf(m_selected.trimmed())->reload();
     emit changed();
-    if (!names.isEmpty()) co_await loadPlaylistsForSelected(true);
 }
 
-QCoro::Task<> NetEasePlaylistTabController::loadPlaylistsForSelected(bool forceRefresh) {
+QCoro::Task<Outcome<StreamingPage>> NetEasePlaylistTabController::fetchPage(QString tag, int index,
+                                                                            std::shared_ptr<QSet<QString>> seen) {
     QPointer<NetEasePlaylistTabController> self(this);
-    const S s = NetEaseMusicScreens::textsFor(m_localeName);
-    const QString tag = m_selected.trimmed();
-    if (tag.isEmpty()) {
-        m_playlists.clear();
-        m_message = s.neteaseCategoryEmpty();
-        m_loadingPlaylists = m_loadingMore = m_hasMore = false;
-        emit changed();
-        co_return;
-    }
-    if (forceRefresh) m_cache.remove(tag);
-    if (const auto it = m_cache.constFind(tag); it != m_cache.constEnd()) {
-        m_playlists = it->playlists;
-        m_hasMore = it->hasMore;
-        m_loadingPlaylists = m_loadingMore = false;
-        m_message.clear();
-        emit changed();
-        co_return;
-    }
-    const quint64 generation = ++m_generation;
-    m_loadingPlaylists = true;
-    m_loadingMore = false;
-    m_message.clear();
-    emit changed();  // the grid shown so far stays meanwhile
     NetEasePlaylistSquare* sq = square();
-    if (!sq) co_return;
-    const auto page = co_await sq->playlistsByTag(0, tag);
-    if (!self || generation != m_generation) co_return;
-    m_loadingPlaylists = m_loadingMore = false;
-    if (!page) {
-        m_playlists.clear();
-        m_hasMore = false;
-        m_message = s.neteasePlaylistLoadFailed(StreamingFailureText::message(page.failure(), m_localeName));
-        emit changed();
-        co_return;
+    if (!sq) co_return Outcome<StreamingPage>::failure(OutcomeKind::NotConnected);
+    const auto got = co_await sq->playlistsByTag(index * kPageSize, tag);
+    if (!self) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
+    if (!got) co_return got.failure();
+    if (index == 0) seen->clear();
+    StreamingPage page;
+    for (const QJsonObject& card : unseenPlaylists(*got, *seen)) {
+        StreamingRow row;
+        row.id = card.value(u"id").toString();
+        row.title = card.value(u"title").toString();
+        row.cover = card.value(u"coverUrl").toString();
+        row.record = QVariant::fromValue(NetEasePlaylistCardRecord{card.toVariantMap()});
+        page.rows.append(row);
     }
-    m_cache.insert(tag, {*page, int(page->size()), page->size() >= kPageSize});
-    m_playlists = *page;
-    m_hasMore = page->size() >= kPageSize;
-    m_message = page->isEmpty() ? s.neteaseNoContentForCurrentCategory() : QString();
-    emit changed();
+    // A full page that adds nothing new ends the paging.
+    page.hasMore = got->size() >= kPageSize && (index == 0 || !page.rows.isEmpty());
+    co_return Outcome<StreamingPage>::success(page);
 }
 
 void NetEasePlaylistTabController::selectCategory(const QString& name) {
     if (name == m_selected) return;
     m_selected = name;
+    // A tag shown again keeps what it loaded (and its footer's retry); one that failed loads again.
+    if (!name.trimmed().isEmpty()) rowsOf(name.trimmed())->revisit();
     emit changed();
-    Async::startDetached(loadPlaylistsForSelected(false), "NetEase playlist tag load");
 }
 
 void NetEasePlaylistTabController::scrolled(double position, double maxExtent) {
@@ -132,47 +132,14 @@ void NetEasePlaylistTabController::scrolled(double position, double maxExtent) {
 }
 
 void NetEasePlaylistTabController::loadMore() {
-    if (m_selected.trimmed().isEmpty() || m_loadingPlaylists || m_loadingMore || !m_hasMore || m_playlists.isEmpty()) return;
-    Async::startDetached(loadMorePlaylists(), "NetEase playlist page load");
+    StreamingRowModel* rows = playlists();
+    if (rows == m_none || rows->loadingMore() || !rows->hasMore() || !rows->moreFailure().isEmpty()) return;
+    if (rows->rowCount() == 0 || !rows->state()->loaded()) return;
+    rows->loadMore();
 }
 
-QCoro::Task<> NetEasePlaylistTabController::loadMorePlaylists() {
-    QPointer<NetEasePlaylistTabController> self(this);
-    const QString tag = m_selected.trimmed();
-    const auto cached = m_cache.constFind(tag);
-    const int offset = cached != m_cache.constEnd() ? cached->nextOffset : int(m_playlists.size());
-    const quint64 generation = ++m_generation;
-    m_loadingMore = true;
-    m_message.clear();
-    emit changed();
-    NetEasePlaylistSquare* sq = square();
-    if (!sq) co_return;
-    const auto page = co_await sq->playlistsByTag(offset, tag);
-    if (!self || generation != m_generation) co_return;
-    m_loadingMore = false;
-    if (!page) {
-        // The cache stays: the next scroll to the end asks the same offset again.
-        if (m_playlists.isEmpty())
-            m_message = NetEaseMusicScreens::textsFor(m_localeName)
-                            .neteasePlaylistLoadFailed(StreamingFailureText::message(page.failure(), m_localeName));
-        emit changed();
-        co_return;
-    }
-    const QList<QJsonObject> merged = mergePlaylists(m_playlists, *page);
-    const bool more = page->size() >= kPageSize && merged.size() > m_playlists.size();
-    m_cache.insert(tag, {merged, offset + int(page->size()), more});
-    m_playlists = merged;
-    m_hasMore = more;
-    if (!merged.isEmpty()) m_message.clear();
-    emit changed();
-}
-
-QList<QJsonObject> NetEasePlaylistTabController::mergePlaylists(const QList<QJsonObject>& existing,
-                                                                const QList<QJsonObject>& incoming) {
-    if (incoming.isEmpty()) return existing;
-    QList<QJsonObject> out = existing;
-    QSet<QString> seen;
-    for (const QJsonObject& c : existing) seen.insert(c.value(u"id").toString());
+QList<QJsonObject> NetEasePlaylistTabController::unseenPlaylists(const QList<QJsonObject>& incoming, QSet<QString>& seen) {
+    QList<QJsonObject> out;
     for (const QJsonObject& c : incoming) {
         const QString id = c.value(u"id").toString();
         if (seen.contains(id)) continue;
@@ -183,7 +150,9 @@ QList<QJsonObject> NetEasePlaylistTabController::mergePlaylists(const QList<QJso
 }
 
 void NetEasePlaylistTabController::openPlaylist(int index) {
-    if (index < 0 || index >= m_playlists.size()) return;
-    emit openRoute(QStringLiteral("NetEasePlaylistDetailPage"), {{QStringLiteral("card"), m_playlists.at(index).toVariantMap()}});
+    const StreamingRow* row = playlists()->rowAt(index);
+    if (!row) return;
+    emit openRoute(QStringLiteral("NetEasePlaylistDetailPage"),
+                   {{QStringLiteral("card"), row->record.value<NetEasePlaylistCardRecord>().card}});
 }
 #include "moc_netease_playlist_tab_controller.cpp"

@@ -4,6 +4,8 @@
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include <QCoroTask>
 #include <QHash>
+#include <QSet>
+#include <QVariantMap>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -13,22 +15,34 @@
 #include <qqmlregistration.h>
 
 class NetEasePlaylistSquare;
+class StreamingLoadState;
 
-// The playlist square: tag names, a grid of each tag's playlists paged by 20
-// and kept per tag while the tab lives. One generation fences first pages and
-// further pages alike: a newer selection or reload drops an older answer.
+// A playlist card as the square's row keeps it (a row's `record`): the
+// platform's card its page opens with.
+struct NetEasePlaylistCardRecord {
+    Q_GADGET
+
+public:
+    bool operator==(const NetEasePlaylistCardRecord&) const = default;
+    QVariantMap card;
+};
+
+// The playlist square: tag names, then a grid of each tag's playlists paged
+// by 20. Each tag is its own list of the kit's (its rows, load state with
+// Retry and a footer retry of a failed next page), kept while the tab lives;
+// a tag shown again keeps what it loaded, one that failed loads again.
 class APP_EXPORT NetEasePlaylistTabController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_load_state.h")
     Q_PROPERTY(NetEaseMusicScreens* screens READ screens WRITE setScreens NOTIFY changed)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(QStringList categories READ categories NOTIFY changed)
+    // The tag names' own load: they come whole.
+    Q_PROPERTY(StreamingLoadState* categoriesState READ categoriesState CONSTANT)
     Q_PROPERTY(QString selectedCategory READ selectedCategory NOTIFY changed)
-    Q_PROPERTY(StreamingRowModel* playlists READ playlists CONSTANT)
-    Q_PROPERTY(bool loadingCategories READ loadingCategories NOTIFY changed)
-    Q_PROPERTY(bool loadingPlaylists READ loadingPlaylists NOTIFY changed)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
+    // The selected tag's playlists.
+    Q_PROPERTY(StreamingRowModel* playlists READ playlists NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
 public:
     static constexpr int kPageSize = 20;
@@ -42,18 +56,15 @@ public:
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
     QStringList categories() const { return m_categories; }
+    StreamingLoadState* categoriesState() const { return m_categoriesState; }
     QString selectedCategory() const { return m_selected; }
-    StreamingRowModel* playlists() const { return m_rows; }
-    bool loadingCategories() const { return m_loadingCategories; }
-    bool loadingPlaylists() const { return m_loadingPlaylists; }
-    bool loadingMore() const { return m_loadingMore; }
-    bool hasMore() const { return m_hasMore; }
-    QString message() const { return m_message; }
+    StreamingRowModel* playlists() const;
+    QString message() const;
 
     // Tag names and the selected tag's first page; also the pull-down refresh.
     Q_INVOKABLE void start();
     Q_INVOKABLE void selectCategory(const QString& name);
-    // The grid scrolled: near its end the next page comes.
+    // The grid scrolled: near its end the next page comes (never again after it failed: its footer retries).
     Q_INVOKABLE void scrolled(double position, double maxExtent);
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void openPlaylist(int index);
@@ -61,35 +72,27 @@ public:
     // Grid cell geometry for a screen width: {columns, cellWidth, cellHeight}.
     Q_INVOKABLE QVariantMap gridCell(double screenWidth) const;
 
-    static QList<QJsonObject> mergePlaylists(const QList<QJsonObject>& existing, const QList<QJsonObject>& incoming);
+    // The cards of `incoming` whose id is not in `seen` yet (which takes them in), in order.
+    static QList<QJsonObject> unseenPlaylists(const QList<QJsonObject>& incoming, QSet<QString>& seen);
 
 signals:
     void changed();
     void openRoute(const QString& route, const QVariantMap& properties);
 
 private:
-    struct CategoryCache {
-        QList<QJsonObject> playlists;
-        int nextOffset = 0;
-        bool hasMore = false;
-    };
     QCoro::Task<> loadInitialData();
-    QCoro::Task<> loadPlaylistsForSelected(bool forceRefresh);
-    QCoro::Task<> loadMorePlaylists();
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(QString tag, int index, std::shared_ptr<QSet<QString>> seen);
+    // The tag's list, made on its first showing.
+    StreamingRowModel* rowsOf(const QString& tag);
     NetEasePlaylistSquare* square();
 
     QPointer<NetEaseMusicScreens> m_screens;
     std::unique_ptr<NetEasePlaylistSquare> m_square;
     QString m_localeName;
-    QHash<QString, CategoryCache> m_cache;
     QStringList m_categories;
     QString m_selected;
-    QList<QJsonObject> m_playlists;
-    StreamingRowModel* m_rows = nullptr;
-    bool m_loadingCategories = true;
-    bool m_loadingPlaylists = false;
-    bool m_loadingMore = false;
-    bool m_hasMore = false;
-    QString m_message;
+    StreamingLoadState* m_categoriesState;
+    StreamingRowModel* m_none;  // no tag chosen: nothing to list
+    QHash<QString, StreamingRowModel*> m_tags;
     quint64 m_generation = 0;
 };

@@ -1,5 +1,6 @@
 #include "features/netease_music/presentation/netease_recommend_tab_controller.h"
 #include "app_localizations.h"
+#include <algorithm>
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/netease_music/data/netease_failure_log.h"
@@ -164,7 +165,9 @@ QVariantList NetEaseRecommendTabController::sectionList() const {
         if (cards.isEmpty()) continue;
         QVariantList views;
         for (const QJsonObject& c : cards) views << recommendCardView(c);
+        const bool standIns = std::all_of(cards.begin(), cards.end(), NetEaseHomePlaceholders::isPlaceholder);
         out << QVariantMap{{QStringLiteral("id"), row.id},       {QStringLiteral("kind"), row.kind},
+                           {QStringLiteral("standIns"), standIns},
                            {QStringLiteral("title"), row.title}, {QStringLiteral("more"), row.more},
                            {QStringLiteral("showSubtitle"), row.subtitles}, {QStringLiteral("coverSize"), row.cover},
                            {QStringLiteral("cards"), views}};
@@ -176,6 +179,11 @@ double NetEaseRecommendTabController::heartColumnWidth(double width, int columns
     if (width < 600) return std::max(0.0, width - 47);
     const int fit = ResponsiveGrid::columns(width, kHeartColumnMin, kHeartColumnMax, kHeartColumnGap, 1);
     return ResponsiveGrid::tileWidth(width, columns > 0 ? std::min(columns, fit) : fit, kHeartColumnGap);
+}
+
+double NetEaseRecommendTabController::laneSpacing(double width, int count, double cover, double gap) {
+    if (count <= 1 || !(width > 0) || count * cover + (count - 1) * gap >= width) return gap;
+    return (width - count * cover) / (count - 1);
 }
 
 bool NetEaseRecommendTabController::showSpinner() const {

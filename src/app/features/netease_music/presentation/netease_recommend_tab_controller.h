@@ -25,7 +25,7 @@ class APP_EXPORT NetEaseRecommendTabController : public QObject {
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     // The three quick cards; each card's view (kind, icon, day, busy) is its record.
     Q_PROPERTY(StreamingRowModel* quickCards READ quickCards CONSTANT)
-    // One row per shown section (kind, more, showSubtitle, coverSize and its `lane` of cards in the record).
+    // One row per shown section (kind, more, showSubtitle, coverSize, standIns and its `lane` of cards in the record).
     Q_PROPERTY(StreamingRowModel* sections READ sections CONSTANT)
     Q_PROPERTY(bool showSpinner READ showSpinner NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
@@ -52,6 +52,9 @@ public:
     // fit share the whole row between them.
     static constexpr double kHeartColumnMin = 300, kHeartColumnMax = 460, kHeartColumnGap = 12;
     Q_INVOKABLE static double heartColumnWidth(double width, int columns = 0);
+    // The gap between a stand-in lane's cards in a row `width` wide: `gap` while its `count` cards
+    // of side `cover` run to the row's end, as a loaded lane's do; fewer spread over the whole row.
+    Q_INVOKABLE static double laneSpacing(double width, int count, double cover, double gap);
     Q_INVOKABLE void tapQuickCard(int index);
     Q_INVOKABLE void tapCard(const QString& sectionId, int index);
     Q_INVOKABLE void openSectionMore(const QString& sectionId);

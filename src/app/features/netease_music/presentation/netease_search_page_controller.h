@@ -1,42 +1,71 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/outcome.h"
+#include "features/netease_music/presentation/netease_detail_song_sheet.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
-#include <QHash>
+#include <QSet>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
+#include <QVariantMap>
 #include <memory>
-#include <optional>
 #include <qqmlregistration.h>
 
 class NetEaseOpenApiSearch;
+class NetEaseMusicScreens;
 class S;
 
-// One cached answer of a keyword's tab: the lists it holds (absent when it
-// holds none) and where its next page starts.
-struct APP_EXPORT NetEaseSearchData {
-    std::optional<QVariantList> songs, artists, albums, playlists;
-    int nextOffset = 0;
-    bool hasMore = false;
-    int itemCountFor(int tab) const;
+// A search hit as its row keeps it (a row's `record`): its kind ("section"
+// for a header of the all tab, "song", "artist", "album" or "playlist"), the
+// tab a header shows, the song a song row plays and the platform's card an
+// artist, album or playlist row opens.
+struct NetEaseSearchHit {
+    Q_GADGET
+    QML_VALUE_TYPE(neteaseSearchHit)
+    Q_PROPERTY(QString kind MEMBER kind)
+    Q_PROPERTY(int tab MEMBER tab)
+
+public:
+    bool operator==(const NetEaseSearchHit&) const = default;
+
+    QString kind;
+    int tab = 0;
+    NetEaseSongRecord song;
+    QVariantMap card;
 };
 
-// The pure rules of the search page: keys, row mapping, merges, the recent list.
+// An entry of the hot chart (a row's `record`; the keyword is the row's title).
+struct NetEaseHotKeyword {
+    Q_GADGET
+    QML_VALUE_TYPE(neteaseHotKeyword)
+    Q_PROPERTY(int rank MEMBER rank)
+    Q_PROPERTY(bool hot MEMBER hot)
+
+public:
+    bool operator==(const NetEaseHotKeyword&) const = default;
+
+    int rank = 0;
+    bool hot = false;  // one of the top three
+};
+
+// The pure rules of the search page: row mapping, merges, the recent list.
 struct APP_EXPORT NetEaseSearchPageRules {
     enum Tab { All = 0, Song = 1, Artist = 2, Album = 3, Playlist = 4 };
+    static constexpr int kTabCount = 5;
     static constexpr int kAllLimit = 5;
     static constexpr int kPageSize = 20;
     static constexpr int kRecentMax = 12;
-    static QString cacheKey(const QString& keyword, int tab);
-    static QString textItemKey(const QVariantMap& row);
-    // Rows of `incoming` whose key is empty or not yet seen, after `existing`.
-    static QVariantList mergeUnique(const QVariantList& existing, const QVariantList& incoming, bool songs);
-    static NetEaseSearchData merge(const NetEaseSearchData& existing, const NetEaseSearchData& page, int tab);
-    static QVariantList songRows(const QList<QJsonObject>& cards, const QString& unknownSinger);
-    static QVariantList textRows(const QList<QJsonObject>& cards, const QString& fallbackSubtitle);
+    // A hit's key: a song's id; another hit's id, else its title and subtitle (case and blanks aside).
+    static QString hitKey(const StreamingRow& row);
+    // Rows of `incoming` whose key is empty or not in `seen` (which takes in the new keys).
+    static QList<StreamingRow> unseen(const QList<StreamingRow>& incoming, QSet<QString>& seen);
+    static QList<StreamingRow> songRows(const QList<QJsonObject>& cards, const QString& unknownSinger);
+    static QList<StreamingRow> textRows(const QList<QJsonObject>& cards, const QString& fallbackSubtitle);
+    // The all tab: the four sections in order, each its header row and up to five hits; nothing
+    // when a search found nothing at all.
+    static QList<StreamingRow> allRows(const S& s, const QList<StreamingRow> (&sections)[4]);
     // The keyword first, its repeats gone, at most twelve.
     static QStringList withRecent(QStringList recent, const QString& keyword);
     // A tab's label, and the title of its section on "all".
@@ -44,28 +73,27 @@ struct APP_EXPORT NetEaseSearchPageRules {
 };
 
 // NetEase's search page: the recent keywords and hot chart before a search,
-// five result tabs after it, each cached per keyword for the page's life.
-// Generations retire late answers of tab loads, next pages and the chart.
-class APP_EXPORT NetEaseSearchPageController : public QObject {
+// five result tabs after it. The tabs are the kit's list page: each its own
+// list, load state with Retry and footer retry (the single-kind tabs page on
+// by twenty), the registry's marks on the songs, the pending play and the
+// player's login before it. A new search starts every tab afresh; the hot
+// chart comes whole.
+class APP_EXPORT NetEaseSearchPageController : public QObject, private NetEaseListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* screens READ screens WRITE setScreens NOTIFY changed)
-    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(QString keyword READ keyword WRITE setKeyword NOTIFY keywordChanged)
     Q_PROPERTY(bool resultsShown READ resultsShown NOTIFY changed)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
-    Q_PROPERTY(bool hotLoading READ hotLoading NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    Q_PROPERTY(QString loadMoreErrorText READ loadMoreErrorText NOTIFY changed)
     Q_PROPERTY(QStringList recentKeywords READ recentKeywords NOTIFY changed)
     // The hot chart: the keyword as title, its rank and whether it is one of the top three in the record.
     Q_PROPERTY(StreamingRowModel* hotEntries READ hotEntries CONSTANT)
+    Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
     // The rows the current tab draws: its own list, or on "all" the four sections (songs, artists,
     // albums, playlists), each a header row (kind "section", its tab in "tab") and up to five rows;
     // empty when a search found nothing at all.
-    Q_PROPERTY(StreamingRowModel* shownRows READ shownRows CONSTANT)
+    Q_PROPERTY(StreamingRowModel* shownRows READ shownRows NOTIFY changed)
     Q_PROPERTY(bool canLoadMore READ canLoadMore NOTIFY changed)
 public:
     explicit NetEaseSearchPageController(QObject* parent = nullptr);
@@ -73,22 +101,17 @@ public:
 
     QObject* screens() const;
     void setScreens(QObject* screens);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
     QString keyword() const { return m_keyword; }
     void setKeyword(const QString& keyword);
     bool resultsShown() const { return m_resultsShown; }
-    int currentTab() const { return m_tab; }
-    bool loading() const { return m_loading; }
-    bool loadingMore() const { return m_loadingMore; }
-    bool hotLoading() const { return m_hotLoading; }
-    QString errorText() const { return m_error; }
-    QString loadMoreErrorText() const { return m_loadMoreError; }
+    int currentTab() const;
     QStringList recentKeywords() const { return m_recent; }
     StreamingRowModel* hotEntries() const { return m_hotRows; }
-    QVariantList songs() const { return m_songs; }
-    QVariantList artists() const { return m_artists; }
-    QVariantList albums() const { return m_albums; }
-    QVariantList playlists() const { return m_playlists; }
-    StreamingRowModel* shownRows() const { return m_shownRows; }
+    StreamingListPage* list() const { return m_list; }
+    StreamingRowModel* shownRows() const;
+    StreamingRowModel* rowsOf(int tab) const;
     bool canLoadMore() const;
 
     Q_INVOKABLE void start();
@@ -108,16 +131,17 @@ signals:
     void openRoute(const QString& route, const QVariantMap& properties);
 
 private:
-    QCoro::Task<> loadTab(QString keyword, int tab, bool forceRefresh);
-    QCoro::Task<> loadNextPage();
-    QCoro::Task<> loadHot();
-    QCoro::Task<> playSong(QVariantMap row);
+    std::unique_ptr<StreamingPageSource> makeSource(QString keyword, int tab);
+    QCoro::Task<Outcome<StreamingPage>> fetchAll(QString keyword);
+    QCoro::Task<Outcome<StreamingPage>> fetchTab(QString keyword, int tab, int index, std::shared_ptr<QSet<QString>> seen);
+    QCoro::Task<Outcome<StreamingPage>> fetchHot();
     QCoro::Task<bool> ensureLogin();
-    QCoro::Task<Outcome<NetEaseSearchData>> fetch(QString keyword, int tab, int limit, int offset);
-    void apply(const NetEaseSearchData& data);
-    QVariantList shownRowList() const;
-    // The row models follow the lists; a model is handed new rows only when they differ.
-    void publishRows();
+    // The kit's road: a song hit to the player (no Play All here).
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    NetEaseMusicScreens* roadScreens() const override;
+    QString roadLocale() const override { return m_localeName; }
+    void openChosen(const NetEaseDetailRows::Open& open) override { emit openRoute(open.route, open.properties); }
     void saveRecent();
     QString texts(int which) const;
 
@@ -126,13 +150,8 @@ private:
     bool m_signedIn = false;
     QString m_localeName;
     QString m_keyword;
-    QHash<QString, NetEaseSearchData> m_cache;
     QStringList m_recent;
-    QVariantList m_hot, m_songs, m_artists, m_albums, m_playlists;
-    bool m_resultsShown = false, m_loading = false, m_loadingMore = false, m_hotLoading = false;
-    QString m_error, m_loadMoreError;
-    int m_tab = 0;
+    bool m_resultsShown = false;
     StreamingRowModel* m_hotRows = nullptr;
-    StreamingRowModel* m_shownRows = nullptr;
-    quint64 m_tabGeneration = 0, m_moreGeneration = 0, m_hotGeneration = 0;
+    StreamingListPage* m_list = nullptr;
 };

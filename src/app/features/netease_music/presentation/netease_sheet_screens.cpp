@@ -1,5 +1,5 @@
 #include "features/netease_music/presentation/netease_sheet_screens.h"
-#include "features/netease_music/data/netease_playback_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_marks.h"
 #include "features/netease_music/domain/netease_image_resolver.h"
 #include "features/netease_music/application/netease_music_artwork.h"
 #include "core/log/log_categories.h"
@@ -11,10 +11,7 @@
 NetEaseSheetScreens::NetEaseSheetScreens(NetEaseSongSheet& sheet, NetEaseQualitySheetDevice& quality, QObject* parent)
     : QObject(parent), m_sheet(sheet), m_quality(quality) {}
 
-void NetEaseSheetScreens::usePlayback(NetEasePlaybackFeedback* feedback, const MusicProvider* music) {
-    m_feedback = feedback;
-    m_music = music;
-}
+void NetEaseSheetScreens::usePlayback(RegistryRowMarks* marks) { m_marks = marks; }
 
 QSize NetEaseSheetScreens::decodeSize(qreal width, qreal height, qreal devicePixelRatio) const {
     const auto side = [](qreal v) -> std::optional<qreal> {

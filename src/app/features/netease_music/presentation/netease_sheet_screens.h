@@ -6,9 +6,8 @@
 #include <QSize>
 #include <qqmlregistration.h>
 
-class MusicProvider;
 class NeteaseMusicArtwork;
-#include "features/netease_music/data/netease_playback_feedback.h"
+class RegistryRowMarks;
 class NetEaseQualitySheetDevice;
 
 class QJSEngine;
@@ -29,10 +28,9 @@ public:
 
     NetEaseSongSheet* songSheet() const { return &m_sheet; }
     NetEaseQualitySheetDevice* qualityDevice() const { return &m_quality; }
-    // The pending play and the player's now playing the marks read; none until the service has them.
-    void usePlayback(NetEasePlaybackFeedback* feedback, const MusicProvider* music);
-    NetEasePlaybackFeedback* feedback() const { return m_feedback; }
-    const MusicProvider* music() const { return m_music; }
+    // The service's marks (the player's song and the pending play, by the song's id); none until the service has them.
+    void usePlayback(RegistryRowMarks* marks);
+    RegistryRowMarks* marks() const { return m_marks; }
     // The pixel size a cover box decodes at (NaN or 0 for a side it does not give).
     Q_INVOKABLE QSize decodeSize(qreal width, qreal height, qreal devicePixelRatio) const;
     // The source of an image view for a record's cover address: the shared artwork
@@ -48,7 +46,6 @@ public:
 private:
     NetEaseSongSheet& m_sheet;
     NetEaseQualitySheetDevice& m_quality;
-    QPointer<NetEasePlaybackFeedback> m_feedback;
-    const MusicProvider* m_music = nullptr;
+    QPointer<RegistryRowMarks> m_marks;
     const NeteaseMusicArtwork* m_artwork = nullptr;
 };
