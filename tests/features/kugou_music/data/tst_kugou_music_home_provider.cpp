@@ -142,42 +142,34 @@ private slots:
         QTRY_VERIFY(!provider->state().isHomeLoading && !provider->state().isCategoryLoading &&
                     !provider->state().categories.isEmpty());
         QCOMPARE(steps.size(), 1);
-        QVERIFY(s.finish(provider->loadFeaturedAlbums()));  // once ready, later loads skip the step
+        QVERIFY(s.finish(provider->fetchFeaturedAlbums(1)));  // once ready, later loads skip the step
         QCOMPARE(steps.size(), 1);
         QCOMPARE(provider->state().categories.first().title, QStringLiteral("Pop"));
     }
 
-    void curatedPagingFollowsTheTotal_data() {
-        QTest::addColumn<int>("total");
-        QTest::addColumn<QList<int>>("pageSizes");
-        QTest::addColumn<QList<bool>>("more");
-        QTest::newRow("no total, full page") << 0 << QList<int>{20} << QList<bool>{true};
-        QTest::newRow("no total, short page") << 0 << QList<int>{19} << QList<bool>{false};
-        QTest::newRow("total 45") << 45 << QList<int>{20, 20, 5} << QList<bool>{true, true, false};
-    }
-    void curatedPagingFollowsTheTotal() {
-        QFETCH(int, total);
-        QFETCH(QList<int>, pageSizes);
-        QFETCH(QList<bool>, more);
+    // A curated page is asked by its number under the applied filter, its total kept for the
+    // grid's paging; a failed page is a failure, not an empty list.
+    void curatedPagesAskTheirNumberUnderTheFilter() {
         KugouStage s;
         QVERIFY(s.start());
-        for (int size : pageSizes) {
-            QJsonArray albums;
-            for (int i = 0; i < size; ++i) albums.append(P::albumRecord(QString::number(i), "A"));
-            s.platform.queue("/perfection_album/search", P::success(QJsonObject{{"list", albums}, {"total", total}}));
-        }
+        QJsonArray albums;
+        for (int i = 0; i < 20; ++i) albums.append(P::albumRecord(QString::number(i), "A"));
+        s.platform.queue("/perfection_album/search", P::success(QJsonObject{{"list", albums}, {"total", 45}}));
+        s.platform.queue("/perfection_album/search", FakeReply::withStatus(503));
         auto provider = s.service->createHomeProvider();
-        for (int i = 0; i < pageSizes.size(); ++i) {
-            QVERIFY(s.finish(i == 0 ? provider->loadFeaturedAlbums() : provider->loadMoreFeaturedAlbums()));
-            QCOMPARE(provider->featuredAlbumsHasMore(), more.at(i));
-        }
+        provider->applyFeaturedAlbumFilters({{"3", {"a"}}});
+        const auto second = s.finish(provider->fetchFeaturedAlbums(2));
+        QVERIFY(second && *second);
+        QCOMPARE((*second)->albums.size(), 20);
+        QCOMPARE((*second)->total, 45);
+        const auto third = s.finish(provider->fetchFeaturedAlbums(3));
+        QVERIFY(third && !*third);
+        QCOMPARE(third->failure().kind, OutcomeKind::ServerError);
         const QList<QJsonObject> bodies = s.platform.bodies("/perfection_album/search");
-        QCOMPARE(bodies.size(), pageSizes.size());
-        QCOMPARE(bodies.last().value("page").toInt(), int(pageSizes.size()));
-        // Colours run on over the pages: the 21st card takes entry (20 + 1) % 10.
-        if (pageSizes.size() > 1) QCOMPARE(provider->state().featuredAlbums.at(20).startColor, provider->state().featuredAlbums.at(0).startColor);
-        QVERIFY(s.finish(provider->loadMoreFeaturedAlbums()));  // no more after the last page
-        QCOMPARE(s.platform.count("/perfection_album/search"), pageSizes.size() + (more.last() ? 1 : 0));
+        QCOMPARE(bodies.size(), 2);
+        QCOMPARE(bodies.first().value("page").toInt(), 2);
+        QCOMPARE(bodies.last().value("page").toInt(), 3);
+        QCOMPARE(bodies.last().value("type_ids_children").toArray(), QJsonArray{"a"});
     }
 
     void filtersNormaliseReloadAndLabel() {
@@ -189,22 +181,25 @@ private slots:
                                                                                                   QJsonObject{{"id", "a"}, {"name", "Ay"}}}}}}}});
         s.platform.serve("/perfection_album/search");
         auto provider = s.service->createHomeProvider();
+        QSignalSpy reloads(provider.get(), &Provider::featuredFiltersChanged);
         QCOMPARE(provider->featuredAlbumFilterLabel(), QStringLiteral("专辑筛选"));
-        QVERIFY(s.finish(provider->applyFeaturedAlbumFilters({{" 3 ", {" a", "a", "", "b"}}, {" ", {"x"}}, {"4", {}}})));
+        provider->applyFeaturedAlbumFilters({{" 3 ", {" a", "a", "", "b"}}, {" ", {"x"}}, {"4", {}}});
         QCOMPARE(provider->featuredAlbumFilters(), (KugouTagSelection{{"3", {"a", "b"}}}));
-        QCOMPARE(s.platform.count("/perfection_album/search"), 1);
+        QCOMPARE(reloads.size(), 1);
+        QVERIFY(s.finish(provider->fetchFeaturedAlbums(1)));
         QCOMPARE(s.platform.bodies("/perfection_album/search").first().value("type_ids_children").toArray(), QJsonArray{"a,b"});
         // The page load starts the tag groups; the label then names the tags in the groups' order.
         QTRY_COMPARE(provider->featuredAlbumFilterLabel(), QStringLiteral("Bee、Ay"));
-        QVERIFY(s.finish(provider->applyFeaturedAlbumFilters({{"3", {"a", "b"}}})));
-        QCOMPARE(s.platform.count("/perfection_album/search"), 1);
-        QVERIFY(s.finish(provider->applyFeaturedAlbumFilters({{"3", {"b", "a"}}})));  // another order is another filter
-        QCOMPARE(s.platform.count("/perfection_album/search"), 2);
+        provider->applyFeaturedAlbumFilters({{"3", {"a", "b"}}});
+        QCOMPARE(reloads.size(), 1);
+        provider->applyFeaturedAlbumFilters({{"3", {"b", "a"}}});  // another order is another filter
+        QCOMPARE(reloads.size(), 2);
 
         // Without tag groups the label shows the chosen ids.
         s.platform.answer("/perfection_album/tags", P::refusal("down"));
         auto untagged = s.service->createHomeProvider();
-        QVERIFY(s.finish(untagged->applyFeaturedAlbumFilters({{"3", {"a", "b"}}})));
+        untagged->applyFeaturedAlbumFilters({{"3", {"a", "b"}}});
+        QVERIFY(s.finish(untagged->fetchFeaturedAlbums(1)));
         QTRY_VERIFY(!untagged->state().isFeaturedAlbumTagsLoading);
         QCOMPARE(untagged->featuredAlbumFilterLabel(), QStringLiteral("a、b"));
     }

@@ -247,52 +247,16 @@ void KugouMusicHomeProvider::invalidateFreeSongs() {
 
 // --- curated albums ---
 
-QCoro::Task<> KugouMusicHomeProvider::loadFeaturedAlbums(bool force) {
-    if (m_state.isFeaturedAlbumsLoading || m_state.isFeaturedAlbumsLoadingMore) co_return;
-    if (m_featuredLoaded && !force) co_return;
-    co_await loadFeaturedPage(true);
-}
-
-QCoro::Task<> KugouMusicHomeProvider::loadMoreFeaturedAlbums() {
-    if (m_state.isFeaturedAlbumsLoading || m_state.isFeaturedAlbumsLoadingMore) co_return;
-    if (!m_featuredLoaded || !m_featuredHasMore) co_return;
-    co_await loadFeaturedPage(false);
-}
-
-QCoro::Task<> KugouMusicHomeProvider::loadFeaturedPage(bool reset) {
+QCoro::Task<Outcome<KugouFeaturedAlbumPayload>> KugouMusicHomeProvider::fetchFeaturedAlbums(int page) {
     QPointer<KugouMusicHomeProvider> self(this);
     KugouCatalogueService& catalogue = m_catalogue;
-    // A newer filter's first page makes this answer stale.
-    const int generation = reset ? ++m_featuredGeneration : m_featuredGeneration;
-    if (reset) {
-        m_state.isFeaturedAlbumsLoading = true;
-        m_state.featuredAlbumsError.reset();
-    } else {
-        m_state.isFeaturedAlbumsLoadingMore = true;
-    }
-    notify();
-    if (!co_await ensureRuntimeAuthReady(false)) co_return;
-    const int page = reset ? 1 : m_featuredNextPage;
-    const auto payload = co_await catalogue.fetchFeaturedAlbums(page, m_filters);
-    if (!self || generation != m_featuredGeneration) co_return;
-    if (payload) {
-        const int base = reset ? 0 : int(m_state.featuredAlbums.size());
-        QList<KugouCollectionItem> cards;
-        for (int i = 0; i < payload->albums.size(); ++i) cards.append(Models::mapFeaturedAlbum(payload->albums.at(i), base + i));
-        if (reset) m_state.featuredAlbums = cards;
-        else m_state.featuredAlbums.append(cards);
-        m_featuredNextPage = page + 1;
-        m_featuredLoaded = true;
-        m_featuredHasMore = payload->total <= 0 ? payload->albums.size() >= KugouCatalogueService::kFeaturedPageSize
-                                                : qint64(page) * KugouCatalogueService::kFeaturedPageSize < payload->total;
-        if (!m_featuredTagsLoaded && !m_state.isFeaturedAlbumTagsLoading)
-            Async::startDetached(loadFeaturedAlbumTags(), "kugou curated tags");
-    } else {
-        m_state.featuredAlbumsError = normalizeErrorMessage(payload.message(), QStringLiteral("甄选专辑加载失败"));
-    }
-    m_state.isFeaturedAlbumsLoading = false;
-    m_state.isFeaturedAlbumsLoadingMore = false;
-    notify();
+    const KugouTagSelection filters = m_filters;
+    if (!co_await ensureRuntimeAuthReady(false) || !self)
+        co_return Outcome<KugouFeaturedAlbumPayload>::failure(OutcomeKind::Cancelled);
+    auto payload = co_await catalogue.fetchFeaturedAlbums(page, filters);
+    if (self && payload && !m_featuredTagsLoaded && !m_state.isFeaturedAlbumTagsLoading)
+        Async::startDetached(loadFeaturedAlbumTags(), "kugou curated tags");
+    co_return payload;
 }
 
 QCoro::Task<> KugouMusicHomeProvider::loadFeaturedAlbumTags() {
@@ -312,11 +276,12 @@ QCoro::Task<> KugouMusicHomeProvider::loadFeaturedAlbumTags() {
     notify();
 }
 
-QCoro::Task<> KugouMusicHomeProvider::applyFeaturedAlbumFilters(KugouTagSelection filters) {
+void KugouMusicHomeProvider::applyFeaturedAlbumFilters(KugouTagSelection filters) {
     const KugouTagSelection normalized = normalizedFilters(filters);
-    if (sameFilters(normalized, m_filters)) co_return;
+    if (sameFilters(normalized, m_filters)) return;
     m_filters = normalized;
-    co_await loadFeaturedPage(true);
+    notify();
+    emit featuredFiltersChanged();
 }
 
 bool KugouMusicHomeProvider::hasFeaturedAlbumFilters() const {

@@ -68,10 +68,6 @@ public:
         std::optional<QString> freeSongsError;  // "load_failed"
         bool freeSongsDismissed = false;
 
-        QList<KugouCollectionItem> featuredAlbums;
-        bool isFeaturedAlbumsLoading = false;
-        bool isFeaturedAlbumsLoadingMore = false;
-        std::optional<QString> featuredAlbumsError;
         QList<KugouFeaturedAlbumTagGroupDto> featuredAlbumTagGroups;
         bool isFeaturedAlbumTagsLoading = false;
 
@@ -109,14 +105,15 @@ public:
     void dismissFreeSongsEntry();
     void dispose();
 
-    QCoro::Task<> loadFeaturedAlbums(bool force = false);
-    QCoro::Task<> loadMoreFeaturedAlbums();
+    // Page `page` (from 1) of the curated albums under the applied filter; the first that
+    // comes starts the filter's tags.
+    QCoro::Task<Outcome<KugouFeaturedAlbumPayload>> fetchFeaturedAlbums(int page);
     QCoro::Task<> loadFeaturedAlbumTags();
-    QCoro::Task<> applyFeaturedAlbumFilters(KugouTagSelection filters);
+    // A filter other than the applied one: it applies, and featuredFiltersChanged asks its first page.
+    void applyFeaturedAlbumFilters(KugouTagSelection filters);
     KugouTagSelection featuredAlbumFilters() const { return m_filters; }
     bool hasFeaturedAlbumFilters() const;
     QString featuredAlbumFilterLabel() const;
-    bool featuredAlbumsHasMore() const { return m_featuredHasMore; }
 
     QCoro::Task<> loadMineData(bool force = false, bool forceRecentPlayed = false, bool syncDeviceAuth = false);
     void setMinePlaylistMode(bool showCollected);
@@ -128,10 +125,10 @@ signals:
     void changed();
     // The shared readiness step ended (a waiter checks the state itself).
     void runtimeAuthStepFinished();
+    void featuredFiltersChanged();
 
 private:
     QCoro::Task<bool> ensureRuntimeAuthReady(bool syncDevice);
-    QCoro::Task<> loadFeaturedPage(bool reset);
     void applyRemoteHome(const KugouHomeRecommendPayload& payload, const QList<QList<KugouPlaylistSongDto>>& previews);
     void applyMinePayload(const MineOverview& overview);
     void clearMineDataForAuthTransition();
@@ -150,10 +147,6 @@ private:
     int m_freeSongsGeneration = 0;
     bool m_disposed = false;
 
-    bool m_featuredLoaded = false;
-    bool m_featuredHasMore = true;
-    int m_featuredNextPage = 1;
-    int m_featuredGeneration = 0;
     bool m_featuredTagsLoaded = false;
     KugouTagSelection m_filters;
 

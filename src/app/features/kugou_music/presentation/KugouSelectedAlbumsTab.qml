@@ -9,6 +9,8 @@ Item {
     objectName: "kugouCuratedTab"
     required property KugouMusicPageController section
     readonly property alias controller: controller
+    readonly property StreamingListPage gridPage: controller.grid
+    readonly property StreamingLoadState loadState: gridPage ? gridPage.state : null
     readonly property color accent: "#E6B07A"
     readonly property color highlight: "#FFD2A6"
     signal open(string route, var properties)
@@ -31,37 +33,45 @@ Item {
         KugouFeaturedFilterSheet { section: tab.section }
     }
 
+    Binding { target: tab.gridPage; property: "localeName"; value: S.localeName; when: tab.gridPage !== null }
     Rectangle { anchors.fill: parent; color: "#050505" }
 
     AccentSpinner {
         objectName: "kugou-curated-loading"
-        visible: controller.view === "loading"
+        visible: controller.view === "state" && (!tab.loadState || tab.loadState.loading)
         running: visible
         anchors.centerIn: parent
         accent: tab.accent
     }
-    Column {
-        objectName: "kugou-curated-status"
-        visible: controller.view === "error" || controller.view === "empty"
-        anchors.centerIn: parent
+    // The grid's first page failed (its words and "重试"), or came empty.
+    component GridStatus: Column {
+        property string namePrefix
+        property bool failedOnly: false
+        visible: tab.loadState !== null && (tab.loadState.failed || (!failedOnly && !tab.loadState.loading))
         width: Math.min(parent.width - 48, 420)
         spacing: 14
         Text {
-            objectName: "kugou-curated-message"
+            objectName: parent.namePrefix + "-message"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: controller.view === "error" ? tab.ui(controller.errorText) : tab.ui("暂无专辑")
+            text: tab.loadState && tab.loadState.failed ? tab.loadState.message : tab.ui("暂无专辑")
             textFormat: Text.PlainText
             color: "#8D8E91"; font.pixelSize: 14
         }
         Button {
-            objectName: "kugou-curated-retry"
-            visible: controller.view === "error"
+            objectName: parent.namePrefix + "-retry"
+            visible: tab.loadState !== null && tab.loadState.failed
             anchors.horizontalCenter: parent.horizontalCenter
             text: tab.ui("重试")
-            onClicked: controller.retry()
+            onClicked: tab.gridPage.reload()
         }
+    }
+    GridStatus {
+        objectName: "kugou-curated-status"
+        namePrefix: "kugou-curated"
+        visible: controller.view === "state" && tab.loadState !== null && !tab.loadState.loading
+        anchors.centerIn: parent
     }
 
     GridView {
@@ -76,7 +86,7 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         clip: true
         bottomMargin: Math.max(92, ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom)
-        model: controller.gridAlbums
+        model: tab.gridPage ? tab.gridPage.rows : null
         header: Column {
             width: grid.width - 12
             spacing: 12
@@ -98,15 +108,19 @@ Item {
             }
             Item { width: 1; height: 65 }
             Item {
-                width: 1
-                visible: controller.gridAlbums.count === 0
+                width: parent.width
+                visible: !tab.gridPage || tab.gridPage.rows.count === 0
                 height: visible ? tab.height * 0.18 : 0
+                // Under the home's row, the grid's own failure.
+                GridStatus { namePrefix: "kugou-curated-grid"; failedOnly: true; anchors.centerIn: parent }
             }
         }
         delegate: AbstractButton {
             id: cell
             required property string title
-            required property var record
+            required property string subtitle
+            required property string cover
+            required property string quality
             required property int index
             objectName: "kugou-curated-album-" + index
             width: grid.geometry.cardWidth
@@ -121,7 +135,7 @@ Item {
                     Rectangle { anchors.fill: parent; radius: 10; color: "#1C1C1E" }
                     Image {
                         anchors.fill: parent
-                        source: cell.record.image || ""
+                        source: cell.cover
                         visible: status === Image.Ready
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
@@ -130,20 +144,46 @@ Item {
                     }
                     KugouMusicQualityIcon {
                         anchors { right: parent.right; top: parent.top; margins: 8 }
-                        iconSource: cell.record.qualityIcon || ""
+                        iconSource: cell.quality
                     }
                 }
                 Text { width: cell.width; text: ShellServices.uiText(cell.title, S.localeName); textFormat: Text.PlainText; color: "white"; font.pixelSize: 12; elide: Text.ElideRight }
-                Text { width: cell.width; text: tab.ui(cell.record.secondLine || "-"); textFormat: Text.PlainText; color: "#8D8E91"; font.pixelSize: 11; elide: Text.ElideRight }
+                Text { width: cell.width; text: tab.ui(cell.subtitle || "-"); textFormat: Text.PlainText; color: "#8D8E91"; font.pixelSize: 11; elide: Text.ElideRight }
             }
             FocusRing {}
         }
+        // The next page on its way, or the words of the one that failed with its own "重试".
         footer: Item {
+            readonly property bool moreFailed: tab.gridPage !== null && tab.gridPage.rows.moreFailure.length > 0
+            readonly property bool loadingMore: tab.gridPage !== null && tab.gridPage.rows.loadingMore
             width: grid.width
-            height: controller.loadingMore ? 48 : 0
-            AccentSpinner { anchors.centerIn: parent; visible: controller.loadingMore; running: visible; width: 28; height: 28; accent: tab.accent }
+            height: loadingMore ? 48 : moreFailed ? 72 : 0
+            AccentSpinner { anchors.centerIn: parent; visible: parent.loadingMore; running: visible; width: 28; height: 28; accent: tab.accent }
+            Column {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 420)
+                visible: parent.moreFailed
+                spacing: 4
+                Text {
+                    objectName: "kugou-curated-more-status"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: tab.gridPage ? tab.gridPage.rows.moreFailure : ""
+                    color: "#8D8E91"; font.pixelSize: 13
+                }
+                Button {
+                    objectName: "kugou-curated-more-retry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: tab.ui("重试")
+                    flat: true
+                    palette.buttonText: tab.accent
+                    onClicked: tab.gridPage.retryMore()
+                }
+            }
         }
-        onContentYChanged: if (!controller.loadingMore && contentHeight > 0 && contentY + height >= contentHeight + originY - 240) controller.nearEnd()
+        onContentYChanged: if (tab.gridPage && contentHeight > 0 && contentY + height >= contentHeight + originY - 240) tab.gridPage.loadMore()
     }
 
     // The filter bar, pinned once the row has scrolled past.

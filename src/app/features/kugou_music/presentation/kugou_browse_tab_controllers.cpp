@@ -3,6 +3,8 @@
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/kugou_music_service.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
+#include "features/kugou_music/presentation/kugou_page_actions.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include "features/kugou_music/presentation/kugou_section_cards.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include <QPointer>
@@ -76,31 +78,27 @@ QVariantMap KugouCuratedTabController::gridGeometry(double width, double textSca
 }
 
 QString KugouCuratedTabController::view() const {
-    const auto& s = state();
-    const bool content = !s.perfectionAlbums.isEmpty() || !s.featuredAlbums.isEmpty();
-    if (content) return QStringLiteral("content");
-    if (s.isFeaturedAlbumsLoading || !provider()) return QStringLiteral("loading");
-    if (s.featuredAlbumsError && !s.featuredAlbumsError->trimmed().isEmpty()) return QStringLiteral("error");
-    return QStringLiteral("empty");
+    StreamingListPage* page = grid();
+    const bool content = !state().perfectionAlbums.isEmpty() || (page && page->rows()->rowCount() > 0);
+    return content ? QStringLiteral("content") : QStringLiteral("state");
 }
 
 KugouCuratedTabController::KugouCuratedTabController(QObject* parent) : KugouSectionTabBase(parent) {
-    const auto cards = [](const QList<KugouCollectionItem>& items) {
+    const auto sync = [this] {
         QList<StreamingRow> rows;
-        for (const KugouCollectionItem& i : items) rows << KugouSectionCards::rowOf(KugouSectionCards::cardOf(i));
-        return rows;
-    };
-    // A further page of the grid only adds its cards: the grid keeps its place.
-    const auto sync = [this, cards] {
-        m_rowAlbums.setRows(cards(state().perfectionAlbums));
-        m_gridAlbums.setRows(cards(state().featuredAlbums));
+        for (const KugouCollectionItem& i : state().perfectionAlbums) rows << KugouSectionCards::rowOf(KugouSectionCards::cardOf(i));
+        m_rowAlbums.setRows(std::move(rows));
     };
     connect(this, &KugouSectionTabBase::changed, this, sync);
+    // The grid's first page coming or going turns the view.
+    connect(this, &KugouSectionTabBase::sectionChanged, this, [this] {
+        disconnect(m_gridChanged);
+        if (StreamingListPage* page = grid())
+            m_gridChanged = connect(page->state(), &StreamingLoadState::changed, this, &KugouSectionTabBase::changed);
+    });
     sync();
 }
 
-QString KugouCuratedTabController::errorText() const { return state().featuredAlbumsError.value_or(QString()).trimmed(); }
-bool KugouCuratedTabController::loadingMore() const { return state().isFeaturedAlbumsLoadingMore; }
 QString KugouCuratedTabController::filterLabel() const { return provider() ? provider()->featuredAlbumFilterLabel() : QString(); }
 bool KugouCuratedTabController::filterActive() const { return provider() && provider()->hasFeaturedAlbumFilters(); }
 
@@ -117,8 +115,12 @@ void KugouCuratedTabController::openRowAlbum(int index) {
 }
 
 void KugouCuratedTabController::openGridAlbum(int index) {
-    const auto& list = state().featuredAlbums;
-    if (index >= 0 && index < list.size()) openAlbum(list.at(index));
+    StreamingListPage* page = grid();
+    const StreamingRow* row = page ? page->rows()->rowAt(index) : nullptr;
+    if (!row) return;
+    const KugouPageActions::Opening opening = KugouPageActions::albumPage(*row);
+    if (!opening.route.isEmpty()) emit openRoute(opening.route, opening.properties);
+    else if (!opening.hint.isEmpty()) emit message(opening.hint);
 }
 
 void KugouCuratedTabController::playRowAlbum(int index) {
@@ -141,25 +143,19 @@ void KugouCuratedTabController::playRowAlbum(int index) {
                             QStringLiteral("专辑播放失败"), [this](const QString& text) { emit message(text); });
 }
 
-void KugouCuratedTabController::retry() {
-    if (KugouMusicHomeProvider* p = provider()) Async::startDetached(p->loadFeaturedAlbums(true), "kugou curated retry");
-}
-
 void KugouCuratedTabController::refresh() {
     KugouMusicHomeProvider* p = provider();
-    if (!p || m_refreshes > 0) return;
-    m_refreshes = 2;
+    StreamingListPage* page = grid();
+    if (!p || !page || m_refreshes > 0) return;
+    // The pull ends with the home's row; the grid shows its own first page's load.
+    m_refreshes = 1;
     emit changed();
     auto run = [](QPointer<KugouCuratedTabController> self, QCoro::Task<> load) -> QCoro::Task<> {
         co_await std::move(load);
         if (self && --self->m_refreshes >= 0) emit self->changed();
     };
     Async::startDetached(run(this, p->loadHomeRecommend(true)), "kugou curated refresh home");
-    Async::startDetached(run(this, p->loadFeaturedAlbums(true)), "kugou curated refresh albums");
-}
-
-void KugouCuratedTabController::nearEnd() {
-    if (KugouMusicHomeProvider* p = provider()) Async::startDetached(p->loadMoreFeaturedAlbums(), "kugou curated more");
+    page->reload();
 }
 
 // --- the filter sheet ---
@@ -259,7 +255,6 @@ void KugouCuratedFilterController::confirm() {
     KugouTagSelection snapshot;
     for (const auto& entry : m_selection)
         if (!entry.second.isEmpty()) snapshot << entry;
-    if (KugouMusicHomeProvider* p = provider())
-        Async::startDetached(p->applyFeaturedAlbumFilters(snapshot), "kugou curated filter");
+    if (KugouMusicHomeProvider* p = provider()) p->applyFeaturedAlbumFilters(snapshot);
 }
 #include "moc_kugou_browse_tab_controllers.cpp"

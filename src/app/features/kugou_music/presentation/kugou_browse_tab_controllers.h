@@ -60,18 +60,16 @@ private:
 };
 
 // The curated albums: the recommend home's row, the filter header and the
-// paged grid of the applied tag filter.
+// section's paged grid of the applied tag filter.
 class APP_EXPORT KugouCuratedTabController : public KugouSectionTabBase {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "error", "empty" or "content".
+    // "content" once the row or the grid has cards; else "state": the grid's load state speaks.
     Q_PROPERTY(QString view READ view NOTIFY changed)
     // The recommend home's row: each row's album card in its record.
     Q_PROPERTY(StreamingRowModel* rowAlbums READ rowAlbums CONSTANT)
-    // The filter's grid, page by page: each row's album card in its record.
-    Q_PROPERTY(StreamingRowModel* gridAlbums READ gridAlbums CONSTANT)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
+    // The filter's grid, page by page: albums, their picture, quality mark and line drawn.
+    Q_PROPERTY(StreamingListPage* grid READ grid NOTIFY sectionChanged)
     Q_PROPERTY(QString filterLabel READ filterLabel NOTIFY changed)
     Q_PROPERTY(bool filterActive READ filterActive NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
@@ -79,9 +77,7 @@ public:
     explicit KugouCuratedTabController(QObject* parent = nullptr);
     QString view() const;
     StreamingRowModel* rowAlbums() { return &m_rowAlbums; }
-    StreamingRowModel* gridAlbums() { return &m_gridAlbums; }
-    QString errorText() const;
-    bool loadingMore() const;
+    StreamingListPage* grid() const { return section() ? section()->curatedAlbums() : nullptr; }
     QString filterLabel() const;
     bool filterActive() const;
     bool refreshing() const { return m_refreshes > 0; }
@@ -89,10 +85,7 @@ public:
     Q_INVOKABLE void openRowAlbum(int index);
     Q_INVOKABLE void playRowAlbum(int index);
     Q_INVOKABLE void openGridAlbum(int index);
-    Q_INVOKABLE void retry();
     Q_INVOKABLE void refresh();
-    // The grid was scrolled near its end.
-    Q_INVOKABLE void nearEnd();
     // The grid's columns and cell and card sizes for the grid's width.
     Q_INVOKABLE static QVariantMap gridGeometry(double width, double textScale = 1.0);
 
@@ -100,7 +93,7 @@ private:
     void openAlbum(const KugouCollectionItem& item);
     int m_refreshes = 0;
     StreamingRowModel m_rowAlbums;
-    StreamingRowModel m_gridAlbums;
+    QMetaObject::Connection m_gridChanged;
 };
 
 // The curated tab's filter sheet: a copy of the applied filter to edit, the

@@ -3,9 +3,19 @@
 #include "features/kugou_music/application/kugou_music_home_provider.h"
 #include "features/kugou_music/data/kugou_bi_report_service.h"
 #include "features/kugou_music/kugou_music_service.h"
+#include "core/async/clock.h"
+#include "features/kugou_music/application/kugou_screen_models.h"
+#include "features/kugou_music/data/kugou_catalogue_service.h"
+#include "features/kugou_music/presentation/kugou_list_rows.h"
+#include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 
-KugouMusicPageController::KugouMusicPageController(QObject* parent) : QObject(parent) {}
+KugouMusicPageController::KugouMusicPageController(QObject* parent)
+    : QObject(parent),
+      m_curated(new StreamingListPage(Clock::system(), *this,
+                                      std::make_unique<KugouListSource>(KugouCatalogueService::kFeaturedPageSize,
+                                                                        [this](int index) { return fetchCurated(index); }),
+                                      this)) {}
 
 KugouMusicPageController::~KugouMusicPageController() {
     if (m_provider) m_provider->dispose();
@@ -31,9 +41,47 @@ void KugouMusicPageController::start() {
     if (!m_provider) return;
     Async::startDetached(m_provider->loadHomeRecommend(), "kugou section recommend");
     Async::startDetached(m_provider->loadCategoryList(), "kugou section categories");
-    Async::startDetached(m_provider->loadFeaturedAlbums(), "kugou section curated");
     Async::startDetached(m_provider->loadMineData(), "kugou section mine");
+    connect(m_provider.get(), &KugouMusicHomeProvider::featuredFiltersChanged, m_curated, &StreamingListPage::reload);
+    m_curated->reload();
 }
+
+StreamingRow KugouMusicPageController::curatedAlbumRow(const KugouFeaturedAlbumDto& album, int index) {
+    const KugouCollectionItem item = KugouScreenModels::mapFeaturedAlbum(album, index);
+    const auto first = [](const std::optional<QString>& a, const std::optional<QString>& b) {
+        const QString x = a.value_or(QString()).trimmed();
+        return x.isEmpty() ? b.value_or(QString()).trimmed() : x;
+    };
+    StreamingRow row = KugouPageActions::albumRow(item.albumId.value_or(QString()), item.title,
+                                                  first(item.singerName, item.subtitle), item.coverUrl,
+                                                  first(item.qualityLabel, item.qualityBadge),
+                                                  item.publishTime.value_or(QString()), {},
+                                                  first(item.intro, item.description), QStringLiteral(" · "));
+    row.title = item.title;
+    row.cover = KugouSectionRules::imageSource(item.coverUrl);
+    row.quality = KugouSectionRules::qualityIconSource(item.qualityLabel.value_or(QString()));
+    row.subtitle = KugouSectionRules::curatedSecondLine(item.subtitle);
+    return row;
+}
+
+QCoro::Task<Outcome<StreamingPage>> KugouMusicPageController::fetchCurated(int index) {
+    QPointer<KugouMusicPageController> self(this);
+    if (!m_provider) co_return Outcome<StreamingPage>::failure(OutcomeKind::NotConnected);
+    const auto read = co_await m_provider->fetchFeaturedAlbums(index + 1);
+    if (!self) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
+    if (!read) co_return Outcome<StreamingPage>(read.failure());
+    StreamingPage out;
+    const int base = index * KugouCatalogueService::kFeaturedPageSize;
+    for (int i = 0; i < read->albums.size(); ++i) out.rows << curatedAlbumRow(read->albums.at(i), base + i);
+    out.total = read->total > 0 ? int(read->total) : -1;
+    co_return Outcome<StreamingPage>::success(std::move(out));
+}
+
+QCoro::Task<Outcome<>> KugouMusicPageController::playRow(StreamingRow, int) {
+    co_return Outcome<>::failure(OutcomeKind::Unsupported);
+}
+
+QCoro::Task<Outcome<>> KugouMusicPageController::playList() { co_return Outcome<>::failure(OutcomeKind::Unsupported); }
 
 void KugouMusicPageController::tabsShown(int index) {
     m_lastReported = index;

@@ -7,7 +7,11 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+#include "data/services/streaming/platform/streaming_page_source.h"
 #include "features/kugou_music/presentation/kugou_account_links.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+
+struct KugouFeaturedAlbumDto;
 
 class KugouMusicHomeProvider;
 class KugouMusicService;
@@ -16,9 +20,12 @@ class KugouMusicService;
 // started at once), the tab ids, and the usage events of the tabs: an
 // exposure for every tab that shows, a click for every switch, and the mine
 // tab's account read again when it is selected or the app comes back to it.
-class APP_EXPORT KugouMusicPageController : public QObject {
+class APP_EXPORT KugouMusicPageController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
+    // The curated tab's grid under the applied tag filter, kept while the tab is not shown;
+    // a filter change loads it again from its first page.
+    Q_PROPERTY(StreamingListPage* curatedAlbums READ curatedAlbums CONSTANT)
     Q_PROPERTY(KugouAccountLinks* links READ links WRITE setLinks NOTIFY linksChanged REQUIRED)
     Q_PROPERTY(QObject* sectionState READ sectionState NOTIFY sectionStateChanged)
     Q_PROPERTY(QStringList tabIds READ tabIds CONSTANT)
@@ -33,6 +40,9 @@ public:
     void setLinks(KugouAccountLinks* links);
     QObject* sectionState() const;
     KugouMusicHomeProvider* provider() const { return m_provider.get(); }
+    StreamingListPage* curatedAlbums() const { return m_curated; }
+    // A curated album as its grid draws it: the card's picture, quality mark and first line part.
+    static StreamingRow curatedAlbumRow(const KugouFeaturedAlbumDto& album, int index);
     KugouMusicService* service() const;
     QStringList tabIds() const;
     int mineIndex() const;
@@ -57,9 +67,14 @@ signals:
 
 private:
     void reloadMine();
+    QCoro::Task<Outcome<StreamingPage>> fetchCurated(int index);
+    // A grid card opens its album; nothing on the grid plays.
+    QCoro::Task<Outcome<>> playRow(StreamingRow, int) override;
+    QCoro::Task<Outcome<>> playList() override;
 
     QPointer<KugouAccountLinks> m_links;
     std::unique_ptr<KugouMusicHomeProvider> m_provider;
+    StreamingListPage* m_curated;
     std::optional<int> m_lastReported;
     bool m_started = false;
 };
