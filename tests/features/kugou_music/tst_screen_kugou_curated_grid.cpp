@@ -68,6 +68,9 @@ private slots:
         QCOMPARE(s.platform.bodies(path).last().value("page").toInt(), 1);
         QVERIFY(!s.item("kugou-curated-grid-retry") || !s.item("kugou-curated-grid-retry")->isVisible());
         QVERIFY(s.waitAtRest("kugou-curated-album-0"));
+        // A card's Latin title starts at the card's leading edge, the right one in Arabic.
+        const int leading = locale == u"ar" ? Qt::AlignRight : Qt::AlignLeft;
+        QCOMPARE(s.item("kugou-curated-album-title-0")->property("effectiveHorizontalAlignment").toInt(), leading);
         QVERIFY(!s.shot("kugou_curated_loaded_" + suffix).isEmpty());
 
         // The next page fails: the cards stay, the footer says why; its Retry asks that page alone.

@@ -147,8 +147,8 @@ Item {
                         iconSource: cell.quality
                     }
                 }
-                Text { width: cell.width; text: ShellServices.uiText(cell.title, S.localeName); textFormat: Text.PlainText; color: "white"; font.pixelSize: 12; elide: Text.ElideRight }
-                Text { width: cell.width; text: tab.ui(cell.subtitle || "-"); textFormat: Text.PlainText; color: "#8D8E91"; font.pixelSize: 11; elide: Text.ElideRight }
+                StreamingRowText { objectName: "kugou-curated-album-title-" + cell.index; width: cell.width; text: ShellServices.uiText(cell.title, S.localeName); color: "white"; font.pixelSize: 12 }
+                StreamingRowText { width: cell.width; text: tab.ui(cell.subtitle || "-"); color: "#8D8E91"; font.pixelSize: 11 }
             }
             FocusRing {}
         }
