@@ -551,6 +551,10 @@ private slots:
         QVERIFY(songsTitle && list);
         const qreal titleEnd = songsTitle->mapToItem(list, QPointF(songsTitle->width(), 0)).x();
         QVERIFY2(titleEnd > list->width() - 40, qPrintable(QString::number(titleEnd) + " of " + QString::number(list->width())));
+        // The tab's page stands whole in the window, not partly beside the next tab's.
+        const QRectF onWindow = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        QVERIFY2(qAbs(onWindow.left()) < 1 && qAbs(onWindow.right() - s.window->width()) < 1,
+                 qPrintable(QStringLiteral("%1..%2 of %3").arg(onWindow.left()).arg(onWindow.right()).arg(s.window->width())));
         QVERIFY(!s.shot("apple_music_ranking_tab_ar_" + QString::number(size.width())).isEmpty());
         QVERIFY(s.bringIntoView(card));
         QVERIFY(s.pressUntil(card, [&] { return s.item("am-playlist-page") != nullptr; }));

@@ -151,7 +151,7 @@ Item {
                     }
                 }
             }
-            SwipeView {
+            StreamingTabPages {
                 id: swipe
                 objectName: "am-tab-pages"
                 anchors { top: tabBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }

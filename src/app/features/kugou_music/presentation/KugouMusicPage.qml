@@ -172,7 +172,7 @@ Item {
                     }
                 }
             }
-            SwipeView {
+            StreamingTabPages {
                 id: swipe
                 objectName: "kugou-tab-pages"
                 anchors { left: parent.left; right: parent.right; top: barScroller.bottom; topMargin: 6; bottom: parent.bottom }

@@ -116,7 +116,7 @@ Item {
                     }
                 }
             }
-            SwipeView {
+            StreamingTabPages {
                 id: swipe
                 objectName: "netease-tab-pages"
                 anchors { left: parent.left; right: parent.right; top: bar.bottom; topMargin: 12; bottom: parent.bottom }
