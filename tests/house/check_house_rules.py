@@ -340,7 +340,6 @@ LIST_COUNTS = {
 # through `StreamingListPage`), each with why.
 LANES = "a hub tab's lanes and cards, which come whole with the tab"
 OPTIONS = 'the choices of a sheet or menu, made by the app'
-NOT_YET = 'a list still to move onto the kit'
 ROW_MODEL_HOLDERS = {
     'features/apple_music/presentation/apple_music_artist_detail_controller.h': "the artist's albums and related artists, which come whole with the artist",
     'features/apple_music/presentation/apple_music_ranking_song_list_controller.h': 'a ranking lane\'s songs, given whole',
@@ -356,7 +355,6 @@ ROW_MODEL_HOLDERS = {
     'features/kugou_music/presentation/kugou_recommend_tab_controller.h': LANES,
     'features/kugou_music/presentation/kugou_singer_page_controller.h': "a singer's twelve albums, which come whole with the singer",
     'features/kugou_music/presentation/kugou_song_sheet.h': OPTIONS + ' (the song sheet, its playlist and singer pickers)',
-    'features/netease_music/presentation/netease_artist_detail_controller.h': NOT_YET + ": the artist's albums grid",
     'features/netease_music/presentation/netease_detail_rows.h': "a detail page's sections, made from its header",
     'features/netease_music/presentation/netease_hifi_tab_controller.h': LANES,
     'features/netease_music/presentation/netease_mine_tab_controller.h': OPTIONS + ' (the menu and the quality)',

@@ -3,6 +3,9 @@
 #include "fake_netease_catalogue.h"
 #include "netease_screen_stage.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "presentation/screens/search/search_results_controller.h"
 #include "providers/device_settings_provider.h"
 #include "providers/toast_utils.h"
@@ -170,6 +173,55 @@ private slots:
                  u"ar30"_qs);
         QVERIFY(!s.inside(u"netease-artist-page"_qs, u"netease-artist-albums-retry"_qs));
         QCOMPARE(s.openApi.requestCount(FakeNetEaseAlbumArtist::kArtistSongsPath), songRequests);
+    }
+
+    // The albums tab's next page (an album search) answers 503: the cards stay,
+    // the footer says why, and its Retry asks that page alone again.
+    void anArtistsFailedNextAlbumsKeepTheCardsAndRetry() {
+        DetailPagesStage s;
+        QVERIFY2(s.begin(), qPrintable(s.screen.errorString()));
+        s.albumArtist.artistAlbums[u"ar30"_qs] = FakeNetEaseAlbumArtist::albumRecords(u"ara"_qs, 30, u"Zone Artist"_qs);
+        s.albumArtist.albumSearch = FakeNetEaseAlbumArtist::albumRecords(u"ara"_qs, 33, u"Zone Artist"_qs);
+        const QVariantMap artist{{u"id"_qs, u"ar30"_qs}, {u"title"_qs, u"Zone Artist"_qs}, {u"resourceType"_qs, u"artist"_qs}};
+        QVERIFY(s.pushPage(u"NetEaseArtistDetailPage"_qs, {{u"card"_qs, artist}}, u"netease-artist-page"_qs));
+        QVERIFY(s.waitFor(u"netease-artist-song-3"_qs, 15'000));
+        QVERIFY(s.click(u"netease-artist-tab-1"_qs));
+        QVERIFY(s.waitFor(u"netease-artist-album-1"_qs, 10'000));
+        auto* controller = qvariant_cast<QObject*>(s.item(u"netease-artist-page"_qs)->property("controller"));
+        QVERIFY(controller);
+        auto* list = qvariant_cast<StreamingListPage*>(controller->property("list"));
+        QVERIFY(list);
+        StreamingRowModel* albums = list->rowsOf(1);
+        QCOMPARE(albums->rowCount(), 30);
+        const int songRequests = s.openApi.requestCount(FakeNetEaseAlbumArtist::kArtistSongsPath);
+        const int albumRequests = s.openApi.requestCount(FakeNetEaseAlbumArtist::kArtistAlbumsPath);
+
+        QQuickItem* grid = s.item(u"netease-artist-albums"_qs);
+        s.openApi.queueReply("GET", FakeNetEaseAlbumArtist::kAlbumSearchPath, FakeReply::withStatus(503, "busy"));
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+                                     return !albums->moreFailure().isEmpty();
+                                 }()),
+                                 20'000);
+        QCOMPARE(albums->rowCount(), 30);
+        QVERIFY(albums->state()->loaded());
+        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+        QVERIFY(s.waitFor(u"netease-artist-albums-more-retry"_qs, 10'000));
+        QCOMPARE(s.item(u"netease-artist-albums-more-message"_qs)->property("text").toString(), albums->moreFailure());
+        const int searched = s.openApi.requestCount(FakeNetEaseAlbumArtist::kAlbumSearchPath);
+        QVERIFY(s.shots(u"netease_artist_albums_more_failed"_qs, u"netease-artist-albums-more-retry"_qs));
+
+        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+        QVERIFY(s.waitAtRest(u"netease-artist-albums-more-retry"_qs));
+        QVERIFY(s.click(u"netease-artist-albums-more-retry"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(albums->moreFailure().isEmpty() && !albums->loadingMore(), 20'000);
+        QCOMPARE(s.openApi.requestCount(FakeNetEaseAlbumArtist::kAlbumSearchPath), searched + 1);
+        QCOMPARE(s.openApi.bizContents(FakeNetEaseAlbumArtist::kAlbumSearchPath).last().value(u"offset"_qs).toInt(), 30);
+        // Three of the 33 searched albums are new; the first page and the songs are not asked again.
+        QTRY_COMPARE(albums->rowCount(), 33);
+        QCOMPARE(s.openApi.requestCount(FakeNetEaseAlbumArtist::kArtistAlbumsPath), albumRequests);
+        QCOMPARE(s.openApi.requestCount(FakeNetEaseAlbumArtist::kArtistSongsPath), songRequests);
+        QVERIFY(!s.inside(u"netease-artist-page"_qs, u"netease-artist-albums-more-retry"_qs));
     }
 
     // A heart-mode song of the recommend tab: the ring over its cover while

@@ -131,14 +131,14 @@ Item {
                     spacing: 12
                     AccentSpinner {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        visible: controller.list.state.loading && !controller.hasDetail
+                        visible: controller.songs.state.loading && !controller.hasDetail
                         running: visible
                         accent: "#E5484D"
                     }
                     Label {
                         objectName: "netease-artist-error"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        visible: !(controller.list.state.loading && !controller.hasDetail)
+                        visible: !(controller.songs.state.loading && !controller.hasDetail)
                         width: Math.min(implicitWidth, head.width - 40)
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignHCenter
@@ -150,7 +150,7 @@ Item {
                     Button {
                         objectName: "netease-artist-retry"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        visible: !controller.list.state.loading && controller.errorText !== ""
+                        visible: !controller.songs.state.loading && controller.errorText !== ""
                         text: S.retry
                         flat: true
                         onClicked: controller.reload()
@@ -165,7 +165,7 @@ Item {
                 loadState: controller.albums.state
                 prefix: "netease-artist-albums"
                 messageName: "netease-artist-albums-message"
-                errorText: controller.albumsErrorText
+                errorText: controller.albums.state.message
                 emptyText: S.noAlbums
                 errorColor: "#8E8E93"
                 emptyColor: "#8E8E93"
@@ -173,20 +173,6 @@ Item {
                 textWidth: head.width - 40
             }
             Item { width: 1; height: 4 }
-        }
-    }
-
-    Component {
-        id: footerComponent
-        Item {
-            width: page.width
-            height: controller.albums.loadingMore ? 56 : 24
-            AccentSpinner {
-                anchors.centerIn: parent
-                visible: controller.albums.loadingMore
-                running: visible
-                accent: "#E5484D"
-            }
         }
     }
 
@@ -201,12 +187,12 @@ Item {
         clip: true
         spacing: 15
         boundsBehavior: Flickable.DragOverBounds
-        model: controller.list.rows
+        model: controller.songs
         header: Loader { sourceComponent: headerComponent; onLoaded: item.owner = songsView }
         footer: NetEaseDetailListFooter {
             width: page.width
             prefix: "netease-artist"
-            rows: controller.list.rows
+            rows: controller.songs
             page: controller.list
             idleHeight: 24
             loadingHeight: 56
@@ -244,7 +230,14 @@ Item {
         cellHeight: cardWidth * 15 / 17 + 51.2 + 20
         model: controller.albums
         header: Loader { sourceComponent: headerComponent; onLoaded: item.owner = albumsView }
-        footer: footerComponent
+        footer: NetEaseDetailListFooter {
+            width: page.width
+            prefix: "netease-artist-albums"
+            rows: controller.albums
+            page: controller.list
+            idleHeight: 24
+            loadingHeight: 56
+        }
         onContentYChanged: if (visible && page.nearEnd(albumsView)) controller.loadMore()
         delegate: Item {
             id: cell

@@ -18,34 +18,43 @@ QString artistTrimmed(const QJsonObject& o, const char16_t* key) { return o.valu
 
 }  // namespace
 
+namespace {
+std::vector<std::unique_ptr<StreamingPageSource>> artistSources(std::unique_ptr<StreamingPageSource> songs,
+                                                                std::unique_ptr<StreamingPageSource> albums) {
+    std::vector<std::unique_ptr<StreamingPageSource>> sources;
+    sources.push_back(std::move(songs));
+    sources.push_back(std::move(albums));
+    return sources;
+}
+}  // namespace
+
 NetEaseArtistDetailController::NetEaseArtistDetailController(QObject* parent)
     : QObject(parent),
       m_list(new StreamingListPage(
           Clock::system(), *this,
-          std::make_unique<NetEaseSongSource>(
-              kPage, [this](int offset, QSet<QString> listed) { return fetchSongs(offset, std::move(listed)); },
-              [this](const NetEasePlaylistSong& song, int position) {
-                  NetEaseSongRecord row = NetEaseDetailRows::row(texts(), song, NetEaseDetailRows::Kind::artist, position);
-                  // An artist row's second line: the song's artists, else the page's artist.
-                  if (row.artist.trimmed().isEmpty()) row.artist = shownName();
-                  return row;
-              }),
+          artistSources(
+              std::make_unique<NetEaseSongSource>(
+                  kPage, [this](int offset, QSet<QString> listed) { return fetchSongs(offset, std::move(listed)); },
+                  [this](const NetEasePlaylistSong& song, int position) {
+                      NetEaseSongRecord row = NetEaseDetailRows::row(texts(), song, NetEaseDetailRows::Kind::artist, position);
+                      // An artist row's second line: the song's artists, else the page's artist.
+                      if (row.artist.trimmed().isEmpty()) row.artist = shownName();
+                      return row;
+                  }),
+              std::make_unique<NetEasePageSource>(kPage, [this](int index) { return fetchAlbums(index); })),
           this)),
-      m_albums(new StreamingRowModel(this)), m_colors(new NetEaseCoverColors(this)) {
+      m_colors(new NetEaseCoverColors(this)) {
     connect(m_colors, &NetEaseCoverColors::changed, this, &NetEaseArtistDetailController::changed);
-    m_albums->setViewFetches(false);
-    m_albums->setSource(std::make_unique<NetEasePageSource>(kPage, [this](int index) { return fetchAlbums(index); }));
-    StreamingRowModel* rows = songs();
-    connect(rows->state(), &StreamingLoadState::changed, this, &NetEaseArtistDetailController::changed);
-    connect(rows, &StreamingRowModel::countChanged, this, &NetEaseArtistDetailController::changed);
-    connect(rows, &StreamingRowModel::pagingChanged, this, &NetEaseArtistDetailController::changed);
-    NetEaseDetailList::onMoreFailure(*rows, this, [this] { emit toast(texts().loadFailed()); });
+    m_list->openOnly(Albums);
+    connect(m_list, &StreamingListPage::tabChanged, this, &NetEaseArtistDetailController::changed);
+    for (StreamingRowModel* rows : {songs(), albums()}) {
+        connect(rows->state(), &StreamingLoadState::changed, this, &NetEaseArtistDetailController::changed);
+        connect(rows, &StreamingRowModel::countChanged, this, &NetEaseArtistDetailController::changed);
+        connect(rows, &StreamingRowModel::pagingChanged, this, &NetEaseArtistDetailController::changed);
+        NetEaseDetailList::onMoreFailure(*rows, this, [this] { emit toast(texts().loadFailed()); });
+    }
     NetEaseDetailList::speak(*m_list, this, [this] { return texts().neteaseAuthorizeOnDevice(); },
                              [this](const QString& text) { emit toast(text); });
-    connect(m_albums->state(), &StreamingLoadState::changed, this, &NetEaseArtistDetailController::changed);
-    connect(m_albums, &StreamingRowModel::countChanged, this, &NetEaseArtistDetailController::changed);
-    connect(m_albums, &StreamingRowModel::pagingChanged, this, &NetEaseArtistDetailController::changed);
-    NetEaseDetailList::onMoreFailure(*m_albums, this, [this] { emit toast(texts().loadFailed()); });
 }
 
 NetEaseArtistDetailController::~NetEaseArtistDetailController() = default;
@@ -102,12 +111,6 @@ QList<StreamingRow> NetEaseArtistDetailController::albumRows(const QList<QJsonOb
     return rows;
 }
 
-QString NetEaseArtistDetailController::albumsErrorText() const {
-    const StreamingLoadState* state = m_albums->state();
-    if (!state->failed() && !state->signedOut()) return {};
-    return NetEaseDetailPageRules::failureText(state->failure(), m_localeName);
-}
-
 QString NetEaseArtistDetailController::errorText() const {
     const StreamingLoadState* state = songs()->state();
     if (!state->failed() && !state->signedOut()) return {};
@@ -128,10 +131,9 @@ void NetEaseArtistDetailController::reload() {
     ++m_generation;
     m_list->setLocaleName(m_localeName);
     songs()->state()->setEmptyText(texts().noSongsForArtist());
-    m_albums->state()->setLocaleName(m_localeName);
-    m_albums->state()->setEmptyText(texts().noAlbums());
+    albums()->state()->setEmptyText(texts().noAlbums());
     // Shown rows stay until the new detail replaces them; the albums follow the detail.
-    m_list->reload();
+    songs()->reload();
 }
 
 QCoro::Task<Outcome<NetEaseSongPage>> NetEaseArtistDetailController::fetchSongs(int offset, QSet<QString> listed) {
@@ -165,22 +167,17 @@ QCoro::Task<Outcome<NetEaseSongPage>> NetEaseArtistDetailController::fetchSongs(
     m_detail = *answer;
     m_colors->follow(shownAvatar());
     m_detailAlbums = m_detail->albums;
-    m_albums->reload();
+    albums()->reload();
     emit changed();
     emit loadEnded(true);
     co_return R::success({m_detail->songs, m_detail->songs.size() >= kPage, kPage});
 }
 
-void NetEaseArtistDetailController::setTab(int tab) {
-    if (tab != Songs && tab != Albums) return;
-    m_tab = tab;
-    emit changed();
-}
+void NetEaseArtistDetailController::setTab(int tab) { m_list->setTab(tab); }
 
 void NetEaseArtistDetailController::loadMore() {
     if (!m_detail || songs()->state()->loading() || queryName().isEmpty()) return;
-    if (m_tab == Songs) m_list->loadMore();
-    else if (m_search && m_albums->hasMore() && !m_albums->loadingMore()) m_albums->loadMore();
+    if (currentTab() == Songs || m_search) m_list->loadMore();
 }
 
 QCoro::Task<Outcome<StreamingPage>> NetEaseArtistDetailController::fetchAlbums(int index) {
@@ -201,7 +198,7 @@ QCoro::Task<Outcome<StreamingPage>> NetEaseArtistDetailController::fetchAlbums(i
     }
     if (!m_search) co_return R::failure(OutcomeKind::Failed);
     QSet<QString> known;
-    for (const StreamingRow& row : m_albums->rows())
+    for (const StreamingRow& row : albums()->rows())
         if (!row.id.isEmpty()) known.insert(row.id);
     // Further albums of an artist are an album search for its name.
     const auto page = co_await m_search->search(NetEaseSearchService::Kind::Albums, queryName(), kPage, index * kPage);
@@ -259,7 +256,7 @@ QCoro::Task<> NetEaseArtistDetailController::runAddAll() {
 }
 
 void NetEaseArtistDetailController::openAlbum(int index) {
-    const StreamingRow* row = m_albums->rowAt(index);
+    const StreamingRow* row = albums()->rowAt(index);
     if (!row) return;
     emit openRoute(QStringLiteral("NetEaseAlbumDetailPage"),
                    {{QStringLiteral("card"), row->record}, {QStringLiteral("isDailyRecommendEntry"), false}});

@@ -26,7 +26,7 @@ class S;
 // generation drops a replaced load's answer; a further page keeps only rows
 // not yet listed. A song plays on the player from the artist; play all and
 // the queue take the songs loaded so far. The songs, their load, marks,
-// pending play and sheet are the kit's list page.
+// pending play and sheet are the kit's list page; so are the albums' rows and load.
 class APP_EXPORT NetEaseArtistDetailController : public QObject, private NetEaseListRoad {
     Q_OBJECT
     QML_ELEMENT
@@ -35,9 +35,8 @@ class APP_EXPORT NetEaseArtistDetailController : public QObject, private NetEase
     Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY changed)
     Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY changed)
     Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
-    // The album grid: the detail's first albums, then album searches; its own load state.
+    // The album grid, the list page's second tab: the detail's first albums, then album searches.
     Q_PROPERTY(StreamingRowModel* albums READ albums CONSTANT)
-    Q_PROPERTY(QString albumsErrorText READ albumsErrorText NOTIFY changed)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY changed)
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
@@ -61,12 +60,11 @@ public:
     QVariantMap card() const { return m_card.toVariantMap(); }
     void setCard(const QVariantMap& card);
     StreamingListPage* list() const { return m_list; }
-    StreamingRowModel* songs() const { return m_list->rows(); }
-    StreamingRowModel* albums() const { return m_albums; }
-    int currentTab() const { return m_tab; }
+    StreamingRowModel* songs() const { return m_list->rowsOf(Songs); }
+    StreamingRowModel* albums() const { return m_list->rowsOf(Albums); }
+    int currentTab() const { return m_list->tab(); }
     bool hasDetail() const { return m_detail.has_value(); }
     QString errorText() const;
-    QString albumsErrorText() const;
     QString shownName() const;
     QString shownAvatar() const;
     NetEaseDetailActions actions() const;
@@ -121,11 +119,9 @@ private:
     QString m_localeName;
     QJsonObject m_card;
     StreamingListPage* m_list = nullptr;
-    StreamingRowModel* m_albums = nullptr;
     // The albums the detail brought, until the grid takes them.
     std::optional<Outcome<QList<QJsonObject>>> m_detailAlbums;
     std::optional<NetEaseArtistDetail> m_detail;
-    int m_tab = Songs;
     bool m_started = false;
     quint64 m_generation = 0;
     NetEaseCoverColors* m_colors = nullptr;

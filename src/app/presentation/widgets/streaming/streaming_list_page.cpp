@@ -34,7 +34,7 @@ StreamingListPage::StreamingListPage(Clock& clock, StreamingListRoad& road,
         // The page asks for the next page near the list's end, so a view's own asks never race it.
         rows->setViewFetches(false);
         const auto follow = [this, rows] {
-            if (rows == this->rows()) emit canPlayAllChanged();
+            if (rows == playedRows()) emit canPlayAllChanged();
         };
         connect(rows->state(), &StreamingLoadState::changed, this, follow);
         connect(rows, &StreamingRowModel::countChanged, this, follow);
@@ -50,7 +50,19 @@ StreamingRowModel* StreamingListPage::rowsOf(int tab) const { return tab >= 0 &&
 
 StreamingLoadState* StreamingListPage::state() const { return rows()->state(); }
 
-bool StreamingListPage::canPlayAll() const { return state()->loaded() && rows()->rowCount() > 0; }
+StreamingRowModel* StreamingListPage::playedRows() const { return m_openOnly.contains(m_tab) ? m_tabs.first() : rows(); }
+
+bool StreamingListPage::canPlayAll() const {
+    const StreamingRowModel* played = playedRows();
+    return played->state()->loaded() && played->rowCount() > 0;
+}
+
+void StreamingListPage::openOnly(int tab) {
+    if (tab <= 0 || tab >= m_tabs.size() || m_openOnly.contains(tab)) return;
+    m_openOnly << tab;
+    m_tabs.at(tab)->setMarks(nullptr);
+    if (tab == m_tab) emit canPlayAllChanged();
+}
 
 void StreamingListPage::setTab(int tab) {
     if (tab < 0 || tab >= m_tabs.size()) return;
@@ -75,7 +87,7 @@ void StreamingListPage::useMarks(RegistryRowMarks* marks) {
     if (m_marks) m_marks->followFeedback(nullptr);
     m_marks = marks;
     if (marks) marks->followFeedback(m_feedback);
-    for (StreamingRowModel* rows : std::as_const(m_tabs)) rows->setMarks(marks);
+    for (int tab = 0; tab < m_tabs.size(); ++tab) m_tabs.at(tab)->setMarks(m_openOnly.contains(tab) ? nullptr : marks);
 }
 
 void StreamingListPage::reload() { rows()->reload(); }
@@ -103,6 +115,7 @@ bool StreamingListPage::signedIn(const Outcome<>& check) {
 }
 
 void StreamingListPage::play(int row) {
+    if (m_openOnly.contains(m_tab)) return;
     const StreamingRow* r = rows()->rowAt(row);
     if (!r || r->id.isEmpty()) return;
     Async::startDetached(runPlay(*r, row), "streaming list play");
@@ -139,7 +152,7 @@ QCoro::Task<> StreamingListPage::runPlayAll() {
     // The list plays from its first row: that row prepares while the player is asked, and a
     // player silent for the whole window is said once, as a row's play is; a late answer says nothing.
     std::optional<StreamingRow> first;
-    for (const StreamingRow& row : rows()->rows())
+    for (const StreamingRow& row : playedRows()->rows())
         if (!row.id.isEmpty()) {
             first = row;
             break;

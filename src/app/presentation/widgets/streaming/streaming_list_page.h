@@ -78,7 +78,10 @@ public:
     bool canPlayAll() const;
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
-    // The registry's marks over every tab, following this page's pending play. Null: nothing is marked.
+    // `tab`'s rows are opened, never played: no marks or pending play over them; Play All
+    // from it plays the first tab.
+    void openOnly(int tab);
+    // The registry's marks over every played tab, following this page's pending play. Null: nothing is marked.
     void useMarks(RegistryRowMarks* marks);
     RegistryRowMarks* marks() const { return m_marks; }
 
@@ -105,12 +108,15 @@ private:
     QCoro::Task<> runPlay(StreamingRow row, int index);
     QCoro::Task<> runPlayAll();
     QCoro::Task<> runMore(StreamingRow row, QPointer<StreamingRowModel> model);
+    // The rows Play All plays: the shown tab's, or the first tab's beside an open-only one.
+    StreamingRowModel* playedRows() const;
     // Whether the service lets a play go out; says why not.
     bool signedIn(const Outcome<>& check);
 
     StreamingListRoad& m_road;
     StreamingPlayFeedback* m_feedback;
     QList<StreamingRowModel*> m_tabs;
+    QList<int> m_openOnly;
     QPointer<RegistryRowMarks> m_marks;
     int m_tab = 0;
     QString m_localeName;
