@@ -161,6 +161,21 @@ private slots:
         QVERIFY2(s.text(u"netease-playlist-message"_qs).contains(words), qPrintable(s.text(u"netease-playlist-message"_qs)));
         QVERIFY(!s.shot(u"netease_playlist_square_failed_"_qs + suffix).isEmpty());
 
+        // The next page fails whenever it is asked (a wide window asks it as soon as the first
+        // page shows, before the list is scrolled), until the footer's Retry.
+        bool nextFails = true;
+        s.openApi.setRouteHandler("GET", kHomeTagPath, [&](const RecordedRequest& r) {
+            const QJsonObject biz = QJsonDocument::fromJson(
+                FakeNetEaseOpenApi::queryOf(r).value(u"bizContent"_qs).toString().toUtf8()).object();
+            if (nextFails && biz.value(u"offset"_qs).toInt() > 0) return FakeReply::withStatus(503, "busy");
+            return s.openApi.answer(r, [&](const QJsonObject& b) {
+                const int offset = b.value(u"offset"_qs).toInt(), limit = b.value(u"limit"_qs).toInt(20);
+                QJsonArray slice;
+                for (int i = offset; i < s.catalogue.tagPlaylists.size() && i < offset + limit; ++i)
+                    slice.append(s.catalogue.tagPlaylists.at(i));
+                return QJsonObject{{u"records"_qs, slice}};
+            });
+        });
         const int asked = s.openApi.requestCount(kHomeTagPath);
         QVERIFY(s.waitClick(retry));
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-playlist-0"_qs), 10'000);
@@ -168,7 +183,6 @@ private slots:
         QVERIFY(s.openApi.requestCount(kHomeTagPath) > asked);
         QVERIFY(!s.item(retry) || !s.item(retry)->isVisible());
 
-        s.openApi.queueReply("GET", kHomeTagPath, FakeReply::withStatus(503, "busy"));
         QQuickItem* grid = s.item(u"netease-playlist-grid"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
                                      QMetaObject::invokeMethod(grid, "positionViewAtEnd");
@@ -181,8 +195,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item(moreRetry) && s.item(moreRetry)->isVisible(), 10'000);
         QVERIFY(s.waitAtRest(moreRetry));
         QVERIFY(!s.shot(u"netease_playlist_square_more_failed_"_qs + suffix).isEmpty());
+        nextFails = false;
+        const int before = s.openApi.requestCount(kHomeTagPath);
         QVERIFY(s.waitClick(moreRetry));
         QTRY_COMPARE_WITH_TIMEOUT(rows->rowCount(), 25, 10'000);
+        QCOMPARE(s.openApi.requestCount(kHomeTagPath), before + 1);
         QCOMPARE(s.openApi.bizContents(kHomeTagPath).last().value(u"offset"_qs).toInt(), NetEasePlaylistTabController::kPageSize);
         QVERIFY(rows->moreFailure().isEmpty());
     }

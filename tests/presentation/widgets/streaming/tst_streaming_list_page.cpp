@@ -370,6 +370,29 @@ private slots:
         QTRY_COMPARE(s.first->asks->size(), 3);
         QCOMPARE(s.second->asks->size(), 3);
     }
+
+    // A tab of things that open (an artist's albums) beside the songs: its rows play nothing and
+    // carry no mark, and Play All from it plays the songs.
+    void anOpenOnlyTabPlaysTheSongsTab() {
+        ListPageStage s(2);
+        s.page->openOnly(1);
+        s.page->setTab(0);
+        QTRY_VERIFY(s.page->canPlayAll());
+        s.page->setTab(1);
+        QTRY_VERIFY(s.page->state()->loaded());
+        QVERIFY(s.page->canPlayAll());  // the songs' state, from the albums tab
+        s.page->play(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.road.played, QStringList());
+        QCOMPARE(s.markOf(0), u"idle"_qs);
+        s.road.listAnswerMs = 1000;  // the player takes its time: the songs' first row prepares meanwhile
+        s.page->playAll();
+        QTRY_COMPARE(s.road.played, QStringList{u"all"_qs});
+        QCOMPARE(s.markOf(0), u"idle"_qs);  // the albums' row is not the one preparing
+        s.page->setTab(0);
+        QCOMPARE(s.markOf(0), u"preparing"_qs);
+        s.clock.advance(1000);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStreamingListPage)
