@@ -67,6 +67,22 @@ private slots:
                 placed << section.id + u":"_qs + card.id;
         QCOMPARE(placed, (QStringList{u"featured:chart5"_qs, u"official:chart1"_qs, u"official:chart2"_qs,
                                       u"official:chart3"_qs, u"global:chart4"_qs}));
+        // An official chart's cover stands at the card's leading edge and its texts beside it, inside the card.
+        QQuickItem* official = s.item(u"netease-chart-official-0"_qs);
+        QQuickItem* frequency = s.item(u"netease-chart-official-0-update"_qs);
+        QVERIFY(official && frequency);
+        const QRectF card = official->mapRectToScene(QRectF(0, 0, official->width(), official->height()));
+        const QRectF text = frequency->mapRectToScene(QRectF(0, 0, frequency->width(), frequency->height()));
+        QVERIFY2(card.contains(text), qPrintable(QStringLiteral("%1..%2 in %3..%4").arg(text.left()).arg(text.right())
+                                                     .arg(card.left()).arg(card.right())));
+        const int leading = language == u"ar" ? Qt::AlignRight : Qt::AlignLeft;
+        QCOMPARE(s.item(u"netease-chart-official-0-title"_qs)->property("effectiveHorizontalAlignment").toInt(), leading);
+        // The section's title starts on the same side as the card's cover.
+        QQuickItem* header = s.item(u"netease-ranking-header-official-title"_qs);
+        QVERIFY(header);
+        const QRectF title = header->mapRectToScene(QRectF(0, 0, header->width(), header->height()));
+        QVERIFY2(language == u"ar" ? qAbs(title.right() - card.right()) < 1 : qAbs(title.left() - card.left()) < 1,
+                 qPrintable(QStringLiteral("%1..%2 over %3..%4").arg(title.left()).arg(title.right()).arg(card.left()).arg(card.right())));
         QVERIFY(!s.shot(u"netease_ranking_"_qs + suffix).isEmpty());
 
         QVERIFY(s.showTab(3, u"netease-hifi-tab"_qs));

@@ -10,7 +10,8 @@ AbstractButton {
     Accessible.name: item.title || ""
     background: Rectangle { radius: 12; color: Qt.rgba(1, 1, 1, 0.1) }
     contentItem: Item {
-        NetEaseCardCover { id: cover; width: 144; height: 144; url: card.item.coverUrl || "" }
+        // Anchored, so it stands at the leading edge in a right-to-left language.
+        NetEaseCardCover { id: cover; anchors.left: parent.left; width: 144; height: 144; url: card.item.coverUrl || "" }
         Column {
             anchors { left: cover.right; leftMargin: 14; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             spacing: 10
@@ -18,8 +19,11 @@ AbstractButton {
                 width: parent.width
                 spacing: 8
                 Label {
+                    objectName: card.objectName + "-title"
                     width: parent.width - update.width - 8
                     text: card.item.title || ""
+                    // From the cover's side whatever the script, as the service's rows read.
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "white"
@@ -28,6 +32,7 @@ AbstractButton {
                 }
                 Label {
                     id: update
+                    objectName: card.objectName + "-update"
                     width: Math.min(implicitWidth, parent.width * 0.4)
                     text: card.item.updateText || ""
                     textFormat: Text.PlainText
@@ -43,6 +48,7 @@ AbstractButton {
                     required property var modelData
                     required property int index
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.StyledText
                     elide: Text.ElideRight
                     maximumLineCount: 1

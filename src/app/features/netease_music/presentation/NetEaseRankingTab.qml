@@ -51,7 +51,7 @@ Item {
             width: list.width
             topPadding: 16
             spacing: 12
-            NetEaseSectionHeader { width: parent.width; title: section.title }
+            NetEaseSectionHeader { objectName: "netease-ranking-header-" + section.rowId; width: parent.width; title: section.title }
             Column {
                 visible: section.rowId === "official"
                 width: parent.width

@@ -11,9 +11,11 @@ Item {
     signal tapped()
     implicitHeight: 28
     Row {
-        anchors.verticalCenter: parent.verticalCenter
+        // Anchored, so a right-to-left language starts it at the right.
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
         spacing: 2
         Label {
+            objectName: header.objectName.length > 0 ? header.objectName + "-title" : ""
             text: ShellServices.uiText(header.title, S.localeName)
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -25,7 +27,7 @@ Item {
         Label {
             visible: header.more
             anchors.verticalCenter: parent.verticalCenter
-            text: "\u203A"
+            text: header.LayoutMirroring.enabled ? "\u2039" : "\u203A"
             color: "#8D8E91"
             font.pixelSize: 20
         }
