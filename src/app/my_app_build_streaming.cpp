@@ -28,6 +28,7 @@
 #include "providers/music_provider.h"
 
 namespace {
+
 // Apple Music's hub hand-overs on the playback state; the provider is built after the services.
 class RootPlaybackStaging final : public StreamingPlaybackStaging {
 public:
@@ -90,8 +91,12 @@ void MyApp::Members::connectStreamingPlayback() {
         if (StreamingPlayFeedback* feedback = qq->playFeedback())
             QObject::connect(feedback, &StreamingPlayFeedback::changed, &m_streamingServices->playbackMarks(),
                              &StreamingPlaybackMarks::announce);
+        // A hub card's or a search hit's play the player never starts is said in the window.
+        if (StreamingPlayFeedback* feedback = qq->playFeedback()) feedback->sayIn(*m_toasts, *m_localeProvider);
     }
     // A NetEase song sent to the player stops "preparing" once the player reports it.
-    if (auto* netease = m_streamingServices->service<NeteaseMusicService>())
+    if (auto* netease = m_streamingServices->service<NeteaseMusicService>()) {
         netease->useNowPlaying(*m_musicProvider);
+        if (StreamingPlayFeedback* feedback = netease->playbackFeedback()) feedback->sayIn(*m_toasts, *m_localeProvider);
+    }
 }

@@ -12,6 +12,7 @@
 #include "quick_items.h"
 #include "screen_capture.h"
 #include <QCoroTask>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -178,6 +179,18 @@ QList<RecordedRequest> ConnectedShellStage::commands(const QString& action) cons
     for (const RecordedRequest& r : player.requests("/music/command"))
         if (r.queryValue("action") == action) out << r;
     return out;
+}
+
+bool ConnectedShellStage::showToasts() {
+    if (!window) return false;
+    QQmlComponent host(&screen.engine());
+    host.setData("import Vessany\nToastHost {}", QUrl());
+    auto* item = qobject_cast<QQuickItem*>(host.beginCreate(screen.engine().rootContext()));
+    if (!item) return false;
+    item->setParentItem(window->contentItem());
+    item->setParent(window);
+    host.completeCreate();
+    return item->parentItem() != nullptr;
 }
 
 QString ConnectedShellStage::shot(const QString& name) {

@@ -71,4 +71,7 @@ struct ConnectedShellStage {
     // The player's /music/command requests of `action` since the last clearLog().
     QList<RecordedRequest> commands(const QString& action) const;
     QString shot(const QString& name);
+    // The app's toasts drawn in the window, as the app's own window draws them: the shell the
+    // tests stand on has no toast host, so a shot shows none without it.
+    bool showToasts();
 };

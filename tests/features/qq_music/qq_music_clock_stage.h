@@ -41,6 +41,7 @@ struct Stage {
         auto service = std::make_unique<QqMusicService>(*api, clock, app.deviceSession());
         service->useNowPlaying(app.musicProvider());
         service->useToasts(app.toasts());
+        service->playFeedback()->sayIn(app.toasts(), app.localeProvider());
         original = app.streamingServices().replace(std::move(service));
         return original && shell.showAndConnect();
     }

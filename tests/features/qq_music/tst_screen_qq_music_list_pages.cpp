@@ -266,6 +266,8 @@ private slots:
         QTRY_VERIFY(toasts().contains(notStarted));
         QTRY_COMPARE(markOf(shell, page, 1), u"idle"_qs);
         QCOMPARE(saidCount(notStarted), 1);
+        // The service's own pending play of the same tap says nothing more.
+        QCOMPARE(int(toasts().count(notStarted)), 1);
 
         // The player starts the third row's song: that row plays, not its namesake beside it.
         QVERIFY(pressRow(shell, page, 2));

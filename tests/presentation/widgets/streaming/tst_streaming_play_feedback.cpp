@@ -66,6 +66,35 @@ private slots:
         QCOMPARE(feedback.markFor(u"s3"_qs), u"preparing"_qs);  // accepted: still waiting for the player
         QCOMPARE(failed.size(), 1);
     }
+
+    // One tap watched by a list page and by the service's own pending play (each on its clock,
+    // either window ending first) is said once; a later tap of the same song is said again.
+    void oneTapWatchedTwiceIsSaidOnce_data() {
+        QTest::addColumn<bool>("pageFirst");
+        QTest::newRow("the page's window ends first") << true;
+        QTest::newRow("the service's window ends first") << false;
+    }
+    void oneTapWatchedTwiceIsSaidOnce() {
+        QFETCH(bool, pageFirst);
+        FakeClock pageClock, serviceClock;
+        StreamingPlayFeedback page(pageClock), service(serviceClock), elsewhere(serviceClock);
+        QSignalSpy pageSaid(&page, &StreamingPlayFeedback::failed), serviceSaid(&service, &StreamingPlayFeedback::failed);
+        page.begin(u"s1"_qs);
+        service.begin(u"s1"_qs);
+        // Another song's play, said in the same window, quiets neither.
+        elsewhere.begin(u"s2"_qs);
+        (pageFirst ? pageClock : serviceClock).advance(StreamingPlayFeedback::kPendingLimitMs);
+        (pageFirst ? serviceClock : pageClock).advance(StreamingPlayFeedback::kPendingLimitMs);
+        QCOMPARE(pageSaid.size() + serviceSaid.size(), 1);
+        QCOMPARE((pageFirst ? pageSaid : serviceSaid).size(), 1);
+        QCOMPARE(page.markFor(u"s1"_qs), u"idle"_qs);
+        QCOMPARE(service.markFor(u"s1"_qs), u"idle"_qs);
+
+        // A hub card of the same song tapped later: the service says its own silent player.
+        service.begin(u"s1"_qs);
+        serviceClock.advance(StreamingPlayFeedback::kPendingLimitMs);
+        QCOMPARE(serviceSaid.size(), pageFirst ? 1 : 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStreamingPlayFeedback)

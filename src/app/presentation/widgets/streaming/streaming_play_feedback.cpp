@@ -2,10 +2,34 @@
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "providers/locale_provider.h"
+#include "providers/toast_utils.h"
+#include <algorithm>
+#include <vector>
 
-StreamingPlayFeedback::StreamingPlayFeedback(Clock& clock, QObject* parent) : QObject(parent), m_clock(&clock) {}
+namespace {
+// Every live feedback, and the count their begins and words are ordered by. GUI thread only.
+std::vector<const StreamingPlayFeedback*>& liveFeedbacks() {
+    static std::vector<const StreamingPlayFeedback*> live;
+    return live;
+}
+quint64 nextMoment() {
+    static quint64 moment = 0;
+    return ++moment;
+}
+}  // namespace
 
-StreamingPlayFeedback::~StreamingPlayFeedback() = default;
+StreamingPlayFeedback::StreamingPlayFeedback(Clock& clock, QObject* parent) : QObject(parent), m_clock(&clock) {
+    liveFeedbacks().push_back(this);
+}
+
+StreamingPlayFeedback::~StreamingPlayFeedback() { std::erase(liveFeedbacks(), this); }
+
+void StreamingPlayFeedback::sayIn(ToastUtils& toasts, LocaleProvider& locale) {
+    setLocaleName(locale.localeName());
+    connect(&locale, &LocaleProvider::localeChanged, this, [this, &locale] { setLocaleName(locale.localeName()); });
+    connect(this, &StreamingPlayFeedback::failed, &toasts, [&toasts](const QString& text) { toasts.show(text); });
+}
 
 QString StreamingPlayFeedback::markFor(const QString& id) const {
     if (id.isEmpty()) return QStringLiteral("idle");
@@ -16,6 +40,7 @@ QString StreamingPlayFeedback::markFor(const QString& id) const {
 
 quint64 StreamingPlayFeedback::begin(const QString& id) {
     m_pendingId = id;
+    m_beganAt = nextMoment();
     m_playingId.clear();
     // A timer of the clock in use now: a test's fake clock runs the window out when it advances.
     m_limit = m_clock->createTimer(this);
@@ -61,13 +86,25 @@ void StreamingPlayFeedback::followPlayer(const QString& playingSongId) {
     }
 }
 
+bool StreamingPlayFeedback::saidElsewhere() const {
+    return std::ranges::any_of(liveFeedbacks(), [this](const StreamingPlayFeedback* other) {
+        return other != this && other->m_saidId == m_pendingId && other->m_saidAt > m_beganAt;
+    });
+}
+
 void StreamingPlayFeedback::end(const Failure& failure) {
     qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingPlayFeedback] play of %1 ended: %2")
                                          .arg(m_pendingId, StreamingFailureText::keyFor(failure.kind));
     if (m_limit) m_limit->stop();
+    const bool said = saidElsewhere();
+    if (!said) {
+        m_saidId = m_pendingId;
+        m_saidAt = nextMoment();
+    }
     m_pendingId.clear();
     ++m_token;
     emit changed();
+    if (said) return;
     emit failed(failure.kind == OutcomeKind::Timeout
                     ? StreamingFailureText::catalogueText(QStringLiteral("streamingPlayNotStarted"), m_localeName)
                     : StreamingFailureText::message(failure, m_localeName));

@@ -8,6 +8,8 @@
 
 class Clock;
 class ClockTimer;
+class LocaleProvider;
+class ToastUtils;
 
 // What a tapped row shows of its play, on pages without the mini player too:
 // preparing from the tap until the player reports the song, then playing; a
@@ -31,6 +33,9 @@ public:
     // Tests hand over their fake clock; a pending window in flight keeps the old one.
     void useClock(Clock& clock) { m_clock = &clock; }
     void setLocaleName(const QString& name) { m_localeName = name; }
+    // A place without a page of its own (a service's hub cards and search hits) says its
+    // failures as the window's toasts, in the app's language as it changes.
+    void sayIn(ToastUtils& toasts, LocaleProvider& locale);
 
     QString pendingId() const { return m_pendingId; }
     QString playingId() const { return m_playingId; }
@@ -55,10 +60,16 @@ signals:
 
 private:
     void end(const Failure& failure);
+    // Another feedback already said the failure of this play since it began here.
+    bool saidElsewhere() const;
 
     Clock* m_clock;
     std::unique_ptr<ClockTimer> m_limit;
     QString m_localeName;
     QString m_pendingId, m_playingId;
     quint64 m_token = 0;
+    // When the pending play began and when this feedback last said a failure, on one
+    // count every feedback shares (their clocks may differ), and of which song.
+    quint64 m_beganAt = 0, m_saidAt = 0;
+    QString m_saidId;
 };
