@@ -60,6 +60,21 @@ inline QRectF drawnTextBox(QQuickItem* text) {
     return {left, box.top(), drawnWidth, box.height()};
 }
 
+// Why `item` is not drawn whole inside `window` (a text judged by where its words
+// are drawn, and words wider than the text cut); empty when it is.
+inline QString notWholeInWindow(QQuickWindow* window, QQuickItem* item) {
+    if (!item || !item->isVisible()) return QStringLiteral("not shown");
+    const bool text = item->property("effectiveHorizontalAlignment").isValid();
+    const QRectF box = text ? drawnTextBox(item) : item->mapRectToScene(item->boundingRect());
+    const QString where = QStringLiteral("%1 drawn at %2,%3 %4x%5")
+                              .arg(item->objectName()).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+    if (box.width() <= 0 || !QRectF(QPointF(0, 0), window->size()).contains(box))
+        return where + QStringLiteral(", not inside the window");
+    if (text && item->property("contentWidth").toDouble() > item->width() + 0.5)
+        return where + QStringLiteral(", its words wider than it");
+    return {};
+}
+
 // The texts of visible items below `from` that match `pattern`.
 inline QStringList visibleTexts(QQuickItem* from, const QRegularExpression& pattern) {
     QStringList out;

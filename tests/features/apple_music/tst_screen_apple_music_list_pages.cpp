@@ -138,7 +138,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(visible("am-collection-more-retry"), 10'000);
         QCOMPARE(list->rows()->rowCount(), 25);
         QVERIFY(list->state()->loaded());
+        // Scrolled on to the end the footer grew to: its words and Retry stand whole in the window.
+        QVERIFY(s.scrollToEnd(k.listName));
+        QVERIFY(s.waitAtRest(u"am-collection-more-retry"_qs));
         QVERIFY(!s.shot("apple_music_list_more_failed_" + suffix).isEmpty());
+        for (const QString& piece : {u"am-collection-more-error"_qs, u"am-collection-more-retry"_qs}) {
+            const QString cut = QuickItems::notWholeInWindow(s.window, s.item(piece));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
         nextFails = false;
         const QStringList before = s.offsets(k.path, "25");
         QVERIFY(s.scrollToEnd(k.listName));  // the footer grew by its Retry: the user scrolls to it

@@ -140,6 +140,11 @@ struct KugouListKinds {
         s.scrollToEnd(part("list"));
         QVERIFY(s.waitAtRest(part("list-more-retry")));
         QVERIFY(!s.shot("kugou_list_more_failed_" + suffix).isEmpty());
+        // The footer's words and Retry stand whole in the window.
+        for (const QString& piece : {part("list-more-status"), part("list-more-retry")}) {
+            const QString cut = QuickItems::notWholeInWindow(s.window, s.item(piece));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
         const int before = s.platform.count(kind.path);
         s.platform.queue(kind.path, FakeKugouPlatform::success(kind.answer(kind.pageSize + 1, 2, kind.pageSize + 2)));
         QVERIFY(s.click(part("list-more-retry")));

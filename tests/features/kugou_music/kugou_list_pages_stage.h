@@ -115,6 +115,11 @@ struct ListPages {
         s.scrollToEnd();
         QVERIFY(s.waitAtRest("kugou-collection-more-retry"));
         QVERIFY(!s.shot("kugou_list_more_failed_" + suffix).isEmpty());
+        // The footer's words and Retry stand whole in the window.
+        for (const QString& piece : {u"kugou-collection-more-status"_qs, u"kugou-collection-more-retry"_qs}) {
+            const QString cut = QuickItems::notWholeInWindow(s.window, s.item(piece));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
         QVERIFY(s.click("kugou-collection-more-retry"));
         QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), page.whole, 20'000);
         QVERIFY(list->model()->moreFailure().isEmpty());

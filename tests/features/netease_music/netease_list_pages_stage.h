@@ -225,6 +225,13 @@ struct ListPages {
             const int moreAsked = s.openApi.requestCount(kind.morePath);
             QVERIFY(s.waitAtRest(moreRetry));
             QVERIFY(!s.shot(u"netease_list_more_failed_"_qs + suffix).isEmpty());
+            // The footer's words and its Retry stand whole in the window, the Retry clear of the volume button.
+            for (const QString& piece : {kind.prefix + u"-more-message"_qs, moreRetry}) {
+                const QString cut = QuickItems::notWholeInWindow(s.window, s.item(piece));
+                QVERIFY2(cut.isEmpty(), qPrintable(cut));
+            }
+            const QString covered = QuickItems::notClearOf(s.window, s.item(moreRetry), QuickItems::volumeButtonAtRest(s.window));
+            QVERIFY2(covered.isEmpty(), qPrintable(covered));
             QVERIFY(s.click(moreRetry));
             QTRY_VERIFY_WITH_TIMEOUT(list->rows()->moreFailure().isEmpty() && !list->rows()->loadingMore(), 20'000);
             QVERIFY(s.openApi.requestCount(kind.morePath) > moreAsked);

@@ -209,6 +209,13 @@ private slots:
         QVERIFY(s.waitFor(u"netease-artist-albums-more-retry"_qs, 10'000));
         QCOMPARE(s.item(u"netease-artist-albums-more-message"_qs)->property("text").toString(), albums->moreFailure());
         const int searched = s.openApi.requestCount(FakeNetEaseAlbumArtist::kAlbumSearchPath);
+        // Scrolled on to the end the footer grew to: its words and Retry stand whole in the window.
+        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+        QVERIFY(s.waitAtRest(u"netease-artist-albums-more-retry"_qs));
+        for (const QString& piece : {u"netease-artist-albums-more-message"_qs, u"netease-artist-albums-more-retry"_qs}) {
+            const QString cut = QuickItems::notWholeInWindow(s.window, s.item(piece));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
         QVERIFY(s.shots(u"netease_artist_albums_more_failed"_qs, u"netease-artist-albums-more-retry"_qs));
 
         QMetaObject::invokeMethod(grid, "positionViewAtEnd");

@@ -237,6 +237,11 @@ private slots:
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         QVERIFY(shell.waitAtRest(page.footer));
         QVERIFY(!shell.shot("qq_list_more_failed_" + suffix).isEmpty());
+        {
+            // The footer's Retry stands whole in the window.
+            const QString cut = QuickItems::notWholeInWindow(shell.window, shell.item(page.footer));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
         s.qq.holdDetailNextPages = false;
         const int before = shell.player.requestCount(page.path);
         QVERIFY(shell.pressAtRest(page.footer));
@@ -487,6 +492,11 @@ private slots:
         QVERIFY(shell.waitAtRest(page.footer));
         QCOMPARE(shell.player.requestCount(page.path), failed);
         QVERIFY(!shell.shot("qq_list_more_failed_" + suffix).isEmpty());
+        {
+            // The footer's Retry stands whole in the window.
+            const QString cut = QuickItems::notWholeInWindow(shell.window, shell.item(page.footer));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
         s.qq.failingSearchPages = {};
         QVERIFY(shell.pressAtRest(page.footer));
         QTRY_COMPARE_WITH_TIMEOUT(rows(), page.whole, 10'000);

@@ -190,7 +190,8 @@ Item {
         model: controller.songs
         header: Loader { sourceComponent: headerComponent; onLoaded: item.owner = songsView }
         footer: NetEaseDetailListFooter {
-            width: page.width
+            // The view's own width: inside the footer "page" names its list page, not this page.
+            width: songsView.width
             prefix: "netease-artist"
             rows: controller.songs
             page: controller.list
@@ -231,7 +232,7 @@ Item {
         model: controller.albums
         header: Loader { sourceComponent: headerComponent; onLoaded: item.owner = albumsView }
         footer: NetEaseDetailListFooter {
-            width: page.width
+            width: albumsView.width
             prefix: "netease-artist-albums"
             rows: controller.albums
             page: controller.list
