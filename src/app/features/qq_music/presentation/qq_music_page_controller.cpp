@@ -249,7 +249,7 @@ void QqMusicPageController::selectPlaylistFilter(const QString& filterId) {
 // ---- what the tabs show ----------------------------------------------------------------------
 
 StreamingRow QqMusicPageController::itemRow(const QqMusicItem& item) const {
-    return QqMusicRows::row(item, QqMusicListRules::itemRow(item, m_localeName));
+    return QqMusicRows::cardRow(item, m_localeName);
 }
 
 QqMusicSection* QqMusicPageController::songSection(const QString& id, const QString& title,
@@ -270,8 +270,8 @@ QqMusicSection* QqMusicPageController::squareSection(const QString& id, const QS
     if (items.isEmpty()) return nullptr;
     m_sections.insert(id, items);
     m_sectionKinds.insert(id, QStringLiteral("square"));
-    return QqMusicSection::squares(QqMusicListRules::squareRow(id, ui(title), items, lines, more, scale(), m_localeName),
-                                   items, 0, this);
+    return QqMusicSection::squares({.id = id, .title = ui(title), .more = more}, items, lines, scale(), m_localeName,
+                                   this);
 }
 
 QqMusicSection* QqMusicPageController::mvSection(const QString& id, const QString& title, const QList<QqMusicItem>& items) {

@@ -1,11 +1,11 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/platform/streaming_page_source.h"
+#include "features/qq_music/presentation/qq_music_list_rules.h"
 #include <QList>
 #include <QObject>
 #include <QQmlListProperty>
 #include <QString>
-#include <QVariantMap>
 #include <qqmlregistration.h>
 
 class StreamingRowModel;
@@ -13,8 +13,7 @@ class StreamingRowMarks;
 struct QqMusicItem;
 
 // One row of a QQ Music page (a song, cover, video or filter group): its
-// heading and measures typed, its tiles a row model whose records keep the
-// tile's own fields.
+// heading and measures typed, its tiles a row model of typed records.
 class APP_EXPORT QqMusicSection : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -38,8 +37,10 @@ public:
         int titleLines = 2;
     };
     QqMusicSection(Shape shape, QList<StreamingRow> rows, StreamingRowMarks* marks, QObject* parent);
-    // A row of cover tiles as `QqMusicListRules::squareRow` measured it, over the items it shows.
-    static QqMusicSection* squares(const QVariantMap& row, const QList<QqMusicItem>& items, double topGap, QObject* parent);
+    // A row of cover tiles over `items` (its id, title, more and gap in `shape`), as high
+    // and with the lines `QqMusicListRules::squareRow` measured.
+    static QqMusicSection* squares(Shape shape, const QList<QqMusicItem>& items, QqMusicListRules::SquareLines lines,
+                                   double scale, const QString& localeName, QObject* parent);
 
     QString sectionId() const { return m_shape.id; }
     QString kind() const { return m_shape.kind; }
