@@ -12,6 +12,25 @@ class StreamingRowModel;
 class StreamingRowMarks;
 struct QqMusicItem;
 
+// A chip's record: an audiobook category's place, icon and whether it opens; a filter
+// sheet's option whether it is the one chosen.
+struct APP_EXPORT QqMusicChipRecord {
+    Q_GADGET
+    QML_VALUE_TYPE(qqMusicChip)
+    Q_PROPERTY(int position MEMBER position)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(bool enabled MEMBER enabled)
+    Q_PROPERTY(bool selected MEMBER selected)
+
+public:
+    bool operator==(const QqMusicChipRecord&) const = default;
+
+    int position = 0;
+    QString icon;
+    bool enabled = false;
+    bool selected = false;
+};
+
 // One row of a QQ Music page (a song, cover, video or filter group): its
 // heading and measures typed, its tiles a row model of typed records.
 class APP_EXPORT QqMusicSection : public QObject {
@@ -78,7 +97,7 @@ class APP_EXPORT QqMusicTabView : public QObject {
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QQmlListProperty<QqMusicSection> sections READ sections NOTIFY changed)
-    // Chips: id and title (the audiobook categories' upper row, with their position, icon and enabled in record).
+    // Chips: id and title (the audiobook categories' upper row, a QqMusicChipRecord in record).
     Q_PROPERTY(StreamingRowModel* filters READ filters CONSTANT)
     // The audiobook categories' lower row.
     Q_PROPERTY(StreamingRowModel* lowerFilters READ lowerFilters CONSTANT)
