@@ -27,7 +27,8 @@ struct QqMusicRowRecord {
     // The recommend tab's cards: the for-you banner's caption, and whether the daily card opens.
     Q_PROPERTY(QString caption MEMBER caption)
     Q_PROPERTY(bool enabled MEMBER enabled)
-    // The home lanes' tiles: an audiobook and its line, a cover's play count and its extra lines.
+    // The tiles of the home lanes and the rank page: an audiobook and its line, a cover's play
+    // count and its extra lines.
     Q_PROPERTY(bool audiobook MEMBER audiobook)
     Q_PROPERTY(QString audiobookLine MEMBER audiobookLine)
     Q_PROPERTY(QString popularity MEMBER popularity)
