@@ -4,6 +4,7 @@
 #include "data/services/streaming/streaming_artwork_rules.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/streaming/streaming_playback_hooks.h"
+#include "fake_current_device.h"
 #include "features/apple_music/apple_music_service.h"
 #include "features/apple_music/domain/apple_music_playback_hooks.h"
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
@@ -53,13 +54,17 @@ struct AppStreamingServicesWithKugouEntry {
 // The app's four streaming services as its table registers them.
 struct AppStreamingServices {
     ApiService api;  // QQ Music's quality client; tests that ask it answer through a fake first
+    FakeCurrentDevice player;  // the player of a whole QQ Music
     StreamingServiceRegistry registry;
 
-    AppStreamingServices() {
+    AppStreamingServices() { addAll(std::make_unique<QqMusicService>(api)); }
+    // QQ Music whole on `clock`, as the root builds it: its hub decides a favourite's mark.
+    explicit AppStreamingServices(Clock& clock) { addAll(std::make_unique<QqMusicService>(api, clock, player)); }
+    void addAll(std::unique_ptr<QqMusicService> qq) {
         registry.add(std::make_unique<KugouMusicService>());
         registry.add(std::make_unique<AppleMusicService>());
         registry.add(std::make_unique<NeteaseMusicService>());
-        registry.add(std::make_unique<QqMusicService>(api));
+        registry.add(std::move(qq));
     }
     const StreamingPlaybackHookSet& hooks() const { return registry.playbackHookSet(); }
 };

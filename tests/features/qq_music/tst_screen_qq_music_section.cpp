@@ -73,6 +73,10 @@ private slots:
         s.qq.home.insert("userName", "");
         QVERIFY(s.pressAtRest("qq-recommend-retry"));
         QVERIFY(s.waitFor("qq-tile-rec:treasures-0", 10'000));
+        // A new release's cover carries its singer under the title.
+        QVERIFY(s.waitFor("qq-tile-rec:releases-0"));
+        QCOMPARE(QuickItems::visibleTexts(s.item("qq-tile-rec:releases-0"), QRegularExpression(".")),
+                 (QStringList{"Album 0", "Singer 0"}));
         QCOMPARE(s.text("qq-daily-title"), s.ui(u"每日30首"_qs));
         QCOMPARE(s.text("qq-daily-caption"), s.ui(u"每日更新"_qs));
         s.player.clearLog();

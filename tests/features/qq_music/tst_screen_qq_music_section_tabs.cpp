@@ -1,3 +1,4 @@
+#include "features/qq_music/presentation/qq_music_page_views.h"
 #include "grid_columns.h"
 #include "qq_music_section_stage.h"
 
@@ -118,6 +119,13 @@ private slots:
         QVERIFY(s.waitFor("qq-library-page-audiobooks"));
         QVERIFY(s.pressAtRest("qq-listing-back"));
         QTRY_VERIFY(!s.item("qq-library-page-audiobooks"));
+        // The lower row's first chip is the fourth category; the last, without a number, takes no press.
+        QVERIFY(s.pressAtRest("qq-category-3"));
+        QTRY_COMPARE(s.lastRouteProperties().value("categoryId").toInt(), 4);
+        QVERIFY(s.waitFor("qq-library-page-audiobooks"));
+        QVERIFY(s.pressAtRest("qq-listing-back"));
+        QTRY_VERIFY(!s.item("qq-library-page-audiobooks"));
+        QVERIFY(!s.item("qq-category-4")->property("record").value<QqMusicChipRecord>().enabled);
         // A rank heading leads to its listing only by a number: "abc" stays put.
         QVERIFY(s.waitFor("qq-section-heading-ab:rank:1"));
         QVERIFY(s.scrollTo("qq-audiobook-list", "qq-section-heading-ab:rank:0"));

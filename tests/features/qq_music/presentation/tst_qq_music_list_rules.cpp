@@ -1,7 +1,11 @@
 #include "features/qq_music/presentation/qq_music_list_rules.h"
+#include "features/qq_music/domain/qq_music_row_record.h"
 #include "features/qq_music/presentation/qq_music_page_source.h"
+#include "features/qq_music/presentation/qq_music_page_views.h"
+#include "features/qq_music/presentation/qq_music_row_marks.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QAbstractItemModelTester>
+#include <QStringList>
 #include <QJsonArray>
 #include <QTest>
 
@@ -100,6 +104,54 @@ private slots:
         QCOMPARE(QqMusicListRules::visibleTags({" rock", "rock", "", "  ", "jazz", "rock "}), (QStringList{"rock", "jazz"}));
     }
 
+    // A row of cover tiles hands each tile the lines its section asks for, and its play count
+    // only where the section shows one (the rank page).
+    void squareTilesCarryTheirLines_data() {
+        QTest::addColumn<bool>("metadata");
+        QTest::addColumn<bool>("artistAndDescription");
+        QTest::addColumn<bool>("description");
+        QTest::addColumn<bool>("popularity");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("titleLines");
+        QTest::newRow("title alone") << false << false << false << false << QStringList() << 2;
+        QTest::newRow("zone: the singer") << true << false << false << false << QStringList{"Singer"} << 1;
+        QTest::newRow("ai lists: the description on one line") << false << false << true << false
+                                                                << QStringList{"one two"} << 1;
+        QTest::newRow("new releases: singer, then description") << false << true << false << false
+                                                                << QStringList{"Singer", "one two"} << 1;
+        QTest::newRow("ranks: description and play count") << false << false << true << true
+                                                           << QStringList{"one two"} << 1;
+    }
+    void squareTilesCarryTheirLines() {
+        QFETCH(bool, metadata);
+        QFETCH(bool, artistAndDescription);
+        QFETCH(bool, description);
+        QFETCH(bool, popularity);
+        QFETCH(QStringList, lines);
+        QFETCH(int, titleLines);
+        const QqMusicItem album = QqMusicItem::fromJson(
+            QJsonObject{{"resourceType", "album"}, {"albumId", "3"}, {"title", "Record"}, {"artist", "Singer"},
+                        {"subtitle", "one\ntwo"}, {"popularity", " 1.2万 "}});
+        const QqMusicItem bare =
+            QqMusicItem::fromJson(QJsonObject{{"resourceType", "album"}, {"albumId", "4"}, {"title", "Bare"}});
+        QObject owner;
+        const QqMusicListRules::SquareLines asked{.metadata = metadata, .artistAndDescription = artistAndDescription,
+                                                  .description = description, .popularity = popularity};
+        const QqMusicSection* row =
+            QqMusicSection::squares({.id = "rec:x", .title = "X"}, {album, bare}, asked, 1, "zh_CN", &owner);
+        QCOMPARE(row->kind(), QString("square"));
+        QCOMPARE(row->titleLines(), titleLines);
+        QCOMPARE(row->items()->rowCount(), 2);
+        const auto shown = row->items()->recordAt(0).value<QqMusicRowRecord>();
+        QCOMPARE(shown.title, QString("Record"));
+        QCOMPARE(shown.lines, lines);
+        QCOMPARE(shown.popularity, popularity ? QString("1.2万") : QString());
+        // A tile with nothing to add shows its title alone; the row is as high as its tallest tile.
+        QCOMPARE(row->items()->recordAt(1).value<QqMusicRowRecord>().lines, QStringList());
+        const QqMusicSection* bareRow = QqMusicSection::squares({.id = "rec:y"}, {bare}, asked, 1, "zh_CN", &owner);
+        QCOMPARE(row->height() > bareRow->height(), !lines.isEmpty());
+    }
+
     // A fresh first page replaces the rows; a further page changes the repeated rows in place and appends.
     void modelShowsMergedPages() {
         StreamingRowModel model;
@@ -108,8 +160,9 @@ private slots:
         const auto rows = [](const QList<QqMusicItem>& items) {
             StreamingPage out;
             for (const QqMusicItem& i : items) {
-                const QVariantMap map = QqMusicListRules::itemRow(i, "zh_CN");
-                out.rows.append({map.value("key").toString(), i.title, {}, {}, {}, false, map});
+                StreamingRow row = QqMusicRows::songRow(i, true, QStringLiteral("zh_CN"));
+                row.id = QqMusicListRules::detailItemKey(i);
+                out.rows.append(row);
             }
             out.hasMore = true;
             return out;
@@ -130,7 +183,7 @@ private slots:
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(model.rowCount(), 4);
         QCOMPARE(model.data(model.index(1), StreamingRowModel::TitleRole).toString(), QString("b new"));
-        QCOMPARE(model.recordAt(3).toMap().value("key").toString(), QString("song:4"));
+        QCOMPARE(model.recordAt(3).value<QqMusicRowRecord>().key, QString("song:4"));
         // A shorter fresh page leaves no rows of the old one behind.
         *next = rows({qqListSong("9", "z")});
         model.reload();
@@ -139,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQqMusicListRules)
+QTEST_MAIN(TestQqMusicListRules)
 #include "tst_qq_music_list_rules.moc"

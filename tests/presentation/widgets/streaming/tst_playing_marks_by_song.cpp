@@ -93,7 +93,7 @@ private slots:
         QFETCH(SameTitlePair, rows);
         QFETCH(int, marked);
         FakeClock clock;
-        AppStreamingServices services;
+        AppStreamingServices services(clock);
         MusicProvider music{clock};
         music.setPlaybackHooks(services.hooks());
         music.apply([&](PlaybackRules& r) {
@@ -122,8 +122,8 @@ private slots:
             row.title = kSameTitle;
             row.subtitle = QStringLiteral("Band");
             row.record = typedApple ? value : QVariant(record);
-            // QQ Music's own lists give the row its identity from the song.
-            if (kind == u"qqMusic") row = QqMusicRows::row(QqMusicItem::fromJson(QJsonObject::fromVariantMap(record)), {});
+            // QQ Music's home lanes give the tile its identity from the song, its ids in the typed record.
+            if (kind == u"qqMusic") row = QqMusicRows::cardRow(QqMusicItem::fromJson(QJsonObject::fromVariantMap(record)), {});
             if (page == u"qq typed") {
                 // The list pages' rows carry the song in their typed record.
                 const StreamingRow typed =

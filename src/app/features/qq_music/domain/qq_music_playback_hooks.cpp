@@ -19,14 +19,10 @@ QStringList QqMusicPlaybackHooks::rowSongKeys(const QVariant& record) const {
         const QString value = raw.trimmed();
         return value.isEmpty() ? std::nullopt : Text(value);
     };
-    if (record.metaType() == QMetaType::fromType<QqMusicRowRecord>()) {
-        const auto song = record.value<QqMusicRowRecord>();
-        return QqMusicTrackIdentity::itemKeys(text(song.songId), text(song.songMid));
-    }
-    // The lists not yet on the typed record (the home's lanes, the listings) carry a map.
-    const QVariantMap song = record.toMap();
-    return QqMusicTrackIdentity::itemKeys(text(song.value(QStringLiteral("songId")).toString()),
-                                          text(song.value(QStringLiteral("songMid")).toString()));
+    // Every QQ Music row carries the typed record; anything else names no song.
+    if (record.metaType() != QMetaType::fromType<QqMusicRowRecord>()) return {};
+    const auto song = record.value<QqMusicRowRecord>();
+    return QqMusicTrackIdentity::itemKeys(text(song.songId), text(song.songMid));
 }
 
 namespace {

@@ -11,7 +11,7 @@ public:
     Text songId(const ThirdPartyMusicInfo& track) const override;
     // A row's song matches the player's by id or by mid; the player may name its song by the bare mid.
     QStringList songKeys(const ThirdPartyMusicInfo& track) const override;
-    // A row's record carries the song's "songId" and "songMid".
+    // A row's typed record (`QqMusicRowRecord`) names its song's id and mid.
     QStringList rowSongKeys(const QVariant& record) const override;
 
     // The favourite and the karaoke page name the song by its identity, from the path or the player's media id.

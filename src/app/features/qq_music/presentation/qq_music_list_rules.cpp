@@ -1,10 +1,7 @@
 #include "features/qq_music/presentation/qq_music_list_rules.h"
 #include "features/qq_music/presentation/qq_music_page_rules.h"
-#include "presentation/l10n/hardcoded_ui_text.h"
-#include "presentation/l10n/ui_text_context.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 #include <cmath>
 
@@ -104,63 +101,30 @@ QString coverSource(const QString& url) {
     return u.startsWith(u"http://") || u.startsWith(u"https://") ? ArtworkImageProvider::imageSource(u) : QString();
 }
 
-QStringList rowFields() {
-    return {QStringLiteral("key"),        QStringLiteral("kind"),        QStringLiteral("title"),
-            QStringLiteral("secondary"),  QStringLiteral("cover"),       QStringLiteral("vip"),
-            QStringLiteral("qualityTag"), QStringLiteral("playable"),    QStringLiteral("audiobook"),
-            QStringLiteral("available"),  QStringLiteral("audiobookLine"), QStringLiteral("metadata"),
-            QStringLiteral("artist"),     QStringLiteral("description"), QStringLiteral("popularity"),
-            QStringLiteral("identity")};
-}
-
-QVariantMap itemRow(const QqMusicItem& item, const QString& localeName) {
-    const bool audiobook = item.resourceType.trimmed().toLower() == u"audiobook";
-    return {{"key", detailItemKey(item)},
-            {"kind", item.resourceType.trimmed().toLower()},
-            {"title", item.title},
-            {"secondary", item.secondaryText()},
-            {"cover", coverSource(item.artworkUrl)},
-            {"vip", item.vip},
-            {"qualityTag", localizeHardcodedUiText(UiTextContext::forLocale(QLocale(localeName)), item.qualityTag)},
-            {"playable", item.isPlayable()},
-            {"audiobook", audiobook},
-            {"available", audiobook || item.isPlayable()},
-            {"audiobookLine", audiobook ? QqMusicPageRules::audiobookMetadata(item, localeName) : QString()},
-            {"metadata", QqMusicPageRules::squareMetadata(item)},
-            {"artist", item.artist},
-            {"description", QString(item.subtitle).replace(u'\n', u' ')},
-            {"popularity", item.popularity.trimmed()},
-            {"identity", item.songIdentity().value_or(QString())}};
-}
-
-QVariantMap squareRow(const QString& id, const QString& title, const QList<QqMusicItem>& items, SquareLines lines,
-                      bool more, double s, const QString& localeName) {
-    const int titleLines = lines.metadata || lines.artistAndDescription || lines.description ? 1 : 2;
+SquareRow squareRow(const QList<QqMusicItem>& items, SquareLines lines, double s) {
+    SquareRow out;
+    out.titleLines = lines.metadata || lines.artistAndDescription || lines.description ? 1 : 2;
     const auto lineHeight = [&](const QString& text) {
         return QqMusicPageRules::measuredTextHeight(text, 14 * s, 152 * s, 1) + 2 * s;
     };
     double tallest = 0;
-    QVariantList shown;
     for (const QqMusicItem& item : items) {
-        QVariantMap m = itemRow(item, localeName);
         QStringList extra;
-        if (lines.metadata && !QqMusicPageRules::squareMetadata(item).isEmpty())
-            extra.append(QqMusicPageRules::squareMetadata(item));
-        const QString description = m.value("description").toString();
+        const QString metadata = QqMusicPageRules::squareMetadata(item);
+        if (lines.metadata && !metadata.isEmpty()) extra.append(metadata);
+        const QString description = QString(item.subtitle).replace(u'\n', u' ');
         if (lines.description && !description.isEmpty()) extra.append(description);
         if (lines.artistAndDescription) {
             if (!item.artist.isEmpty()) extra.append(item.artist);
             if (!description.isEmpty()) extra.append(description);
         }
-        double h = QqMusicPageRules::measuredTextHeight(item.title, 14 * s, 152 * s, titleLines, 1.25) + 160 * s;
+        double h = QqMusicPageRules::measuredTextHeight(item.title, 14 * s, 152 * s, out.titleLines, 1.25) + 160 * s;
         for (const QString& line : std::as_const(extra)) h += lineHeight(line);
         tallest = std::max(tallest, h);
-        m.insert("lines", extra);
-        if (!lines.popularity) m.insert("popularity", QString());
-        shown.append(m);
+        out.lines.append(extra);
     }
-    return {{"id", id}, {"kind", "square"}, {"title", title}, {"items", shown}, {"more", more},
-            {"titleLines", titleLines}, {"height", std::ceil(tallest) + 1}};
+    out.height = std::ceil(tallest) + 1;
+    return out;
 }
 
 QStringList visibleTags(const QStringList& tags) {

@@ -3,10 +3,10 @@
 #include "features/qq_music/data/qq_music_pages.h"
 #include <QList>
 #include <QString>
-#include <QVariantMap>
+#include <QStringList>
 
 // How the QQ Music detail and listing pages key, merge and draw their rows.
-// Pure: the controllers decide with these, the QML draws the maps.
+// Pure: the controllers decide with these.
 namespace QqMusicListRules {
 // The key a detail page (album, playlist, rank, singer songs) merges its pages by.
 APP_EXPORT QString detailItemKey(const QqMusicItem& item);
@@ -38,17 +38,18 @@ APP_EXPORT QqMusicContentDetailData mergeDetailPage(const QqMusicContentDetailDa
 // A cover as the rows load it: network addresses through the artwork provider, else none.
 APP_EXPORT QString coverSource(const QString& url);
 
-// The fields of a song, album, playlist or singer row; `rowFields()` lists them.
-APP_EXPORT QVariantMap itemRow(const QqMusicItem& item, const QString& localeName);
-APP_EXPORT QStringList rowFields();
-
 // The extra lines a row of cover tiles shows under each title.
 struct SquareLines {
     bool metadata = false, artistAndDescription = false, description = false, popularity = false;
 };
-// A row of cover tiles: its items' rows with their lines, and the row as high as its tallest tile.
-APP_EXPORT QVariantMap squareRow(const QString& id, const QString& title, const QList<QqMusicItem>& items,
-                                 SquareLines lines, bool more, double scale, const QString& localeName);
+// A row of cover tiles as measured: each tile's extra lines, the lines of its titles, and
+// its height, that of its tallest tile.
+struct SquareRow {
+    QList<QStringList> lines;
+    int titleLines = 2;
+    double height = 0;
+};
+APP_EXPORT SquareRow squareRow(const QList<QqMusicItem>& items, SquareLines lines, double scale);
 
 // Trimmed, blank ones and repeats left out, in their first order.
 APP_EXPORT QStringList visibleTags(const QStringList& tags);

@@ -249,7 +249,7 @@ void QqMusicPageController::selectPlaylistFilter(const QString& filterId) {
 // ---- what the tabs show ----------------------------------------------------------------------
 
 StreamingRow QqMusicPageController::itemRow(const QqMusicItem& item) const {
-    return QqMusicRows::row(item, QqMusicListRules::itemRow(item, m_localeName));
+    return QqMusicRows::cardRow(item, m_localeName);
 }
 
 QqMusicSection* QqMusicPageController::songSection(const QString& id, const QString& title,
@@ -270,8 +270,8 @@ QqMusicSection* QqMusicPageController::squareSection(const QString& id, const QS
     if (items.isEmpty()) return nullptr;
     m_sections.insert(id, items);
     m_sectionKinds.insert(id, QStringLiteral("square"));
-    return QqMusicSection::squares(QqMusicListRules::squareRow(id, ui(title), items, lines, more, scale(), m_localeName),
-                                   items, 0, this);
+    return QqMusicSection::squares({.id = id, .title = ui(title), .more = more}, items, lines, scale(), m_localeName,
+                                   this);
 }
 
 QqMusicSection* QqMusicPageController::mvSection(const QString& id, const QString& title, const QList<QqMusicItem>& items) {
@@ -442,10 +442,11 @@ void QqMusicPageController::buildAudiobooks() {
     const qsizetype half = (d.categories.size() + 1) / 2;
     for (qsizetype i = 0; i < d.categories.size(); ++i) {
         const QqMusicAudiobookCategory& cat = d.categories.at(i);
-        const QVariantMap record{{"position", int(i)},
-                                 {"icon", QqMusicPageRules::audiobookCategoryIcon(int(i))},
-                                 {"enabled", QqMusicPageRules::audiobookCategoryNumber(cat).has_value()}};
-        (i < half ? upper : lower).append(StreamingRow{.id = QString::number(i), .title = cat.name, .record = record});
+        const QqMusicChipRecord record{.position = int(i),
+                                       .icon = QqMusicPageRules::audiobookCategoryIcon(int(i)),
+                                       .enabled = QqMusicPageRules::audiobookCategoryNumber(cat).has_value()};
+        (i < half ? upper : lower)
+            .append(StreamingRow{.id = QString::number(i), .title = cat.name, .record = QVariant::fromValue(record)});
     }
     qqPageRows(m_audiobooks->filters(), std::move(upper));
     qqPageRows(m_audiobooks->lowerFilters(), std::move(lower));
@@ -635,7 +636,7 @@ void QqMusicPageController::openFilterSheet() {
 void QqMusicPageController::buildSheet() {
     QList<QqMusicSection*> groups;
     const auto chip = [](const QString& value, const QString& title, bool selected) {
-        return StreamingRow{.id = value, .title = title, .record = QVariantMap{{"selected", selected}}};
+        return StreamingRow{.id = value, .title = title, .record = QVariant::fromValue(QqMusicChipRecord{.selected = selected})};
     };
     const auto group = [&](const QString& id, const QString& title, QList<StreamingRow> options) {
         groups.append(new QqMusicSection({.id = id, .title = title}, std::move(options), nullptr, this));

@@ -10,19 +10,22 @@ QqMusicSection::QqMusicSection(Shape shape, QList<StreamingRow> rows, StreamingR
     m_items->setRows(std::move(rows));
 }
 
-QqMusicSection* QqMusicSection::squares(const QVariantMap& row, const QList<QqMusicItem>& items, double topGap,
-                                        QObject* parent) {
-    const QVariantList shown = row.value(QStringLiteral("items")).toList();
+QqMusicSection* QqMusicSection::squares(Shape shape, const QList<QqMusicItem>& items, QqMusicListRules::SquareLines lines,
+                                        double scale, const QString& localeName, QObject* parent) {
+    const QqMusicListRules::SquareRow measured = QqMusicListRules::squareRow(items, lines, scale);
     QList<StreamingRow> rows;
-    for (qsizetype i = 0; i < items.size() && i < shown.size(); ++i)
-        rows.append(QqMusicRows::row(items.at(i), shown.at(i).toMap()));
-    Shape shape{.id = row.value(QStringLiteral("id")).toString(),
-                .kind = QStringLiteral("square"),
-                .title = row.value(QStringLiteral("title")).toString(),
-                .more = row.value(QStringLiteral("more")).toBool(),
-                .height = row.value(QStringLiteral("height")).toDouble(),
-                .topGap = topGap,
-                .titleLines = row.value(QStringLiteral("titleLines")).toInt()};
+    rows.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        StreamingRow row = QqMusicRows::cardRow(items.at(i), localeName);
+        auto record = row.record.value<QqMusicRowRecord>();
+        record.lines = measured.lines.at(i);
+        if (!lines.popularity) record.popularity.clear();
+        row.record = QVariant::fromValue(record);
+        rows.append(std::move(row));
+    }
+    shape.kind = QStringLiteral("square");
+    shape.height = measured.height;
+    shape.titleLines = measured.titleLines;
     return new QqMusicSection(std::move(shape), std::move(rows), nullptr, parent);
 }
 

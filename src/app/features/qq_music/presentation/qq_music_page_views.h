@@ -1,20 +1,38 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/platform/streaming_page_source.h"
+#include "features/qq_music/presentation/qq_music_list_rules.h"
 #include <QList>
 #include <QObject>
 #include <QQmlListProperty>
 #include <QString>
-#include <QVariantMap>
 #include <qqmlregistration.h>
 
 class StreamingRowModel;
 class StreamingRowMarks;
 struct QqMusicItem;
 
+// A chip's record: an audiobook category's place, icon and whether it opens; a filter
+// sheet's option whether it is the one chosen.
+struct APP_EXPORT QqMusicChipRecord {
+    Q_GADGET
+    QML_VALUE_TYPE(qqMusicChip)
+    Q_PROPERTY(int position MEMBER position)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(bool enabled MEMBER enabled)
+    Q_PROPERTY(bool selected MEMBER selected)
+
+public:
+    bool operator==(const QqMusicChipRecord&) const = default;
+
+    int position = 0;
+    QString icon;
+    bool enabled = false;
+    bool selected = false;
+};
+
 // One row of a QQ Music page (a song, cover, video or filter group): its
-// heading and measures typed, its tiles a row model whose records keep the
-// tile's own fields.
+// heading and measures typed, its tiles a row model of typed records.
 class APP_EXPORT QqMusicSection : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -38,8 +56,10 @@ public:
         int titleLines = 2;
     };
     QqMusicSection(Shape shape, QList<StreamingRow> rows, StreamingRowMarks* marks, QObject* parent);
-    // A row of cover tiles as `QqMusicListRules::squareRow` measured it, over the items it shows.
-    static QqMusicSection* squares(const QVariantMap& row, const QList<QqMusicItem>& items, double topGap, QObject* parent);
+    // A row of cover tiles over `items` (its id, title, more and gap in `shape`), as high
+    // and with the lines `QqMusicListRules::squareRow` measured.
+    static QqMusicSection* squares(Shape shape, const QList<QqMusicItem>& items, QqMusicListRules::SquareLines lines,
+                                   double scale, const QString& localeName, QObject* parent);
 
     QString sectionId() const { return m_shape.id; }
     QString kind() const { return m_shape.kind; }
@@ -77,7 +97,7 @@ class APP_EXPORT QqMusicTabView : public QObject {
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QQmlListProperty<QqMusicSection> sections READ sections NOTIFY changed)
-    // Chips: id and title (the audiobook categories' upper row, with their position, icon and enabled in record).
+    // Chips: id and title (the audiobook categories' upper row, a QqMusicChipRecord in record).
     Q_PROPERTY(StreamingRowModel* filters READ filters CONSTANT)
     // The audiobook categories' lower row.
     Q_PROPERTY(StreamingRowModel* lowerFilters READ lowerFilters CONSTANT)

@@ -72,10 +72,10 @@ void QqMusicRankController::rebuild() {
     if (m_ranks)
         for (qsizetype i = 0; i < m_ranks->groups.size(); ++i) {
             const QqMusicRankGroup& g = m_ranks->groups.at(i);
-            const QVariantMap row = QqMusicListRules::squareRow(QStringLiteral("rank:%1").arg(i), g.title, g.items,
-                                                                {.description = true, .popularity = true}, false,
-                                                                scale(), m_localeName);
-            sections.append(QqMusicSection::squares(row, g.items, i == 0 ? 12 : 28, this));
+            const QqMusicSection::Shape shape{.id = QStringLiteral("rank:%1").arg(i), .title = g.title,
+                                              .topGap = i == 0 ? 12. : 28.};
+            sections.append(QqMusicSection::squares(shape, g.items, {.description = true, .popularity = true}, scale(),
+                                                    m_localeName, this));
         }
     m_sections.replace(std::move(sections));
     emit changed();

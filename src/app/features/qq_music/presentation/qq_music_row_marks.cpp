@@ -3,6 +3,7 @@
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/data/qq_music_item.h"
 #include "features/qq_music/presentation/qq_music_list_rules.h"
+#include "features/qq_music/presentation/qq_music_page_rules.h"
 #include "features/qq_music/presentation/qq_music_page_services.h"
 #include "features/qq_music/qq_music_service.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
@@ -12,25 +13,6 @@
 #include <QPointer>
 
 namespace QqMusicRows {
-StreamingRow row(const QqMusicItem& item, QVariantMap shown) {
-    shown.insert(QStringLiteral("songId"), item.songId);
-    shown.insert(QStringLiteral("songMid"), item.songMid);
-    StreamingRow out;
-    out.id = item.songIdentity().value_or(QqMusicListRules::detailItemKey(item));
-    out.title = item.title;
-    out.subtitle = item.secondaryText();
-    out.cover = shown.value(QStringLiteral("cover")).toString();
-    out.record = shown;
-    return out;
-}
-
-QList<StreamingRow> rows(const QList<QqMusicItem>& items, const QString& localeName) {
-    QList<StreamingRow> out;
-    out.reserve(items.size());
-    for (const QqMusicItem& item : items) out.append(row(item, QqMusicListRules::itemRow(item, localeName)));
-    return out;
-}
-
 StreamingRow songRow(const QqMusicItem& item, bool available, const std::optional<QString>& localeName) {
     QqMusicRowRecord record;
     record.key = QqMusicListRules::detailItemKey(item);
@@ -51,6 +33,18 @@ StreamingRow songRow(const QqMusicItem& item, bool available, const std::optiona
     out.subtitle = record.secondary;
     out.cover = record.cover;
     out.quality = record.qualityTag;
+    out.record = QVariant::fromValue(record);
+    return out;
+}
+
+StreamingRow cardRow(const QqMusicItem& item, const QString& localeName) {
+    const bool audiobook = item.resourceType.trimmed().toLower() == u"audiobook";
+    StreamingRow out = songRow(item, audiobook || item.isPlayable(), localeName);
+    auto record = out.record.value<QqMusicRowRecord>();
+    record.audiobook = audiobook;
+    if (audiobook) record.audiobookLine = QqMusicPageRules::audiobookMetadata(item, localeName);
+    record.popularity = item.popularity.trimmed();
+    out.id = item.songIdentity().value_or(record.key);
     out.record = QVariant::fromValue(record);
     return out;
 }

@@ -6,23 +6,21 @@
 #include "presentation/widgets/streaming/streaming_row_marks.h"
 #include <QCoroTask>
 #include <QPointer>
-#include <QVariantMap>
 #include <optional>
 
 class QqMusicPageServices;
 class StreamingSongActions;
 struct QqMusicItem;
 
-// A QQ Music item as the shared lists carry it: the song's identity (else the
-// item's key) as id, the tile's own fields (`shown`) and the song's id and mid
-// in its record.
+// A QQ Music item as the shared lists carry it, with its typed record.
 namespace QqMusicRows {
-APP_EXPORT StreamingRow row(const QqMusicItem& item, QVariantMap shown);
-APP_EXPORT QList<StreamingRow> rows(const QList<QqMusicItem>& items, const QString& localeName);
 // An item as a list page's row: its typed record, and the song's identity as id while it
 // may be played here (`available`), none otherwise. The quality tag in the words of
 // `localeName`; none: as the player gave it.
 APP_EXPORT StreamingRow songRow(const QqMusicItem& item, bool available, const std::optional<QString>& localeName);
+// An item as a home lane's tile: known by the song's identity, else by the item's key;
+// an audiobook is available (it opens) and carries its line.
+APP_EXPORT StreamingRow cardRow(const QqMusicItem& item, const QString& localeName);
 // The song sheet's road a list page hands its rows' ⋮ (none without a service).
 APP_EXPORT StreamingSongActions* songActions(QqMusicPageServices* services);
 // Whether the player's QQ Music is signed in, before a play goes out: not signed in (or its

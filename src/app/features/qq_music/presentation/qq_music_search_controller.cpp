@@ -311,15 +311,16 @@ QCoro::Task<Outcome<StreamingPage>> QqMusicSearchController::fetchMore(int tab) 
 // ---- what is shown ------------------------------------------------------------------------
 
 StreamingRow QqMusicSearchController::rowOf(int tab, const QqMusicItem& item) const {
-    if (tab == song) {
-        // The typed song row, known by the hit's key as the other tabs' hits are.
-        StreamingRow row = QqMusicRows::songRow(item, item.isPlayable(), m_localeName);
-        row.id = QqMusicListRules::detailItemKey(item);
-        return row;
+    // Every tab's hit is known by its key; only a song's names the song the player's is matched to.
+    StreamingRow row = QqMusicRows::songRow(item, item.isPlayable(), m_localeName);
+    row.id = QqMusicListRules::detailItemKey(item);
+    if (tab != song) {
+        auto record = row.record.value<QqMusicRowRecord>();
+        record.songId.clear();
+        record.songMid.clear();
+        row.record = QVariant::fromValue(record);
     }
-    const QVariantMap map = QqMusicListRules::itemRow(item, m_localeName);
-    return {map.value("key").toString(), item.title, map.value("secondary").toString(), map.value("cover").toString(),
-            map.value("qualityTag").toString(), false, map};
+    return row;
 }
 
 void QqMusicSearchController::rebuild() {
