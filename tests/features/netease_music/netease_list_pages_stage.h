@@ -192,6 +192,12 @@ struct ListPages {
         if (kind.playsAll) QVERIFY(!s.item(u"netease-detail-play-all"_qs)->isEnabled());
         QVERIFY(s.waitAtRest(kind.prefix + u"-retry"_qs));
         QVERIFY(!s.shot(u"netease_list_failed_"_qs + suffix).isEmpty());
+        // The artist page's tabs start at the leading edge, its songs first: the right one in Arabic.
+        if (kindName == u"artist") {
+            const QString off = QuickItems::notFromLeadingEdge(
+                s.window, {s.item(u"netease-artist-tab-0"_qs), s.item(u"netease-artist-tab-1"_qs)}, 24, locale == u"ar");
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+        }
 
         // Retry loads the first page (the platform is asked again), and Play All comes back.
         const int asked = s.openApi.requestCount(kind.firstPaths.first());

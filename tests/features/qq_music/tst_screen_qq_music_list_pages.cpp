@@ -207,6 +207,13 @@ private slots:
         QVERIFY(QuickItems::waitAtRest(shell.window));
         if (!page.playAll.isEmpty()) QVERIFY(!shell.item(page.playAll)->isEnabled());
         QVERIFY(!shell.shot("qq_list_failed_" + suffix).isEmpty());
+        // The singer page's tabs start at the leading edge, its songs first: the right one in Arabic.
+        if (kind == u"singer") {
+            const double margin = 24 * shell.item(page.page)->property("sc").toDouble();
+            const QString off = QuickItems::notFromLeadingEdge(
+                shell.window, {shell.item("qq-artist-tab-0"), shell.item("qq-artist-tab-1")}, margin, locale == u"ar");
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+        }
         if (!page.playAll.isEmpty()) QMetaObject::invokeMethod(controller, "playAll");
         QCOMPARE(plays(shell), 0);
 

@@ -265,6 +265,10 @@ private slots:
         QVERIFY(s.openTab(size, 3, "artists-row-0"));
         QVERIFY(s.open("artists-row-0", "artist-detail-page"));
         QVERIFY(s.waitFor("artist-song-2"));
+        // The tabs start at the leading edge, the songs first: the right one in Arabic.
+        const QString off = QuickItems::notFromLeadingEdge(s.window, {s.item("artist-tab-0"), s.item("artist-tab-1")}, 48,
+                                                           language == u"ar");
+        QVERIFY2(off.isEmpty(), qPrintable(off));
         const QList<FakeMusicLibrary::Song> songs = s.albums.artistSongs(artist);
         for (int i = 0; i < 3; ++i) {
             QQuickItem* row = s.item("artist-song-" + QString::number(i));

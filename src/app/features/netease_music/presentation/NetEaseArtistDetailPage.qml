@@ -83,7 +83,9 @@ Item {
             }
             Row {
                 objectName: "netease-artist-tabs"
+                // As wide as the rows: a mirrored Row starts its tabs at the leading edge of that width.
                 x: 20
+                width: parent.width - 40
                 spacing: 24
                 Repeater {
                     model: [S.neteaseArtistSongsTab, S.neteaseAlbumLabel]

@@ -198,7 +198,9 @@ Item {
                 onSecondPressed: controller.toggleFollow()
             }
             Row {
+                // As wide as the rows: a mirrored Row starts its tabs at the leading edge of that width.
                 x: 20 * page.sc
+                width: parent.width - 40 * page.sc
                 spacing: 24 * page.sc
                 Repeater {
                     model: ["单曲", "专辑"]

@@ -55,7 +55,9 @@ Column {
 
     // Loading: three song rows, or a row of tiles.
     Row {
+        // Across the section: mirrored, the tiles start at the leading edge.
         x: 16
+        width: view.width - 32
         visible: view.section.body === "skeleton"
         spacing: 12
         Repeater {
