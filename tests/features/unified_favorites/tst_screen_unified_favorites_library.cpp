@@ -86,9 +86,11 @@ private slots:
         QVERIFY(s.home(size));
         QVERIFY(s.openHub());
         QVERIFY(s.waitFor("favorites-song-local_songs-0"));
-        QQuickItem* pages = s.item("favorites-song-pages-local_songs");
-        QTRY_COMPARE(pages->property("count").toInt(), 6);
+        // The section may be drawn again as its songs arrive: each read looks the strip up anew.
+        QTRY_COMPARE(s.item("favorites-song-pages-local_songs")->property("count").toInt(), 6);
         QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* pages = s.item("favorites-song-pages-local_songs");
+        QVERIFY(pages);
         const QRectF shown = pages->mapRectToScene(pages->boundingRect()).intersected(QRectF(QPointF(0, 0), QSizeF(size)));
         int whole = 0;
         QList<QQuickItem*> tiles;

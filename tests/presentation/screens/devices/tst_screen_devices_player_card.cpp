@@ -164,12 +164,10 @@ private slots:
         ConnectedShellStage s;
         QVERIFY(openCard(s, kCardRcaStatus));
         QQuickItem* list = s.item("deviceList");
-        QVERIFY(list && QuickItems::waitForFrame(s.window));
+        // A pull on a page still moving in is no pull; the drag takes a frame a step, as a hand's does.
+        QVERIFY(list && QuickItems::waitAtRest(s.window));
         s.player.clearLog();
-        const QPoint top = list->mapToScene(QPointF(list->width() / 2, 20)).toPoint();
-        QTest::mousePress(s.window, Qt::LeftButton, {}, top);
-        for (int i = 1; i <= 10; ++i) QTest::mouseMove(s.window, top + QPoint(0, 30 * i));
-        QTest::mouseRelease(s.window, Qt::LeftButton, {}, top + QPoint(0, 300));
+        QVERIFY(QuickItems::pullDown(s.window, "deviceList"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("pull-to-refresh-indicator"), 5000);
         QVERIFY(!s.shot("devices_pull_to_refresh").isEmpty());
         // Done once the player was asked again; the spinner goes with it.
