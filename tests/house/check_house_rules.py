@@ -332,7 +332,7 @@ ROW_MODEL_MEMBER = re.compile(r'\bStreamingRowModel\b\s*\*?\s*m_\w+')
 # count: (what one site is, ceiling today, goal)
 LIST_COUNTS = {
     'paged': (PAGED_SUBCLASS, 'a paging model of its own', 0, 0),
-    'recordmap': (RECORD_MAP, "a row's record read as a map", 2, 10),
+    'recordmap': (RECORD_MAP, "a row's record read as a map", 1, 10),
     'loading': (LOADING_PROPERTY, 'a loading flag of its own', 9, 10),
     'pending': (PENDING_TRACKER, 'a pending-play tracker of its own', 0, 0),
 }

@@ -75,14 +75,10 @@ StreamingRow AppleMusicRecentSongActions::rowOf(const AppleMusicItem& song) {
 
 QCoro::Task<Outcome<StreamingSongSheetAnswer>> AppleMusicRecentSongActions::openSongSheet(QPointer<QObject>, StreamingRow row,
                                                                                          StreamingSongSheetPlace) {
-    if (!m_sheets) co_return StreamingUnavailable::failure();
-    // The service's own rows (the section's, the hub's) carry the song whole.
-    if (const std::optional<AppleMusicRowRecord> record = AppleMusicRowRecord::of(row); record && record->queued) {
-        m_sheets->openSheet(*record->queued);
-        co_return StreamingSongSheetAnswer{};
-    }
-    // The global search's hits come as the catalogue's item, a map.
-    const AppleMusicItem song = AppleMusicItem::fromJson(QJsonObject::fromVariantMap(row.record.toMap()));
-    m_sheets->openSheet(AppleMusicDeviceHandOver::queueTrackOf(song, song.subtitle));
+    // Every row of the service (the section's, the hub's, a list's) carries its song whole in
+    // the typed record; the global search's hits open theirs through the search lane.
+    const std::optional<AppleMusicRowRecord> record = AppleMusicRowRecord::of(row);
+    if (!m_sheets || !record || !record->queued) co_return StreamingUnavailable::failure();
+    m_sheets->openSheet(*record->queued);
     co_return StreamingSongSheetAnswer{};
 }
