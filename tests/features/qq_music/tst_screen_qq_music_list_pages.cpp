@@ -233,6 +233,13 @@ private slots:
         if (!page.playAll.isEmpty()) QTRY_VERIFY(shell.item(page.playAll)->isEnabled());
         QVERIFY(QuickItems::waitAtRest(shell.window));
         QVERIFY(!shell.shot("qq_list_loaded_" + suffix).isEmpty());
+        if (kind == u"singer") {
+            // The description's chevron points the way the page reads.
+            QQuickItem* description = shell.item("qq_music_artist_description_entry");
+            QVERIFY(description);
+            const QString entry = description->property("text").toString();
+            QVERIFY2(entry.endsWith(locale == u"ar" ? u'‹' : u'›'), qPrintable(entry));
+        }
 
         // The next page fails: the rows stay, and the footer's Retry asks that page alone again.
         QQuickItem* list = shell.item(page.list);

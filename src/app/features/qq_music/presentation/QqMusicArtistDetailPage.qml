@@ -183,7 +183,8 @@ Item {
                 objectName: "qq_music_artist_description_entry"
                 visible: controller.description !== ""
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: ShellServices.uiText("艺人简介", S.localeName) + "  ›"
+                // The chevron points the way the page opens: to the left in a right-to-left language.
+                text: ShellServices.uiText("艺人简介", S.localeName) + (LayoutMirroring.enabled ? "  ‹" : "  ›")
                 color: "#B9BBBE"
                 font.pixelSize: 13 * page.sc
                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.openDescription() }

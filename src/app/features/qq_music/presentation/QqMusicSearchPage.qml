@@ -331,7 +331,7 @@ Item {
                             Text {
                                 objectName: "qq-search-more-" + section.tab
                                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                                text: page.ui("查看更多") + " ›"
+                                text: page.ui("查看更多") + (LayoutMirroring.enabled ? " ‹" : " ›")
                                 color: "#8D8E91"
                                 font.pixelSize: 13 * page.sc
                                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.selectTab(section.tab) }
