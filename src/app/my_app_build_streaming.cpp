@@ -88,11 +88,12 @@ void MyApp::Members::connectStreamingPlayback() {
         qq->useToasts(*m_toasts);
         // Its preparing mark ends on its own clock (the player's report, a refusal, 30 s): lists of
         // its songs outside its own pages (the search results) draw it again then.
-        if (StreamingPlayFeedback* feedback = qq->playFeedback())
+        // A hub card's or a search hit's play the player never starts is said in the window.
+        if (StreamingPlayFeedback* feedback = qq->playFeedback()) {
             QObject::connect(feedback, &StreamingPlayFeedback::changed, &m_streamingServices->playbackMarks(),
                              &StreamingPlaybackMarks::announce);
-        // A hub card's or a search hit's play the player never starts is said in the window.
-        if (StreamingPlayFeedback* feedback = qq->playFeedback()) feedback->sayIn(*m_toasts, *m_localeProvider);
+            feedback->sayIn(*m_toasts, *m_localeProvider);
+        }
     }
     // A NetEase song sent to the player stops "preparing" once the player reports it.
     if (auto* netease = m_streamingServices->service<NeteaseMusicService>()) {
