@@ -47,7 +47,11 @@ private:
 // The service's side: the sign-in check's answer and the player's answer to a play.
 class ScriptedRoad final : public StreamingListRoad {
 public:
-    QCoro::Task<Outcome<>> checkSignIn() override { co_return signIn; }
+    QCoro::Task<Outcome<>> checkSignIn() override {
+        // A sign-in read that takes its time, on the test's clock.
+        if (clock && signInMs > 0) co_await clock->sleep(signInMs);
+        co_return signIn;
+    }
     QCoro::Task<Outcome<>> playRow(StreamingRow row, int) override {
         played << row.id;
         co_return answer;
@@ -63,6 +67,7 @@ public:
     QStringList played;
     Clock* clock = nullptr;
     qint64 listAnswerMs = 0;
+    qint64 signInMs = 0;
 };
 
 // A service whose player names a song by what the rows keep in their records, not by their ids.
@@ -212,8 +217,12 @@ private slots:
                                     << "Sign in to this service on the player first." << true;
         QTest::newRow("sign-in lapsed") << int(OutcomeKind::LoginExpired) << none << qint64(0) << false << "idle"
                                         << "Your sign-in has expired. Sign in again on the player." << true;
-        QTest::newRow("check failed offline") << int(OutcomeKind::Connection) << none << qint64(0) << false << "idle"
-                                              << "Can't reach the service. Check your network and try again." << false;
+        // A sign-in read that fails proves nothing: the play goes, and the player's answer tells.
+        QTest::newRow("check failed offline") << int(OutcomeKind::Connection) << none << qint64(0) << true << "preparing"
+                                              << "" << false;
+        QTest::newRow("check failed, player refuses") << int(OutcomeKind::Failed) << int(OutcomeKind::ServerError)
+                                                      << qint64(0) << true << "idle"
+                                                      << "The service is unavailable right now. Try again later." << false;
     }
     void rowPlay() {
         QFETCH(int, signIn);
@@ -243,6 +252,31 @@ private slots:
         // The rest of the window adds no second word.
         s.clock.advance(StreamingPlayFeedback::kPendingLimitMs);
         QCOMPARE(told.size(), said.isEmpty() && mark != u"preparing" ? 0 : 1);
+    }
+
+    // A sign-in read that stays silent holds the play for the check's own few seconds, no more:
+    // then the play goes, and the player's 30 s window counts from that send, not from the tap.
+    void aSilentSignInReadHoldsThePlayBriefly() {
+        ListPageStage s;
+        s.road.signInMs = 3'600'000;
+        s.page->setTab(0);
+        QTRY_VERIFY(s.page->state()->loaded());
+        QSignalSpy told(s.page.get(), &StreamingListPage::said);
+        s.page->play(1);
+        QCOMPARE(s.markOf(1), u"preparing"_qs);
+        s.clock.advance(StreamingListPage::kSignInLimitMs - 1);
+        QCoreApplication::processEvents();
+        QVERIFY(s.road.played.isEmpty());
+        s.clock.advance(1);
+        QTRY_COMPARE(s.road.played, QStringList{u"a0-1"_qs});
+        QVERIFY(StreamingListPage::kSignInLimitMs <= 5'000);
+        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QCOMPARE(s.markOf(1), u"preparing"_qs);
+        QCOMPARE(told.size(), 0);
+        s.clock.advance(1);
+        QTRY_COMPARE(told.size(), 1);
+        QCOMPARE(told.first().first().toString(), u"The player didn't start the song. Try again."_qs);
+        QCOMPARE(s.markOf(1), u"idle"_qs);
     }
 
     // Play All: the list's first row prepares while the player is asked; a refusal, or a player

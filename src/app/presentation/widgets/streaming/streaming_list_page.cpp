@@ -1,5 +1,6 @@
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "core/async/detached_task.h"
+#include "core/async/timed_task.h"
 #include "core/log/log_categories.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
@@ -10,6 +11,10 @@
 StreamingListRoad::~StreamingListRoad() = default;
 
 QCoro::Task<Outcome<>> StreamingListRoad::checkSignIn() { co_return Outcome<>(); }
+
+bool StreamingListRoad::keepsPlayBack(const Outcome<>& check) {
+    return !check.ok() && (check.kind() == OutcomeKind::NotSignedIn || check.kind() == OutcomeKind::LoginExpired);
+}
 
 QCoro::Task<> StreamingListRoad::sheetAnswered(StreamingRow, StreamingSongSheetAnswer) { co_return; }
 
@@ -105,13 +110,28 @@ void StreamingListPage::retryMore() {
     if (!shown->moreFailure().isEmpty() && !shown->loadingMore()) shown->loadMore();
 }
 
-bool StreamingListPage::signedIn(const Outcome<>& check) {
-    if (check.ok()) return true;
-    qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingListPage] no play: ") + StreamingFailureText::keyFor(check.kind());
-    const OutcomeKind kind = check.kind();
-    if (kind == OutcomeKind::NotSignedIn || kind == OutcomeKind::LoginExpired) emit signInAsked();
-    emit said(StreamingFailureText::message(check.failure(), m_localeName));
-    return false;
+QCoro::Task<bool> StreamingListPage::mayPlay() {
+    QPointer<StreamingListPage> self(this);
+    // A read that fails or stays silent proves nothing about the sign-in: the player's answer to the play will.
+    const std::optional<Outcome<>> check =
+        co_await Async::withTimeout(m_road.checkSignIn(), m_feedback->clock(), kSignInLimitMs);
+    if (!self) co_return false;
+    if (!check) {
+        qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingListPage] no sign-in answer in time: the play goes");
+        co_return true;
+    }
+    if (check->ok()) co_return true;
+    const OutcomeKind kind = check->kind();
+    if (kind == OutcomeKind::Cancelled) co_return false;
+    if (!StreamingListRoad::keepsPlayBack(*check)) {
+        qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingListPage] sign-in unread (") +
+                                             StreamingFailureText::keyFor(kind) + QStringLiteral("): the play goes");
+        co_return true;
+    }
+    qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingListPage] no play: ") + StreamingFailureText::keyFor(kind);
+    emit signInAsked();
+    emit said(StreamingFailureText::message(check->failure(), m_localeName));
+    co_return false;
 }
 
 void StreamingListPage::play(int row) {
@@ -126,13 +146,14 @@ QCoro::Task<> StreamingListPage::runPlay(StreamingRow row, int index) {
     // The row prepares from the tap on; a sign-in the service lacks ends it without a word of its own.
     const quint64 token = m_feedback->begin(row.id);
     if (m_marks) m_marks->pendRow(row);
-    const Outcome<> check = co_await m_road.checkSignIn();
+    const bool may = co_await mayPlay();
     if (!self) co_return;
-    if (!check.ok()) {
+    if (!may) {
         m_feedback->drop(token);
-        signedIn(check);
         co_return;
     }
+    // The player's window counts from the send, not from the tap.
+    m_feedback->sent(token);
     const Outcome<> answer = co_await m_road.playRow(row, index);
     if (!self) co_return;
     // A late answer (past the window, or after a newer tap) says nothing.
@@ -147,8 +168,8 @@ void StreamingListPage::playAll() {
 QCoro::Task<> StreamingListPage::runPlayAll() {
     QPointer<StreamingListPage> self(this);
     const quint64 serial = ++m_playAllSerial;
-    const Outcome<> check = co_await m_road.checkSignIn();
-    if (!self || !signedIn(check)) co_return;
+    const bool may = co_await mayPlay();
+    if (!self || !may) co_return;
     // The list plays from its first row: that row prepares while the player is asked, and a
     // player silent for the whole window is said once, as a row's play is; a late answer says nothing.
     std::optional<StreamingRow> first;

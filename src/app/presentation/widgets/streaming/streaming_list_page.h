@@ -22,8 +22,11 @@ class StreamingRowModel;
 class APP_EXPORT StreamingListRoad {
 public:
     virtual ~StreamingListRoad();
-    // Ok, or why no play may go out (not signed in: the page asks to sign in).
+    // The service's sign-in read before a play. Only NotSignedIn or LoginExpired (the
+    // player's or the account's own answer) keeps the play back; any other failure lets it go.
     virtual QCoro::Task<Outcome<>> checkSignIn();
+    // Whether a sign-in read's answer keeps a play back.
+    static bool keepsPlayBack(const Outcome<>& check);
     // Hands `row` (at `index` of the shown list) to the player; its answer.
     virtual QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) = 0;
     virtual QCoro::Task<Outcome<>> playList() = 0;
@@ -59,6 +62,9 @@ class APP_EXPORT StreamingListPage : public QObject {
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
 
 public:
+    // How long a play waits for the sign-in read before it goes out anyway.
+    static constexpr qint64 kSignInLimitMs = 3'000;
+
     // One list per source; a page without tabs has one.
     StreamingListPage(Clock& clock, StreamingListRoad& road, std::vector<std::unique_ptr<StreamingPageSource>> sources,
                       QObject* parent = nullptr);
@@ -110,8 +116,8 @@ private:
     QCoro::Task<> runMore(StreamingRow row, QPointer<StreamingRowModel> model);
     // The rows Play All plays: the shown tab's, or the first tab's beside an open-only one.
     StreamingRowModel* playedRows() const;
-    // Whether the service lets a play go out; says why not.
-    bool signedIn(const Outcome<>& check);
+    // Whether a play may go out: the road's sign-in read within its limit; says a sign-in it lacks.
+    QCoro::Task<bool> mayPlay();
 
     StreamingListRoad& m_road;
     StreamingPlayFeedback* m_feedback;

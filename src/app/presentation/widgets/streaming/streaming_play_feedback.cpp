@@ -56,6 +56,10 @@ quint64 StreamingPlayFeedback::begin(const QString& id) {
     return token;
 }
 
+void StreamingPlayFeedback::sent(quint64 token) {
+    if (token == m_token && !m_pendingId.isEmpty() && m_limit) m_limit->start(kPendingLimitMs);
+}
+
 bool StreamingPlayFeedback::settle(quint64 token, const Failure* failure) {
     // Overtaken by a newer tap, or the window already ran out and said so.
     if (token != m_token || m_pendingId.isEmpty()) return false;

@@ -32,6 +32,7 @@ public:
     ~StreamingPlayFeedback() override;
     // Tests hand over their fake clock; a pending window in flight keeps the old one.
     void useClock(Clock& clock) { m_clock = &clock; }
+    Clock& clock() const { return *m_clock; }
     void setLocaleName(const QString& name) { m_localeName = name; }
     // A place without a page of its own (a service's hub cards and search hits) says its
     // failures as the window's toasts, in the app's language as it changes.
@@ -44,6 +45,8 @@ public:
 
     // A play of `id` was handed to the player; answers the token its answer settles.
     quint64 begin(const QString& id);
+    // The play `token` begun earlier (preparing while a check ran) goes out now: its window counts from here.
+    void sent(quint64 token);
     // The hand-over's answer. A failure ends the mark and says so; true when this
     // play is still the current one (the caller may add words of its own).
     bool settle(quint64 token, const Failure* failure);
