@@ -12,6 +12,7 @@
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/toast_utils.h"
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 
 // NetEase's list pages (a playlist, an album, an artist, a chart, a Mine
@@ -299,6 +300,39 @@ struct ListPages {
         }
         QCOMPARE(s.player.requestCount(kSingle), sent);
         QCOMPARE(ListPagesStage::markOf(list->rows(), 2), u"idle"_qs);
+
+        // The player's login route fails: that says nothing of its login, so the play goes.
+        s.player.setRoute("GET", u"/netease/music/login"_qs, FakeReply::withStatus(503, "busy"));
+        const int checks = s.player.requestCount(u"/netease/music/login"_qs);
+        QSignalSpy askedToSignIn(list, &StreamingListPage::signInAsked);
+        QVERIFY(s.waitAtRest(row2) && s.click(row2));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kSingle), sent + 1, 10'000);
+        QVERIFY(s.player.requestCount(u"/netease/music/login"_qs) > checks);
+        QCOMPARE(askedToSignIn.count(), 0);
+
+        // The login route stays silent: the play waits the check's few seconds on the app's clock, then
+        // goes; the row prepares through the player's 30 s counted from that send, then one word.
+        s.player.setRoute("GET", u"/netease/music/login"_qs, FakeReply::hold());
+        QSignalSpy said(list, &StreamingListPage::said);
+        const QString row3 = kind.rowName(3);
+        QVERIFY(s.waitAtRest(row3) && s.click(row3));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        QTRY_COMPARE(ListPagesStage::markOf(list->rows(), 3), u"preparing"_qs);
+        clock.advance(StreamingListPage::kSignInLimitMs - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.player.requestCount(kSingle), sent + 1);
+        s.netease.singleReply = FakeReply::hold();
+        clock.advance(1);
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kSingle), sent + 2, 10'000);
+        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(ListPagesStage::markOf(list->rows(), 3), u"preparing"_qs);
+        QCOMPARE(said.count(), 0);
+        clock.advance(1);
+        QTRY_COMPARE(said.count(), 1);
+        QCOMPARE(said.first().first().toString(), notStarted);
+        QTRY_COMPARE(ListPagesStage::markOf(list->rows(), 3), u"idle"_qs);
+        s.player.releaseHeld(FakeReply::withStatus(503, "busy"));
         QCOMPARE(s.openApi.badSignatures(), 0);
     }
 };

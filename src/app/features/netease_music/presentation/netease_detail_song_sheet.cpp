@@ -146,8 +146,13 @@ QCoro::Task<Outcome<>> NetEaseDetailSongSheet::checkPlayerLogin(QPointer<NetEase
     NetEaseOpenApiSearch login(*screens->client(), *screens->player());
     const std::optional<QJsonObject> reply = co_await login.deviceLogin();
     if (!screens || !screens->client()) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    // No answer (no LAN address, a refused or broken read) says nothing of the player's login.
+    if (!reply) {
+        qCInfo(lcStreaming).noquote() << QStringLiteral("[NetEaseDetail] the player's NetEase login could not be read");
+        co_return Outcome<>::failure(OutcomeKind::Failed);
+    }
     const bool adopted = login.adoptDeviceLogin(reply);
-    if (!adopted || !reply || !NeteaseSearchRules::loginReplySaysSignedIn(*reply)) {
+    if (!adopted || !NeteaseSearchRules::loginReplySaysSignedIn(*reply)) {
         qCInfo(lcStreaming).noquote() << QStringLiteral("[NetEaseDetail] the player holds no NetEase login: no play sent");
         co_return Outcome<>::failure(OutcomeKind::NotSignedIn);
     }

@@ -44,9 +44,9 @@ struct APP_EXPORT NetEaseDetailSongSheet {
     // The player's NetEase login handed to the client when it has none yet (the user's own
     // lists and collected states need it); nothing when the player has no login.
     static QCoro::Task<> ensureDeviceLogin(QPointer<NetEaseMusicScreens> screens);
-    // Ok once the player holds a NetEase login (its token taken over on the way); NotSignedIn
-    // without one: a play sent then would be refused and show nothing. Asked before each play,
-    // as the player may have signed out since the page opened.
+    // Ok once the player holds a NetEase login (its token taken over on the way); NotSignedIn when
+    // its answer holds none; Failed when it gave no answer. Asked before each play, as the player
+    // may have signed out since the page opened.
     static QCoro::Task<Outcome<>> checkPlayerLogin(QPointer<NetEaseMusicScreens> screens);
     static inline const QString kQueueKey = QStringLiteral("queue");
     static inline const QString kCollectKey = QStringLiteral("collect");
