@@ -1,5 +1,6 @@
 #include "qq_music_clock_stage.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/toast_utils.h"
@@ -308,6 +309,22 @@ private slots:
         QCOMPARE(shell.player.requestCount("/qq/music/login"), checks + 1);
         QCOMPARE(plays(shell), sent);
         QCOMPARE(markOf(shell, page, 0), u"idle"_qs);
+
+        // The login route stays silent: the play waits the check's few seconds on the app's clock, not
+        // the platform's 20 s, then goes while the login is still unanswered; the row prepares on.
+        s.qq.login = FakePlayerQqMusic::Login::signedIn;
+        shell.player.setRoute("POST", "/qq/music/login", FakeReply::hold());
+        QVERIFY(pressRow(shell, page, 3));
+        QTRY_COMPARE_WITH_TIMEOUT(shell.player.heldCount(), 1, 10'000);
+        QTRY_COMPARE(markOf(shell, page, 3), u"preparing"_qs);
+        s.clock.advance(StreamingListPage::kSignInLimitMs - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(plays(shell), sent);
+        s.clock.advance(1);
+        QTRY_COMPARE_WITH_TIMEOUT(plays(shell), sent + 1, 10'000);
+        QCOMPARE(shell.player.heldCount(), 1);
+        QCOMPARE(markOf(shell, page, 3), u"preparing"_qs);
+        shell.player.releaseHeld(FakeReply::withStatus(503));
     }
 
     // A row's ⋮ on each list page opens the song sheet over that row's song: its title heads the
