@@ -201,6 +201,36 @@ private slots:
         const QString signIn = StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}, 0}, locale);
         QTRY_VERIFY(snack() && snack()->property("text").toString() == signIn);
         QVERIFY(!preparing(3));
+
+        // The login route fails: that says nothing of the login, so the play goes.
+        s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::withStatus(503, "busy"));
+        s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::json(R"({"code":200,"message":"ok"})"));
+        QVERIFY(s.waitClick(row(3)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeAppleMusic::kPlaySingle), 1, 10'000);
+        QCOMPARE(asked2.size(), 1);
+
+        // The login route stays silent: the play waits the check's few seconds on the page's clock,
+        // then goes; the row prepares through the player's 30 s counted from that send, then one word.
+        s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::hold());
+        s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::hold());
+        said.clear();
+        QVERIFY(s.waitClick(row(4)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        QTRY_VERIFY(preparing(4));
+        clock.advance(StreamingListPage::kSignInLimitMs - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.player.requestCount(FakeAppleMusic::kPlaySingle), 1);
+        clock.advance(1);
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeAppleMusic::kPlaySingle), 2, 10'000);
+        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QCoreApplication::processEvents();
+        QVERIFY(preparing(4));
+        QCOMPARE(said.size(), 0);
+        clock.advance(1);
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(said.first().first().toString(), notStarted);
+        QTRY_VERIFY(!preparing(4));
+        s.player.releaseHeld(FakeReply::withStatus(503, "busy"));
     }
 };
 

@@ -191,7 +191,7 @@ void AppleMusicArtistDetailController::playAt(int index) {
 QCoro::Task<Outcome<>> AppleMusicArtistDetailController::checkSignIn() {
     auto alive = m_alive;
     const Outcome<> signedIn = co_await AppleMusicListRoad::checkSignIn(clients());
-    if (*alive && !signedIn.ok()) m_startingPlayback = false;
+    if (*alive && keepsPlayBack(signedIn)) m_startingPlayback = false;
     co_return signedIn;
 }
 
@@ -228,7 +228,7 @@ QCoro::Task<> AppleMusicArtistDetailController::runGuarded(QList<AppleMusicItem>
     auto alive = m_alive;
     const Outcome<> signedIn = co_await AppleMusicListRoad::checkSignIn(clients());
     if (!*alive) co_return;
-    const Outcome<> answer = signedIn.ok() ? co_await handOver(items, index, 0) : signedIn;
+    const Outcome<> answer = keepsPlayBack(signedIn) ? signedIn : co_await handOver(items, index, 0);
     if (!*alive) co_return;
     m_startingPlayback = false;
     if (!answer.ok()) m_sheet->showSnack(false, StreamingFailureText::message(answer.failure(), m_list->localeName()));

@@ -228,7 +228,7 @@ void AppleMusicDetailPageController::playAt(int index) {
 QCoro::Task<Outcome<>> AppleMusicDetailPageController::checkSignIn() {
     auto alive = m_alive;
     const Outcome<> signedIn = co_await AppleMusicListRoad::checkSignIn(clients());
-    if (*alive && !signedIn.ok()) m_startingPlayback = false;
+    if (*alive && keepsPlayBack(signedIn)) m_startingPlayback = false;
     co_return signedIn;
 }
 
