@@ -224,6 +224,49 @@ private slots:
         if (fetched) QCOMPARE(QImage::fromData(*bytes).size(), QSize(64, 32));
     }
 
+    // On the player's own address and port the loader fetches only its picture
+    // routes: a reply that names the player's command routes as covers cannot
+    // press its buttons. The player answers every path with a picture, so only
+    // its log tells what was asked.
+    void onThePlayerOnlyItsPictureRoutesAreFetched_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("cover route") << "/music/cover?path=%2Fa.jpg" << true;
+        QTest::newRow("proxied now-playing artwork") << "/cover/1.jpg" << true;
+        QTest::newRow("a cover from the tags") << "/data/media/metadata/art_cover/7.jpg" << true;
+        QTest::newRow("an app's stamped cover") << "/c/media_art_cover_third_party_1700.jpg" << true;
+        QTest::newRow("next") << "/music/command?action=next" << false;
+        QTest::newRow("play") << "/music/command?action=play" << false;
+        QTest::newRow("pause") << "/music/command?action=pause" << false;
+        QTest::newRow("restart of its app") << "/device/restartApp" << false;
+        QTest::newRow("disconnect") << "/service/disConnect" << false;
+        QTest::newRow("adding to the queue") << "/music/list/add/local?path=%2Fa.flac" << false;
+        QTest::newRow("an app's play") << "/apple/music/play/single?id=1" << false;
+        QTest::newRow("up from the proxy folder") << "/cover/../music/command?action=next" << false;
+        QTest::newRow("up, escaped") << "/cover/%2E%2E/music/command?action=next" << false;
+    }
+    void onThePlayerOnlyItsPictureRoutesAreFetched() {
+        QFETCH(QString, path);
+        QFETCH(bool, fetched);
+        ApiTestFixture fx;
+        QVERIFY(fx.start());
+        FakeReply png = FakeReply::json(pngOf({64, 32}, Qt::red));
+        png.contentType = "image/png";
+        fx.player.setDefaultReply(png);
+        const qsizetype before = fx.player.requests().size();
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        QNetworkAccessManager network;
+        const ArtworkImageProvider::Loader load = ArtworkImageProvider::loaderFor(artwork, network);
+        const std::optional<QByteArray> bytes = ApiTestFixture::await(load(fx.api->baseUrl() + path));
+        QCOMPARE(bytes.has_value(), fetched);
+        const QList<RecordedRequest> asked = fx.player.requests().mid(before);
+        QCOMPARE(asked.size(), fetched ? 1 : 0);
+        for (const char* route : {"/music/command", "/device/restartApp", "/service/disConnect", "/music/list/add/local",
+                                  "/apple/music/play/single"})
+            QCOMPARE(fx.player.requestCount(route), 0);
+        if (fetched) QCOMPARE(QImage::fromData(*bytes).size(), QSize(64, 32));
+    }
+
     // A public host is reached at the address its name resolved to, under its own name.
     void aPublicHostIsReachedAtTheAddressItsNameResolvedTo() {
         PictureAddressRule rule(
