@@ -1,5 +1,6 @@
 #include "api_test_fixture.h"
 #include "tiny_gif.h"
+#include "tiny_jpeg.h"
 #include "counting_picture_host.h"
 #include "data/services/media_sync/picture_address_rule.h"
 #include <QHostInfo>
@@ -129,10 +130,10 @@ private slots:
         QCOMPARE(ArtworkImageProvider::greyed(green).pixel(0, 0), qRgba(182, 182, 182, 128));
     }
 
-    // A few bytes of GIF that announce a picture far larger than any cover drawn
-    // are refused before they are decoded; a real cover of that format still loads.
+    // A few bytes of GIF or JPEG that announce a picture far larger than any cover
+    // drawn are refused before they are decoded; a real cover of that format still loads.
     void aTinyPictureAnnouncingAHugeOneIsRefused_data() {
-        QTest::addColumn<QByteArray>("gif");
+        QTest::addColumn<QByteArray>("picture");
         QTest::addColumn<int>("status");
         QTest::newRow("4000 x 4000 frame in 43 bytes") << TinyGif::bytes({4000, 4000}, {QRect(0, 0, 4000, 4000)}) << 3;  // Image.Error
         // The reader names the first frame's 1 x 252; the handler would allocate the 65280 x 252 screen.
@@ -141,21 +142,26 @@ private slots:
             << TinyGif::bytes({16, 16}, {QRect(0, 0, 16, 16), QRect(0, 0, 4000, 4000)}) << 3;
         QTest::newRow("1 x 1") << TinyGif::bytes({1, 1}, {QRect(0, 0, 1, 1)}) << 1;  // Image.Ready
         QTest::newRow("two small frames") << TinyGif::bytes({16, 16}, {QRect(0, 0, 16, 16), QRect(2, 2, 4, 4)}) << 1;
+        // Kept whole as coefficients at any scale asked.
+        QTest::newRow("progressive JPEG declaring 8000 x 8000") << TinyJpeg::bytes({8000, 8000}, true) << 3;
+        QTest::newRow("progressive JPEG declaring 3000 x 3000") << TinyJpeg::bytes({3000, 3000}, true) << 1;
     }
     void aTinyPictureAnnouncingAHugeOneIsRefused() {
-        QFETCH(QByteArray, gif);
+        QFETCH(QByteArray, picture);
         QFETCH(int, status);
         ApiTestFixture fx;
         QVERIFY(fx.start());
-        FakeReply reply = FakeReply::json(gif);
-        reply.contentType = "image/gif";
+        FakeReply reply = FakeReply::json(picture);
+        reply.contentType = picture.startsWith("GIF") ? "image/gif" : "image/jpeg";
         fx.player.setRoute("GET", "/music/cover", reply);
         DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
         QNetworkAccessManager network;
         QQmlEngine engine;
         engine.addImageProvider("artwork", new ArtworkImageProvider(ArtworkImageProvider::loaderFor(artwork, network)));
-        const auto url = MusicCoverUrlBuilder::build(QString("/m/cover.gif"), fx.api->baseUrl());
-        auto image = loadImage(engine, ArtworkImageProvider::imageSource(*url));
+        // A path of its own: the engine keeps a drawn picture by its address.
+        const auto url = MusicCoverUrlBuilder::build(QString("/m/") + QTest::currentDataTag(), fx.api->baseUrl());
+        // Drawn as a list row draws it: small.
+        auto image = loadImage(engine, ArtworkImageProvider::imageSource(*url), "sourceSize.width: 96; sourceSize.height: 96");
         QVERIFY(image);
         QTRY_VERIFY(image->property("status").toInt() == 1 || image->property("status").toInt() == 3);
         QCOMPARE(image->property("status").toInt(), status);
