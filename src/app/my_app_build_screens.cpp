@@ -128,12 +128,19 @@ void MyApp::Members::buildScreens(MyApp& root) {
         *m_apiClients->scan, *m_apiClients->folders, *m_libraryScanCommands, *m_playCommands, *m_preferenceStore, m_clock});
     {
         PreferencesUtils* prefs = m_preferences.get();
+        PreferencesPlugin* store = m_preferenceStore;
         m_homeSectionsProvider = std::make_unique<HomeSectionsProvider>(HomeLayoutListProvider::Storage{
             [prefs] { return prefs->getHomeSectionsConfig(); },
-            [prefs](const QStringList& list) { return prefs->saveHomeSectionsConfig(list); }});
+            [this, prefs, store](const QStringList& list) {
+                return PreferenceWriteFeedback::reported(prefs->saveHomeSectionsConfig(list), *store,
+                                                         QStringLiteral("home sections"), m_tellNotStored);
+            }});
         m_homeShortcutsProvider = std::make_unique<HomeShortcutsProvider>(HomeLayoutListProvider::Storage{
             [prefs] { return prefs->getHomeShortcutsConfig(); },
-            [prefs](const QStringList& list) { return prefs->saveHomeShortcutsConfig(list); }});
+            [this, prefs, store](const QStringList& list) {
+                return PreferenceWriteFeedback::reported(prefs->saveHomeShortcutsConfig(list), *store,
+                                                         QStringLiteral("home shortcuts"), m_tellNotStored);
+            }});
         // The stored layouts are read once the program runs, after its start-up lines.
         QTimer::singleShot(0, m_homeSectionsProvider.get(), [sections = m_homeSectionsProvider.get(),
                                                              shortcuts = m_homeShortcutsProvider.get()] {

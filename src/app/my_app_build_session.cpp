@@ -171,9 +171,10 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_commandTransport->setPlaybackHooks(m_streamingServices->playbackHookSet());
     m_apiClients->playback->setPlaybackHooks(m_streamingServices->playbackHookSet());
     // A setting a control could not store is told once, as a toast in the user's language.
-    const PreferenceWriteFeedback::Tell tellNotStored = [this](PreferencesPlugin::WriteFailure failure) {
+    m_tellNotStored = [this](PreferencesPlugin::WriteFailure failure) {
         if (m_toasts && m_catalogue) m_toasts->show(PreferenceWriteFeedback::textOf(failure, S(m_catalogue->catalogue())));
     };
+    const PreferenceWriteFeedback::Tell& tellNotStored = m_tellNotStored;
     m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale, tellNotStored);
     m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);
     m_themeProvider = std::make_unique<ThemeProvider>(*m_preferenceStore, tellNotStored);

@@ -1,5 +1,6 @@
 #pragma once
 #include "my_app.h"
+#include "providers/preference_write_feedback.h"
 
 // What the root owns, declared in build order so that the members go
 // last-built-first. Each build step fills its part; a new member goes here,
@@ -139,6 +140,8 @@ struct MyApp::Members {
     std::unique_ptr<QmlCatalogue> m_catalogue;
     std::unique_ptr<ThemeProvider> m_themeProvider;
     std::unique_ptr<ToastUtils> m_toasts;
+    // A preference a control could not store, told once as a toast in the user's language.
+    PreferenceWriteFeedback::Tell m_tellNotStored;
     std::unique_ptr<VolumeSliderSettingsProvider> m_volumeSliderSettings;
     std::unique_ptr<AppOrientationMode> m_orientationMode;
     std::unique_ptr<PrivacyConsentService> m_privacyConsent;

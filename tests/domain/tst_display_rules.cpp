@@ -120,6 +120,14 @@ private slots:
         QCOMPARE(ThisDeviceIconResolver::resolve("", "02170001"), Text(ThisDeviceIconResolver::kAllInOneAsset));
         QCOMPARE(ThisDeviceIconResolver::resolve("", "020"), Text());
         QCOMPARE(ThisDeviceIconResolver::resolve("", "9999"), Text());
+        // Without a known serial the model table's picture names the family.
+        QCOMPARE(ThisDeviceIconResolver::resolve(" vsn-dmp pro ", ""), Text(ThisDeviceIconResolver::kPlayerAsset));
+        QCOMPARE(ThisDeviceIconResolver::resolve("TRM-DMP", "9999"), Text(ThisDeviceIconResolver::kPlayerBAsset));
+        QCOMPARE(ThisDeviceIconResolver::resolve("VSN-AIO MINI", "020"), Text(ThisDeviceIconResolver::kAllInOneAsset));
+        QCOMPARE(ThisDeviceIconResolver::resolve("VSN-AIO-2", ""), Text(ThisDeviceIconResolver::kAllInOneAsset));
+        QCOMPARE(ThisDeviceIconResolver::resolve("VSN-AIO", "0214"), Text(ThisDeviceIconResolver::kPlayerAsset));
+        QCOMPARE(ThisDeviceIconResolver::resolve("DAC-ZOD1", ""), Text());
+        QCOMPARE(ThisDeviceIconResolver::resolve("Something else", ""), Text());
         for (const QString& asset : {ThisDeviceIconResolver::kPlayerAsset, ThisDeviceIconResolver::kPlayerBAsset,
                                      ThisDeviceIconResolver::kAllInOneAsset})
             QVERIFY2(QFile::exists(QStringLiteral(VSN_TEST_SOURCE_DIR "/../src/app/") + asset), qPrintable(asset));

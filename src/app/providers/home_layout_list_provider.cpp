@@ -34,9 +34,13 @@ void HomeLayoutListProvider::reorder(int from, int to) {
 }
 
 void HomeLayoutListProvider::replace(QList<HomeLayoutEntry> items) {
+    if (m_storage.save && !m_storage.save(HomeLayoutRules::toStorage(items))) {
+        qCDebug(lcApp).noquote() << m_tag + QStringLiteral("Failed to save config");
+        // A moved row goes back where the stored list has it.
+        emit changed();
+        return;
+    }
     m_items = std::move(items);
     emit changed();
-    if (m_storage.save && !m_storage.save(HomeLayoutRules::toStorage(m_items)))
-        qCDebug(lcApp).noquote() << m_tag + QStringLiteral("Failed to save config");
 }
 #include "moc_home_layout_list_provider.cpp"

@@ -19,6 +19,7 @@ class APP_EXPORT HomeLayoutListProvider : public QObject {
 public:
     struct Storage {
         std::function<QStringList()> load;
+        // Through the one preference write road: false when not stored, the user told why.
         std::function<bool(const QStringList&)> save;
     };
 
@@ -40,6 +41,8 @@ protected:
     HomeLayoutListProvider(Storage storage, QString tag, QList<HomeLayoutEntry> defaults,
                            std::function<QList<HomeLayoutEntry>(const QStringList&)> sanitize,
                            QObject* parent);
+    // Stores `items`, then shows them; a list that could not be stored is not
+    // shown: the editor and Home keep the stored one.
     void replace(QList<HomeLayoutEntry> items);
     QList<HomeLayoutEntry> m_items;
 

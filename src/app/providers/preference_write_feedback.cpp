@@ -2,14 +2,12 @@
 #include "app_localizations.h"
 #include "core/log/log_categories.h"
 
-namespace {
-bool reported(bool stored, PreferencesPlugin& store, const QString& key, const PreferenceWriteFeedback::Tell& tell) {
+bool PreferenceWriteFeedback::reported(bool stored, PreferencesPlugin& store, const QString& key, const Tell& tell) {
     if (stored) return true;
     qCWarning(lcPreferences).noquote() << "[Preferences] a setting was not stored:" << key;
     if (tell) tell(store.lastWriteFailure());
     return false;
 }
-}  // namespace
 
 bool PreferenceWriteFeedback::write(PreferencesPlugin& store, const QString& key, const QVariant& value, const Tell& tell) {
     return reported(store.setValue(key, value), store, key, tell);

@@ -20,4 +20,6 @@ using Tell = std::function<void(PreferencesPlugin::WriteFailure)>;
 // the stored value again.
 APP_EXPORT bool write(PreferencesPlugin& store, const QString& key, const QVariant& value, const Tell& tell);
 APP_EXPORT bool remove(PreferencesPlugin& store, const QString& key, const Tell& tell);
+// The same for a write made through a typed reader of the store (`stored`: what it answered).
+APP_EXPORT bool reported(bool stored, PreferencesPlugin& store, const QString& key, const Tell& tell);
 }  // namespace PreferenceWriteFeedback

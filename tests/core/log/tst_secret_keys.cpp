@@ -14,9 +14,10 @@ private slots:
         QTest::addColumn<bool>("secret");
         for (const char* key : {"folder_pwd", "folderPwd", "wifiPwd", "secret_key", "client_secret", "psk", "passphrase",
                                 "userPassword", "PASSWORD", "access-token", "sessionid", "JSESSIONID", "pkey", "cookie",
-                                "userId", "user_id", "encryptedKey", "ciphertext", "encryptedPayload", "appSecret", "accessToken"})
+                                "userId", "user_id", "encryptedKey", "ciphertext", "encryptedPayload", "appSecret", "accessToken",
+                                "pid"})
             QTest::newRow(key) << QString::fromLatin1(key) << true;
-        for (const char* key : {"tokenCount", "keyword", "author", "ping", "bypass", "user", "ssid", "title"})
+        for (const char* key : {"tokenCount", "keyword", "author", "ping", "bypass", "user", "ssid", "title", "rapid"})
             QTest::newRow(key) << QString::fromLatin1(key) << false;
     }
     void everyMaskingAgrees() {

@@ -1,6 +1,7 @@
 #include "core/media/artwork_data_decoder.h"
 #include <QBuffer>
 #include "tiny_gif.h"
+#include "tiny_jpeg.h"
 #include <QTest>
 
 namespace {
@@ -30,6 +31,12 @@ QByteArray solid(QSize size, const char* format, int quality = -1) {
 
 QByteArray solidPng(QSize size) { return solid(size, "PNG"); }
 QByteArray jpeg(QSize size) { return solid(size, "JPEG", 40); }
+
+QByteArray progressiveJpeg(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return TinyJpeg::encoded(image, true);
+}
 }  // namespace
 
 class TestArtworkDataDecoder : public QObject {
@@ -80,6 +87,21 @@ private slots:
         QTest::newRow("large JPEG without a size: the longest side") << jpeg(QSize(3000, 2000)) << QSize() << QSize(2048, 1365);
         QTest::newRow("small picture as it is") << tinyPng() << QSize(300, 300) << QSize(3, 2);
         QTest::newRow("a store's 3000 px PNG cover") << solidPng(QSize(3000, 3000)) << QSize() << QSize(2048, 2048);
+        // A progressive JPEG is kept whole as coefficients whatever scale it is read at:
+        // what it declares counts, however small it is shown.
+        QTest::newRow("progressive JPEG declaring 20000 x 20000") << TinyJpeg::bytes({20000, 20000}, true) << QSize(96, 96)
+                                                                 << QSize();
+        QTest::newRow("progressive JPEG declaring 8000 x 8000") << TinyJpeg::bytes({8000, 8000}, true) << QSize(96, 96)
+                                                               << QSize();
+        QTest::newRow("progressive JPEG declaring 3000 x 3000") << TinyJpeg::bytes({3000, 3000}, true) << QSize(96, 96)
+                                                               << QSize(96, 96);
+        QTest::newRow("a real 3000 px progressive cover") << progressiveJpeg(QSize(3000, 3000)) << QSize(300, 300)
+                                                         << QSize(300, 300);
+        QTest::newRow("baseline JPEG declaring 8000 x 8000, read at the shown size") << TinyJpeg::bytes({8000, 8000}, false)
+                                                                                     << QSize(96, 96) << QSize(96, 96);
+        QTest::newRow("PNG over the ceiling") << solidPng(QSize(3200, 3200)) << QSize(96, 96) << QSize();
+        QTest::newRow("WebP over the ceiling") << solid(QSize(3200, 3200), "WEBP") << QSize(96, 96) << QSize();
+        QTest::newRow("small WebP") << solid(QSize(40, 40), "WEBP") << QSize(96, 96) << QSize(40, 40);
     }
     void boundsTheDecodedPicture() {
         QFETCH(QByteArray, bytes);
@@ -87,6 +109,7 @@ private slots:
         QFETCH(QSize, decoded);
         QVERIFY(bytes.size() < 200'000);
         if (QByteArray(QTest::currentDataTag()).startsWith("43-byte")) QCOMPARE(bytes.size(), 43);
+        if (QByteArray(QTest::currentDataTag()).contains("declaring")) QVERIFY(bytes.size() < 1'000);
         QString error;
         const std::optional<QImage> image = ArtworkDataDecoder::decodeImage(bytes, &error, bound);
         QCOMPARE(image.has_value(), decoded.isValid());

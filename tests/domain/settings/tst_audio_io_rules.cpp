@@ -60,33 +60,42 @@ private slots:
         QTest::addColumn<bool>("output");
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("asset");
+        QTest::addColumn<QString>("model");
         const auto key = [](const char* k) { return AudioIoRules::Name{k, {}}; };
         const auto text = [](const char* t) { return AudioIoRules::Name{{}, t}; };
-        QTest::newRow("usb-b input") << key("audioPortUsbBShort") << false << "" << "audio_io_input_usb_b";
-        QTest::newRow("usb-c input") << key("audioPortUsbCShort") << false << "" << "audio_io_input_usb_c";
-        QTest::newRow("coaxial input") << key("audioPortCoaxialShort") << false << "" << "audio_io_input_coaxial";
-        QTest::newRow("optical input") << key("audioPortOptical") << false << "" << "audio_io_input_optical";
-        QTest::newRow("arc input") << text("eARC/ARC") << false << "" << "audio_io_input_arc";
-        QTest::newRow("unknown input") << text("tape_loop") << false << "" << "audio_io_input_internal_player";
+        QTest::newRow("usb-b input") << key("audioPortUsbBShort") << false << "" << "audio_io_input_usb_b" << "";
+        QTest::newRow("usb-c input") << key("audioPortUsbCShort") << false << "" << "audio_io_input_usb_c" << "";
+        QTest::newRow("coaxial input") << key("audioPortCoaxialShort") << false << "" << "audio_io_input_coaxial" << "";
+        QTest::newRow("optical input") << key("audioPortOptical") << false << "" << "audio_io_input_optical" << "";
+        QTest::newRow("arc input") << text("eARC/ARC") << false << "" << "audio_io_input_arc" << "";
+        QTest::newRow("unknown input") << text("tape_loop") << false << "" << "audio_io_input_internal_player" << "";
         QTest::newRow("this device, second family") << key("audioPortThisDeviceShort") << false << "0203AB"
-                                                    << "this_device_player_b";
+                                                    << "this_device_player_b" << "";
         QTest::newRow("internal player, all-in-one") << key("audioPortInternalPlayerShort") << false << "0217X"
-                                                     << "this_device_all_in_one";
+                                                     << "this_device_all_in_one" << "";
+        // No known serial: the model table names the family; neither gives the generic device icon.
         QTest::newRow("this device, unknown serial") << key("audioPortThisDeviceShort") << false << "9999"
-                                                     << "this_device_player";
-        QTest::newRow("an output name is no input") << text("HDMI") << false << "" << "audio_io_input_internal_player";
-        QTest::newRow("opt/coa output") << text("OPT/COA") << true << "" << "audio_io_output_coaxial_fiber";
-        QTest::newRow("i2s output") << text("I2S") << true << "" << "audio_io_output_hdmi";
-        QTest::newRow("an input name is no output") << key("audioPortUsbBShort") << true << "" << "audio_io_output_hdmi";
-        QTest::newRow("plain usb input") << text("USB") << false << "" << "audio_io_input_usb_b";
-        QTest::newRow("plain usb output") << text("USB") << true << "" << "audio_io_output_usb_dac";
+                                                     << "audio_io_input_internal_player" << "";
+        QTest::newRow("internal player, all-in-one model") << key("audioPortInternalPlayerShort") << false << ""
+                                                           << "this_device_all_in_one" << "VSN-AIO MINI";
+        QTest::newRow("this device, wide player model") << key("audioPortThisDeviceShort") << false << "9999"
+                                                        << "this_device_player_b" << "trm-dmp";
+        QTest::newRow("the serial before the model") << key("audioPortThisDeviceShort") << false << "0203"
+                                                     << "this_device_player_b" << "VSN-AIO";
+        QTest::newRow("an output name is no input") << text("HDMI") << false << "" << "audio_io_input_internal_player" << "";
+        QTest::newRow("opt/coa output") << text("OPT/COA") << true << "" << "audio_io_output_coaxial_fiber" << "";
+        QTest::newRow("i2s output") << text("I2S") << true << "" << "audio_io_output_hdmi" << "";
+        QTest::newRow("an input name is no output") << key("audioPortUsbBShort") << true << "" << "audio_io_output_hdmi" << "";
+        QTest::newRow("plain usb input") << text("USB") << false << "" << "audio_io_input_usb_b" << "";
+        QTest::newRow("plain usb output") << text("USB") << true << "" << "audio_io_output_usb_dac" << "";
     }
     void tileIcons() {
         QFETCH(AudioIoRules::Name, name);
         QFETCH(bool, output);
         QFETCH(QString, serial);
         QFETCH(QString, asset);
-        const QString icon = AudioIoRules::iconFor(name, output, {}, serial);
+        QFETCH(QString, model);
+        const QString icon = AudioIoRules::iconFor(name, output, model, serial);
         QCOMPARE(icon, QStringLiteral("qrc:/Vessany/assets/images/svg/%1.svg").arg(asset));
         QVERIFY2(QFile::exists(icon.mid(3)), qPrintable(icon));
     }

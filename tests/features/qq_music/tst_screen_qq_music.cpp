@@ -276,14 +276,14 @@ private slots:
             s.screen.engine().addImageProvider(QStringLiteral("artwork"),
                                                new ArtworkImageProvider(ArtworkImageProvider::loaderFor(
                                                    s.screen.app().deviceArtwork(), s.screen.app().api().network())));
-        s.player.setRouteHandler("GET", "/qq/cover/saved0.png",
+        s.player.setRouteHandler("GET", "/cover/qq-saved0.png",
                                  [](const RecordedRequest&) { return fakeCoverReply(QColor("#B0452A")); });
-        s.qq.collectedPlaylists[0].insert("artworkUrl", s.player.baseUrl().toString() + QStringLiteral("/qq/cover/saved0.png"));
+        s.qq.collectedPlaylists[0].insert("artworkUrl", s.player.baseUrl().toString() + QStringLiteral("/cover/qq-saved0.png"));
         const int reads = s.player.requestCount("/qq/music/mine/collected/playlists");
         QVERIFY(s.openHubTab());
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/qq/music/mine/collected/playlists") > reads, 10'000);
         QVERIFY(s.waitFor("favorites-card-qq_collected_playlists-0", 15'000));
-        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/qq/cover/saved0.png") >= 1, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/cover/qq-saved0.png") >= 1, 10'000);
         QVERIFY(s.waitFor("favorites-card-image-qq_collected_playlists-0"));
         QVERIFY(!s.shot("qq_hub_playlist_cover").isEmpty());
     }

@@ -229,8 +229,8 @@ private slots:
             s.screen.engine().addImageProvider(QStringLiteral("artwork"),
                                                new ArtworkImageProvider(ArtworkImageProvider::loaderFor(
                                                    s.screen.app().deviceArtwork(), s.screen.app().api().network())));
-        const QString cover = s.player.baseUrl().toString() + u"/qq/cover/7.png"_qs;
-        s.player.setRouteHandler("GET", "/qq/cover/7.png",
+        const QString cover = s.player.baseUrl().toString() + u"/cover/qq-7.png"_qs;
+        s.player.setRouteHandler("GET", "/cover/qq-7.png",
                                  [](const RecordedRequest&) { return fakeCoverReply(QColor("#B0452A")); });
         s.qq.detailExtra = QJsonObject{{"albumId", "7"}, {"albumMid", "amid7"}, {"artworkUrl", cover}};
         QVERIFY(s.pressAtRest("qq-tab-1"));

@@ -120,18 +120,8 @@ struct QueuePlayer {
         for (const RecordedRequest& r : fake.requests("/music/current_playlist")) out << r.queryValue("page").toInt();
         return out;
     }
-    bool start() {
-        if (!fake.start()) return false;
-        fake.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-Q","deviceName":"Den"})"));
-        fake.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-        fake.setRoute("GET", "/service/capabilities",
-                      FakeReply::json(QByteArray(R"({"code":200,"sn":"SN-Q","phoneIp":"127.0.0.1","features":)"
-                                                 R"({"httpCurrentPlaylistRemoveV1":true,"httpCurrentPlaylistClearV1":true)") +
-                                      (nowPlayingV2 ? R"(,"httpNowPlayingV2":true}})" : "}}")));
-        fake.setRoute("GET", "/settings/audio/status",
-                      FakeReply::json(R"({"code":200,"data":{"currentVolume":"40","maxVolumeLimit":"0"}})"));
-        // Left unanswered: a read that the root's teardown would wake into freed clients.
-        fake.setRoute("GET", "/music/play_mode", FakeReply::hang());
+    // Each page of the queue as asked.
+    void servePages() {
         fake.setRouteHandler("GET", "/music/current_playlist", [this](const RecordedRequest& r) {
             const int page = r.queryValue("page").toInt();
             const int size = r.queryValue("pageSize").toInt();
@@ -145,6 +135,20 @@ struct QueuePlayer {
             if (pageServed) pageServed();
             return reply;
         });
+    }
+    bool start() {
+        if (!fake.start()) return false;
+        fake.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-Q","deviceName":"Den"})"));
+        fake.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+        fake.setRoute("GET", "/service/capabilities",
+                      FakeReply::json(QByteArray(R"({"code":200,"sn":"SN-Q","phoneIp":"127.0.0.1","features":)"
+                                                 R"({"httpCurrentPlaylistRemoveV1":true,"httpCurrentPlaylistClearV1":true)") +
+                                      (nowPlayingV2 ? R"(,"httpNowPlayingV2":true}})" : "}}")));
+        fake.setRoute("GET", "/settings/audio/status",
+                      FakeReply::json(R"({"code":200,"data":{"currentVolume":"40","maxVolumeLimit":"0"}})"));
+        // Left unanswered: a read that the root's teardown would wake into freed clients.
+        fake.setRoute("GET", "/music/play_mode", FakeReply::hang());
+        servePages();
         fake.setRouteHandler("POST", "/music/current_playlist/remove", [this](const RecordedRequest& r) {
             const int id = QJsonDocument::fromJson(r.body).object().value("id").toInt();
             for (int i = 0; i < queue.size(); ++i)
@@ -207,8 +211,10 @@ class TestScreenPlayQueue : public QObject {
         out.controller = controllers.first();
         out.controller->setClock(&out.clock);
         QTest::mouseClick(out.window, Qt::LeftButton, {}, pointIn(findVisible(content, "player-queue-button"), 0.5));
-        if (!QTest::qWaitFor([&] { return findVisible(content, "play-queue-list") || findVisible(content, "play-queue-spinner"); },
-                             5000))
+        if (!QTest::qWaitFor([&] {
+                return findVisible(content, "play-queue-list") || findVisible(content, "play-queue-spinner") ||
+                       findVisible(content, "play-queue-load-error");
+            }, 5000))
             return false;
         out.fakeClock.advance(PlayQueueSheetController::kPagingArmMs);
         // The sheet has slid in: the list ends inside the window.
@@ -305,6 +311,47 @@ private slots:
         QTRY_VERIFY(findVisible(o.page, "player-no-playback"));
         QVERIFY(!ScreenCapture::save(o.window, QStringLiteral("play_queue_empty_%1x%2").arg(size.width()).arg(size.height()), 600)
                      .isEmpty());
+    }
+
+    // A player that answers the whole of a long queue whatever page is asked:
+    // the reply passes the transport's 64 MiB cap and is cut. The sheet says
+    // the queue could not be read, with Retry, and counts nothing; Retry reads
+    // it again once the player answers a page.
+    void aQueueThatCannotBeReadSaysSo_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180x820") << QSize(1180, 820);
+        QTest::newRow("420x860") << QSize(420, 860);
+    }
+    void aQueueThatCannotBeReadSaysSo() {
+        QFETCH(QSize, size);
+        QueuePlayer player;
+        player.fill(30);
+        QVERIFY(player.start());
+        // Past the cap by a little: what the body holds never counts, only that it is cut.
+        QByteArray whole = R"({"code":200,"total":400000,"currentIndex":2,"data":[)";
+        whole += QByteArray(64 * 1024 * 1024, ' ');
+        whole += "]}";
+        player.fake.setRoute("GET", "/music/current_playlist", FakeReply::json(whole));
+        whole.clear();
+        Opened o;  // its clock outlives the page that reads it
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, size, o));
+        QQuickItem* content = o.window->contentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-load-error"), 30'000);
+        QVERIFY(!findVisible(content, "playlistEmptyHint"));
+        QCOMPARE(findVisible(content, "play-queue-title")->property("text").toString(), QString("Playlist"));
+        QCOMPARE(findVisible(findVisible(content, "play-queue-load-error"), "errorStateTitle")->property("text").toString(),
+                 QString("Load failed"));
+        QVERIFY(!ScreenCapture::save(o.window, QStringLiteral("play_queue_unreadable_%1x%2").arg(size.width()).arg(size.height()), 600)
+                     .isEmpty());
+
+        // The player answers pages again: Retry lists them and counts them.
+        player.servePages();
+        QVERIFY(QuickItems::waitAtRest(o.window));
+        click(o.window, findVisible(findVisible(content, "play-queue-load-error"), "errorStateRetry"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-row-0"), 10'000);
+        QTRY_COMPARE(findVisible(content, "play-queue-title")->property("text").toString(), QString("Playlist (30 songs)"));
+        QVERIFY(!findVisible(content, "play-queue-load-error"));
     }
 
     // The queue changes on the device while the sheet is open: a pull reads it again.

@@ -1,5 +1,6 @@
 #include "api_test_fixture.h"
 #include "tiny_gif.h"
+#include "tiny_jpeg.h"
 #include "counting_picture_host.h"
 #include "data/services/media_sync/picture_address_rule.h"
 #include <QHostInfo>
@@ -129,10 +130,10 @@ private slots:
         QCOMPARE(ArtworkImageProvider::greyed(green).pixel(0, 0), qRgba(182, 182, 182, 128));
     }
 
-    // A few bytes of GIF that announce a picture far larger than any cover drawn
-    // are refused before they are decoded; a real cover of that format still loads.
+    // A few bytes of GIF or JPEG that announce a picture far larger than any cover
+    // drawn are refused before they are decoded; a real cover of that format still loads.
     void aTinyPictureAnnouncingAHugeOneIsRefused_data() {
-        QTest::addColumn<QByteArray>("gif");
+        QTest::addColumn<QByteArray>("picture");
         QTest::addColumn<int>("status");
         QTest::newRow("4000 x 4000 frame in 43 bytes") << TinyGif::bytes({4000, 4000}, {QRect(0, 0, 4000, 4000)}) << 3;  // Image.Error
         // The reader names the first frame's 1 x 252; the handler would allocate the 65280 x 252 screen.
@@ -141,21 +142,26 @@ private slots:
             << TinyGif::bytes({16, 16}, {QRect(0, 0, 16, 16), QRect(0, 0, 4000, 4000)}) << 3;
         QTest::newRow("1 x 1") << TinyGif::bytes({1, 1}, {QRect(0, 0, 1, 1)}) << 1;  // Image.Ready
         QTest::newRow("two small frames") << TinyGif::bytes({16, 16}, {QRect(0, 0, 16, 16), QRect(2, 2, 4, 4)}) << 1;
+        // Kept whole as coefficients at any scale asked.
+        QTest::newRow("progressive JPEG declaring 8000 x 8000") << TinyJpeg::bytes({8000, 8000}, true) << 3;
+        QTest::newRow("progressive JPEG declaring 3000 x 3000") << TinyJpeg::bytes({3000, 3000}, true) << 1;
     }
     void aTinyPictureAnnouncingAHugeOneIsRefused() {
-        QFETCH(QByteArray, gif);
+        QFETCH(QByteArray, picture);
         QFETCH(int, status);
         ApiTestFixture fx;
         QVERIFY(fx.start());
-        FakeReply reply = FakeReply::json(gif);
-        reply.contentType = "image/gif";
+        FakeReply reply = FakeReply::json(picture);
+        reply.contentType = picture.startsWith("GIF") ? "image/gif" : "image/jpeg";
         fx.player.setRoute("GET", "/music/cover", reply);
         DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
         QNetworkAccessManager network;
         QQmlEngine engine;
         engine.addImageProvider("artwork", new ArtworkImageProvider(ArtworkImageProvider::loaderFor(artwork, network)));
-        const auto url = MusicCoverUrlBuilder::build(QString("/m/cover.gif"), fx.api->baseUrl());
-        auto image = loadImage(engine, ArtworkImageProvider::imageSource(*url));
+        // A path of its own: the engine keeps a drawn picture by its address.
+        const auto url = MusicCoverUrlBuilder::build(QString("/m/") + QTest::currentDataTag(), fx.api->baseUrl());
+        // Drawn as a list row draws it: small.
+        auto image = loadImage(engine, ArtworkImageProvider::imageSource(*url), "sourceSize.width: 96; sourceSize.height: 96");
         QVERIFY(image);
         QTRY_VERIFY(image->property("status").toInt() == 1 || image->property("status").toInt() == 3);
         QCOMPARE(image->property("status").toInt(), status);
@@ -221,6 +227,49 @@ private slots:
         QCOMPARE(bytes.has_value(), fetched);
         QCOMPARE(host.connections(), 0);
         QCOMPARE(!looked.isEmpty(), resolved);
+        if (fetched) QCOMPARE(QImage::fromData(*bytes).size(), QSize(64, 32));
+    }
+
+    // On the player's own address and port the loader fetches only its picture
+    // routes: a reply that names the player's command routes as covers cannot
+    // press its buttons. The player answers every path with a picture, so only
+    // its log tells what was asked.
+    void onThePlayerOnlyItsPictureRoutesAreFetched_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("cover route") << "/music/cover?path=%2Fa.jpg" << true;
+        QTest::newRow("proxied now-playing artwork") << "/cover/1.jpg" << true;
+        QTest::newRow("a cover from the tags") << "/data/media/metadata/art_cover/7.jpg" << true;
+        QTest::newRow("an app's stamped cover") << "/c/media_art_cover_third_party_1700.jpg" << true;
+        QTest::newRow("next") << "/music/command?action=next" << false;
+        QTest::newRow("play") << "/music/command?action=play" << false;
+        QTest::newRow("pause") << "/music/command?action=pause" << false;
+        QTest::newRow("restart of its app") << "/device/restartApp" << false;
+        QTest::newRow("disconnect") << "/service/disConnect" << false;
+        QTest::newRow("adding to the queue") << "/music/list/add/local?path=%2Fa.flac" << false;
+        QTest::newRow("an app's play") << "/apple/music/play/single?id=1" << false;
+        QTest::newRow("up from the proxy folder") << "/cover/../music/command?action=next" << false;
+        QTest::newRow("up, escaped") << "/cover/%2E%2E/music/command?action=next" << false;
+    }
+    void onThePlayerOnlyItsPictureRoutesAreFetched() {
+        QFETCH(QString, path);
+        QFETCH(bool, fetched);
+        ApiTestFixture fx;
+        QVERIFY(fx.start());
+        FakeReply png = FakeReply::json(pngOf({64, 32}, Qt::red));
+        png.contentType = "image/png";
+        fx.player.setDefaultReply(png);
+        const qsizetype before = fx.player.requests().size();
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        QNetworkAccessManager network;
+        const ArtworkImageProvider::Loader load = ArtworkImageProvider::loaderFor(artwork, network);
+        const std::optional<QByteArray> bytes = ApiTestFixture::await(load(fx.api->baseUrl() + path));
+        QCOMPARE(bytes.has_value(), fetched);
+        const QList<RecordedRequest> asked = fx.player.requests().mid(before);
+        QCOMPARE(asked.size(), fetched ? 1 : 0);
+        for (const char* route : {"/music/command", "/device/restartApp", "/service/disConnect", "/music/list/add/local",
+                                  "/apple/music/play/single"})
+            QCOMPARE(fx.player.requestCount(route), 0);
         if (fetched) QCOMPARE(QImage::fromData(*bytes).size(), QSize(64, 32));
     }
 

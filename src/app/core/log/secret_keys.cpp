@@ -30,13 +30,15 @@ bool secretKeyEndsWith(const QString& key, const std::array<const char16_t*, N>&
 // Whole keys only: as endings these would catch "bypass", "spin" or "monkey".
 // "userid": streaming-service account ids travel beside their tokens.
 // "sk": a streaming service's session key.
-constexpr std::array<const char16_t*, 20> kExactSecretKeys = {
+constexpr std::array<const char16_t*, 21> kExactSecretKeys = {
     u"pass", u"pin", u"key", u"pkey", u"auth", u"authcode", u"authkey", u"authorization",
     u"proxyauthorization", u"cookie", u"setcookie", u"session", u"sid", u"signkey", u"wifikey", u"userid", u"sk",
     // a sealed sign package of a streaming service: its wrapped key and ciphertext
     u"encryptedkey", u"ciphertext",
     // a streaming service's partner credentials as the player hands them over, sealed
-    u"encryptedpayload"};
+    u"encryptedpayload",
+    // a streaming service's partner id, kept in memory with its key
+    u"pid"};
 // Any key ending so: "folder_pwd", "wifiPwd", "client_secret", "secret_key",
 // "refresh-token", "userPassword". "tokenCount" ends otherwise and is kept.
 // Signed URLs of object stores: "Signature", "X-Amz-Signature", "X-Amz-Credential",

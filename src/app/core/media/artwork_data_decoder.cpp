@@ -65,12 +65,70 @@ std::optional<QSize> ArtworkDataDecoder::declaredCanvas(const QByteArray& bytes)
     return QSize(width, height);
 }
 
+std::optional<qint64> ArtworkDataDecoder::jpegWholeImageBytes(const QByteArray& bytes) {
+    if (bytes.size() < 4 || uchar(bytes[0]) != 0xFF || uchar(bytes[1]) != 0xD8) return std::nullopt;
+    const auto be16 = [&bytes](qsizetype at) { return int(uchar(bytes[at])) << 8 | int(uchar(bytes[at + 1])); };
+    qint64 wholeBytes = -1;  // what the frame would keep, once a frame is read
+    bool progressive = false;
+    int components = 0;
+    qsizetype at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (uchar(bytes[at]) != 0xFF) return std::nullopt;
+        const uchar marker = uchar(bytes[at + 1]);
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+            at += 2;
+            continue;
+        }
+        const int length = be16(at + 2);
+        if (length < 2 || at + 2 + length > bytes.size()) return std::nullopt;
+        const qsizetype body = at + 4;
+        // SOF0..SOF15 but DHT (C4), JPG (C8) and DAC (CC).
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (length < 8) return std::nullopt;
+            progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+            const qint64 height = be16(body + 1);
+            const qint64 width = be16(body + 3);
+            components = uchar(bytes[body + 5]);
+            if (length < 8 + 3 * components) return std::nullopt;
+            int maxH = 1, maxV = 1, blocksPerMcu = 0;
+            for (int i = 0; i < components; ++i) {
+                const uchar sampling = uchar(bytes[body + 6 + 3 * i + 1]);
+                const int h = qMax(1, sampling >> 4), v = qMax(1, sampling & 0x0F);
+                maxH = qMax(maxH, h);
+                maxV = qMax(maxV, v);
+                blocksPerMcu += h * v;
+            }
+            // The decoder keeps whole MCUs: 64 coefficients of 2 bytes a block.
+            const qint64 mcusAcross = (width + 8 * maxH - 1) / (8 * maxH);
+            const qint64 mcusDown = (height + 8 * maxV - 1) / (8 * maxV);
+            wholeBytes = mcusAcross * mcusDown * blocksPerMcu * 128;
+        } else if (marker == 0xDA) {  // the first scan: it settles whether there are more
+            if (wholeBytes < 0) return std::nullopt;
+            const int inScan = uchar(bytes[body]);
+            return progressive || inScan < components ? wholeBytes : 0;
+        } else if (marker == 0xD9) {
+            return std::nullopt;
+        }
+        at += 2 + length;
+    }
+    // Headers cut before the first scan: a progressive frame still reads as one.
+    if (wholeBytes >= 0 && progressive) return wholeBytes;
+    return std::nullopt;
+}
+
 QString ArtworkDataDecoder::sizeRefusal(const QByteArray& bytes, const QSize& declared, bool scalesWhileReading) {
     const auto tooLarge = [](const QSize& size) {
         return QStringLiteral("picture too large: %1 x %2").arg(size.width()).arg(size.height());
     };
     if (!scalesWhileReading && tooManyPixels(declared)) return tooLarge(declared);
     if (const std::optional<QSize> canvas = declaredCanvas(bytes); canvas && tooManyPixels(*canvas)) return tooLarge(*canvas);
+    // libjpeg allocates these whatever scale it is asked for.
+    if (const std::optional<qint64> whole = jpegWholeImageBytes(bytes); whole && *whole > kMaxJpegCoefficientBytes)
+        return tooLarge(declared);
     return {};
 }
 

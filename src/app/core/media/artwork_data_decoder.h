@@ -31,10 +31,20 @@ public:
     // logical screen (bytes 6 to 9), and every later frame widens what it
     // draws on. None for any other format.
     static std::optional<QSize> declaredCanvas(const QByteArray& bytes);
+    // A JPEG read in more than one scan (progressive, or its colours in scans
+    // of their own) is kept whole as DCT coefficients, 2 bytes a sample of
+    // every component, whatever scale it is read at. A 3072 x 3072 picture in
+    // full colour still fits: a store's 3000 px cover, progressive or not.
+    static constexpr qint64 kMaxJpegCoefficientBytes = kMaxDecodedPixels * 3 * 2;
+    // The coefficients a JPEG's decoder keeps for the whole picture, from its
+    // frame and first scan headers: 0 when it reads in one scan (a few rows of
+    // blocks at a time); none when `bytes` are no JPEG or its headers end early.
+    static std::optional<qint64> jpegWholeImageBytes(const QByteArray& bytes);
     // Why `bytes` must not be decoded (empty: they may): what their reader
     // declares (`declared`) or their canvas is over kMaxDecodedPixels, where
     // the whole picture is decoded (`scalesWhileReading` false) or its canvas
-    // is larger than the picture. Every decoder asks before it reads.
+    // is larger than the picture, or a JPEG's whole-picture coefficients are
+    // over kMaxJpegCoefficientBytes. Every decoder asks before it reads.
     static QString sizeRefusal(const QByteArray& bytes, const QSize& declared, bool scalesWhileReading);
     // A decoded picture past the limit (a reader that allocated more than it declared).
     static bool isOverLimit(const QImage& image);

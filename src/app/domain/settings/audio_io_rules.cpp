@@ -119,9 +119,11 @@ QString AudioIoRules::iconFor(const Name& name, bool output, const QString& mode
     if (output) return base.arg(outputs.value(name.id(), QStringLiteral("audio_io_output_hdmi")));
     const QString id = name.id();
     if (id == QLatin1String("@audioPortThisDeviceShort") || id == QLatin1String("@audioPortInternalPlayerShort"))
-        // The player's own picture, by the family its serial names.
-        return QStringLiteral("qrc:/Vessany/")
-               + ThisDeviceIconResolver::resolve(model, serial).value_or(ThisDeviceIconResolver::kPlayerAsset);
+    {
+        // The player's own picture, by the family its serial or model names; else the generic device icon.
+        if (const auto family = ThisDeviceIconResolver::resolve(model, serial)) return QStringLiteral("qrc:/Vessany/") + *family;
+        return base.arg(QStringLiteral("audio_io_input_internal_player"));
+    }
     return base.arg(inputs.value(id, QStringLiteral("audio_io_input_internal_player")));
 }
 

@@ -4,10 +4,25 @@
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QVariant>
 #include <type_traits>
 
 static_assert(!std::is_default_constructible_v<RootPopupRouteProvider>, "QML would bypass create()");
+
+namespace {
+// A modal popup owns the keyboard while it is open: the focus moves into it
+// (its own choice of item stays), so no key reaches the page behind it.
+void takeKeyboard(QObject* popup) {
+    if (!popup->property("modal").toBool()) return;
+    auto* content = popup->property("contentItem").value<QQuickItem*>();
+    QQuickItem* frame = content ? content->parentItem() : nullptr;
+    if (!frame || !frame->window()) return;
+    for (const QQuickItem* at = frame->window()->activeFocusItem(); at; at = at->parentItem())
+        if (at == frame) return;
+    frame->forceActiveFocus(Qt::PopupFocusReason);
+}
+}  // namespace
 
 RootPopupRouteProvider::RootPopupRouteProvider(QObject* parent) : QObject(parent) {}
 
@@ -91,6 +106,8 @@ void RootPopupRouteProvider::follow(QObject* popup) {
     connect(popup, meta->method(opened), this, own->method(own->indexOfSlot("followedOpened()")), Qt::UniqueConnection);
     connect(popup, meta->method(closed), this, own->method(own->indexOfSlot("followedClosed()")), Qt::UniqueConnection);
     connect(popup, &QObject::destroyed, this, [this, popup] { forget(popup); });
+    // A popup without the focus leaves the keys with the page under its veil.
+    if (popup->property("modal").toBool()) popup->setProperty("focus", true);
     if (popup->property("opened").toBool()) noteOpened(popup);
 }
 
@@ -104,6 +121,7 @@ void RootPopupRouteProvider::followedOpened() { noteOpened(sender()); }
 
 void RootPopupRouteProvider::noteOpened(QObject* popup) {
     if (!popup) return;
+    takeKeyboard(popup);
     for (const auto& open : std::as_const(m_open))
         if (open.key == popup) return;
     m_open.append({popup, popup, counted(popup)});

@@ -47,6 +47,10 @@ Popup {
         declined = false
         if (withField) field.forceActiveFocus()
     }
+    // The keys are the dialog's while it is open: Enter presses the focused
+    // button, the confirmation at first; Tab rings the other.
+    focus: true
+    onOpened: if (!withField) confirmButton.forceActiveFocus()
     function confirm() {
         if (withField && typedText.length === 0) return
         confirmed = true
@@ -116,6 +120,7 @@ Popup {
                 Material.background: ThemeProvider.isLight ? "#14000000" : "#26FFFFFF"
                 Material.foreground: ThemeProvider.primaryTextColor
                 font.capitalization: Font.MixedCase
+                FocusRing {}
                 onClicked: {
                     dialog.declined = true
                     dialog.close()
@@ -131,6 +136,7 @@ Popup {
                 Material.background: dialog.destructive ? "#FF4D4F" : "#52C8FF"
                 Material.foreground: "white"
                 font.capitalization: Font.MixedCase
+                FocusRing {}
                 onClicked: dialog.confirm()
             }
         }

@@ -88,8 +88,8 @@ QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_pt
     });
 }
 
-// `onPlayer`: the URL is the connected player's own address and port, which
-// the app talks to anyway; every other host must pass the rule.
+// `onPlayer`: the URL is one of the connected player's picture routes on its own
+// address and port, which the app talks to anyway; every other host must pass the rule.
 QCoro::Task<std::optional<QByteArray>> fetchNetworkArtwork(QPointer<QNetworkAccessManager> network,
                                                            PictureAddressRule rule, QString url, bool onPlayer) {
     const QUrl target(url);
@@ -136,7 +136,13 @@ ArtworkImageProvider::Loader ArtworkImageProvider::loaderFor(DeviceArtworkServic
             co_return co_await services.loadOwnImage(url);
         if (artwork.isDeviceCoverUrl(url))
             co_return co_await artwork.load(url, artwork.endpointGeneration(), ArtworkUrlUtils::imageHeadersFor(url));
-        co_return co_await fetchNetworkArtwork(guardedNetwork, rule, url, artwork.isDeviceEndpointUrl(url));
+        const bool onPlayer = artwork.isDeviceEndpointUrl(url);
+        if (onPlayer && !artwork.isDevicePictureUrl(url)) {
+            // A reply naming the player's command or listing routes as a picture would press its buttons.
+            qCDebug(lcUi).noquote() << "[ArtworkImageProvider] picture address refused: not a picture route of the player";
+            co_return std::nullopt;
+        }
+        co_return co_await fetchNetworkArtwork(guardedNetwork, rule, url, onPlayer);
     };
 }
 

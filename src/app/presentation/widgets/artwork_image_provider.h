@@ -30,7 +30,9 @@ public:
     ~ArtworkImageProvider() override;
 
     // The one loader of pictures a reply names: the player's own cover route
-    // through `artwork`, other http(s) URLs through `network` where `rule` lets them.
+    // through `artwork`, its other picture routes and other http(s) URLs
+    // through `network` where `rule` lets them; any other path on the player's
+    // address is refused.
     static Loader loaderFor(DeviceArtworkService& artwork, QNetworkAccessManager& network,
                             PictureAddressRule rule = PictureAddressRule::system());
 

@@ -189,23 +189,39 @@ private slots:
         QCOMPARE(service->isDeviceCoverUrl(url), expected);
     }
 
-    // A picture an app on the player hosts is the player's when it is on the
-    // player's own address and port, whatever its path; nothing else is.
-    void deviceEndpointUrl_data() {
+    // A picture on the player is one of its picture routes on its own address
+    // and port; any other path there (a command, a listing) is none, however
+    // it is written.
+    void devicePictureUrl_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("expected");
         QTest::newRow("cover route") << "http://127.0.0.1:5000/music/cover?path=a" << true;
-        QTest::newRow("an app's picture") << "http://127.0.0.1:5000/art/cover.png" << true;
-        QTest::newRow("another port") << "http://127.0.0.1:9998/art/cover.png" << false;
-        QTest::newRow("another host") << "http://127.0.0.2:5000/art/cover.png" << false;
-        QTest::newRow("another scheme") << "https://127.0.0.1:5000/art/cover.png" << false;
-        QTest::newRow("a login") << "http://me@127.0.0.1:5000/art/cover.png" << false;
+        QTest::newRow("proxied now-playing artwork") << "http://127.0.0.1:5000/cover/1.jpg" << true;
+        QTest::newRow("a cover from the tags") << "http://127.0.0.1:5000/data/media/metadata/art_cover/x.jpg" << true;
+        QTest::newRow("an app's stamped cover") << "http://127.0.0.1:5000/c/media_art_cover_third_party_1700.jpg" << true;
+        QTest::newRow("an escaped letter") << "http://127.0.0.1:5000/cover/%41b.jpg" << true;
+        QTest::newRow("a command") << "http://127.0.0.1:5000/music/command?action=next" << false;
+        QTest::newRow("a restart") << "http://127.0.0.1:5000/device/restartApp" << false;
+        QTest::newRow("a disconnect") << "http://127.0.0.1:5000/service/disConnect" << false;
+        QTest::newRow("adding to the queue") << "http://127.0.0.1:5000/music/list/add/local?path=a" << false;
+        QTest::newRow("an app's play") << "http://127.0.0.1:5000/apple/music/play/single?id=1" << false;
+        QTest::newRow("below the cover route") << "http://127.0.0.1:5000/music/cover/x" << false;
+        QTest::newRow("the proxy folder itself") << "http://127.0.0.1:5000/cover/" << false;
+        QTest::newRow("up from the proxy folder") << "http://127.0.0.1:5000/cover/../music/command?action=next" << false;
+        QTest::newRow("up, escaped") << "http://127.0.0.1:5000/cover/%2e%2e/music/command?action=next" << false;
+        QTest::newRow("an escaped slash") << "http://127.0.0.1:5000/cover%2F..%2Fmusic%2Fcommand" << false;
+        QTest::newRow("a backslash") << "http://127.0.0.1:5000/cover/..%5Cmusic%5Ccommand" << false;
+        QTest::newRow("an unstamped app name") << "http://127.0.0.1:5000/music/media_art_cover_third_party_.jpg" << false;
+        QTest::newRow("a cover path on another port") << "http://127.0.0.1:9998/cover/1.jpg" << false;
+        QTest::newRow("another host") << "http://127.0.0.2:5000/cover/1.jpg" << false;
+        QTest::newRow("another scheme") << "https://127.0.0.1:5000/cover/1.jpg" << false;
+        QTest::newRow("a login") << "http://me@127.0.0.1:5000/cover/1.jpg" << false;
     }
-    void deviceEndpointUrl() {
+    void devicePictureUrl() {
         QFETCH(QString, url);
         QFETCH(bool, expected);
         base = QStringLiteral("http://127.0.0.1:5000");
-        QCOMPARE(service->isDeviceEndpointUrl(url), expected);
+        QCOMPARE(service->isDevicePictureUrl(url), expected);
     }
 };
 

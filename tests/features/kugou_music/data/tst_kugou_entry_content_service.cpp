@@ -4,6 +4,8 @@
 #include "features/kugou_music/data/kugou_music_api.h"
 #include "features/kugou_music/data/kugou_platform_client.h"
 #include "features/kugou_music/data/kugou_runtime_config.h"
+#include "api_test_probes.h"
+#include "core/log/diagnostic_log_service.h"
 #include "kugou_stage.h"
 #include "test_metatypes.h"
 #include <QJsonDocument>
@@ -67,6 +69,26 @@ private slots:
         QVERIFY(body.value("nonce").toString().contains(QRegularExpression("^[0-9a-zA-Z]{16}$")));
         // The device id was asked of the player afresh.
         QVERIFY(!e.s.player.requests("/kugou/music/auth/status").isEmpty());
+    }
+
+    // The partner id and key the player hands over live in memory only: the
+    // run's log, as the diagnostic log writes it, holds neither, and still says
+    // what was prepared.
+    void theLogHoldsNoneOfTheCredentials() {
+        EntryStage e;
+        e.s.kugou.pid = QStringLiteral("PID-partner-7731");
+        QVERIFY(e.start());
+        e.s.platform.answerData(kEntryPath, QJsonObject{{"content", QStringLiteral("新歌首发")}});
+        LogCapture log;
+        const Outcome<QString> text = e.fetch();
+        QVERIFY2(text.ok(), qPrintable(text.message()));
+        QStringList written;
+        for (const QString& line : log.lines()) written << DiagnosticLogService::prepareMessage(line);
+        const QString all = written.join(u'\n');
+        QVERIFY2(all.contains(QStringLiteral("[KugouEntryContent] 参数已准备: pid=")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("client_ip=192.168.7.20")), qPrintable(all));
+        for (const QString& secret : {e.s.kugou.pid, e.s.kugou.pkey})
+            QVERIFY2(!all.contains(secret), qPrintable(secret + u'\n' + all));
     }
 
     void readsTheReplyStrictly_data() {

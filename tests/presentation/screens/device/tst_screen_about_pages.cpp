@@ -1,7 +1,9 @@
 #include "connected_shell_stage.h"
 #include "data/services/session/device_session.h"
+#include "dialog_keys.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/root_popup_route_provider.h"
 #include "presentation/screens/device/about_filing_line.h"
 #include "presentation/screens/device/device_info_controller.h"
 #include "presentation/screens/device/firmware_version_controller.h"
@@ -212,9 +214,18 @@ private slots:
         s.page->setProperty("settings", QVariant::fromValue(s.provider.get()));
         QVERIFY(!s.shot("restore_factory_" + suffix).isEmpty());
         QVERIFY(s.click("restoreFactoryButton"));
-        QTRY_VERIFY(s.item("restoreFactoryConfirm"));
+        QTRY_VERIFY(s.item("appConfirmationConfirm"));
+        // The confirmation takes the keys: its confirm button first, Tab rings Cancel, Shift+Tab comes back.
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = s.screen.app().rootPopupRoutes().topPopup()) && dialog->property("opened").toBool());
+        QTRY_COMPARE(s.window->activeFocusItem()->objectName(), QString("appConfirmationConfirm"));
+        QCOMPARE(DialogKeys::press(s.window, dialog, Qt::Key_Tab), QStringList());
+        QCOMPARE(s.window->activeFocusItem()->objectName(), QString("appConfirmationCancel"));
+        QCOMPARE(DialogKeys::press(s.window, dialog, Qt::Key_Backtab, Qt::ShiftModifier), QStringList());
+        QCOMPARE(s.window->activeFocusItem()->objectName(), QString("appConfirmationConfirm"));
+        QVERIFY(s.window->activeFocusItem()->property("visualFocus").toBool());
         QVERIFY(!s.shot("restore_factory_dialog_" + suffix).isEmpty());
-        QVERIFY(s.click("restoreFactoryConfirm"));
+        QVERIFY(s.click("appConfirmationConfirm"));
         QTRY_VERIFY(s.screen.app().toasts().messages().contains(s.screen.app().catalogue().message("operationFailedRetry")));
         QVERIFY(s.item("restoreFactoryButton"));
         QVERIFY(s.ws.service.status() != WebSocketConnectionStatus::connected);
@@ -250,7 +261,7 @@ private slots:
         }));
         QVERIFY(s.waitClick("about-restore"));
         QVERIFY(s.waitClick("restoreFactoryButton"));
-        QVERIFY(s.pressAtRest("restoreFactoryConfirm"));
+        QVERIFY(s.pressAtRest("appConfirmationConfirm"));
 
         const auto resetFrames = [&] {
             int n = 0;

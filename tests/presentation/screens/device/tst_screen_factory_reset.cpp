@@ -44,7 +44,7 @@ private slots:
         QVERIFY(s.waitClick("sectionHeader_about"));
         QVERIFY(s.waitClick("about-restore"));
         QVERIFY(s.waitClick("restoreFactoryButton"));
-        QVERIFY(s.pressAtRest("restoreFactoryConfirm"));
+        QVERIFY(s.pressAtRest("appConfirmationConfirm"));
         QVERIFY(s.player.waitForFrame([](const QString& frame) {
             return QJsonDocument::fromJson(frame.toUtf8()).object() == QJsonObject{{"type", "restoreFactory"}};
         }));

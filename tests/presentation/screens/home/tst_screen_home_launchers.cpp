@@ -7,6 +7,8 @@
 #include "presentation/shell/main_tab_controller.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
+#include "providers/home_sections_provider.h"
+#include "providers/home_shortcuts_provider.h"
 #include "providers/quick_apps_provider.h"
 #include "providers/toast_utils.h"
 #include "tiny_tmpfs.h"
@@ -21,6 +23,12 @@ class TestScreenHomeLaunchers : public QObject {
     Q_OBJECT
 
     using Stage = HomeLaunchersStage;
+    // The stage over a preference store kept in `file`.
+    static QmlScreenStage::Platform preferencesIn(const QString& file) {
+        return [file](PluginRegistry& registry) {
+            registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>(file));
+        };
+    }
 
 private slots:
     // A pick that cannot be stored (the settings' disk turned read-only): the
@@ -30,9 +38,7 @@ private slots:
         TinyTmpfs fs(256 * 1024);
         SKIP_UNLESS_TMPFS(fs);
         const QString file = fs.path() + "/preferences.json";
-        Stage s([&](PluginRegistry& registry) {
-            registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>(file));
-        });
+        Stage s(preferencesIn(file));
         QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
         QVERIFY(s.press("home-quick-app-0"));
@@ -53,6 +59,72 @@ private slots:
         QCOMPARE(s.screen.app().preferences().getHomeQuickAppsSelection(), stored);
         QCOMPARE(PreferencesPlugin(file).value("home_quick_apps_selected_v1").toStringList(), stored);
         QVERIFY(!s.shot("home_quick_apps_not_stored_1180x820").isEmpty());
+    }
+
+    // A change to Home's features or sections that cannot be stored (the
+    // settings' disk turned read-only): the user is told once, and why; the
+    // editor's switch and Home keep what is stored; the file keeps it too.
+    void aLayoutChangeThatCannotBeStoredSaysSo_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("toggle");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("onHome");  // the item Home shows for it
+        QTest::addColumn<bool>("shown");      // stored: shown on Home
+        QTest::addColumn<QString>("key");
+        QTest::newRow("a feature switched on") << "home-shortcut-customize" << "home-shortcut-editor" << "home-shortcut-toggle-4"
+                                               << "roomCalibration" << "home-feature-roomCalibration" << false
+                                               << "home_shortcuts_config_v1";
+        QTest::newRow("a section switched off") << "commonAppBarEdit" << "home-section-editor" << "home-section-toggle-recent"
+                                                << "recent" << "home-section-recent" << true << "home_sections_config_v1";
+    }
+    void aLayoutChangeThatCannotBeStoredSaysSo() {
+        QFETCH(QString, opener);
+        QFETCH(QString, editor);
+        QFETCH(QString, toggle);
+        QFETCH(QString, id);
+        QFETCH(QString, onHome);
+        QFETCH(bool, shown);
+        QFETCH(QString, key);
+        TinyTmpfs fs(256 * 1024);
+        SKIP_UNLESS_TMPFS(fs);
+        const QString file = fs.path() + "/preferences.json";
+        Stage s(preferencesIn(file));
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        MyApp& app = s.screen.app();
+        // The layout is stored once, as the user left it, before the disk turns read-only.
+        QVERIFY(app.homeShortcutsProvider().setVisible("files", false));
+        QTRY_COMPARE(bool(s.item(onHome)), shown);
+        const QVariant stored = PreferencesPlugin(file).value(key);
+        const auto listed = [&] {
+            const HomeLayoutListProvider& provider = key.startsWith("home_shortcuts")
+                                                         ? static_cast<const HomeLayoutListProvider&>(app.homeShortcutsProvider())
+                                                         : app.homeSectionsProvider();
+            return provider.visibleIds().contains(id);
+        };
+        QCOMPARE(listed(), shown);
+
+        QVERIFY(fs.remountReadOnly());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Preferences\\] preference file not saved: .*not writable"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\\[Preferences\\] a setting was not stored"));
+        QVERIFY(s.press(opener));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(editor), 10'000);
+        QTRY_VERIFY(s.item(toggle));
+        QVERIFY(s.press(toggle));
+        const QString told = app.catalogue().message("settingNotSavedReadOnly");
+        QTRY_VERIFY(app.toasts().messages().contains(told));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QCOMPARE(app.toasts().messages().count(told), 1);
+        QCOMPARE(listed(), shown);
+        // The switch is drawn as stored: blue when shown, grey when not.
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(s.item(toggle)->property("background").value<QQuickItem*>()->property("color").value<QColor>(),
+                 QColor(shown ? "#0A84FF" : "#4A4B4F"));
+        QVERIFY(!s.shot("home_layout_not_stored_" + QString(QTest::currentDataTag()).replace(u' ', u'_')).isEmpty());
+        QVERIFY(s.leave(editor, "backButton"));
+        QTRY_VERIFY(s.item("home-screen"));
+        QCOMPARE(bool(s.item(onHome)), shown);
+        QCOMPARE(PreferencesPlugin(file).value(key), stored);
     }
 
     // A pull on the management list asks the player again; the pull's spinner

@@ -198,7 +198,7 @@ private slots:
         FakeReply art;
         art.body = nowPlayingTestCoverPng(QColor(0x1B, 0x64, 0xE8), QColor(0x0E, 0xB8, 0x9A));
         art.contentType = "image/png";
-        m_player.setRoute("GET", "/art/cover.png", art);
+        m_player.setRoute("GET", "/media/cover/media_art_cover_third_party_1700.png", art);
     }
 
     void nowPlayingStates_data() {
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(!ScreenCapture::save(stage.quickWindow, "now_playing_long_title_" + size).isEmpty());
 
         // An app track from the Rodaz OvAv app, its cover on the player.
-        const QString art = m_player.baseUrl().toString() + QStringLiteral("/art/cover.png");
+        const QString art = m_player.baseUrl().toString() + QStringLiteral("/media/cover/media_art_cover_third_party_1700.png");
         stage.music().handleRealtimeMessage(
             QStringLiteral(R"({"type":"hirdPartyMusicType","metadata_key_source":"com.vessany.kugouhifi","title":"夜曲",)"
                            R"("artist":"周杰伦","format":"flac","sampleRate":44.1,"bitDepth":16,"channels":2,"coverUrl":"%1"})")

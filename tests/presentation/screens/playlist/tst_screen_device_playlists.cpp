@@ -1,4 +1,6 @@
 #include "data/services/session/device_session.h"
+#include "dialog_keys.h"
+#include "presentation/navigation/root_popup_route_provider.h"
 #include "connected_shell_stage.h"
 #include "fake_cover_reply.h"
 #include "fake_player.h"
@@ -98,6 +100,26 @@ class TestScreenDevicePlaylists : public QObject {
     };
 
     std::unique_ptr<Stage> m_stage;
+
+    // The modal popup on top once it has opened, or null.
+    QObject* openPopup(const QString& name) const {
+        QObject* top = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            top = m_stage->screen.app().rootPopupRoutes().topPopup();
+            return top && top->property("opened").toBool() && top->objectName() == name;
+        }, 10'000);
+        return shown ? top : nullptr;
+    }
+    bool waitClosed(QObject* popup) const {
+        const QPointer<QObject> watched(popup);
+        return QTest::qWaitFor([&] { return !watched || !watched->property("visible").toBool(); }, 10'000);
+    }
+    bool removalSent() const {
+        if (!m_stage->commands("del_playlist").isEmpty()) return true;
+        for (const QString& frame : m_stage->player.framesReceived())
+            if (frame.contains("\"del_playlist\"")) return true;
+        return false;
+    }
 
 private slots:
     void initTestCase() {
@@ -315,6 +337,85 @@ private slots:
 
     // The song row that lies where the volume button floats keeps its more
     // button clear of it, and a press there opens the row's sheet.
+    // A modal dialog or sheet owns the keys: the focus moves into it, Tab
+    // rings its other button, Space and Enter press the focused one (the
+    // confirmation first), Escape cancels, and the page behind gets none.
+    void theKeysStayInTheOpenDialogOrSheet_data() {
+        QTest::addColumn<QString>("opens");
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("song removal") << "playlist-song-remove" << "appConfirmationDialog" << true;
+        QTest::newRow("playlist deletion") << "playlist-menu-delete" << "appConfirmationDialog" << true;
+        QTest::newRow("song sheet") << "song-row-more" << "playlist-song-sheet" << false;
+        QTest::newRow("playlist menu") << "playlist-songs-menu" << "playlist-songs-menu-sheet" << false;
+    }
+    void theKeysStayInTheOpenDialogOrSheet() {
+        QFETCH(QString, opens);
+        QFETCH(QString, popup);
+        QFETCH(bool, dialog);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820)));
+        QVERIFY(s.openPlaylists());
+        QVERIFY(s.openSongs(0, "playlist-song-row-3"));
+        const auto open = [&]() -> QObject* {
+            QuickItems::waitAtRest(s.window);
+            if (opens == "song-row-more" || opens == "playlist-song-remove") {
+                if (!s.click("song-row-more", s.item("playlist-song-row-0"))) return nullptr;
+                if (opens == "song-row-more") return openPopup(popup);
+                if (!openPopup("playlist-song-sheet") || !s.waitAndClick(opens)) return nullptr;
+            } else if (opens == "playlist-menu-delete") {
+                if (!s.click("playlist-songs-menu") || !openPopup("playlist-songs-menu-sheet") ||
+                    !s.waitAndClick("playlist-menu-delete"))
+                    return nullptr;
+            } else if (!s.click(opens)) {
+                return nullptr;
+            }
+            return openPopup(popup);
+        };
+        const auto focusedName = [&] {
+            QQuickItem* focused = s.window->activeFocusItem();
+            return focused ? focused->objectName() : QString();
+        };
+        const auto accepted = [&] {
+            if (opens == "playlist-song-remove") return removalSent();
+            const auto updates = s.commands("playlist_update");
+            return !updates.isEmpty() && updates.first().queryValue("playlist_operate") == "delete";
+        };
+        s.player.clearLog();
+
+        QObject* shown = open();
+        QVERIFY(shown);
+        QCOMPARE(DialogKeys::focusOutside(s.window, shown), QString());
+        QVERIFY(!s.shot("dialog_keys_" + popup + "_" + QString(QTest::currentDataTag()).replace(' ', '_')).isEmpty());
+        if (!dialog) {
+            for (const int key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab})
+                QCOMPARE(DialogKeys::press(s.window, shown, key), QStringList());
+            QVERIFY(shown->property("opened").toBool());
+            QCOMPARE(DialogKeys::press(s.window, shown, Qt::Key_Escape), QStringList());
+            QVERIFY(waitClosed(shown));
+            QVERIFY(s.item("playlist-songs-screen"));
+            return;
+        }
+        // The confirmation takes the focus; Tab rings Cancel, and Space presses it.
+        QCOMPARE(focusedName(), QString("appConfirmationConfirm"));
+        QCOMPARE(DialogKeys::press(s.window, shown, Qt::Key_Tab), QStringList());
+        QCOMPARE(focusedName(), QString("appConfirmationCancel"));
+        QVERIFY(s.window->activeFocusItem()->property("visualFocus").toBool());
+        QCOMPARE(DialogKeys::press(s.window, shown, Qt::Key_Space), QStringList());
+        QVERIFY(waitClosed(shown));
+        // Escape cancels too.
+        QVERIFY((shown = open()));
+        QCOMPARE(DialogKeys::press(s.window, shown, Qt::Key_Escape), QStringList());
+        QVERIFY(waitClosed(shown));
+        QVERIFY(!accepted());
+        // Enter confirms.
+        QVERIFY((shown = open()));
+        QCOMPARE(focusedName(), QString("appConfirmationConfirm"));
+        QCOMPARE(DialogKeys::press(s.window, shown, Qt::Key_Return), QStringList());
+        QVERIFY(waitClosed(shown));
+        QTRY_VERIFY_WITH_TIMEOUT(accepted(), 10'000);
+    }
+
     void aRowUnderTheVolumeButtonKeepsItsMoreButton_data() { QmlScreenStage::addDesktopLanguageSizes(); }
     void aRowUnderTheVolumeButtonKeepsItsMoreButton() {
         QFETCH(QString, language);

@@ -28,7 +28,7 @@ class TestScreenSearchResultsFurther : public QObject {
     Q_OBJECT
 private slots:
     // Covers a search reply names on this machine or on the player's address
-    // (past its cover route) are never fetched, on the results page nor on its
+    // (past its picture routes) are never fetched, on the results page nor on its
     // "View More" page: every row shows the failed cover and no host saw a connection.
     void coversOnLoopbackOrThePlayersAddressAreNeverFetched_data() { QmlScreenStage::addWindowSizes(); }
     void coversOnLoopbackOrThePlayersAddressAreNeverFetched() {
@@ -44,7 +44,12 @@ private slots:
         QVERIFY(onLoopback.listen(spare.address(), 9999));
         FakeSearchRoutes routes;
         routes.localSongs = 15;
-        routes.localCovers = {"http://" + spare.host() + ":9999/cover.png", "http://" + player.host() + ":9998/cover.png"};
+        // The player's own address and port too, naming its buttons as covers: a cover there is
+        // fetched only from its picture routes, or a search would skip the track and start playback.
+        routes.localCovers = {"http://" + spare.host() + ":9999/cover.png", "http://" + player.host() + ":9998/cover.png",
+                              player.baseUrl().toString() + "/music/command?action=next",
+                              player.baseUrl().toString() + "/music/command?action=play",
+                              player.baseUrl().toString() + "/music/list/add/local?path=%2Fa.flac"};
         servePlayer(player, routes);
 
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
@@ -84,6 +89,8 @@ private slots:
         QVERIFY(!ScreenCapture::save(window, "search_more_refused_covers_" + suffix).isEmpty());
         QCOMPARE(onLoopback.connections(), 0);
         QCOMPARE(onPlayer.connections(), 0);
+        QCOMPARE(player.requestCount("/music/command"), 0);
+        QCOMPARE(player.requestCount("/music/list/add/local"), 0);
     }
 
     // A library hit of the further results, over the loopback player: its more

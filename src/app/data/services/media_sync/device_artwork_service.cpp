@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -86,6 +87,51 @@ bool DeviceArtworkService::isDeviceEndpointUrl(const QString& url) const {
     if (!base.isValid() || base.authority().isEmpty() || picture.scheme().compare(base.scheme(), Qt::CaseInsensitive) != 0)
         return false;
     return picture.host().compare(base.host(), Qt::CaseInsensitive) == 0 && portOrDefault(picture) == portOrDefault(base);
+}
+
+bool DeviceArtworkService::isDevicePictureUrl(const QString& url) const {
+    return isDeviceEndpointUrl(url) && isPictureRoute(QUrl(url));
+}
+
+bool DeviceArtworkService::isPictureRoute(const QUrl& url) {
+    struct Route {
+        enum Match { Exact, Prefix, Contains, FileName } match;
+        QLatin1String path;
+    };
+    // The player's picture routes; everything else on its address is refused.
+    static const Route kRoutes[] = {
+        {Route::Exact, QLatin1String("/music/cover")},                   // covers and artist photos by path
+        {Route::Prefix, QLatin1String("/cover/")},                       // now playing's "artworkProxyPath"
+        {Route::Contains, QLatin1String("/media/metadata/art_cover/")},  // a cover read from a track's tags
+        {Route::FileName, QLatin1String("media_art_cover_third_party_")},  // an app's cover, stamped
+    };
+    // An escaped slash, backslash, dot or control character could name another
+    // route once the player decodes it.
+    static const QRegularExpression escapedSeparator(QStringLiteral("%(2[EF]|5C|[01][0-9A-F]|7F)"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+    if (url.path(QUrl::FullyEncoded).contains(escapedSeparator)) return false;
+    const QString path = url.path(QUrl::FullyDecoded);
+    const QStringList segments = path.split(u'/');
+    if (!path.startsWith(u'/') || segments.contains(u".") || segments.contains(u"..")) return false;
+    static const QRegularExpression stamp(QStringLiteral("^\\d+\\.[A-Za-z0-9]+$"));
+    for (const Route& route : kRoutes) {
+        switch (route.match) {
+        case Route::Exact:
+            if (path == route.path) return true;
+            break;
+        case Route::Prefix:
+            if (path.startsWith(route.path) && path.size() > route.path.size()) return true;
+            break;
+        case Route::Contains:
+            if (path.contains(route.path) && !path.endsWith(u'/')) return true;
+            break;
+        case Route::FileName:
+            if (segments.last().startsWith(route.path) && stamp.match(segments.last().mid(route.path.size())).hasMatch())
+                return true;
+            break;
+        }
+    }
+    return false;
 }
 
 QCoro::Task<std::optional<QByteArray>> DeviceArtworkService::load(QString url, std::optional<quint64> generation,

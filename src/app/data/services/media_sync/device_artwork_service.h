@@ -15,6 +15,7 @@
 
 class ApiService;
 class Clock;
+class QUrl;
 
 // Loads cover images served by the current device: at most two fetches at a
 // time, one shared fetch per URL, an LRU memory cache and a short block of
@@ -53,9 +54,17 @@ public:
     QCoro::Task<std::optional<QByteArray>> load(QString url, std::optional<quint64> endpointGeneration = {},
                                                 std::optional<Headers> headers = {});
     bool isDeviceCoverUrl(const QString& url) const;
-    // Any picture the current player serves on its own address and port (an
-    // app's cover it hosts), which the public-host rule would refuse.
+    // The current player's own address and port, whatever the path.
     bool isDeviceEndpointUrl(const QString& url) const;
+    // One of the player's picture routes (`isPictureRoute`) on its own address
+    // and port: the one exemption from the public-host rule. Any other path
+    // there is a command or a listing, never a picture to fetch.
+    bool isDevicePictureUrl(const QString& url) const;
+    // The paths the player serves pictures on: its cover route (artist photos
+    // go through it too), the proxied now-playing artwork, the covers it reads
+    // from a track's tags and its apps' covers. A dot segment or an encoded
+    // slash is none of them, whatever it starts with.
+    static bool isPictureRoute(const QUrl& url);
 
     int activeFetches() const { return m_activeFetches; }
     int queuedFetches() const { return int(m_queue.size()); }

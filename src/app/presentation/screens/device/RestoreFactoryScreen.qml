@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Vessany
 
 // What a factory reset erases, and the reset itself after a confirmation.
@@ -80,27 +79,13 @@ DevicesPageFrame {
         onClicked: confirmDialog.open()
     }
 
-    Popup {
+    AppConfirmationDialog {
         id: confirmDialog
         objectName: "restoreFactoryDialog"
-        Component.onCompleted: RootPopupRouteProvider.follow(confirmDialog)
-        parent: Overlay.overlay
-        modal: true
-        dim: true
-        width: Math.min(328, parent ? parent.width - 32 : 328)
-        x: parent ? Math.round((parent.width - width) / 2) : 0
-        y: parent ? Math.round((parent.height - height) / 2) : 0
-        padding: 20
-        Overlay.modal: ModalVeil {}
-        background: Rectangle { radius: 16; color: "#2A2E3D"; border.color: "#40FF6A5C" }
-        contentItem: Column {
-            spacing: 18
-            Text { width: parent.width; text: S.restoreFactoryConfirmMessage; color: "white"; font.pixelSize: 15; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter }
-            RowLayout {
-                width: parent.width
-                Button { objectName: "restoreFactoryCancel"; Layout.fillWidth: true; flat: true; text: S.cancel; onClicked: confirmDialog.close() }
-                Button { objectName: "restoreFactoryConfirm"; Layout.fillWidth: true; flat: true; text: S.confirm; onClicked: page.performReset() }
-            }
-        }
+        title: S.restoreFactoryConfirmTitle
+        message: S.restoreFactoryConfirmMessage
+        confirmLabel: S.confirm
+        destructive: true
+        onAnswered: confirmed => { if (confirmed) page.performReset() }
     }
 }

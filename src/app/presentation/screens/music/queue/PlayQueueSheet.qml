@@ -79,7 +79,9 @@ Drawer {
         Label {
             objectName: "play-queue-title"
             anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter; right: actions.left; rightMargin: 8 }
-            text: S.playlist + " (" + S.message("songCount", [queue.headerCount], S.localeName) + ")"
+            // No count until the player has told one: an unread queue is not an empty one.
+            text: queue.countKnown ? S.playlist + " (" + S.message("songCount", [queue.headerCount], S.localeName) + ")"
+                                   : S.playlist
             color: sheet.textColor
             font.pixelSize: 17
             font.bold: true
@@ -143,6 +145,14 @@ Drawer {
         font.pixelSize: 15
     }
 
+    ErrorStateView {
+        objectName: "play-queue-load-error"
+        anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        visible: queue.showLoadError
+        title: S.loadFailed
+        onRetry: queue.refresh()
+    }
+
     PullToRefresh {
         id: pull
         target: list
@@ -155,7 +165,7 @@ Drawer {
         id: list
         objectName: "play-queue-list"
         anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        visible: !queue.showSpinner && !queue.showEmptyHint
+        visible: !queue.showSpinner && !queue.showEmptyHint && !queue.showLoadError
         clip: true
         model: queue.model
         boundsBehavior: Flickable.DragAndOvershootBounds

@@ -135,7 +135,7 @@ void PlayQueueSheetController::closeSheet() {
 void PlayQueueSheetController::resetQueue() {
     m_window.clear();
     m_model->clear();
-    m_loading = m_loadingPrevious = m_loaded = m_clearing = false;
+    m_loading = m_loadingPrevious = m_loaded = m_clearing = m_loadFailed = m_countKnown = false;
     m_hasMore = true;
     m_queueEndReached = false;
     m_nextPage = m_total = 0;
@@ -202,6 +202,7 @@ QCoro::Task<> PlayQueueSheetController::loadPage(bool reset, bool previous) {
         m_queueEndReached = false;
         m_total = m_nextPage = 0;
         m_hasMore = true;
+        m_loadFailed = m_countKnown = false;
         m_currentIndex = m_currentPage = -1;
         m_currentItem.reset();
     }
@@ -215,6 +216,7 @@ QCoro::Task<> PlayQueueSheetController::loadPage(bool reset, bool previous) {
     m_lastAppliedAt = nowMs();
     if (!page) {
         if (!previous) m_hasMore = false;
+        m_loadFailed = !previous;
         emitState();
         if (previous) emit feedback(Feedback::errorSnackBar, QStringLiteral("loadFailed"), {}, {});
         co_return;
@@ -230,6 +232,8 @@ QCoro::Task<> PlayQueueSheetController::loadPage(bool reset, bool previous) {
         unchanged = m_window.append(page->items) == 0 ? before : 0;
     }
     m_total = page->total;
+    m_countKnown = true;
+    m_loadFailed = false;
     if (!previous) {
         m_nextPage = page->page + 1;
         m_hasMore = page->hasMore && m_window.start() + m_window.size() < m_total;
@@ -354,6 +358,8 @@ QCoro::Task<> PlayQueueSheetController::runLocate() {
     }
     m_window.replace(page->items, page->pageStart);
     m_total = page->total;
+    m_countKnown = true;
+    m_loadFailed = false;
     m_nextPage = page->page + 1;
     applyCurrent(*page);
     m_hasMore = page->hasMore && m_window.start() + m_window.size() < m_total;
@@ -513,7 +519,8 @@ QCoro::Task<> PlayQueueSheetController::runClear() {
             m_hasMore = false;
             m_currentIndex = m_currentPage = -1;
             m_currentItem.reset();
-            m_loaded = true;
+            m_loaded = m_countKnown = true;
+            m_loadFailed = false;
             show(0);
         } else {
             emitState();

@@ -43,6 +43,8 @@ class APP_EXPORT PlayQueueSheetController : public QObject {
     Q_PROPERTY(int windowStart READ windowStart NOTIFY stateChanged)
     Q_PROPERTY(bool showSpinner READ showSpinner NOTIFY stateChanged)
     Q_PROPERTY(bool showEmptyHint READ showEmptyHint NOTIFY stateChanged)
+    Q_PROPERTY(bool showLoadError READ showLoadError NOTIFY stateChanged)
+    Q_PROPERTY(bool countKnown READ countKnown NOTIFY stateChanged)
     Q_PROPERTY(bool showTrailingSpinner READ showTrailingSpinner NOTIFY stateChanged)
     Q_PROPERTY(bool canRemove READ canRemove NOTIFY stateChanged)
     Q_PROPERTY(bool canClear READ canClear NOTIFY stateChanged)
@@ -87,7 +89,12 @@ public:
     int totalCount() const { return m_total; }
     int windowStart() const { return m_window.start(); }
     bool showSpinner() const { return m_loading && m_window.isEmpty() && !m_preview; }
-    bool showEmptyHint() const { return !m_loading && m_loaded && m_window.isEmpty() && !m_preview; }
+    bool showEmptyHint() const { return !m_loading && m_loaded && !m_loadFailed && m_window.isEmpty() && !m_preview; }
+    // The queue could not be read (a failed reply, one cut at the body cap) and nothing is listed:
+    // the sheet says so, with Retry, rather than calling the queue empty.
+    bool showLoadError() const { return !m_loading && m_loadFailed && m_window.isEmpty() && !m_preview; }
+    // A page of the player's answer has told how long the queue is (or it was just cleared).
+    bool countKnown() const { return m_countKnown; }
     bool showTrailingSpinner() const { return m_loading && !m_loadingPrevious && !m_window.isEmpty(); }
     bool canRemove() const;
     bool canClear() const;
@@ -163,6 +170,8 @@ private:
     bool m_loading = false;
     bool m_loadingPrevious = false;
     bool m_loaded = false;
+    bool m_loadFailed = false;
+    bool m_countKnown = false;
     bool m_clearing = false;
     bool m_hasMore = true;
     bool m_queueEndReached = false;
