@@ -133,15 +133,21 @@ private slots:
     // Unliking from a row's sheet takes the row away and lowers the count.
     void likedSongs() {
         LibraryStage& s = *m_stage;
+        // Titled as the mine tab's shortcut that opens it says it, in the user's language.
+        const QString shortcut = s.text("qq-mine-liked-label");
+        QCOMPARE(shortcut, s.message(u"qqMusicMineLiked"_qs));
         QVERIFY(s.open("qq-mine-liked", "qq-library-page-liked"));
         QVERIFY(s.waitFor("qq-library-song-5", 10'000));
-        QCOMPARE(s.text("qq-listing-title"), QString("我喜欢(6)"));
+        const auto title = [&](int n) {
+            return shortcut + (s.localeName().startsWith(u"zh") ? u"("_qs : u" ("_qs) + QString::number(n) + u')';
+        };
+        QCOMPARE(s.text("qq-listing-title"), title(6));
         QVERIFY(s.both("qq_library_liked", "qq-library-song-5"));
         s.player.clearLog();
         QVERIFY(s.clickIn("qq-library-song-1", "qq-row-more"));
         QVERIFY(s.waitFor("qq-song-sheet-option-favorite") && s.waitAtRest("qq-song-sheet-option-favorite"));
         QVERIFY(s.pressAtRest("qq-song-sheet-option-favorite"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.text("qq-listing-title"), QString("我喜欢(5)"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.text("qq-listing-title"), title(5), 10'000);
         QCOMPARE(s.body("/qq/music/favorite/set").value("targetFavorite").toBool(), false);
         QCOMPARE(s.player.requestCount("/qq/music/favorite/query"), 0);  // the page knew it was liked
         QVERIFY(!s.item("qq-library-song-5"));
