@@ -161,6 +161,18 @@ private slots:
         QVERIFY(s.backFrom("qq-library-page-liked"));
     }
 
+    // The recent page is titled with its shortcut's words too, and the songs it holds.
+    void recentSongsTitle() {
+        LibraryStage& s = *m_stage;
+        const QString shortcut = s.text("qq-mine-recent-label");
+        QCOMPARE(shortcut, s.ui(u"最近播放"_qs));
+        QVERIFY(s.open("qq-mine-recent", "qq-library-page-recent"));
+        QVERIFY(s.waitFor("qq-library-song-1", 10'000));
+        const QString opening = s.localeName().startsWith(u"zh") ? u"("_qs : u" ("_qs;
+        QCOMPARE(s.text("qq-listing-title"), shortcut + opening + u"2)"_qs);
+        QVERIFY(s.backFrom("qq-library-page-recent"));
+    }
+
     void purchasedAndCollected() {
         LibraryStage& s = *m_stage;
         s.player.clearLog();
