@@ -51,7 +51,6 @@ void MyApp::Members::registerStreamingServices() {
     m_streamingStaging = std::make_unique<RootPlaybackStaging>(m_musicProvider);
     const StreamingRootLinks links{*m_api,
                                    m_clock,
-                                   *m_webNetwork,
                                    *m_streamingServiceSettings,
                                    *m_preferenceStore,
                                    *m_secureCredentials,

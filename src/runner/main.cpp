@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
     // A few malloc arenas are enough for a GUI program; one per busy thread
     // keeps megabytes of freed memory in each.
     mallopt(M_ARENA_MAX, 2);
+    // Pictures' buffers (a cover, a decoded page of rows) get mappings of their own and go
+    // back to the system when freed: glibc's threshold otherwise climbs with the first large
+    // buffer freed, and later ones stay in the heap after their page has closed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 
     // The application's identity, as a bundle would give it: it names the
     // folders where preferences, the database and the logs live.

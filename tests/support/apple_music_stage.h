@@ -22,7 +22,7 @@ struct AppleMusicStage {
         settings.declare(AppleMusicSettings::keys());
         return store.setValue(AppleMusicSettings::kApiHost, platform.hostAndPort());
     }
-    AppleMusicClients::Platform platformOf() { return {*f.api, f.network, settings, f.clock}; }
+    AppleMusicClients::Platform platformOf() { return {*f.api, settings, f.clock}; }
     // The clients over the hosts, trusting the fake host's certificate.
     std::unique_ptr<AppleMusicClients> makeClients() {
         auto clients = std::make_unique<AppleMusicClients>(platformOf());

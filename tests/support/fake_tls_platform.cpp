@@ -228,6 +228,12 @@ void FakeTlsPlatform::closeIdleConnections() {
             socket->disconnectFromHost();
 }
 
+void FakeTlsPlatform::forgetIdleConnections() {
+    for (const QPointer<QTcpSocket>& socket : std::exchange(m_connections, {}))
+        if (socket && std::none_of(m_held.cbegin(), m_held.cend(), [&](const auto& held) { return held->socket == socket; }))
+            m_forgotten.append(socket);
+}
+
 FakeReply FakeTlsPlatform::replyFor(const RecordedRequest& request) {
     const QByteArray k = key(request.method, request.path);
     if (auto queued = m_queued.find(k); queued != m_queued.end() && !queued->isEmpty()) return queued->takeFirst();
@@ -236,6 +242,10 @@ FakeReply FakeTlsPlatform::replyFor(const RecordedRequest& request) {
 }
 
 void FakeTlsPlatform::handle(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    if (m_forgotten.contains(responder.socket())) {
+        responder.socket()->abort();
+        return;
+    }
     RecordedRequest recorded;
     recorded.method = methodName(request.method());
     recorded.path = request.url().path();

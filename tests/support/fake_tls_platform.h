@@ -90,6 +90,10 @@ public:
     // Closes every connection a request came in on that is still open, as a
     // server ends the keep-alive connections that went quiet.
     void closeIdleConnections();
+    // Ends them as a platform past its idle limit does behind a middlebox that
+    // tells nobody: the client still holds them open, and a request sent on one
+    // is cut before it is read (it never reaches the log).
+    void forgetIdleConnections();
 
 signals:
     void requestReceived(const RecordedRequest& request);
@@ -109,6 +113,7 @@ private:
     FakeReply m_defaultReply = FakeReply::withStatus(404, R"({"code":404,"msg":"not found"})");
     QList<RecordedRequest> m_requests;
     QList<QPointer<QTcpSocket>> m_connections;
+    QList<QPointer<QTcpSocket>> m_forgotten;
     struct Endless {
         QByteArray piece;
         qint64 maxBytes = 0;

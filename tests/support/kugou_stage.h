@@ -42,7 +42,7 @@ struct KugouStage {
         settings.declare(KugouMusicSettings::keys());
         preferences.setValue(KugouMusicSettings::kApiHost, withHost ? platform.host() : QString());
         service = std::make_unique<KugouMusicService>(
-            KugouMusicService::Links{*api, clock, network, settings, preferences, credentials});
+            KugouMusicService::Links{*api, clock, settings, preferences, credentials});
         service->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
         return true;
     }

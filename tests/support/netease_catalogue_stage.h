@@ -36,7 +36,7 @@ struct NetEaseCatalogueStage {
         store.setValue(NeteaseMusicSettings::kAppSecret, QStringLiteral("fedcba9876543210fedcba9876543210"));
         store.setValue(NeteaseMusicSettings::kOpenApiKeyFile, keyFile);
         player = std::make_unique<NeteaseMusicApi>(*fixture.api);
-        client = std::make_unique<NetEaseOpenApiClient>(*fixture.api, fixture.network, settings, fixture.clock);
+        client = std::make_unique<NetEaseOpenApiClient>(*fixture.api, settings, fixture.clock);
         client->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         client->updateDeviceLoginAccessTokenFromResponse({{QStringLiteral("access_token"), QStringLiteral("T")}});
         return true;

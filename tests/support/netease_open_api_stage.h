@@ -40,7 +40,7 @@ struct NetEaseOpenApiStage {
         return true;
     }
     std::unique_ptr<NetEaseOpenApiClient> newClient() {
-        auto c = std::make_unique<NetEaseOpenApiClient>(*fixture.api, fixture.network, settings, fixture.clock);
+        auto c = std::make_unique<NetEaseOpenApiClient>(*fixture.api, settings, fixture.clock);
         c->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         return c;
     }

@@ -72,6 +72,45 @@ private slots:
         QVERIFY(!s.shot("kugou_login_" + suffix).isEmpty());
     }
 
+    // "切换账号 >" signs the account out at once: under the login page the tab
+    // already holds none of its lists, and backing out leaves them nowhere.
+    // Signed out, an account list says to sign in here, where Kugou's login is
+    // made, and its sign-in entry leads to the list of the new account.
+    void aSwitchedAccountLeavesNoOldLists() {
+        KugouAccountStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.openMineTab());
+        QTRY_COMPARE_WITH_TIMEOUT(s.text("kugou-mine-user-name"), QStringLiteral("Ann Lee"), 15'000);
+        QVERIFY(s.waitFor("kugou-mine-playlist-1"));
+        QVERIFY(s.settle("kugou-mine-switch-account"));
+        QVERIFY(s.click("kugou-mine-switch-account"));
+        QVERIFY(s.waitFor("kugou_login_mobile"));
+        QCOMPARE(s.text("kugou-mine-user-name"), QStringLiteral("USER NAME"));
+        QVERIFY(!s.item("kugou-mine-playlist-1"));
+        QCOMPARE(s.text("kugou-mine-favorite-count"), s.screen.app().catalogue().message("kugouSongsCount", {0}));
+
+        QVERIFY(s.settle("kugou-login-back"));
+        QVERIFY(s.click("kugou-login-back"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou_login_mobile") && !s.item("kugou-mine-playlist-1"), 10'000);
+        QVERIFY(!s.kugou.loggedIn);
+
+        // Signed out: the favourite songs say to sign in here, and show no song of the old account.
+        // (The section, left in the app, is this stage's host page, which stays.)
+        QTRY_COMPARE_WITH_TIMEOUT(s.text("kugou-mine-user-name"), QStringLiteral("USER NAME"), 10'000);
+        QVERIFY(s.settle("kugou-mine-favorite-songs"));
+        QVERIFY(s.click("kugou-mine-favorite-songs"));
+        QVERIFY(s.waitFor("kugou-mine-list-sign-in", 15'000));
+        QCOMPARE(s.text("kugou-mine-list-status"), s.screen.app().catalogue().message("kugouLoginRequired"));
+        QVERIFY(!s.item("kugou-mine-list-retry"));
+        QVERIFY(!s.shot("kugou_mine_list_signed_out_1180x820").isEmpty());
+        QVERIFY(s.settle("kugou-mine-list-sign-in"));
+        QVERIFY(s.click("kugou-mine-list-sign-in"));
+        QVERIFY(s.signIn());
+        QVERIFY(s.waitToast(QStringLiteral("登录成功")));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-mine-list-sign-in"), 15'000);
+    }
+
     // Signed out, then "切换账号 >" and a login: the account's card, fan and lists; the
     // account page with its quality sheet, a new nickname and a picked avatar, each request in a log.
     void mineTabAndAccountPage() {

@@ -5,7 +5,6 @@
 #include "hostile_tls_platform.h"
 #include "kugou_search_page_stage.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
-#include <QNetworkAccessManager>
 #include <QTest>
 #include <memory>
 
@@ -22,7 +21,6 @@ using kugou_search_page_screen::SearchPageStage;
 struct Stage {
     // Kugou waits on `clock`; the root and its player poll keep their own.
     FakeClock clock;
-    QNetworkAccessManager network;
     HostileTlsPlatform platform;
     SecureCredentialStore credentials{QStringLiteral("VessanyHomeTest"), false};
     std::unique_ptr<StreamingServiceSettings> settings;  // outlive the root, whose registry holds the service
@@ -40,7 +38,7 @@ struct Stage {
         settings = std::make_unique<StreamingServiceSettings>(app.preferenceStore());
         settings->declare(KugouMusicSettings::keys());
         auto service = std::make_unique<KugouMusicService>(
-            KugouMusicService::Links{app.api(), clock, network, *settings, app.preferenceStore(), credentials});
+            KugouMusicService::Links{app.api(), clock, *settings, app.preferenceStore(), credentials});
         service->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
         shell.service = service.get();
         original = app.streamingServices().replace(std::move(service));

@@ -93,7 +93,7 @@ private slots:
         NetEaseCatalogueStage stage;
         QVERIFY(stage.start());
         NeteaseMusicService service;
-        service.useOpenApi(*stage.fixture.api, stage.fixture.network, stage.settings, stage.fixture.clock);
+        service.useOpenApi(*stage.fixture.api, stage.settings, stage.fixture.clock);
         service.openApiClient()->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         service.openApiClient()->updateDeviceLoginAccessTokenFromResponse({{u"access_token"_qs, u"T"_qs}});
         MusicProvider music{stage.fixture.clock};

@@ -133,15 +133,21 @@ private slots:
     // Unliking from a row's sheet takes the row away and lowers the count.
     void likedSongs() {
         LibraryStage& s = *m_stage;
+        // Titled as the mine tab's shortcut that opens it says it, in the user's language.
+        const QString shortcut = s.text("qq-mine-liked-label");
+        QCOMPARE(shortcut, s.message(u"qqMusicMineLiked"_qs));
         QVERIFY(s.open("qq-mine-liked", "qq-library-page-liked"));
         QVERIFY(s.waitFor("qq-library-song-5", 10'000));
-        QCOMPARE(s.text("qq-listing-title"), QString("我喜欢(6)"));
+        const auto title = [&](int n) {
+            return shortcut + (s.localeName().startsWith(u"zh") ? u"("_qs : u" ("_qs) + QString::number(n) + u')';
+        };
+        QCOMPARE(s.text("qq-listing-title"), title(6));
         QVERIFY(s.both("qq_library_liked", "qq-library-song-5"));
         s.player.clearLog();
         QVERIFY(s.clickIn("qq-library-song-1", "qq-row-more"));
         QVERIFY(s.waitFor("qq-song-sheet-option-favorite") && s.waitAtRest("qq-song-sheet-option-favorite"));
         QVERIFY(s.pressAtRest("qq-song-sheet-option-favorite"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.text("qq-listing-title"), QString("我喜欢(5)"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.text("qq-listing-title"), title(5), 10'000);
         QCOMPARE(s.body("/qq/music/favorite/set").value("targetFavorite").toBool(), false);
         QCOMPARE(s.player.requestCount("/qq/music/favorite/query"), 0);  // the page knew it was liked
         QVERIFY(!s.item("qq-library-song-5"));
@@ -153,6 +159,18 @@ private slots:
         QCOMPARE(s.body("/qq/music/playlist").value("currentIndex").toInt(), 2);
         QCOMPARE(s.body("/qq/music/playlist").value("tracks").toArray().size(), 5);
         QVERIFY(s.backFrom("qq-library-page-liked"));
+    }
+
+    // The recent page is titled with its shortcut's words too, and the songs it holds.
+    void recentSongsTitle() {
+        LibraryStage& s = *m_stage;
+        const QString shortcut = s.text("qq-mine-recent-label");
+        QCOMPARE(shortcut, s.ui(u"最近播放"_qs));
+        QVERIFY(s.open("qq-mine-recent", "qq-library-page-recent"));
+        QVERIFY(s.waitFor("qq-library-song-1", 10'000));
+        const QString opening = s.localeName().startsWith(u"zh") ? u"("_qs : u" ("_qs;
+        QCOMPARE(s.text("qq-listing-title"), shortcut + opening + u"2)"_qs);
+        QVERIFY(s.backFrom("qq-library-page-recent"));
     }
 
     void purchasedAndCollected() {

@@ -1,4 +1,5 @@
 #include "qq_music_clock_stage.h"
+#include "generated/l10n/message_catalogue.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
@@ -204,6 +205,10 @@ private slots:
         const QString unavailable = StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, localeName);
         QTRY_VERIFY_WITH_TIMEOUT(!retryText(shell, page).isEmpty(), 15'000);
         QVERIFY2(retryText(shell, page).startsWith(unavailable), qPrintable(retryText(shell, page)));
+        // One word for Retry, as every page says it.
+        const QString retryWord = MessageCatalogue::lookup(QLocale(localeName)).message(u"retry"_qs);
+        const QString offered = shell.item(page.retry)->property("text").toString();
+        QVERIFY2(offered.endsWith(retryWord), qPrintable(offered));
         QVERIFY(!shell.item(page.row + u'0'));
         QVERIFY(QuickItems::waitAtRest(shell.window));
         if (!page.playAll.isEmpty()) QVERIFY(!shell.item(page.playAll)->isEnabled());

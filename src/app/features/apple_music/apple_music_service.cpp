@@ -29,7 +29,7 @@ AppleMusicService::AppleMusicService() : m_songSheet(std::make_unique<AppleMusic
 AppleMusicService::~AppleMusicService() = default;
 
 AppleMusicService::AppleMusicService(const StreamingRootLinks& root) : AppleMusicService() {
-    usePlatform({root.api, root.network, root.settings, root.clock}, root.staging);
+    usePlatform({root.api, root.settings, root.clock}, root.staging);
 }
 
 void AppleMusicService::usePlatform(const AppleMusicClients::Platform& platform,

@@ -29,7 +29,7 @@ struct KugouMusicService::Client {
         : api(l.api),
           config(l.clock),
           credentials(api, config),
-          platform(l.network, l.settings, config, credentials),
+          platform(l.settings, config, credentials),
           device(api, l.clock),
           auth(api, platform, config, l.credentials, l.preferences),
           home(platform, config, auth, device),
@@ -94,7 +94,7 @@ KugouMusicService::KugouMusicService(Links links) : m_client(std::make_unique<Cl
 }
 
 KugouMusicService::KugouMusicService(const StreamingRootLinks& root)
-    : KugouMusicService(Links{root.api, root.clock, root.network, root.settings, root.preferences, root.credentials}) {}
+    : KugouMusicService(Links{root.api, root.clock, root.settings, root.preferences, root.credentials}) {}
 
 KugouMusicService::~KugouMusicService() = default;
 

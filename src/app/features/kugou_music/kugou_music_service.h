@@ -25,7 +25,6 @@ class KugouRecentPlays;
 class KugouMusicDeviceControlService;
 class KugouPlatformClient;
 class PreferencesPlugin;
-class QNetworkAccessManager;
 class QSslConfiguration;
 class SecureCredentialStore;
 class StreamingServiceSettings;
@@ -40,7 +39,6 @@ public:
     struct Links {
         ApiService& api;
         Clock& clock;
-        QNetworkAccessManager& network;
         const StreamingServiceSettings& settings;
         PreferencesPlugin& preferences;
         SecureCredentialStore& credentials;

@@ -49,14 +49,14 @@ NeteaseMusicService::NeteaseMusicService()
     m_screens->useArtwork(&m_artwork);
 }
 NeteaseMusicService::NeteaseMusicService(const StreamingRootLinks& root) : NeteaseMusicService() {
-    useOpenApi(root.api, root.network, root.settings, root.clock);
+    useOpenApi(root.api, root.settings, root.clock);
 }
 NeteaseMusicService::~NeteaseMusicService() = default;
 
-void NeteaseMusicService::useOpenApi(ApiService& api, QNetworkAccessManager& network, StreamingServiceSettings& settings,
+void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& settings,
                                      Clock& clock) {
     m_player = std::make_unique<NeteaseMusicApi>(api);
-    m_client = std::make_unique<NetEaseOpenApiClient>(api, network, settings, clock);
+    m_client = std::make_unique<NetEaseOpenApiClient>(api, settings, clock);
     m_client->useLoginRefresh(*m_player);
     m_checks = std::make_unique<StreamingSearchChecks>(clock);
     m_openApiSearch = std::make_unique<NetEaseOpenApiSearch>(*m_client, *m_player);
@@ -77,7 +77,7 @@ void NeteaseMusicService::useOpenApi(ApiService& api, QNetworkAccessManager& net
     m_artistDetails = std::make_unique<NetEaseArtistDetailData>(*m_client, *m_openApiSearch);
 
     m_clock = &clock;
-    m_imageFetcher = std::make_unique<NetEaseImageFetcher>(network, clock);
+    m_imageFetcher = std::make_unique<NetEaseImageFetcher>(clock);
     m_imageFetcher->useArtworkSettings(m_artworkSettings);
     NetEaseImageFetcher* fetcher = m_imageFetcher.get();
     m_imageCache = std::make_unique<NetEaseImageCache>(

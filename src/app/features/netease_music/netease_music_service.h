@@ -19,7 +19,6 @@ class StreamingServiceSettings;
 class StreamingSearchChecks;
 class NeteaseMusicApi;
 class NetEaseOpenApiClient;
-class QNetworkAccessManager;
 class NetEaseOpenApiSearch;
 class NetEaseOpenApiLibrary;
 class NetEaseDeviceControl;
@@ -49,10 +48,10 @@ public:
     // With the OpenAPI over the root's pieces.
     explicit NeteaseMusicService(const StreamingRootLinks& root);
     ~NeteaseMusicService() override;
-    // The service over the player, the root's web network and its OpenAPI settings (the root's
+    // The service over the player, its own platform connections and its OpenAPI settings (the root's
     // table): search, the hub's lists and plays and queue entries reach the player. Without it
     // they are not available.
-    void useOpenApi(ApiService& api, QNetworkAccessManager& network, StreamingServiceSettings& settings, Clock& clock);
+    void useOpenApi(ApiService& api, StreamingServiceSettings& settings, Clock& clock);
     NetEaseOpenApiClient* openApiClient() const { return m_client.get(); }
     // The song a hand-over sent and the player has not yet reported (30 s on the app's clock);
     // none before useOpenApi.

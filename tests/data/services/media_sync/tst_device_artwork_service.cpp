@@ -142,20 +142,24 @@ private slots:
         QVERIFY(!service->isCached("1", 7));
     }
 
+    // A large cover is handed on but not kept encoded; small ones are kept up to the byte cap,
+    // the least recently used going first.
     void byteBoundAndOversizedImage() {
-        const QByteArray big(DeviceArtworkService::kMaxCacheBytes + 1, 'b');
+        const QByteArray big(DeviceArtworkService::kMaxCachedCoverBytes + 1, 'b');
         const auto huge = load("huge");
         fetcher->release(0, big);
         QCOMPARE(huge->bytes->size(), big.size());
         QVERIFY(!service->isCached("huge", 7));
-        const QByteArray half(DeviceArtworkService::kMaxCacheBytes / 2 + 1, 'h');
-        load("a");
-        fetcher->release(1, half);
-        load("b");
-        fetcher->release(2, half);
-        QVERIFY(!service->isCached("a", 7));
-        QVERIFY(service->isCached("b", 7));
-        QVERIFY(service->cachedBytes() <= DeviceArtworkService::kMaxCacheBytes);
+        const QByteArray cover(DeviceArtworkService::kMaxCachedCoverBytes, 'c');
+        const int fit = int(DeviceArtworkService::kMaxCacheBytes / cover.size());
+        for (int i = 0; i <= fit; ++i) {
+            load(QString::number(i));
+            fetcher->release(i + 1, cover);
+        }
+        QVERIFY(!service->isCached("0", 7));
+        QVERIFY(service->isCached("1", 7));
+        QVERIFY(service->isCached(QString::number(fit), 7));
+        QCOMPARE(service->cachedBytes(), DeviceArtworkService::kMaxCacheBytes);
     }
 
     // A picture that arrived in a larger buffer is kept at its own size: the byte cap is what the cache holds.

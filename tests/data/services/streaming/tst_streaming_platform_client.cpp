@@ -3,7 +3,6 @@
 #include "fake_clock.h"
 #include "fake_tls_platform.h"
 #include "hostile_tls_platform.h"
-#include <QNetworkAccessManager>
 #include <QtTest>
 
 namespace {
@@ -18,8 +17,7 @@ QByteArray nested(int depth) { return QByteArray(depth, '[') + QByteArray(depth,
 // deadline), or a peer that holds its answer once it has been asked.
 struct Run {
     FakeClock clock;
-    QNetworkAccessManager network;
-    StreamingPlatformClient client{network, clock, QStringLiteral("[TestPlatform] ")};
+    StreamingPlatformClient client{clock, QStringLiteral("[TestPlatform] ")};
     Run() { client.useLoopbackTls(FakeTlsPlatform::clientConfiguration()); }
 
     // `send` to its end, for a peer that answers at once.
@@ -218,6 +216,53 @@ private slots:
         QCOMPARE(next.ok(), reaches);
         QCOMPARE(platform.requestCount(QStringLiteral("/api/search")), reaches ? 1 : 0);
         if (!reaches) QCOMPARE(next.kind(), OutcomeKind::Connection);
+    }
+
+    // A page's opening burst leaves several connections kept, and the platform
+    // ends them together once they are quiet past its limit, unheard. The next request,
+    // a read or a write, still reaches it on the first press: never over
+    // another of that burst's connections.
+    void theRequestAfterABurstReachesThePlatform_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<qint64>("quietMs");
+        QTest::newRow("a read after 85 s") << QByteArray("GET") << qint64(85'000);
+        QTest::newRow("a write after 85 s") << QByteArray("POST") << qint64(85'000);
+        QTest::newRow("a read closed early") << QByteArray("GET") << qint64(0);
+    }
+    void theRequestAfterABurstReachesThePlatform() {
+        QFETCH(QByteArray, method);
+        QFETCH(qint64, quietMs);
+        const QByteArray ok = R"({"code":200,"data":{"id":1}})";
+        FakeTlsPlatform platform;
+        QVERIFY(platform.start());
+        platform.setRoute(method, QStringLiteral("/api/like"), FakeReply::json(ok));
+        Run run;
+        auto request = [&](const QByteArray& verb, const QString& path) {
+            PlatformRequest r;
+            r.method = verb;
+            r.url = QUrl(platform.baseUrl().toString() + path);
+            r.logName = path;
+            return r;
+        };
+        // Held until all are in, so each has a connection of its own.
+        constexpr int kBurst = 6;
+        for (int i = 0; i < kBurst; ++i) platform.queueReply("GET", QStringLiteral("/api/list"), FakeReply::hang());
+        auto done = std::make_shared<int>(0);
+        auto read = [](StreamingPlatformClient& c, PlatformRequest r, std::shared_ptr<int> d) -> QCoro::Task<> {
+            if ((co_await c.send(std::move(r))).ok()) ++*d;
+        };
+        for (int i = 0; i < kBurst; ++i)
+            Async::startDetached(read(run.client, request("GET", QStringLiteral("/api/list")), done), "burst");
+        QTRY_COMPARE_WITH_TIMEOUT(platform.heldCount(), kBurst, 30'000);
+        platform.releaseHeld(FakeReply::json(ok));
+        QTRY_COMPARE_WITH_TIMEOUT(*done, kBurst, 30'000);
+
+        run.clock.advance(quietMs);
+        platform.forgetIdleConnections();
+        platform.clearLog();
+        const Outcome<PlatformReply> next = run.sendNow(request(method, QStringLiteral("/api/like")));
+        QVERIFY2(next.ok(), qPrintable(QString::number(int(next.kind()))));
+        QCOMPARE(platform.requestCount(QStringLiteral("/api/like")), 1);
     }
 
     // A request the picture rule pinned goes to the checked address, its certificate checked

@@ -11,7 +11,6 @@
 #include "fake_tls_platform.h"
 #include "hostile_tls_platform.h"
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QThread>
 #include <QtTest>
 #include <malloc.h>
@@ -51,8 +50,7 @@ Figures runOnce(const Case& c) {
     Figures f;
     if (listening) {
         FakeClock clock;
-        QNetworkAccessManager network;
-        StreamingPlatformClient client(network, clock, QStringLiteral("[BenchPlatform] "));
+        StreamingPlatformClient client(clock, QStringLiteral("[BenchPlatform] "));
         client.useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         PlatformRequest request;
         request.url = peer->url(QStringLiteral("/api/page"));
@@ -101,7 +99,7 @@ private slots:
             {"endless 1 GB stream, 16 MiB cap", Mode::EndlessJson, 1000 * kMB, platformCap},
             {"endless 1 GB stream, 64 MiB ceiling", Mode::EndlessJson, 1000 * kMB, ceiling},
         };
-        (void)runOnce(cases[0]);  // warm-up: TLS, the network manager's thread
+        (void)runOnce(cases[0]);  // warm-up: TLS, the connection pool's thread
         QList<QList<qint64>> peaks(cases.size()), stalls(cases.size());
         QList<int> kinds(cases.size(), -1);
         QList<qint64> sent(cases.size(), 0);

@@ -31,7 +31,7 @@ struct EntryStage {
         api = std::make_unique<KugouMusicApi>(*s.api);
         config = std::make_unique<KugouRuntimeConfig>(s.clock);
         credentials = std::make_unique<KugouCredentialsService>(*api, *config);
-        platform = std::make_unique<KugouPlatformClient>(s.network, s.settings, *config, *credentials);
+        platform = std::make_unique<KugouPlatformClient>(s.settings, *config, *credentials);
         platform->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
         auth = std::make_unique<KugouAuthService>(*api, *platform, *config, s.credentials, s.preferences);
         content = std::make_unique<KugouEntryContentService>(*platform, *credentials, *config, *auth,

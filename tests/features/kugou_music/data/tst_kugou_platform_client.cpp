@@ -24,7 +24,7 @@ struct Frame {
         api = std::make_unique<KugouMusicApi>(*s.api);
         config = std::make_unique<KugouRuntimeConfig>(s.clock);
         credentials = std::make_unique<KugouCredentialsService>(*api, *config);
-        platform = std::make_unique<KugouPlatformClient>(s.network, s.settings, *config, *credentials);
+        platform = std::make_unique<KugouPlatformClient>(s.settings, *config, *credentials);
         platform->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
         platform->useAuthClearer([this] {
             ++cleared;

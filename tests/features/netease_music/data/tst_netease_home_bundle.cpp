@@ -106,7 +106,7 @@ private slots:
         NetEaseCatalogueStage s;
         QVERIFY(s.start());
         // Signed out, and the anonymous login refused.
-        NetEaseOpenApiClient client(*s.fixture.api, s.fixture.network, s.settings, s.fixture.clock);
+        NetEaseOpenApiClient client(*s.fixture.api, s.settings, s.fixture.clock);
         client.useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         s.failOnce(NetEaseOpenApiClient::kAnonymousLoginPath);
         NetEaseMusicHomeBundle bundle(client, s.fixture.clock);

@@ -46,7 +46,7 @@ private slots:
         s.openApi.serveData(u"/openapi/music/basic/user/profile/get/v2"_qs,
                             [](const QJsonObject&) { return QJsonObject{{u"nickname"_qs, u"Lin"_qs}}; });
         NeteaseMusicService service;
-        service.useOpenApi(*s.fixture.api, s.fixture.network, s.settings, s.fixture.clock);
+        service.useOpenApi(*s.fixture.api, s.settings, s.fixture.clock);
         service.openApiClient()->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         service.openApiClient()->updateDeviceLoginAccessTokenFromResponse({{u"access_token"_qs, u"T"_qs}});
         const auto provider = service.createHomeProvider(nullptr);

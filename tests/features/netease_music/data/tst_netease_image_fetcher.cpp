@@ -1,8 +1,6 @@
 #include "fake_clock.h"
 #include "fake_tls_platform.h"
 #include "features/netease_music/data/netease_image_fetcher.h"
-#include <QNetworkAccessManager>
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -10,8 +8,7 @@ namespace {
 struct ImageHostStage {
     FakeTlsPlatform host;
     FakeClock clock;
-    QNetworkAccessManager network;
-    NetEaseImageFetcher fetcher{network, clock};
+    NetEaseImageFetcher fetcher{clock};
     // The host stands in for the CDN unless told otherwise.
     bool start(bool cdn = true) {
         fetcher.useLoopbackTls(FakeTlsPlatform::clientConfiguration());
@@ -114,13 +111,11 @@ private slots:
     void onlyPublicWebAddressesAreFetched() {
         QFETCH(QString, address);
         FakeClock clock;
-        QNetworkAccessManager network;
-        NetEaseImageFetcher fetcher(network, clock);
-        QSignalSpy sent(&network, &QNetworkAccessManager::finished);
+        NetEaseImageFetcher fetcher(clock);
         const auto result = QCoro::waitFor(fetcher.fetch(address));
         QVERIFY(!result.ok());
         QCOMPARE(result.kind(), OutcomeKind::NotConfigured);
-        QCOMPARE(sent.size(), 0);
+        QCOMPARE(fetcher.requestsSent(), 0);
     }
 
     // A silent CDN and one that stops in the body both end at the client's one deadline.

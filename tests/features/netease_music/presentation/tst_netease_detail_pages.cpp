@@ -42,7 +42,7 @@ struct DetailStage : NetEaseCatalogueStage {
     bool begin() {
         if (!start()) return false;
         albumArtist.install();
-        service.useOpenApi(*fixture.api, fixture.network, settings, fixture.clock);
+        service.useOpenApi(*fixture.api, settings, fixture.clock);
         service.openApiClient()->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
         service.openApiClient()->updateDeviceLoginAccessTokenFromResponse({{u"access_token"_qs, u"T"_qs}});
         screens = std::make_unique<NetEaseMusicScreens>(&service, &music);

@@ -131,24 +131,41 @@ private slots:
         QCOMPARE(adds.first().value(u"card"_qs).toObject().value(u"id"_qs).toString(), u"9100"_qs);
     }
 
-    // The like entry likes a song, and takes a liked one's like back; the answer carries the new state.
+    // The like entry likes a song, and asks for a liked one's like back: that
+    // counts only once the liked songs no longer hold it (the platform may
+    // answer success and keep the like). The answer carries the state the
+    // song is in.
     void theLikeEntryFlipsTheSong_data() {
         QTest::addColumn<bool>("liked");
+        QTest::addColumn<bool>("platformKeepsIt");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("toast");
         const S en = lookupS(u"en"_qs);
-        QTest::newRow("not liked") << false << u"icon_heart.svg"_qs << en.neteaseAddToLikedMusic() << en.operationSuccess();
-        QTest::newRow("liked") << true << u"icon_heart_save.svg"_qs << en.unfavoriteAction() << en.favoriteRemoved();
+        QTest::newRow("not liked") << false << false << u"icon_heart.svg"_qs << en.neteaseAddToLikedMusic()
+                                   << en.operationSuccess();
+        QTest::newRow("liked, the like goes") << true << false << u"icon_heart_save.svg"_qs << en.unfavoriteAction()
+                                              << en.favoriteRemoved();
+        QTest::newRow("liked, the platform keeps it")
+            << true << true << u"icon_heart_save.svg"_qs << en.unfavoriteAction()
+            << en.favoriteOperationException(en.uiUnlikeSongFailed());
     }
     void theLikeEntryFlipsTheSong() {
         QFETCH(bool, liked);
+        QFETCH(bool, platformKeepsIt);
         QFETCH(QString, icon);
         QFETCH(QString, label);
         QFETCH(QString, toast);
         SongSheetStage s;
         QVERIFY(s.start());
         s.openApi.serveData(kLike, [](const QJsonObject&) { return QJsonObject(); });
+        s.openApi.serveData(u"/openapi/music/basic/playlist/star/get/v2"_qs,
+                            [](const QJsonObject&) { return QJsonObject{{u"id"_qs, u"p-heart"_qs}}; });
+        const QJsonObject other{{u"id"_qs, u"9200"_qs}, {u"name"_qs, u"Other Hit"_qs}};
+        const QJsonObject asked{{u"id"_qs, u"9100"_qs}, {u"name"_qs, u"Blue Hit"_qs}};
+        const QJsonArray stillLiked = platformKeepsIt ? QJsonArray{other, asked} : QJsonArray{other};
+        s.openApi.serveData(u"/openapi/music/basic/playlist/song/list/get/v3"_qs,
+                            [stillLiked](const QJsonObject&) { return QJsonObject{{u"records"_qs, stillLiked}}; });
         QSignalSpy toasts(&s.sheet, &NetEaseSongSheet::toastRequested);
         StreamingSongSheetRequest r = songSheetSong(u"9100"_qs);
         r.isFavorite = liked;
@@ -163,7 +180,7 @@ private slots:
         s.sheet.choose(u"like"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 10'000);
         QVERIFY(answer->ok());
-        QCOMPARE((*answer)->favourite, std::optional<bool>(!liked));
+        QCOMPARE((*answer)->favourite, platformKeepsIt ? std::optional<bool>() : std::optional<bool>(!liked));
         QTRY_COMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().first().toString(), toast);
         QCOMPARE(s.openApi.bizContents(kLike).size(), 1);

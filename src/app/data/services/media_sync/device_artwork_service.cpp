@@ -176,7 +176,7 @@ std::optional<QByteArray> DeviceArtworkService::takeCached(const QString& key) {
 }
 
 void DeviceArtworkService::cache(const QString& key, const QByteArray& bytes) {
-    if (bytes.size() > kMaxCacheBytes) return;
+    if (bytes.size() > kMaxCachedCoverBytes) return;
     if (const auto it = m_cacheIndex.constFind(key); it != m_cacheIndex.cend()) {
         m_cachedBytes -= (*it)->second.size();
         m_cache.erase(*it);

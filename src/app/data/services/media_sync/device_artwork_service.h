@@ -29,7 +29,10 @@ public:
 
     static constexpr int kMaxConcurrentFetches = 2;
     static constexpr int kMaxCacheEntries = 300;
-    static constexpr qint64 kMaxCacheBytes = 25'165'824;
+    // Encoded covers kept for lists scrolled back to: a small copy each, bounded in all. A
+    // large cover is not kept encoded (the view keeps it decoded at the size it draws it).
+    static constexpr qint64 kMaxCacheBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kMaxCachedCoverBytes = 512 * 1024;
     static constexpr qint64 kFailureBlockMs = 30'000;
     static constexpr int kSendTimeoutMs = 10'000;
     static constexpr int kReceiveTimeoutMs = 15'000;

@@ -4,7 +4,6 @@ class ApiService;
 class Clock;
 class CurrentDeviceSource;
 class PreferencesPlugin;
-class QNetworkAccessManager;
 class SecureCredentialStore;
 class StreamingPlaybackStaging;
 class StreamingServiceSettings;
@@ -14,7 +13,6 @@ class StreamingServiceSettings;
 struct StreamingRootLinks {
     ApiService& api;
     Clock& clock;
-    QNetworkAccessManager& network;
     StreamingServiceSettings& settings;
     PreferencesPlugin& preferences;
     SecureCredentialStore& credentials;

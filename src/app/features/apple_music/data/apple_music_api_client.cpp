@@ -21,9 +21,9 @@ struct AppleMusicApiClient::Refresh {
     bool result = false;
 };
 
-AppleMusicApiClient::AppleMusicApiClient(QNetworkAccessManager& network, const StreamingServiceSettings& settings,
+AppleMusicApiClient::AppleMusicApiClient(const StreamingServiceSettings& settings,
                                          AppleMusicDeviceControlService& deviceControl, Clock& clock)
-    : m_platform(network, clock, kAmTag), m_settings(settings), m_deviceControl(deviceControl), m_clock(clock) {}
+    : m_platform(clock, kAmTag), m_settings(settings), m_deviceControl(deviceControl), m_clock(clock) {}
 
 AppleMusicApiClient::~AppleMusicApiClient() { *m_alive = false; }
 

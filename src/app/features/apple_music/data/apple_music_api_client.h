@@ -12,7 +12,6 @@
 
 class AppleMusicDeviceControlService;
 class Clock;
-class QNetworkAccessManager;
 class StreamingServiceSettings;
 
 // The Apple Music API over https: the configured host, the player's tokens
@@ -30,8 +29,8 @@ public:
     template <class T>
     using Result = Outcome<T>;
 
-    AppleMusicApiClient(QNetworkAccessManager& network, const StreamingServiceSettings& settings,
-                        AppleMusicDeviceControlService& deviceControl, Clock& clock);
+    AppleMusicApiClient(const StreamingServiceSettings& settings, AppleMusicDeviceControlService& deviceControl,
+                        Clock& clock);
     ~AppleMusicApiClient();
 
     // Tests only: the TLS configuration for a loopback host; any other host keeps the system's.

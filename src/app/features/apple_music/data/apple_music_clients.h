@@ -10,23 +10,21 @@
 
 class ApiService;
 class Clock;
-class QNetworkAccessManager;
 class StreamingServiceSettings;
 
-// The service's clients over the app's transport, network and settings, in
+// The service's clients over the app's transport and settings, in
 // the order they depend on each other: the player's routes, the tokens they
 // hand over, the device control, the API client and the catalogue.
 struct APP_EXPORT AppleMusicClients {
     struct Platform {
         ApiService& api;
-        QNetworkAccessManager& network;
         const StreamingServiceSettings& settings;
         Clock& clock;
     };
     explicit AppleMusicClients(const Platform& platform)
         : deviceApi(platform.api),
           deviceControl(deviceApi, tokens, platform.clock),
-          client(platform.network, platform.settings, deviceControl, platform.clock),
+          client(platform.settings, deviceControl, platform.clock),
           catalog(client),
           searchChecks(platform.clock),
           handOver(deviceControl) {}

@@ -416,13 +416,17 @@ void KugouMusicHomeProvider::clearMineDataForAuthTransition() {
     s.favoritePlaylists.clear();
 }
 
-QCoro::Task<> KugouMusicHomeProvider::refreshMineAfterAuthChanged() {
+void KugouMusicHomeProvider::clearMineAfterSignOut() {
     ++m_mineGeneration;
     m_runtimeAuthReady = false;
     m_mineLoaded = false;
     m_state.mineError.reset();
     clearMineDataForAuthTransition();
     notify();
+}
+
+QCoro::Task<> KugouMusicHomeProvider::refreshMineAfterAuthChanged() {
+    clearMineAfterSignOut();
     co_await loadMineData(true, true, true);
 }
 #include "moc_kugou_music_home_provider.cpp"

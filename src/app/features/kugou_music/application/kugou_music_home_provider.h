@@ -118,6 +118,8 @@ public:
     QCoro::Task<> loadMineData(bool force = false, bool forceRecentPlayed = false, bool syncDeviceAuth = false);
     void setMinePlaylistMode(bool showCollected);
     QCoro::Task<> refreshMineAfterAuthChanged();
+    // The account was signed out: its lists go at once, and a load still running is dropped.
+    void clearMineAfterSignOut();
 
     static QString normalizeErrorMessage(const QString& error, const QString& prefix);
 

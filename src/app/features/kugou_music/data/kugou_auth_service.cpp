@@ -96,6 +96,8 @@ QCoro::Task<> KugouAuthService::saveAuth(KugouAuthState state) {
     if (!state.deviceId.trimmed().isEmpty()) m_preferences.setValue(kSharedDeviceIdKey, state.deviceId.trimmed());
 }
 
+bool KugouAuthService::hasUserAuth() const { return m_config.hasUserAuth(); }
+
 QCoro::Task<std::optional<KugouAuthState>> KugouAuthService::getStoredAuthState() {
     KugouAuthState s;
     s.userId = (co_await m_store.read(kUserIdKey)).value_or(QString()).trimmed();

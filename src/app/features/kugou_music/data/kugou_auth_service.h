@@ -52,6 +52,8 @@ public:
     void useDevicePresence(std::function<bool()> hasDevice) { m_hasDevice = std::move(hasDevice); }
 
     QCoro::Task<bool> isLoggedIn();
+    // Whether the app holds a Kugou login now (the one the account's lists are read under).
+    bool hasUserAuth() const;
     QCoro::Task<std::optional<KugouDeviceAuthSnapshot>> syncAuthFromDevice(bool forceRefresh = false);
     QCoro::Task<std::optional<KugouAuthState>> getStoredAuthState();
     QCoro::Task<Outcome<QString>> ensureSharedDeviceIdentity();

@@ -16,9 +16,9 @@ using R = KugouValueReaders;
 const QString kTag = QStringLiteral("[KugouPlatformClient] ");
 }  // namespace
 
-KugouPlatformClient::KugouPlatformClient(QNetworkAccessManager& network, const StreamingServiceSettings& settings,
-                                         KugouRuntimeConfig& config, KugouCredentialsService& credentials)
-    : m_settings(settings), m_config(config), m_credentials(credentials), m_http(network, config.clock(), kTag) {}
+KugouPlatformClient::KugouPlatformClient(const StreamingServiceSettings& settings, KugouRuntimeConfig& config,
+                                         KugouCredentialsService& credentials)
+    : m_settings(settings), m_config(config), m_credentials(credentials), m_http(config.clock(), kTag) {}
 
 QString KugouPlatformClient::buildNonce(int length) {
     static const QString alphabet =

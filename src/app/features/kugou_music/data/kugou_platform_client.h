@@ -13,7 +13,6 @@
 
 class KugouCredentialsService;
 class KugouRuntimeConfig;
-class QNetworkAccessManager;
 class StreamingServiceSettings;
 
 // The Kugou open platform's request frame: the common fields in their fixed
@@ -36,8 +35,8 @@ public:
     // The platform's answer to a body signed with a key it no longer takes.
     static constexpr qint64 kSignatureErrorCode = 20010;
 
-    KugouPlatformClient(QNetworkAccessManager& network, const StreamingServiceSettings& settings,
-                        KugouRuntimeConfig& config, KugouCredentialsService& credentials);
+    KugouPlatformClient(const StreamingServiceSettings& settings, KugouRuntimeConfig& config,
+                        KugouCredentialsService& credentials);
     // Runs when the platform says the login is invalid, before the failure is returned.
     void useAuthClearer(std::function<void()> clearAuth) { m_clearAuth = std::move(clearAuth); }
     // Test hook: the trust a loopback host is reached with (a test's own authority).

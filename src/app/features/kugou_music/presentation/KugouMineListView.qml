@@ -4,8 +4,9 @@ import Vessany
 
 // One of the account's lists as rows: songs (with their playing mark and
 // sheet), playlists, albums or singers; while it has no rows, its state: a
-// spinner, the failure with "重试", or the empty text. A next page that
-// failed keeps the rows above its own "重试".
+// spinner, the failure with "重试", the empty text, or, signed out, the way to
+// sign in here (Kugou's login is made in this app). A next page that failed
+// keeps the rows above its own "重试".
 Item {
     id: view
     property KugouMineListController controller
@@ -42,7 +43,32 @@ Item {
         }
         emptyComponent: mineStatus
         failedComponent: mineStatus
-        signedOutComponent: mineStatus
+        signedOutComponent: Item {
+            Column {
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 12
+                Text {
+                    objectName: "kugou-mine-list-status"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: S.kugouLoginRequired
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 14
+                }
+                Button {
+                    objectName: "kugou-mine-list-sign-in"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: S.unifiedFavoritesGoToLogin
+                    flat: true
+                    onClicked: {
+                        const page = AppNavigator.push(view, "KugouLoginPage", { properties: {} })
+                        if (page) page.finished.connect(result => { if (result === true) view.controller.reload() })
+                    }
+                }
+            }
+        }
         Component {
             id: mineStatus
             Item {
@@ -50,7 +76,7 @@ Item {
                     anchors.centerIn: parent
                     width: parent.width - 48
                     spacing: 12
-                    readonly property bool failed: !!view.loadState && (view.loadState.failed || view.loadState.signedOut)
+                    readonly property bool failed: !!view.loadState && view.loadState.failed
                     Text {
                         objectName: "kugou-mine-list-status"
                         width: parent.width

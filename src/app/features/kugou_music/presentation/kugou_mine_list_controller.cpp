@@ -192,6 +192,8 @@ QCoro::Task<Outcome<StreamingPage>> KugouMineListController::fetchPage(int page)
         co_await links.auth->syncAuthFromDevice();
         if (!self) co_return Page::failure(OutcomeKind::Cancelled);
     }
+    // Signed out (a switched account, say): the page offers the sign-in, made in this app, not an empty list.
+    if (links.auth && page == 1 && !links.auth->hasUserAuth()) co_return Page::failure(OutcomeKind::NotSignedIn);
     if (!links.home || !links.recent) {
         co_return Page::failure(OutcomeKind::NotConfigured);
     } else if (kind == KugouMineKind::favoriteSongs) {

@@ -179,6 +179,8 @@ QCoro::Task<> KugouMineTabController::runSwitch() {
         emit self->toast(text.isEmpty() ? QStringLiteral("退出当前账号失败") : text);
         co_return;
     }
+    // Signed out at once: nothing of the old account stays to be opened, whatever the login page ends in.
+    if (self->m_provider) self->m_provider->clearMineAfterSignOut();
     if (self->m_gone) {
         self->m_loginFlow = false;
         co_return;

@@ -4,9 +4,8 @@
 #include <QPointer>
 #include <QUrl>
 
-NetEaseImageFetcher::NetEaseImageFetcher(QNetworkAccessManager& network, Clock& clock, QObject* parent,
-                                         PictureAddressRule rule)
-    : QObject(parent), m_platform(network, clock, QStringLiteral("[NetEaseImageFetcher] ")), m_rule(std::move(rule)) {}
+NetEaseImageFetcher::NetEaseImageFetcher(Clock& clock, QObject* parent, PictureAddressRule rule)
+    : QObject(parent), m_platform(clock, QStringLiteral("[NetEaseImageFetcher] ")), m_rule(std::move(rule)) {}
 
 NetEaseImageFetcher::~NetEaseImageFetcher() = default;
 

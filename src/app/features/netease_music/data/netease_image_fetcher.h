@@ -11,7 +11,6 @@
 #include <optional>
 
 class Clock;
-class QNetworkAccessManager;
 
 // The bytes of one NetEase cover, read with the CDN's browser-like headers
 // over the platform client (its deadline on the app's clock, no redirect
@@ -27,12 +26,14 @@ public:
     // reach is NotConfigured, nothing sent.
     using Result = Outcome<std::optional<QByteArray>>;
 
-    NetEaseImageFetcher(QNetworkAccessManager& network, Clock& clock, QObject* parent = nullptr,
-                        PictureAddressRule rule = PictureAddressRule::system());
+    explicit NetEaseImageFetcher(Clock& clock, QObject* parent = nullptr,
+                                 PictureAddressRule rule = PictureAddressRule::system());
     ~NetEaseImageFetcher() override;
     void useArtworkSettings(const NeteaseArtworkRules::Settings& settings) { m_settings = settings; }
     // Tests: the platform client's trust for a loopback host.
     void useLoopbackTls(const QSslConfiguration& configuration) { m_platform.useLoopbackTls(configuration); }
+    // Tests: how many requests went out.
+    int requestsSent() const { return m_platform.requestsSent(); }
 
     QCoro::Task<Result> fetch(QString address);
 

@@ -320,8 +320,22 @@ QCoro::Task<Outcome<>> NetEaseMineData::setSongLiked(QString songId, bool liked)
     const S s(m_catalogue);
     songId = songId.trimmed();
     if (songId.isEmpty()) co_return Failure{OutcomeKind::Failed, s.noSong()};
-    co_return co_await send(u"/openapi/music/basic/playlist/song/like/v2"_qs, {{u"songId"_qs, songId}, {u"isLike"_qs, liked}},
-                            liked ? u"add song to liked music"_qs : u"take song from liked music"_qs);
+    const Outcome<> sent = co_await send(u"/openapi/music/basic/playlist/song/like/v2"_qs,
+                                         {{u"songId"_qs, songId}, {u"isLike"_qs, liked}},
+                                         liked ? u"add song to liked music"_qs : u"take song from liked music"_qs);
+    if (!sent || liked) co_return sent;
+    // The platform documents no way to take a like back and may answer success
+    // while keeping it: the liked songs tell whether it went.
+    NetEaseOpenApiLibrary& library = m_library;
+    const Outcome<bool> stays = co_await scanCollected(
+        [&library](int limit, int offset) { return library.getMineLikedSongs(limit, offset); }, songId, {},
+        s.neteaseMineLiked());
+    if (!stays) co_return stays.failure();
+    if (*stays) {
+        mineLog(u"take song from liked music: the platform kept the like"_qs);
+        co_return Failure{OutcomeKind::Refused, s.uiUnlikeSongFailed()};
+    }
+    co_return Outcome<>();
 }
 
 // ---- the user's playlists --------------------------------------------------------

@@ -69,7 +69,8 @@ public:
     QCoro::Task<Outcome<bool>> toggleDetailCollectedState(QString id, QString type, QString title);
     QCoro::Task<Outcome<>> collectSongToPlaylist(QString playlistId, QString songId);
     QCoro::Task<Outcome<>> addSongToLikedMusic(QString songId) { return setSongLiked(std::move(songId), true); }
-    // The same route takes a like back with "isLike" false.
+    // The same route asks for a like back with "isLike" false; it counts as
+    // done only once the liked songs no longer hold the song.
     QCoro::Task<Outcome<>> setSongLiked(QString songId, bool liked);
 
     using PageLoader = std::function<QCoro::Task<NetEaseFavoriteLibrary::Cards>(int limit, int offset)>;

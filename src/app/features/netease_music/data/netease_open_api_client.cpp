@@ -78,9 +78,9 @@ bool playerLacksSignRoute(const ApiError& error) {
 
 }  // namespace
 
-NetEaseOpenApiClient::NetEaseOpenApiClient(ApiService& device, QNetworkAccessManager& network,
-                                           StreamingServiceSettings& settings, Clock& clock, QObject* parent)
-    : QObject(parent), m_device(device), m_settings(settings), m_clock(clock), m_platform(network, clock, kTag) {}
+NetEaseOpenApiClient::NetEaseOpenApiClient(ApiService& device, StreamingServiceSettings& settings, Clock& clock,
+                                           QObject* parent)
+    : QObject(parent), m_device(device), m_settings(settings), m_clock(clock), m_platform(clock, kTag) {}
 
 NetEaseOpenApiClient::~NetEaseOpenApiClient() = default;
 

@@ -16,7 +16,6 @@
 class ApiService;
 class Clock;
 class NeteaseMusicApi;
-class QNetworkAccessManager;
 class StreamingServiceSettings;
 
 // The app's one client of NetEase Cloud Music's OpenAPI, owned by the root.
@@ -25,7 +24,7 @@ class StreamingServiceSettings;
 // where the player has no sign route; then it goes as an HTTPS GET and its
 // envelope is judged here. It also keeps the player's login token (bound to
 // the player it came from), the anonymous token and the auth-expired flag.
-// It rides the shared platform client (the root's network manager, a 20 s
+// It rides the shared platform client (its own connections, a 20 s
 // deadline, a body cap, no redirect: a signed query never reaches another
 // host). Failures are outcome kinds: a lapsed token LoginExpired, a personal
 // list without a login NotSignedIn, a missing host or app id NotConfigured;
@@ -48,8 +47,8 @@ public:
     static inline const QString kSignPath = QStringLiteral("/netease/openapi/sign");
     static inline const QString kAnonymousLoginPath = QStringLiteral("/openapi/music/basic/oauth2/login/anonymous");
 
-    NetEaseOpenApiClient(ApiService& device, QNetworkAccessManager& network, StreamingServiceSettings& settings,
-                         Clock& clock, QObject* parent = nullptr);
+    NetEaseOpenApiClient(ApiService& device, StreamingServiceSettings& settings, Clock& clock,
+                         QObject* parent = nullptr);
     ~NetEaseOpenApiClient() override;
 
     // The OpenAPI host is set: without it every call fails "not configured" and sends nothing.

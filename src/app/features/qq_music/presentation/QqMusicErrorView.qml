@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// A QQ Music page's or tab's first load failed: the error and "重新加载".
+// A QQ Music page's or tab's first load failed: the error and Retry, as every page says it.
 Column {
     id: view
     property string error
@@ -23,7 +23,7 @@ Column {
         objectName: "qq-error-retry"
         anchors.horizontalCenter: parent.horizontalCenter
         flat: true
-        text: LibrarySheetRules.uiText("重新加载", S.localeName)
+        text: S.retry
         palette.buttonText: "#1ED47B"
         onClicked: view.retry()
     }

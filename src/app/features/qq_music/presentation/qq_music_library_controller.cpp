@@ -211,9 +211,10 @@ QString QqMusicLibraryController::title() const {
     if (m_kind == u"playlists") return ui(QStringLiteral("自建歌单"));
     if (m_kind == u"audiobooks") return m_listingTitle;  // as the player names it
     if (m_kind == u"followed") return ui(QStringLiteral("关注歌手(%1)").arg(count));
-    // Shown as it stands, not through the UI-text table.
-    const QString name = m_kind == u"liked" ? QStringLiteral("我喜欢") : QStringLiteral("最近播放");
-    return name + u'(' + QString::number(count) + u')';
+    // The words of the mine tab's shortcut that opened the page, in the user's language.
+    const QString name = m_kind == u"liked" ? message(QStringLiteral("qqMusicMineLiked")) : ui(QStringLiteral("最近播放"));
+    const QString opening = m_localeName.startsWith(u"zh") ? QStringLiteral("(") : QStringLiteral(" (");
+    return name + opening + QString::number(count) + u')';
 }
 
 QStringList QqMusicLibraryController::tabs() const {

@@ -1,6 +1,7 @@
 #include "presentation/screens/music/music_screen_controller.h"
 #include "core/log/log_categories.h"
 #include "core/media/artwork_data_decoder.h"
+#include "platform/memory_release.h"
 #include "domain/playback/ai_encyclopedia_entry_policy.h"
 #include "domain/favorites/favorite_action_policy.h"
 #include "domain/playback/playback_quality_icon.h"
@@ -48,6 +49,9 @@ bool isDeviceOnlyCover(const QString& url) {
 }  // namespace
 
 MusicScreenController::MusicScreenController(QObject* parent) : QObject(parent) {}
+
+// The closed page's large pictures go back to the system, not only to the allocator.
+MusicScreenController::~MusicScreenController() { releaseFreedMemorySoon(); }
 
 void MusicScreenController::setMusic(MusicProvider* music) {
     if (m_music == music) return;

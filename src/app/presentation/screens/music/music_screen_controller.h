@@ -80,6 +80,7 @@ class APP_EXPORT MusicScreenController : public QObject {
 
 public:
     explicit MusicScreenController(QObject* parent = nullptr);
+    ~MusicScreenController() override;
     MusicProvider* music() const { return m_music; }
     void setMusic(MusicProvider* music);
     PlayerSongActions* actions() const { return m_actions; }

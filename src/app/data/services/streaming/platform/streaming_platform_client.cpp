@@ -73,10 +73,48 @@ Failure transportFailure(QNetworkReply::NetworkError error, int status) {
 }
 }  // namespace
 
-StreamingPlatformClient::StreamingPlatformClient(QNetworkAccessManager& network, Clock& clock, QString tag)
-    : m_network(network), m_clock(clock), m_tag(std::move(tag)) {}
+struct StreamingPlatformClient::Pool {
+    explicit Pool(bool ownedHere) : network(new QNetworkAccessManager), deleteNow(ownedHere) {
+        // Redirects would carry a request to another host than the one asked.
+        network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    // A pool made for one attempt ends while its reply may still be signalling.
+    ~Pool() { deleteNow ? delete network : network->deleteLater(); }
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    QNetworkAccessManager* network;
+    bool deleteNow;
+    int running = 0;
+    // An answer left its connection open for a later request: one the
+    // platform has since closed fails before any byte comes back.
+    bool kept = false;
+    // The last attempt ran out of time: emptying the pool waits for Qt's
+    // worker, which that peer may still keep busy.
+    bool stalled = false;
+    // A kept connection turned out closed: the others went quiet with it.
+    bool worn = false;
+    qint64 lastUsedAt = 0;
+};
+
+StreamingPlatformClient::StreamingPlatformClient(Clock& clock, QString tag) : m_clock(clock), m_tag(std::move(tag)) {}
 
 StreamingPlatformClient::~StreamingPlatformClient() { *m_alive = false; }
+
+StreamingPlatformClient::Pool& StreamingPlatformClient::poolFor(const QUrl& url) {
+    std::unique_ptr<Pool>& pool = m_pools[originOf(url)];
+    if (!pool) pool = std::make_unique<Pool>(true);
+    // Nothing of the pool runs, so emptying it cuts no request.
+    if (pool->kept && pool->running == 0 && !pool->stalled &&
+        (pool->worn || m_clock.nowMs() - pool->lastUsedAt >= kKeptConnectionIdleMs)) {
+        pool->network->clearConnectionCache();
+        pool->kept = false;
+        pool->worn = false;
+        qCDebug(lcStreaming).noquote() << m_tag + QStringLiteral("connections quiet too long to ") + url.host() +
+                                              QStringLiteral(" dropped");
+    }
+    return *pool;
+}
 
 bool StreamingPlatformClient::trustsLoopback(const QUrl& url) const { return m_loopbackTls && isLoopbackHost(url); }
 
@@ -154,19 +192,25 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::run(PlatformRequest
             co_await m_clock.sleep(pause);
             if (!*alive) co_await std::suspend_always{};
         }
-        const bool kept = m_keptOrigins.contains(originOf(request.url));
-        last = co_await attempt(request, endAt - m_clock.nowMs());
+        Pool& pool = poolFor(request.url);
+        const bool kept = pool.kept;
+        last = co_await attempt(request, pool, endAt - m_clock.nowMs());
         if (!*alive) co_await std::suspend_always{};
         // A connection kept from an earlier answer that the platform closed
         // while it was quiet fails before the request reaches it. A read goes
-        // again at once on a new connection, as browsers do; a write that is
-        // not marked repeatable may have arrived, so its failure stands.
-        if (kept && (idempotent || request.repeatable) && !last.ok() && last.kind() == OutcomeKind::Connection && last.status() == 0 &&
-            endAt - m_clock.nowMs() >= kMinAttemptMs) {
-            qCInfo(lcStreaming).noquote() << m_tag + request.logName +
-                                                 QStringLiteral(": the kept connection was closed, sent on a new one");
-            last = co_await attempt(request, endAt - m_clock.nowMs());
-            if (!*alive) co_await std::suspend_always{};
+        // again at once, as browsers do; a write that is not marked repeatable
+        // may have arrived, so its failure stands.
+        if (kept && !last.ok() && last.kind() == OutcomeKind::Connection && last.status() == 0) {
+            // The pool's other kept connections came with this one and went quiet
+            // with it: none is tried, and the pool is emptied once it rests.
+            pool.worn = true;
+            if ((idempotent || request.repeatable) && endAt - m_clock.nowMs() >= kMinAttemptMs) {
+                qCInfo(lcStreaming).noquote() << m_tag + request.logName +
+                                                     QStringLiteral(": the kept connection was closed, sent on a new one");
+                Pool fresh(false);
+                last = co_await attempt(request, fresh, endAt - m_clock.nowMs());
+                if (!*alive) co_await std::suspend_always{};
+            }
         }
         if (last.ok()) {
             if (statusesFail && (last->status < 200 || last->status > 299)) {
@@ -183,7 +227,8 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::run(PlatformRequest
     co_return last;
 }
 
-QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const PlatformRequest& request, qint64 budgetMs) {
+QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const PlatformRequest& request, Pool& pool,
+                                                                     qint64 budgetMs) {
     if (!request.url.isValid() || request.url.scheme() != u"https" || request.url.host().isEmpty())
         co_return Failure{OutcomeKind::NotConfigured, {}, 0};
     QNetworkRequest q = request.connectTo ? PictureAddressRule::pinned(QNetworkRequest(request.url), *request.connectTo)
@@ -197,7 +242,8 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const Platf
     q.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     q.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
     auto* upload = new OneShotBody(request.body, nullptr);
-    QPointer<QNetworkReply> reply = m_network.sendCustomRequest(q, request.method, upload);
+    QPointer<QNetworkReply> reply = pool.network->sendCustomRequest(q, request.method, upload);
+    ++m_sent;
     upload->setParent(reply.data());
     // Left unbounded, Qt's network thread reads the socket ahead of this
     // thread and holds whatever a fast peer sends while the GUI thread is not
@@ -233,8 +279,12 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const Platf
     QObject::connect(reply.data(), &QNetworkReply::finished, finished.get(), [l = finished.get()] { l->open(); });
 
     auto alive = m_alive;
+    ++pool.running;
     const bool inTime = co_await AsyncLatch::wait(finished, m_clock, qMax<qint64>(1, budgetMs));
     if (!*alive) co_await std::suspend_always{};
+    --pool.running;
+    pool.lastUsedAt = m_clock.nowMs();
+    pool.stalled = !inTime;
     if (!reply) co_return Failure{OutcomeKind::Connection, {}, 0};
     reply->deleteLater();
     if (!inTime) {
@@ -251,15 +301,9 @@ QCoro::Task<Outcome<PlatformReply>> StreamingPlatformClient::attempt(const Platf
         qCWarning(lcStreaming).noquote() << m_tag + request.logName + QStringLiteral(" answered a redirect; not followed");
         co_return Failure{OutcomeKind::BadReply, {}, status};
     }
-    const QString origin = originOf(request.url);
-    if (reply->error() != QNetworkReply::NoError && (status < 400 || status == 0)) {
-        m_keptOrigins.remove(origin);
+    if (reply->error() != QNetworkReply::NoError && (status < 400 || status == 0))
         co_return transportFailure(reply->error(), status);
-    }
-    if (reply->rawHeader("Connection").compare("close", Qt::CaseInsensitive) == 0)
-        m_keptOrigins.remove(origin);
-    else
-        m_keptOrigins.insert(origin);
+    if (reply->rawHeader("Connection").compare("close", Qt::CaseInsensitive) != 0) pool.kept = true;
     const qint64 room = cap - body->size();
     const QByteArray rest = BoundedRead::atMost(*reply, qMax<qint64>(0, room) + 1);
     if (rest.size() > room) co_return Failure{OutcomeKind::TooLarge, {}, status};

@@ -7,10 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
-#include <QSet>
 #include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -58,18 +58,23 @@ struct PlatformReply {
     QByteArray contentType;
 };
 
-// The HTTPS road every streaming platform client takes: the root's network
-// manager, a whole-request deadline on the app's clock, a body cap checked as
-// the reply streams in, no redirect ever followed (a signed or token-bearing
-// request must not carry its secrets to another host), and one failure record
-// (`Outcome`'s kind, the HTTP status, no developer text) for every fault.
+// The HTTPS road every streaming platform client takes: a connection pool of
+// its own per host, a whole-request deadline on the app's clock, a body cap
+// checked as the reply streams in, no redirect ever followed (a signed or
+// token-bearing request must not carry its secrets to another host), and one
+// failure record (`Outcome`'s kind, the HTTP status, no developer text) for
+// every fault.
 class APP_EXPORT StreamingPlatformClient {
 public:
     // No platform reply is read past this, whatever a request asks for.
     static constexpr qint64 kBodyCeiling = qint64(64) << 20;
+    // Platforms end keep-alive connections that stayed quiet for about a
+    // minute, all of a page's burst at once: a host's pool quiet this long is
+    // emptied before its next request, which then opens a new connection.
+    static constexpr qint64 kKeptConnectionIdleMs = 30'000;
 
     // `tag` starts every log line (the owning client's bracketed name).
-    StreamingPlatformClient(QNetworkAccessManager& network, Clock& clock, QString tag);
+    StreamingPlatformClient(Clock& clock, QString tag);
     ~StreamingPlatformClient();
     StreamingPlatformClient(const StreamingPlatformClient&) = delete;
     StreamingPlatformClient& operator=(const StreamingPlatformClient&) = delete;
@@ -79,6 +84,8 @@ public:
     // Whether that trust reaches `url`: a loopback host and a test's configuration.
     bool trustsLoopback(const QUrl& url) const;
     Clock& clock() const { return m_clock; }
+    // Tests: how many requests went out to a platform.
+    int requestsSent() const { return m_sent; }
 
     // A reply with a 2xx status; every other answer is a failure.
     QCoro::Task<Outcome<PlatformReply>> send(PlatformRequest request);
@@ -102,16 +109,18 @@ public:
     static bool isIdempotent(const QByteArray& method);
 
 private:
+    struct Pool;
     QCoro::Task<Outcome<PlatformReply>> run(PlatformRequest request, bool statusesFail);
-    QCoro::Task<Outcome<PlatformReply>> attempt(const PlatformRequest& request, qint64 budgetMs);
+    QCoro::Task<Outcome<PlatformReply>> attempt(const PlatformRequest& request, Pool& pool, qint64 budgetMs);
+    // The host's pool, emptied first when it has been quiet too long.
+    Pool& poolFor(const QUrl& url);
     static QString originOf(const QUrl& url);
 
-    QNetworkAccessManager& m_network;
     Clock& m_clock;
     QString m_tag;
     std::optional<QSslConfiguration> m_loopbackTls;
-    // Hosts whose last answer left its connection open for the next request:
-    // one the platform has since closed fails before any byte comes back.
-    QSet<QString> m_keptOrigins;
+    // One per host: emptying one never cuts another host's requests.
+    std::map<QString, std::unique_ptr<Pool>> m_pools;
+    int m_sent = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
