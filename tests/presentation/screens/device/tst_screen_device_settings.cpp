@@ -163,14 +163,26 @@ private slots:
         QQuickItem* entry = nullptr;
         QTRY_VERIFY((entry = s.item(header)) && entry->isEnabled());
         QVERIFY(QuickItems::waitAtRest(s.window));
-        // The header, where the disc stood; the pointer stays over it, as a hand leaves it.
-        const QRectF where = DrawnPixels::areaOf(s.window, entry);
-        const QColor before = DrawnPixels::read(s.window->grabWindow(), where).ground;
+        // The header, and the page's top-left corner with its back arrow, where the disc
+        // stood; the pointer stays over the header, as a hand leaves it.
+        QQuickItem* back = s.item("backButton");
+        QVERIFY(back);
+        const QList<QRectF> areas{DrawnPixels::areaOf(s.window, entry), DrawnPixels::areaOf(s.window, back)};
+        const auto grounds = [&] {
+            const QImage shot = s.window->grabWindow();
+            QList<QColor> out;
+            for (const QRectF& area : areas) out << DrawnPixels::read(shot, area).ground;
+            return out;
+        };
+        const QList<QColor> before = grounds();
         const auto drawnAsBefore = [&] {
-            const QColor now = DrawnPixels::read(s.window->grabWindow(), where).ground;
-            const bool same = std::abs(now.red() - before.red()) <= 8 && std::abs(now.green() - before.green()) <= 8 &&
-                              std::abs(now.blue() - before.blue()) <= 8;
-            return same ? QString() : QStringLiteral("drawn %1, before the press %2").arg(now.name(), before.name());
+            const QList<QColor> now = grounds();
+            for (int i = 0; i < areas.size(); ++i)
+                if (std::abs(now[i].red() - before[i].red()) > 8 || std::abs(now[i].green() - before[i].green()) > 8 ||
+                    std::abs(now[i].blue() - before[i].blue()) > 8)
+                    return QStringLiteral("%1 drawn %2, before the press %3")
+                        .arg(i == 0 ? QStringLiteral("the header") : QStringLiteral("the back arrow"), now[i].name(), before[i].name());
+            return QString();
         };
         // Held as a finger holds it: until its highlight shows.
         const QPoint at = ScreenProbe::pointIn(entry, 0.3, 0.5);
