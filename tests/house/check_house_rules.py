@@ -5,13 +5,14 @@ that a coroutine hands back state it does not own as a copy, and that the
 device API's family clients answer records rather than raw JSON, and that
 only the session's folder and the root include the whole session, and
 that every page is pushed by its route name, and that no clip waits on a
-stencil buffer the app's windows do not have, and that the streaming
+stencil buffer the app's windows do not have, that the app's QML draws
+nothing with a shader (Qt Quick's software renderer leaves it blank), and that the streaming
 services' folders keep the shared kit's ways (no paging switched off, no
 developer text for the user, no more untyped lists than today, no list
 page glue of a service's own).
 
 Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, rootuse, throw, coreturn, size, rawjson, services,
-       session, routes, clips, devtext, variants, lists)
+       session, routes, clips, shaders, devtext, variants, lists)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -254,6 +255,27 @@ def rotated_clip_breaches(root):
     return breaches
 
 
+# Qt Quick's software renderer, which draws the app on a machine without a
+# GPU, runs no shader: the compatibility effects and a ShaderEffect draw
+# nothing there. A tint, mask or shadow is drawn into its picture
+# (TintedIcon, RoundedLayerMask, SoftShadow) instead. A shader the app keeps
+# is listed here with the form it takes under that renderer.
+SHADER_USE = re.compile(r'^\s*import\s+Qt5Compat\.GraphicalEffects\b|\bShaderEffect\s*\{')
+SHADERS_WITH_A_SOFTWARE_FORM = {}
+
+
+def shader_breaches(root):
+    breaches = []
+    for path, rel in code_and_views(root):
+        if not rel.endswith('.qml') or rel in SHADERS_WITH_A_SOFTWARE_FORM:
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            for no, raw in enumerate(f, 1):
+                if SHADER_USE.search(strip_comment(raw)):
+                    breaches.append(f'{rel}:{no}: drawn by a shader, blank under the software renderer: {raw.strip()}')
+    return breaches
+
+
 def code_lines(root, keep=lambda rel: True):
     """(relative path with '/', line number, the line without its comment, the line) of the C++ sources kept."""
     for path, rel in sources(root):
@@ -447,6 +469,8 @@ def check(root, rules):
         breaches.extend(route_breaches(root))
     if 'clips' in rules:
         breaches.extend(rotated_clip_breaches(root))
+    if 'shaders' in rules:
+        breaches.extend(shader_breaches(root))
     if 'cycles' in rules:
         breaches.extend(service_cycle_breaches(root))
     for path, rel in sources(root):

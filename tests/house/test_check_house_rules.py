@@ -12,6 +12,15 @@ PROPERTY = 'Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)'
 
 # (case, rule, {file under src/app: text}, the breaches expected as (file:line, words)); an empty list: none.
 CASES = [
+    ('a compatibility effect', 'shaders',
+     {'a/Icon.qml': 'import QtQuick\nimport Qt5Compat.GraphicalEffects\nItem {}'},
+     [('a/Icon.qml:2', 'shader')]),
+    ('a shader effect', 'shaders',
+     {'a/Glow.qml': 'import QtQuick\nItem {\n    ShaderEffect { fragmentShader: "glow.frag.qsb" }\n}'},
+     [('a/Glow.qml:3', 'shader')]),
+    ('a layer, a drawn mask and a word in a comment', 'shaders',
+     {'a/Card.qml': 'import QtQuick\n// no ShaderEffect { here\nItem {\n    ShaderEffectSource {}\n'
+                    '    layer.effect: RoundedLayerMask {}\n}'}, []),
     ('a service page includes its data', 'floors',
      {KUGOU + 'presentation/a.cpp': '#include "features/kugou_music/data/kugou_api.h"'}, []),
     ("a service's data includes its pages", 'floors',

@@ -1,4 +1,5 @@
 #include "layout_check.h"
+#include "drawn_pixels.h"
 #include "layout_at_rest.h"
 #include "quick_items.h"
 #include <QDeadlineTimer>
@@ -171,6 +172,44 @@ QStringList restWithin(QQuickWindow* window, QQuickItem* page, int frames, int w
     moved.prepend(QStringLiteral("still moving after %1 frames").arg(frames));
     if (loops.count() > 0) moved.prepend(QStringLiteral("polish loop reported %1 times").arg(loops.count()));
     return moved;
+}
+
+namespace {
+bool bearsPicture(const QQuickItem* item) {
+    if (item->inherits("RoundedLayerMask")) return true;
+    // An Image's status 1 is Ready: a picture still loading or failed is no fault of drawing.
+    return item->inherits("QQuickImage") && item->property("status").toInt() == 1;
+}
+
+void collectPictures(QQuickItem* from, QRectF clip, qreal opacity, QList<QPair<QQuickItem*, QRectF>>& out) {
+    for (QQuickItem* child : from->childItems()) {
+        const qreal shown = opacity * child->opacity();
+        if (!child->isVisible() || shown < 0.2) continue;
+        const QRectF box = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
+        // Too small to tell a picture from its edge.
+        if (constexpr qreal kSmallest = 12; bearsPicture(child)) {
+            const QRectF area = box.intersected(clip);
+            if (area.width() >= kSmallest && area.height() >= kSmallest) out.append({child, area});
+        }
+        QRectF inner = clip;
+        if (child->clip() || child->inherits("QQuickFlickable")) inner = clip.intersected(box);
+        if (!inner.isEmpty()) collectPictures(child, inner, shown, out);
+    }
+}
+}  // namespace
+
+QStringList blankPictures(QQuickWindow* window, QQuickItem* page) {
+    QList<QPair<QQuickItem*, QRectF>> pictures;
+    collectPictures(page, QRectF(0, 0, window->width(), window->height()), page->opacity(), pictures);
+    if (pictures.isEmpty()) return {};
+    const QImage shot = window->grabWindow();
+    QStringList out;
+    for (const auto& [item, area] : std::as_const(pictures))
+        if (DrawnPixels::blank(shot, area))
+            out << QStringLiteral("picture drawn blank: %1 [%2,%3 %4x%5]")
+                       .arg(nameOf(item)).arg(qRound(area.x())).arg(qRound(area.y()))
+                       .arg(qRound(area.width())).arg(qRound(area.height()));
+    return out;
 }
 
 }  // namespace LayoutCheck

@@ -24,4 +24,9 @@ LayoutRules::Layout read(QQuickWindow* window, QQuickItem* page, Covers covers =
 // instead of holding the test.
 QStringList restWithin(QQuickWindow* window, QQuickItem* page, int frames = 90, int withinMs = 30'000);
 
+// The pictures below `page` (an Image that has its picture, a rounded
+// picture) drawn as one flat colour: a shader the renderer cannot run, a
+// mask that lost its picture. Read from one grab of the page at rest.
+QStringList blankPictures(QQuickWindow* window, QQuickItem* page);
+
 }  // namespace LayoutCheck

@@ -41,6 +41,9 @@ const QByteArray kRow = R"(
         }
     }
 )";
+// A picture with nothing drawn in it.
+const char* const kEmptyPicture = "data:image/svg+xml,%3Csvg%20xmlns%3D%22http%3A%2F%2Fwww.w3.org%2F2000%2Fsvg%22"
+                                  "%20width%3D%2248%22%20height%3D%2248%22%2F%3E";
 }  // namespace
 
 // The reading half of the layout check on small scenes as Qt Quick lays them
@@ -108,6 +111,33 @@ private slots:
         } else {
             QVERIFY2(found.size() == 1 && found.first().startsWith(finding), qPrintable(found.join(u'\n')));
         }
+    }
+
+    // A picture is judged by what the window shows of it: an icon drawn has
+    // pixels off its ground; one that shows only its ground is blank.
+    void blankPictures_data() {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<int>("blank");
+        QTest::newRow("drawn icon")
+            << scene(R"(Rectangle { anchors.fill: parent; color: "darkslategray" }
+                        Image { x: 20; y: 20; width: 48; height: 48; sourceSize: Qt.size(96, 96)
+                                source: "qrc:/Vessany/assets/images/svg/icon_delete.svg" })") << 0;
+        QTest::newRow("picture showing only its ground")
+            << QByteArray(scene(R"(Rectangle { anchors.fill: parent; color: "darkslategray" }
+                        Image { x: 20; y: 20; width: 48; height: 48; sourceSize: Qt.size(48, 48)
+                                source: "EMPTY" }
+                        Image { x: 100; y: 20; width: 48; height: 48; sourceSize: Qt.size(96, 96); visible: false
+                                source: "qrc:/Vessany/assets/images/svg/icon_delete.svg" })")).replace("EMPTY", kEmptyPicture) << 1;
+    }
+    void blankPictures() {
+        QFETCH(QByteArray, qml);
+        QFETCH(int, blank);
+        QQuickWindow* w = show(qml);
+        QVERIFY(w && page(w));
+        // Pictures decode off the GUI thread: judged once each is in.
+        QTRY_COMPARE(LayoutCheck::blankPictures(w, page(w)).size(), blank);
+        QVERIFY(QuickItems::waitForFrame(w));
+        QCOMPARE(LayoutCheck::blankPictures(w, page(w)).size(), blank);
     }
 
     void rest_data() {

@@ -144,10 +144,10 @@ private slots:
         list->setProperty("contentY", findVisible(page, "room-report-panel")->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y() - 20);
         QVERIFY(!s.shot("report").isEmpty());
         // The input glyph is drawn white; on the light theme it must not stay white.
-        QCOMPARE(findVisible(page, "room-report-input-glyph")->property("color").value<QColor>().lightness(), 255);
+        QCOMPARE(findVisible(page, "room-report-input-glyph")->property("tint").value<QColor>().lightness(), 255);
         const ThemeProvider::AppTheme theme = s.app().themeProvider().theme();
         s.app().themeProvider().setTheme(ThemeProvider::AppTheme::White);
-        QTRY_VERIFY(findVisible(page, "room-report-input-glyph")->property("color").value<QColor>().lightness() < 100);
+        QTRY_VERIFY(findVisible(page, "room-report-input-glyph")->property("tint").value<QColor>().lightness() < 100);
         QVERIFY(!s.shot("report_light").isEmpty());
         s.app().themeProvider().setTheme(theme);
         QVERIFY(s.press("room-report-channel-2"));

@@ -1,4 +1,5 @@
 #include "api_test_fixture.h"
+#include "drawn_pixels.h"
 #include "data/services/device_api/device_settings_api.h"
 #include "domain/settings/standby_timer_preset.h"
 #include "presentation/screens/device/dmp_device_settings_controller.h"
@@ -11,6 +12,8 @@
 #include "providers/pcm_upsampling_provider.h"
 #include "qml_screen_stage.h"
 #include "quick_item_lookup.h"
+#include "quick_items.h"
+#include "screen_probe.h"
 #include "screen_capture.h"
 #include "web_socket_service_harness.h"
 #include "generated/l10n/qml_catalogue.h"
@@ -143,6 +146,64 @@ private slots:
         QVERIFY(!sheet->property("opened").toBool());
         QVERIFY(s.click("sectionHeader_audioIo"));
         QTRY_VERIFY(sheet->property("opened").toBool());
+    }
+
+    // A header's press highlight ends with the press: once the refused entry's
+    // toast shows (a player without sound processing) and once the sheet it
+    // opened is closed by Escape, its card is drawn as before the press.
+    void pressHighlightEndsWithThePress_data() {
+        QTest::addColumn<QString>("header");
+        QTest::newRow("refused sound optimization") << "sectionHeader_soundOptimization";
+        QTest::newRow("audio sheet closed by Escape") << "sectionHeader_audioIo";
+    }
+    void pressHighlightEndsWithThePress() {
+        QFETCH(QString, header);
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY((entry = s.item(header)) && entry->isEnabled());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        // The header, and the page's top-left corner with its back arrow, where the disc
+        // stood; the pointer stays over the header, as a hand leaves it.
+        QQuickItem* back = s.item("backButton");
+        QVERIFY(back);
+        const QList<QRectF> areas{DrawnPixels::areaOf(s.window, entry), DrawnPixels::areaOf(s.window, back)};
+        const auto grounds = [&] {
+            const QImage shot = s.window->grabWindow();
+            QList<QColor> out;
+            for (const QRectF& area : areas) out << DrawnPixels::read(shot, area).ground;
+            return out;
+        };
+        const QList<QColor> before = grounds();
+        const auto drawnAsBefore = [&] {
+            const QList<QColor> now = grounds();
+            for (int i = 0; i < areas.size(); ++i)
+                if (std::abs(now[i].red() - before[i].red()) > 8 || std::abs(now[i].green() - before[i].green()) > 8 ||
+                    std::abs(now[i].blue() - before[i].blue()) > 8)
+                    return QStringLiteral("%1 drawn %2, before the press %3")
+                        .arg(i == 0 ? QStringLiteral("the header") : QStringLiteral("the back arrow"), now[i].name(), before[i].name());
+            return QString();
+        };
+        // Held as a finger holds it: until its highlight shows.
+        const QPoint at = ScreenProbe::pointIn(entry, 0.3, 0.5);
+        QTest::mouseMove(s.window, at);
+        QTest::mousePress(s.window, Qt::LeftButton, {}, at);
+        QTRY_VERIFY2(!drawnAsBefore().isEmpty(), "the press shows no highlight");
+        QTest::mouseRelease(s.window, Qt::LeftButton, {}, at);
+        if (header.endsWith(QLatin1String("soundOptimization"))) {
+            QTRY_VERIFY(s.item("toast"));
+        } else {
+            QObject* sheet = s.object("audio-io-settings-sheet");
+            QTRY_VERIFY(sheet->property("opened").toBool());
+            // Escape reaches the sheet in the window that has the keyboard.
+            s.window->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(s.window));
+            QTest::keyClick(s.window, Qt::Key_Escape);
+            QTRY_VERIFY(!sheet->property("visible").toBool());
+        }
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("device_settings_after_press_" + QString(header).remove(QStringLiteral("sectionHeader_"))).isEmpty());
+        QTRY_VERIFY2(drawnAsBefore().isEmpty(), qPrintable(drawnAsBefore()));
     }
 
     // A language switch redraws the rows' texts at once, without waiting for

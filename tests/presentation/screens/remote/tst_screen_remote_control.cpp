@@ -1,5 +1,6 @@
 #include "api_test_probes.h"
 #include "connected_shell_stage.h"
+#include "drawn_pixels.h"
 #include "fake_remote_peer.h"
 #include "fake_settings_device.h"
 #include "fake_webrtc_device.h"
@@ -331,6 +332,14 @@ private slots:
         const MessageCatalogue& texts = s.screen.app().catalogue().catalogue();
         for (const char* name : {"remote-back", "remote-volume", "remote-menu"})
             QVERIFY(!s.item(name)->isEnabled());
+        // Every glyph of the panel is drawn, the unusable ones dimmed.
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QList<QQuickItem*> glyphs = QuickItems::findAllVisible(s.window->contentItem(), "remote-panel-icon");
+        QVERIFY(glyphs.size() >= 4);
+        for (QQuickItem* glyph : glyphs) {
+            const auto drawn = [&] { return DrawnPixels::notLit(s.window->grabWindow(), DrawnPixels::areaOf(s.window, glyph), 0.03); };
+            QTRY_VERIFY2(drawn().isEmpty(), qPrintable(drawn()));
+        }
         const QString back = texts.message("uiUnavailableControl", {texts.message("back")});
         QVERIFY2(!back.contains(QStringLiteral("不可用")), qPrintable(back));
         QVERIFY(s.showsTooltip("remote-back", back));

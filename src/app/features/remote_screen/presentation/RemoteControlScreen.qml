@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtMultimedia
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // The player's own screen, live: pointing at the picture touches the player,
@@ -162,15 +161,14 @@ Rectangle {
         width: Math.min(screen.width - 48, 420)
         spacing: 12
         visible: controller.page === "waiting"
-        Image {
+        TintedIcon {
+            objectName: "remote-waiting-picture"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 64
             height: 64
             opacity: 0.5
-            sourceSize: Qt.size(128, 128)
-            source: "qrc:/Vessany/assets/images/svg/remote_screen_phone.svg"
-            layer.enabled: screen.light
-            layer.effect: ColorOverlay { color: "grey" }
+            iconSource: "qrc:/Vessany/assets/images/svg/remote_screen_phone.svg"
+            tint: screen.light ? "grey" : "transparent"
         }
         Label {
             width: parent.width
@@ -190,12 +188,9 @@ Rectangle {
         }
     }
 
-    component PanelIcon: Image {
-        id: icon
-        property color tint: screen.primaryText
-        sourceSize: Qt.size(width * 2, height * 2)
-        layer.enabled: true
-        layer.effect: ColorOverlay { color: icon.tint }
+    component PanelIcon: TintedIcon {
+        objectName: "remote-panel-icon"
+        tint: screen.primaryText
     }
 
     component PanelButton: AbstractButton {
@@ -225,7 +220,7 @@ Rectangle {
                 anchors.centerIn: parent
                 width: button.width * 0.5
                 height: width
-                source: "qrc:/Vessany/assets/images/svg/" + button.iconName
+                iconSource: "qrc:/Vessany/assets/images/svg/" + button.iconName
             }
         }
     }
@@ -271,7 +266,7 @@ Rectangle {
             anchors.centerIn: parent
             width: 28
             height: 28
-            source: "qrc:/Vessany/assets/images/svg/remote_screen_cast.svg"
+            iconSource: "qrc:/Vessany/assets/images/svg/remote_screen_cast.svg"
         }
         MouseArea {
             id: restoreDrag
@@ -343,7 +338,7 @@ Rectangle {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: qualityIndicator.side / 2
                             height: width
-                            source: "qrc:/Vessany/assets/images/svg/remote_screen_monitor.svg"
+                            iconSource: "qrc:/Vessany/assets/images/svg/remote_screen_monitor.svg"
                         }
                         QualityDots {
                             id: qualityDots
@@ -400,7 +395,7 @@ Rectangle {
                             anchors.centerIn: parent
                             width: stopButton.width * 0.5
                             height: width
-                            source: "qrc:/Vessany/assets/images/svg/remote_screen_exit.svg"
+                            iconSource: "qrc:/Vessany/assets/images/svg/remote_screen_exit.svg"
                         }
                     }
                 }
@@ -437,15 +432,14 @@ Rectangle {
                     anchors.right: parent.right
                     width: 42
                     height: parent.height
-                    Image {
+                    TintedIcon {
                         id: stepIcon
+                        objectName: "remote-step-icon"
                         anchors.centerIn: parent
                         width: 36
                         height: 36
-                        sourceSize: Qt.size(72, 72)
-                        source: "qrc:/Vessany/assets/images/svg/" + stepButton.iconName
-                        layer.enabled: screen.light
-                        layer.effect: ColorOverlay { color: "black" }
+                        iconSource: "qrc:/Vessany/assets/images/svg/" + stepButton.iconName
+                        tint: screen.light ? "black" : "transparent"
                     }
                     Text {
                         anchors.centerIn: parent
@@ -470,6 +464,14 @@ Rectangle {
             objectName: "remote-volume-slider"
             width: 76
             height: 173
+            // The pill clips its fill, so its shadow stands beside it.
+            SoftShadow {
+                x: pill.x; y: pill.y + 2
+                width: pill.width; height: pill.height
+                radius: pill.radius
+                spread: 8
+                color: Qt.rgba(0, 0, 0, 0.3)
+            }
             Rectangle {
                 id: pill
                 anchors.right: parent.right
@@ -478,8 +480,6 @@ Rectangle {
                 radius: width / 2
                 clip: true
                 color: screen.light ? "#E3E3E6" : "#3A3A3C"
-                layer.enabled: true
-                layer.effect: DropShadow { horizontalOffset: 0; verticalOffset: 2; radius: 8; color: Qt.rgba(0, 0, 0, 0.3) }
                 // The fill follows the pill's rounded ends: a pill-shaped
                 // rectangle shown only up to the level.
                 Item {

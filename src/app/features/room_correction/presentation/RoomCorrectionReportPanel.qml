@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vessany
@@ -193,17 +192,13 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 8
             // The glyph is drawn white; on the light theme it takes the label colour.
-            Image {
-                id: inputGlyph
-                source: controller.inputCalibrated ? "qrc:/Vessany/assets/images/svg/prototype_usb_c.svg"
-                                                   : "qrc:/Vessany/assets/images/svg/icon_laptop.svg"
-                sourceSize: Qt.size(18, 18)
-                visible: false
-            }
-            ColorOverlay {
+            TintedIcon {
                 objectName: "room-report-input-glyph"
                 Layout.preferredWidth: 18; Layout.preferredHeight: 18
-                source: inputGlyph; color: panel.labelColor
+                iconSource: controller.inputCalibrated ? "qrc:/Vessany/assets/images/svg/prototype_usb_c.svg"
+                                                       : "qrc:/Vessany/assets/images/svg/icon_laptop.svg"
+                sourceSize: Qt.size(36, 36)
+                tint: panel.labelColor
             }
             Label {
                 objectName: "room-report-input"

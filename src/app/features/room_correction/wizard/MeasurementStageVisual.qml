@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // The failed page's warning picture; the same whatever the position or microphone.
@@ -10,13 +9,12 @@ Item {
         anchors.centerIn: parent
         width: 72; height: 72; radius: 36
         color: Qt.rgba(0xE4 / 255, 0x5B / 255, 0x65 / 255, 0.10)
-        Image {
-            id: warning
+        TintedIcon {
+            objectName: "measurement-failure-glyph"
             anchors.centerIn: parent
-            source: "qrc:/Vessany/assets/images/svg/radix_exclamation_triangle.svg"
-            sourceSize: Qt.size(36, 36)
-            visible: false
+            width: 36; height: 36
+            iconSource: "qrc:/Vessany/assets/images/svg/radix_exclamation_triangle.svg"
+            tint: "#E45B65"
         }
-        ColorOverlay { anchors.fill: warning; source: warning; color: "#E45B65" }
     }
 }

@@ -87,6 +87,7 @@ DevicesPageFrame {
                 enabled: section.tappable
                 hoverEnabled: section.tappable
                 onClicked: section.tapped()
+                background: PressHighlight {}
                 contentItem: RowLayout {
                     spacing: 10
                     SectionIcon { text: section.icon }
@@ -109,6 +110,15 @@ DevicesPageFrame {
         }
     }
 
+    // A row's press highlight, held by the press alone: the style's ripple
+    // stood on after a press whose entry refused with a toast or opened a
+    // sheet closed by Escape.
+    component PressHighlight: Rectangle {
+        readonly property bool down: parent && parent.down
+        radius: 10
+        color: down ? (page.themeIndex === 1 ? "#14000000" : "#14FFFFFF") : "transparent"
+    }
+
     component ValueRow: ItemDelegate {
         id: valueRow
         property string rowId
@@ -124,6 +134,7 @@ DevicesPageFrame {
         implicitHeight: Math.max(52, rowLayout.implicitHeight + 16)
         leftPadding: mirrored ? Math.max(16, page.rowLane) : 16
         rightPadding: mirrored ? 16 : Math.max(16, page.rowLane)
+        background: PressHighlight {}
         contentItem: RowLayout {
             id: rowLayout
             spacing: 10

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // The library's genre tab: a two-column grid of genre cards, each with its
@@ -101,18 +100,23 @@ Item {
                     border.color: "#52C8FF"
                 }
                 contentItem: Item {
-                    id: face
-                    layer.enabled: true
-                    layer.effect: OpacityMask {
-                        maskSource: Rectangle { width: face.width; height: face.height; radius: 12 }
-                    }
+                    // The picture is drawn round itself (as a cover is), which both renderers draw.
                     Image {
                         id: picture
                         anchors.fill: parent
+                        visible: false
                         source: cell.modelData.picture
                         sourceSize: Qt.size(400, 256)
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
+                    }
+                    RoundedLayerMask {
+                        objectName: "genre-card-picture"
+                        anchors.fill: parent
+                        visible: picture.status === Image.Ready
+                        source: picture
+                        radius: 12
+                        cropsToFill: true
                     }
                     Label {
                         anchors.centerIn: parent
@@ -124,6 +128,7 @@ Item {
                     // Keeps the white texts legible over light pictures.
                     Rectangle {
                         anchors.fill: parent
+                        radius: 12
                         gradient: Gradient {
                             GradientStop { position: 0.5; color: "transparent" }
                             GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.6) }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // One genre of the player's library: its picture, name and count, a Play All
@@ -120,22 +119,32 @@ Item {
                     width: 132; height: 132
                     radius: 12
                     color: "#2E7D32"
-                    layer.enabled: true
-                    layer.effect: DropShadow { radius: 12; samples: 17; color: Qt.rgba(0, 0, 0, 0.3); verticalOffset: 4 }
+                    // Drawn shadow and picture rounded itself: both renderers draw them.
+                    SoftShadow {
+                        anchors { fill: parent; topMargin: 4; bottomMargin: -4 }
+                        z: -1
+                        radius: 12
+                        spread: 12
+                        color: Qt.rgba(0, 0, 0, 0.3)
+                    }
                     Item {
-                        id: coverFace
                         anchors.fill: parent
-                        layer.enabled: true
-                        layer.effect: OpacityMask {
-                            maskSource: Rectangle { width: coverFace.width; height: coverFace.height; radius: 12 }
-                        }
                         Image {
                             id: cover
                             objectName: "genre-cover"
                             anchors.fill: parent
+                            visible: false
                             source: controller.detailPicture
                             sourceSize: Qt.size(264, 264)
                             fillMode: Image.PreserveAspectCrop
+                        }
+                        RoundedLayerMask {
+                            objectName: "genre-cover-picture"
+                            anchors.fill: parent
+                            visible: cover.status === Image.Ready
+                            source: cover
+                            radius: 12
+                            cropsToFill: true
                         }
                         Label {
                             anchors.centerIn: parent

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // One entry of the sound overview: an icon box, a title over a one-line
@@ -24,8 +23,7 @@ AbstractButton {
         color: card.active ? Qt.rgba(0.16, 0.45, 1, 0.14) : Qt.rgba(1, 1, 1, 0.06)
         border.width: 1
         border.color: card.active ? Qt.rgba(0.16, 0.45, 1, 0.75) : Qt.rgba(1, 1, 1, 0.10)
-        layer.enabled: card.active
-        layer.effect: Glow { radius: 10; samples: 17; color: Qt.rgba(0.16, 0.45, 1, 0.35); spread: 0.1 }
+        SoftShadow { anchors.fill: parent; z: -1; visible: card.active; radius: 18; spread: 10; color: Qt.rgba(0.16, 0.45, 1, 0.35) }
         opacity: card.down ? 0.8 : 1
     }
     contentItem: Item {
@@ -38,8 +36,7 @@ AbstractButton {
                 objectName: card.iconName
                 anchors.centerIn: parent
                 width: 24; height: 24
-                Image { id: glyph; anchors.fill: parent; source: card.iconSource; sourceSize: Qt.size(48, 48); visible: false }
-                ColorOverlay { anchors.fill: glyph; source: glyph; color: card.iconTinted ? card.accent : "#8D8E91" }
+                TintedIcon { anchors.fill: parent; iconSource: card.iconSource; sourceSize: Qt.size(48, 48); tint: card.iconTinted ? card.accent : "#8D8E91" }
             }
         }
         Column {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // The actions of one album or artist: all of its songs to the play queue or
@@ -159,14 +158,13 @@ AppBottomSheet {
                     readonly property bool tinted: sheet.theme === 1 && !(modelData === "favorite" && controller.selected)
                     width: 24; height: 24
                     anchors.verticalCenter: parent.verticalCenter
-                    Image {
-                        id: glyph
+                    TintedIcon {
+                        objectName: "album-action-icon"
                         anchors.fill: parent
-                        source: sheet.icon(modelData)
+                        iconSource: sheet.icon(modelData)
                         sourceSize: Qt.size(48, 48)
-                        visible: !parent.tinted
+                        tint: parent.tinted ? sheet.textColor : "transparent"
                     }
-                    ColorOverlay { anchors.fill: glyph; source: glyph; color: sheet.textColor; visible: parent.tinted }
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter

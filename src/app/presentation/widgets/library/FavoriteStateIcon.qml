@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Vessany
 
 // The favourite heart: filled (its own colours, drawn a little larger) or an
 // outline that takes `color` when one is given.
@@ -10,20 +10,13 @@ Item {
     property color color: "transparent"
     width: size
     height: size
-    Image {
+    TintedIcon {
         id: heart
         anchors.centerIn: parent
         width: parent.width * (icon.isFavorite ? 1.08 : 1)
         height: parent.height * (icon.isFavorite ? 1.08 : 1)
-        sourceSize: Qt.size(width * 2, height * 2)
-        source: icon.isFavorite ? "qrc:/Vessany/assets/images/svg/icon_player_heart_filled.svg"
-                                : "qrc:/Vessany/assets/images/svg/icon_player_heart.svg"
-        visible: icon.isFavorite || icon.color.a === 0
-    }
-    // Only a tinted outline needs the overlay; rows leave it unbuilt.
-    Loader {
-        anchors.fill: heart
-        active: !icon.isFavorite && icon.color.a > 0
-        sourceComponent: ColorOverlay { source: heart; color: icon.color }
+        iconSource: icon.isFavorite ? "qrc:/Vessany/assets/images/svg/icon_player_heart_filled.svg"
+                                    : "qrc:/Vessany/assets/images/svg/icon_player_heart.svg"
+        tint: icon.isFavorite ? "transparent" : icon.color
     }
 }

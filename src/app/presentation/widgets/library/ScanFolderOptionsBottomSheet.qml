@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // What can be done with one scan folder: scan it again, play all its songs or
@@ -67,18 +66,15 @@ AppBottomSheet {
                 Item {
                     width: 24; height: 24
                     anchors.verticalCenter: parent.verticalCenter
-                    Image {
+                    // The white pictures take black on the white sheet.
+                    TintedIcon {
                         id: glyph
+                        objectName: "scan-folder-option-icon"
                         anchors.fill: parent
-                        source: sheet.icon(modelData)
+                        iconSource: sheet.icon(modelData)
                         sourceSize: Qt.size(48, 48)
-                        visible: !sheet.white && status === Image.Ready
-                    }
-                    // The white pictures take black on the white sheet; one overlay per entry, three in all.
-                    Loader {
-                        anchors.fill: parent
-                        active: sheet.white
-                        sourceComponent: ColorOverlay { source: glyph; color: "black"; visible: glyph.status === Image.Ready }
+                        tint: sheet.white ? "black" : "transparent"
+                        visible: status === Image.Ready
                     }
                     Text {
                         anchors.centerIn: parent

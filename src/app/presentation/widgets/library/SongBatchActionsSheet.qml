@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // The menu of multi-select mode: how many songs are selected and the four
@@ -74,19 +73,14 @@ AppBottomSheet {
                         isFavorite: false
                         color: sheet.white ? "black" : "transparent"
                     }
-                    Image {
-                        id: glyph
-                        anchors.fill: parent
-                        visible: source != "" && status === Image.Ready && !tint.active
-                        source: modelData.icon
-                        sourceSize: Qt.size(48, 48)
-                    }
                     // Delete is red everywhere; the other pictures take black on the white sheet.
-                    Loader {
-                        id: tint
+                    TintedIcon {
+                        objectName: "batch-entry-icon"
                         anchors.fill: parent
-                        active: modelData.icon !== "" && (modelData.action === "delete" || sheet.white)
-                        sourceComponent: ColorOverlay { source: glyph; color: entry.entryColor }
+                        visible: modelData.icon !== ""
+                        iconSource: modelData.icon
+                        tint: modelData.action === "delete" || sheet.white ? entry.entryColor : "transparent"
+                        sourceSize: Qt.size(48, 48)
                     }
                 }
                 Text {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // The lyrics view of the now-playing page, over the player's own background:
@@ -294,19 +293,12 @@ Item {
             contentHeight: column.height
             boundsBehavior: Flickable.StopAtBounds
             flickDeceleration: 4000
-            // Text fades out near both edges.
-            layer.enabled: visible
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: view.width
-                    height: view.height
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: "transparent" }
-                        GradientStop { position: 0.12; color: "white" }
-                        GradientStop { position: 0.88; color: "white" }
-                        GradientStop { position: 1; color: "transparent" }
-                    }
-                }
+            // Text fades out near both edges (the outer 12 %), a row at a time
+            // by where its middle stands: both renderers draw an opacity.
+            function edgeFade(rowY, rowHeight) {
+                const middle = rowY + rowHeight / 2 - contentY
+                const band = height * 0.12
+                return band > 0 ? Math.max(0, Math.min(1, middle / band, (height - middle) / band)) : 1
             }
 
             property bool userMoving: false
@@ -334,6 +326,7 @@ Item {
                     Item {
                         width: column.width
                         height: (lyrics.layoutRevision, lyrics.creditHeight(index) + 32)
+                        opacity: view.edgeFade(y, height)
                         Text {
                             objectName: "lyrics-credit-" + index
                             width: parent.width
@@ -356,6 +349,7 @@ Item {
                         readonly property real emphasis: (focusTransition.frame, focusTransition.weightOf(index))
                         width: column.width
                         height: (lyrics.layoutRevision, lyrics.heightFor(index, emphasis) + (last ? 0 : 32))
+                        opacity: view.edgeFade(y, height)
                         LyricFocusText {
                             width: parent.width
                             height: (lyrics.layoutRevision, lyrics.heightFor(index, row.emphasis))
@@ -507,18 +501,12 @@ Item {
             onClicked: if (!karaoke.busy) karaoke.showControls()
             contentItem: Item {
                 objectName: "lyrics_karaoke_action_icon"
-                Image {
-                    id: karaokeGlyph
-                    source: "qrc:/Vessany/assets/images/svg/icon_lyrics_karaoke.svg"
-                    sourceSize: Qt.size(56, 56)
+                TintedIcon {
+                    objectName: "lyrics-karaoke-glyph"
+                    iconSource: "qrc:/Vessany/assets/images/svg/icon_lyrics_karaoke.svg"
                     width: 28; height: 28
                     anchors.centerIn: parent
-                    visible: false
-                }
-                ColorOverlay {
-                    anchors.fill: karaokeGlyph
-                    source: karaokeGlyph
-                    color: karaoke.effectiveMode === "original" ? "white" : "#52C8FF"
+                    tint: karaoke.effectiveMode === "original" ? "white" : "#52C8FF"
                 }
             }
         }

@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Vessany
 
 // A white-drawn icon shown in the given colour.
 Item {
@@ -7,12 +7,5 @@ Item {
     property url source
     property color tint: "white"
     implicitWidth: 24; implicitHeight: 24
-    Image {
-        id: picture
-        anchors.fill: parent
-        source: icon.source
-        sourceSize: Qt.size(icon.width * 2, icon.height * 2)
-        visible: false
-    }
-    ColorOverlay { anchors.fill: parent; source: picture; color: icon.tint }
+    TintedIcon { anchors.fill: parent; iconSource: icon.source; tint: icon.tint }
 }

@@ -1,0 +1,151 @@
+#include "../screens/library/library_tabs_stage.h"
+#include "drawn_pixels.h"
+#include "qml_screen_stage.h"
+#include "quick_items.h"
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// What a tint, a mask or a shadow draws, read from the window's pixels under
+// the renderer the program was started with: it runs once with OpenGL and
+// once as `_software`, as a machine without a GPU draws (skipped where the
+// renderer asked for is not there).
+using QuickItems::findVisible;
+
+namespace {
+constexpr const char* kSvg = "qrc:/Vessany/assets/images/svg/";
+
+// A 400 x 400 window on a dark ground holding `content`.
+QByteArray windowWith(const QString& content) {
+    return QStringLiteral(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Vessany
+        ApplicationWindow {
+            visible: true
+            color: "#1C1C1E"
+            %1
+        }
+    )").arg(content).toUtf8();
+}
+
+// The first visible square item of `side` points below `from`: a sheet row's icon box.
+QQuickItem* squareBelow(QQuickItem* from, qreal side) {
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible()) continue;
+        if (qFuzzyCompare(child->width(), side) && qFuzzyCompare(child->height(), side)) return child;
+        if (QQuickItem* hit = squareBelow(child, side)) return hit;
+    }
+    return nullptr;
+}
+
+// Empty when `window` draws as the program was started for; else why not, to skip.
+QString skipReason(QQuickWindow* window) { return DrawnPixels::rendererMismatch(window); }
+}  // namespace
+
+class TestScreenDrawnPictures : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each component that draws a tinted icon or a masked picture, alone in a
+    // window: the area named (or the row's 24-point icon box below it) is lit,
+    // and in the asked colour.
+    void drawsItsPicture_data() {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<bool>("iconBox");
+        QTest::addColumn<double>("minLit");
+        QTest::addColumn<QColor>("wanted");
+        const QColor red("#FF4D4F");
+        QTest::newRow("tinted icon") << QStringLiteral(R"(TintedIcon { objectName: "area"; x: 20; y: 20; width: 48; height: 48
+                                                           iconSource: "%1icon_delete.svg"; tint: "#FF4D4F" })").arg(kSvg)
+                                     << "area" << false << 0.05 << red;
+        QTest::newRow("batch sheet's Delete") << "SongBatchActionsSheet { Component.onCompleted: show(3) }"
+                                              << "song-batch-delete" << true << 0.05 << red;
+        QTest::newRow("scan-folder sheet, white theme")
+            << "ScanFolderOptionsBottomSheet { Component.onCompleted: { ThemeProvider.setThemeByName(\"White\"); show({}) } }"
+            << "scan-folder-option-scan" << true << 0.05 << QColor(Qt::black);
+        QTest::newRow("favourite outline") << R"(FavoriteStateIcon { objectName: "area"; x: 20; y: 20; size: 48; color: "#52C8FF" })"
+                                           << "area" << false << 0.05 << QColor("#52C8FF");
+        QTest::newRow("multi-room icon")
+            << QStringLiteral(R"(MultiRoomTintedIcon { objectName: "area"; x: 20; y: 20; width: 48; height: 48
+                                     source: "%1icon_multi_room_link.svg"; tint: "#2A73FF" })").arg(kSvg)
+            << "area" << false << 0.05 << QColor("#2A73FF");
+        QTest::newRow("sound navigation card")
+            << QStringLiteral(R"(SoundNavigationCard { x: 20; y: 20; width: 360; iconName: "area"; active: true; text: "Room"
+                                     iconSource: "%1prototype_room_calibration.svg" })").arg(kSvg)
+            << "area" << false << 0.05 << QColor("#2A73FF");
+        QTest::newRow("measurement failure") << "MeasurementStageVisual { x: 20; y: 20; width: 200 }"
+                                             << "measurement-failure-picture" << false << 0.05 << QColor("#E45B65");
+        QTest::newRow("rounded picture") << QStringLiteral(R"(Item { objectName: "area"; x: 20; y: 20; width: 120; height: 80
+                                              Image { id: p; anchors.fill: parent; visible: false; source: "%1icon_delete.svg"
+                                                      sourceSize: Qt.size(120, 80); fillMode: Image.PreserveAspectCrop }
+                                              RoundedLayerMask { anchors.fill: parent; source: p; radius: 12; cropsToFill: true } })").arg(kSvg)
+                                         << "area" << false << 0.05 << QColor(Qt::white);
+    }
+    void drawsItsPicture() {
+        QFETCH(QString, content);
+        QFETCH(QString, area);
+        QFETCH(bool, iconBox);
+        QFETCH(double, minLit);
+        QFETCH(QColor, wanted);
+        QmlScreenStage stage;
+        QQuickWindow* window = stage.show(windowWith(content), QSize(400, 400));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        if (const QString why = skipReason(window); !why.isEmpty()) QSKIP(qPrintable(why));
+        QQuickItem* item = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((item = findVisible(window->contentItem(), area)) != nullptr, 10'000);
+        if (iconBox) {
+            // A sheet rises into place first.
+            QVERIFY(QuickItems::waitAtRest(window));
+            item = squareBelow(item, 24);
+            QVERIFY2(item, "no 24-point icon box in the row");
+        }
+        const auto shows = [&] { return DrawnPixels::notLit(window->grabWindow(), DrawnPixels::areaOf(window, item), minLit, wanted); };
+        QTRY_VERIFY2_WITH_TIMEOUT(shows().isEmpty(), qPrintable(DrawnPixels::rendererName(window) + ": " + shows()), 10'000);
+    }
+
+    // The genre tab's tiles show their pictures and names, and a genre page
+    // its header picture, as the player lists them (both window sizes).
+    void genresShowTheirPictures_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void genresShowTheirPictures() {
+        QFETCH(QString, language);
+        LibraryTabsStage s;
+        s.useLanguage(language);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        if (const QString why = skipReason(s.window); !why.isEmpty()) QSKIP(qPrintable(why));
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)}) {
+            const QString suffix = QStringLiteral("%1_%2x%3").arg(language).arg(size.width()).arg(size.height());
+            QVERIFY(s.openLibraryTab(size, 4, "genre-card-0"));
+            QVERIFY(s.waitAtRest("genre-card-0"));
+            for (int i = 0; i < 4; ++i) {
+                QQuickItem* card = s.item("genre-card-" + QString::number(i));
+                QVERIFY(card);
+                // The lower half of the face: the picture under its darkening gradient.
+                QRectF face = DrawnPixels::areaOf(s.window, card);
+                face.setTop(face.top() + face.height() / 2);
+                const auto shows = [&] { return DrawnPixels::notLit(s.window->grabWindow(), face, 0.2); };
+                QTRY_VERIFY2_WITH_TIMEOUT(shows().isEmpty(), qPrintable(suffix + QString::number(i) + ": " + shows()), 10'000);
+                QVERIFY(!findVisible(card, "genre-card-name")->property("text").toString().isEmpty());
+            }
+            QVERIFY(!s.shot("drawn_genres_" + suffix).isEmpty());
+
+            QVERIFY(s.openSettled("genre-card-1", "genre-songs-page"));
+            QQuickItem* cover = nullptr;
+            QTRY_VERIFY((cover = QuickItems::findAny(s.window->contentItem(), "genre-cover")) != nullptr);
+            const QRectF header = DrawnPixels::areaOf(s.window, cover->parentItem());
+            const auto shows = [&] { return DrawnPixels::notLit(s.window->grabWindow(), header, 0.2); };
+            QTRY_VERIFY2_WITH_TIMEOUT(shows().isEmpty(), qPrintable(suffix + ": " + shows()), 10'000);
+            QVERIFY(!s.shot("drawn_genre_page_" + suffix).isEmpty());
+            QVERIFY(s.leaveAtRest("genre-back", "genre-songs-page"));
+            QVERIFY(s.leaveLibrary());
+        }
+    }
+};
+
+QTEST_MAIN(TestScreenDrawnPictures)
+#include "tst_screen_drawn_pictures.moc"

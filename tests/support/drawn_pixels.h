@@ -1,0 +1,42 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QQuickItem;
+class QQuickWindow;
+
+// Whether what an item should draw (an icon, a picture, a shadow) is on
+// screen, read from the window's pixels rather than from its properties: an
+// effect the renderer cannot run leaves its item's area flat.
+namespace DrawnPixels {
+
+// An area (window points) of a grab: its pixels, how many stand off the
+// area's most common colour (its ground), and how many of those are the
+// asked colour laid over the ground at half cover or more.
+struct Reading {
+    int total = 0;
+    int lit = 0;
+    int inColour = 0;
+    QColor ground;
+};
+Reading read(const QImage& shot, const QRectF& area, const QColor& wanted = {});
+
+// Empty when at least `minLitShare` of the area stands off its ground and,
+// with `wanted` given, at least half of that is in `wanted`; else what it shows.
+QString notLit(const QImage& shot, const QRectF& area, double minLitShare, const QColor& wanted = {});
+
+// The area one flat colour: nothing of its picture shows.
+bool blank(const QImage& shot, const QRectF& area);
+
+// Where `item` draws, in window points, cut to the window.
+QRectF areaOf(QQuickWindow* window, const QQuickItem* item);
+
+// The renderer `window` draws with ("software", "opengl", ...), and empty when
+// it is the one the test was started for (the software one when
+// QT_QUICK_BACKEND says so, else OpenGL), else why it is not.
+QString rendererName(QQuickWindow* window);
+QString rendererMismatch(QQuickWindow* window);
+
+}  // namespace DrawnPixels
