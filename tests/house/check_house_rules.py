@@ -364,12 +364,10 @@ LANES = "a hub tab's lanes and cards, which come whole with the tab"
 OPTIONS = 'the choices of a sheet or menu, made by the app'
 ROW_MODEL_HOLDERS = {
     'features/apple_music/presentation/apple_music_artist_detail_controller.h': "the artist's albums and related artists, which come whole with the artist",
-    'features/apple_music/presentation/apple_music_ranking_song_list_controller.h': 'a ranking lane\'s songs, given whole',
     'features/apple_music/presentation/apple_music_section_controller.h': LANES,
     'features/apple_music/presentation/apple_music_song_actions_controller.h': OPTIONS + ' (the playlist picker)',
     'features/kugou_music/presentation/kugou_browse_tab_controllers.h': LANES,
     'features/kugou_music/presentation/kugou_category_page_controller.h': "a category's twelve albums, which come whole with its detail",
-    'features/kugou_music/presentation/kugou_free_songs_controller.h': "the free-songs lane, one page a day",
     'features/kugou_music/presentation/kugou_login_controller.h': OPTIONS + ' (the area codes)',
     'features/kugou_music/presentation/kugou_mine_account_controller.h': OPTIONS + ' (the quality)',
     'features/kugou_music/presentation/kugou_mine_tab_controller.h': "the account tab's saved playlists lane",

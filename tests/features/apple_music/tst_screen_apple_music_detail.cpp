@@ -9,6 +9,7 @@
 #include "apple_music_list_kinds.h"
 #include "fake_clock.h"
 #include "features/apple_music/presentation/apple_music_detail_page_controller.h"
+#include "features/apple_music/presentation/apple_music_ranking_song_list_controller.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
@@ -376,7 +377,9 @@ private slots:
     }
 
     // The chart's header opens the whole list: ranks 1 to 3 in the accent colour; a row plays its
-    // one song unguarded, and its sheet offers all five entries.
+    // one song on the list page's road (the sign-in asked first, the row preparing until the player
+    // reports it, one word when it stays silent for 30 s on the page's clock), and its sheet offers
+    // all five entries.
     void rankingSongListPlaysASong() {
         apple_detail_screen::DetailStage& s = *m_stage;
         QVERIFY(s.openSection());
@@ -397,10 +400,41 @@ private slots:
         QCOMPARE(rankColour(2), QColor("#FB213E"));
         QVERIFY(rankColour(3) != QColor("#FB213E"));
         QVERIFY(s.shotBoth("apple_music_ranking_songs", "am-ranking-song-3"));
+        auto* ranking = qvariant_cast<AppleMusicRankingSongListController*>(
+            s.item("am-ranking-songs-page")->property("controller"));
+        QVERIFY(ranking);
+        FakeClock clock;
+        ranking->list()->feedback()->useClock(clock);
+        QSignalSpy said(ranking->list(), &StreamingListPage::said);
+        const auto lit = [&](const QString& name) { return s.item(name) && s.item(name)->isVisible(); };
         s.player.clearLog();
+        s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::hold());
         QVERIFY(s.pressUntil("am-ranking-song-1", [&] { return s.player.requestCount(FakeAppleMusic::kPlaySingle) > 0; }));
         QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).first().queryValue("extra_song_id"), QString("s1"));
-        QCOMPARE(s.player.requestCount(FakeAppleMusic::kLogin), 0);
+        QVERIFY(s.player.requestCount(FakeAppleMusic::kLogin) > 0);
+        QTRY_VERIFY(lit("am-ranking-preparing-1"));
+        QVERIFY(!lit("am-ranking-preparing-0") && !lit("am-ranking-preparing-2"));
+        QVERIFY(s.shotBoth("apple_music_ranking_songs_preparing", "am-ranking-preparing-1"));
+        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QVERIFY(lit("am-ranking-preparing-1"));
+        QCOMPARE(said.size(), 0);
+        clock.advance(1);
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, ranking->list()->localeName());
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(said.first().first().toString(), notStarted);
+        QTRY_COMPARE(s.snack(), notStarted);
+        QVERIFY(!lit("am-ranking-preparing-1"));
+        s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"播放失败"})"));
+        QTRY_COMPARE(s.player.heldCount(), 0);
+        QCOMPARE(said.size(), 1);  // the late answer says nothing more
+        // The player reports the third song: its row plays, no other.
+        FakeAppleMusic::installRoutes(s.player, QStringLiteral("dev-token"), QStringLiteral("user-token"), s.version);
+        QVERIFY(s.pressUntil("am-ranking-song-2", [&] { return s.player.requestCount(FakeAppleMusic::kPlaySingle) > 1; }));
+        QTRY_VERIFY(lit("am-ranking-preparing-2"));
+        FakeAppleMusic::reportPlaying(s.player, "s2", "Song 2", "Singer 2");
+        QTRY_VERIFY_WITH_TIMEOUT(lit("am-ranking-playing-2"), 15'000);
+        QVERIFY(!lit("am-ranking-playing-1") && !lit("am-ranking-preparing-2"));
+        QVERIFY(s.shotBoth("apple_music_ranking_songs_playing", "am-ranking-playing-2"));
         QVERIFY(s.clickIn("am-ranking-song-0", "am-ranking-song-more-0"));
         QVERIFY(s.shown("apple-song-sheet"));
         QVERIFY(s.item("apple-song-option-album"));

@@ -1,3 +1,4 @@
+#include "fake_clock.h"
 #include "grid_columns.h"
 #include "kugou_shell_stage.h"
 #include "layout_at_rest.h"
@@ -6,7 +7,9 @@
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -16,6 +19,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -491,6 +495,8 @@ private slots:
         s.item("kugou-free-songs-scroll")->setProperty("contentY", 0);
         QVERIFY(s.resizeTo({1180, 820}));
 
+        const auto lit = [&](const QString& name) { return s.item(name) && s.item(name)->isVisible(); };
+        // The player takes the play and reports the song: its card plays, no other.
         QVERIFY(s.click("kugou_free_song_play_f2"));
         QTRY_COMPARE_WITH_TIMEOUT(s.plays().size(), 1, 10'000);
         QJsonObject played = s.plays().last();
@@ -498,7 +504,35 @@ private slots:
         QCOMPARE(played.value("currentIndex").toInt(), 1);
         QCOMPARE(played.value("card").toObject().value("id").toString(), QStringLiteral("free_songs"));
         QCOMPARE(played.value("source").toObject().value("name").toString(), QStringLiteral("Free zone"));
+        QTRY_VERIFY(lit("kugou_free_song_preparing_f2"));
+        s.playerReports(u"f2"_qs, u"Zone f2"_qs, u"Zone Singer"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(lit("kugou_free_song_playing_f2"), 15'000);
+        QVERIFY(!lit("kugou_free_song_playing_f1") && !lit("kugou_free_song_preparing_f2"));
+        QVERIFY(!s.shotAt({1180, 820}, "kugou_free_songs_playing", "kugou_free_song_f2").isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!zone->busy(), 10'000);
+
+        // A play the player takes but never starts: the card prepares through the 30 s on the
+        // page's clock, then one word and the mark goes; nothing marks it current meanwhile.
+        FakeClock clock;
+        zone->list()->feedback()->useClock(clock);
+        QSignalSpy hinted(zone, &KugouFreeSongsController::hint);
+        s.player.setRoute("POST", "/kugou/music/single", FakeReply::hold());
+        QVERIFY(s.click("kugou_free_song_play_f1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        QTRY_VERIFY(lit("kugou_free_song_preparing_f1"));
+        QVERIFY(!lit("kugou_free_song_preparing_f2") && !lit("kugou_free_song_playing_f1"));
+        QVERIFY(!s.shotAt({420, 860}, "kugou_free_songs_preparing", "kugou_free_song_f1").isEmpty());
+        QVERIFY(!s.shotAt({1180, 820}, "kugou_free_songs_preparing", "kugou_free_song_f1").isEmpty());
+        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QVERIFY(lit("kugou_free_song_preparing_f1"));
+        QCOMPARE(hinted.size(), 0);
+        clock.advance(1);
+        QTRY_COMPARE(hinted.size(), 1);
+        QCOMPARE(hinted.first().first().toString(), StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, zone->localeName()));
+        QTRY_VERIFY(!lit("kugou_free_song_preparing_f1"));
+        s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));
+        QTRY_VERIFY_WITH_TIMEOUT(!zone->busy(), 10'000);
+        QCOMPARE(hinted.size(), 1);  // the late answer says nothing more
 
         // The ended song: one reload, the message, nothing played.
         const int loads = s.platform.count("/recommend/freesongs");
@@ -506,13 +540,13 @@ private slots:
         QVERIFY(s.click("kugou_free_song_f3"));
         QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(QStringLiteral("Free access has ended. Refresh and try again.")), 10'000);
         QCOMPARE(s.platform.count("/recommend/freesongs"), loads + 1);
-        QCOMPARE(s.plays().size(), 1);
+        QCOMPARE(s.plays().size(), 2);
         QVERIFY(s.leave("kugou_free_songs_back", "kugou-free-songs-page"));
 
         // Play-all on the card: the zone opens and plays its first free song.
         QVERIFY(s.waitFor("kugou-free-songs-play-all") && s.waitAtRest("kugou-free-songs-play-all"));
         QVERIFY(s.open("kugou-free-songs-play-all", "kugou-free-songs-page"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.plays().size(), 2, 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.plays().size(), 3, 20'000);
         played = s.plays().last();
         QCOMPARE(categoryTrackIds(played), (QStringList{"f1", "f2"}));
         QCOMPARE(played.value("currentIndex").toInt(), 0);

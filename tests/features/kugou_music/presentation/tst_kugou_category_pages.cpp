@@ -248,14 +248,14 @@ private slots:
         Free c;
         c.setServices(&stage.service->mineServices());
         c.setClock(&clock);
-        QSignalSpy messages(&c, &Free::catalogueMessage);
+        QSignalSpy messages(&c, &Free::hint);
         c.start();
         QTRY_VERIFY_WITH_TIMEOUT(!c.songs()->state()->loading() && c.songs()->rowCount() == 4, 10'000);
         QCOMPARE(stage.platform.count("/recommend/freesongs"), 1);
         c.play(tapped);
         if (sent.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 10'000);
-            QCOMPARE(messages.first().first().toString(), QStringLiteral("kugouFreeSongsExpired"));
+            QCOMPARE(messages.first().first().toString(), QStringLiteral("Free access has ended. Refresh and try again."));
             QCOMPARE(stage.platform.count("/recommend/freesongs"), 2);  // one reload first
             QCOMPARE(stage.player.requests("/kugou/music/single").size(), 0);
             QVERIFY(!c.busy());
@@ -289,7 +289,6 @@ private slots:
         c.setServices(&stage.service->mineServices());
         c.setClock(&clock);
         c.setProperty("autoplay", true);
-        QSignalSpy messages(&c, &Free::catalogueMessage);
         QSignalSpy hints(&c, &Free::hint);
         c.start();
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 1, 10'000);
@@ -301,7 +300,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(c.title(), QStringLiteral("Empty"));
         QCOMPARE(stage.player.requests("/kugou/music/single").size(), 0);
-        QCOMPARE(messages.count() + hints.count(), 0);
+        QCOMPARE(hints.count(), 0);
 
         Free later;
         later.setServices(&stage.service->mineServices());

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// A song chart as one numbered list: a tap plays the song, the more button
-// opens its sheet. Given whole by its opener: nothing loads here.
+// A song chart as one numbered list: a tap plays the song (preparing, then
+// playing once the player reports it), the more button opens its sheet.
+// Given whole by its opener: nothing loads here.
 Item {
     id: page
     objectName: "am-ranking-songs-page"
@@ -78,6 +79,7 @@ Item {
             required property string subtitle
             required property string cover
             required property var record
+            required property string mark
             objectName: "am-ranking-song-" + index
             width: list.width
             height: 70
@@ -99,6 +101,14 @@ Item {
                     anchors { left: rank.right; leftMargin: 8; verticalCenter: parent.verticalCenter }
                     url: row.cover
                     letter: row.record.letter
+                    AppleMusicPlaybackMark {
+                        objectName: row.mark === "preparing" ? "am-ranking-preparing-" + row.index : "am-ranking-playing-" + row.index
+                        visual: row.mark
+                        cornerRadius: coverArt.radius
+                        spinner: 20
+                        bars: 22
+                        accent: controller.accent
+                    }
                 }
                 Column {
                     anchors { left: coverArt.right; leftMargin: 12; right: more.left; rightMargin: 8

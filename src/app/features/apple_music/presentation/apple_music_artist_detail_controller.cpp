@@ -226,12 +226,13 @@ void AppleMusicArtistDetailController::guardedPlay(QList<AppleMusicItem> items, 
 
 QCoro::Task<> AppleMusicArtistDetailController::runGuarded(QList<AppleMusicItem> items, int index) {
     auto alive = m_alive;
-    const Outcome<> signedIn = co_await AppleMusicListRoad::checkSignIn(clients());
+    const Outcome<> signedIn =
+        co_await StreamingListPage::signInWithin(AppleMusicListRoad::checkSignIn(clients()), m_list->feedback()->clock());
     if (!*alive) co_return;
-    const Outcome<> answer = keepsPlayBack(signedIn) ? signedIn : co_await handOver(items, index, 0);
+    const Outcome<> answer = signedIn.ok() ? co_await handOver(items, index, 0) : signedIn;
     if (!*alive) co_return;
     m_startingPlayback = false;
-    if (!answer.ok()) m_sheet->showSnack(false, StreamingFailureText::message(answer.failure(), m_list->localeName()));
+    if (!answer.ok() && answer.kind() != OutcomeKind::Cancelled) m_sheet->showSnack(false, StreamingFailureText::message(answer.failure(), m_list->localeName()));
 }
 
 void AppleMusicArtistDetailController::playAll() {

@@ -1,19 +1,34 @@
 #include "features/apple_music/presentation/apple_music_ranking_song_list_controller.h"
-#include "core/async/detached_task.h"
+#include "core/async/clock.h"
 #include "features/apple_music/data/apple_music_clients.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"
+#include "features/apple_music/presentation/apple_music_detail_page_controller.h"
 #include "features/apple_music/presentation/apple_music_list_road.h"
 #include <QJsonObject>
 
 AppleMusicRankingSongListController::AppleMusicRankingSongListController(QObject* parent)
-    : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()) {}
+    : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()),
+      // The chart comes whole from its opener: its one page is what was handed over.
+      m_list(new StreamingListPage(Clock::system(), *this, std::make_unique<AppleMusicPageSource>([this](int) {
+                                       return [](QList<StreamingRow> rows) -> QCoro::Task<Outcome<StreamingPage>> {
+                                           co_return Outcome<StreamingPage>::success(StreamingPage{std::move(rows), false});
+                                       }(m_shown);
+                                   }),
+                                   this)) {
+    connect(m_list, &StreamingListPage::said, m_sheet.get(), [this](const QString& text) { m_sheet->showSnack(false, text); });
+}
 
-AppleMusicRankingSongListController::~AppleMusicRankingSongListController() = default;
+AppleMusicRankingSongListController::~AppleMusicRankingSongListController() { *m_alive = false; }
+
+StreamingRowModel* AppleMusicRankingSongListController::rows() const { return m_list->rows(); }
 
 void AppleMusicRankingSongListController::setScreens(AppleMusicScreens* screens) {
     if (m_screens == screens) return;
     m_screens = screens;
     if (m_screens) m_screens->attachSheet(*m_sheet);
+    // The pending play's window runs on the app's clock.
+    if (m_screens && m_screens->clock()) m_list->feedback()->useClock(*m_screens->clock());
+    AppleMusicListRoad::useMarks(*m_list, m_screens, this);
     emit songsChanged();
 }
 
@@ -39,22 +54,33 @@ void AppleMusicRankingSongListController::setSongs(const QVariantList& songs) {
         row.record = QVariant::fromValue(record);
         rows << row;
     }
-    m_rows->setRows(rows);
+    m_shown = rows;
+    m_list->rows()->reloadShowing(rows);
     emit songsChanged();
 }
 
 void AppleMusicRankingSongListController::playAt(int index) {
-    AppleMusicClients* clients = m_screens ? m_screens->clients() : nullptr;
-    if (!clients || index < 0 || index >= m_songs.size()) return;
-    // No login check and no message: the player's now playing tells how it went.
-    Async::startDetached(
-        [](AppleMusicDeviceControlService& control, AppleMusicItem song) -> QCoro::Task<> {
-            (void)co_await control.playSingleFromItem(song);
-        }(clients->deviceControl, m_songs.at(index)),
-        "apple music ranking song");
+    if (index < 0 || index >= m_songs.size()) return;
+    m_list->play(index);
 }
 
+QCoro::Task<Outcome<>> AppleMusicRankingSongListController::checkSignIn() {
+    return AppleMusicListRoad::checkSignIn(m_screens ? m_screens->clients() : nullptr);
+}
+
+QCoro::Task<Outcome<>> AppleMusicRankingSongListController::playRow(StreamingRow, int index) {
+    auto alive = m_alive;
+    AppleMusicClients* clients = m_screens ? m_screens->clients() : nullptr;
+    if (!clients) co_return Outcome<>::failure(OutcomeKind::NotConnected);
+    if (index < 0 || index >= m_songs.size()) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    const auto reply = co_await clients->deviceControl.playSingleFromItem(m_songs.at(index));
+    if (!*alive) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return AppleMusicListRoad::playAnswer(reply, AppleMusicDetailPageController::kPlayFailed);
+}
+
+QCoro::Task<Outcome<>> AppleMusicRankingSongListController::playList() { co_return Outcome<>::failure(OutcomeKind::Unsupported); }
+
 void AppleMusicRankingSongListController::songMore(int index) {
-    AppleMusicRowSheet::open(m_rowSheet, this, m_rows, index);
+    AppleMusicRowSheet::open(m_rowSheet, this, rows(), index);
 }
 #include "moc_apple_music_ranking_song_list_controller.cpp"

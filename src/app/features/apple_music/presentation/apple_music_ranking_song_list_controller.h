@@ -4,6 +4,7 @@
 #include "features/apple_music/presentation/apple_music_list_road.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QObject>
 #include <QVariantList>
@@ -11,9 +12,10 @@
 #include <qqmlregistration.h>
 
 // A song chart as one numbered list, handed over whole by its opener: a tap
-// plays the one song on the player, unguarded; each row's sheet offers all
-// five entries.
-class APP_EXPORT AppleMusicRankingSongListController : public QObject {
+// plays the one song on the player over the kit's play road (the sign-in
+// check, the row preparing until the player reports it, one word when it
+// fails); each row's sheet offers all five entries.
+class APP_EXPORT AppleMusicRankingSongListController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppleMusicScreens* screens READ screens WRITE setScreens NOTIFY songsChanged REQUIRED)
@@ -32,7 +34,8 @@ public:
     void setScreens(AppleMusicScreens* screens);
     QVariantList songs() const { return m_songMaps; }
     void setSongs(const QVariantList& songs);
-    StreamingRowModel* rows() const { return m_rows; }
+    StreamingRowModel* rows() const;
+    StreamingListPage* list() const { return m_list; }
     AppleMusicSongActionsController* sheet() const { return m_sheet.get(); }
     QString accent() const { return QStringLiteral("#FB213E"); }
 
@@ -43,10 +46,16 @@ signals:
     void songsChanged();
 
 private:
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+
     AppleMusicScreens* m_screens = nullptr;
     QVariantList m_songMaps;
     QList<AppleMusicItem> m_songs;
     std::unique_ptr<AppleMusicSongActionsController> m_sheet;
     AppleMusicRowSheet m_rowSheet{*m_sheet};
-    StreamingRowModel* m_rows = new StreamingRowModel(this);
+    QList<StreamingRow> m_shown;
+    StreamingListPage* m_list;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

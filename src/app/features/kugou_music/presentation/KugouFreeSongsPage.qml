@@ -23,8 +23,9 @@ Item {
         clock: AppClock
         initialPayload: page.initialPayload
         autoplay: page.autoplay
-        onCatalogueMessage: key => ToastUtils.show(S[key], 2000)
+        localeName: S.localeName
         onHint: text => ToastUtils.show(page.ui(text), 2000)
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
     }
     Component.onCompleted: controller.start()
 
@@ -139,6 +140,7 @@ Item {
                     required property string cover
                     required property string quality
                     required property var record
+                    required property string mark
                     readonly property string songId: rowId
                     objectName: "kugou_free_song_" + songId
                     playKey: "kugou_free_song_play_" + songId
@@ -147,6 +149,26 @@ Item {
                     enabled: !controller.busy && !controller.songs.state.loading
                     onClicked: controller.play(songId)
                     onPlay: controller.play(songId)
+                    KugouPlayingCoverOverlay {
+                        objectName: "kugou_free_song_playing_" + songCard.songId
+                        anchors.fill: parent
+                        radius: 10
+                        visible: songCard.mark === "playing"
+                        size: 28
+                    }
+                    Rectangle {
+                        objectName: "kugou_free_song_preparing_" + songCard.songId
+                        anchors.fill: parent
+                        radius: 10
+                        visible: songCard.mark === "preparing"
+                        color: Qt.rgba(0, 0, 0, 0.55)
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 28; height: 28
+                            running: visible
+                            palette.dark: "#E6B07A"
+                        }
+                    }
                     KugouPlaybackQualityBadge {
                         anchors { right: parent.right; top: parent.top; margins: 12 }
                         visible: songCard.record.badge.length > 0

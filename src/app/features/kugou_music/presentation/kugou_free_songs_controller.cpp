@@ -2,12 +2,14 @@
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
-#include "domain/playback/playback_rules.h"
 #include "features/kugou_music/data/kugou_catalogue_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_device_track_factories.h"
 #include "features/kugou_music/domain/kugou_quality_badge_policy.h"
+#include "features/kugou_music/presentation/kugou_account_check.h"
+#include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/app_clock.h"
 #include "providers/music_provider.h"
 
@@ -19,20 +21,38 @@ QString kugouFreeLabel(const KugouFreeSongDto& f) {
 }
 }  // namespace
 
-KugouFreeSongsController::KugouFreeSongsController(QObject* parent) : QObject(parent) {}
+KugouFreeSongsController::KugouFreeSongsController(QObject* parent)
+    : QObject(parent),
+      // The zone's read is the page's own (its generation, its autoplay): the list carries the play road.
+      m_list(new StreamingListPage(Clock::system(), *this, std::vector<std::unique_ptr<StreamingPageSource>>{}, this)),
+      m_account(new KugouAccountCheck(this)) {
+    connect(m_list, &StreamingListPage::said, this, &KugouFreeSongsController::hint);
+    connect(m_list, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}); });
+}
 
 KugouFreeSongsController::~KugouFreeSongsController() = default;
 
 void KugouFreeSongsController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
     m_services = services;
+    m_account->useAuth(services ? services->links().auth : nullptr);
+    // The pending play's window runs on the app's clock.
+    if (m_services && m_services->rootPieces().clock) m_list->feedback()->useClock(*m_services->rootPieces().clock);
     emit linksChanged();
 }
 
 MusicProvider* KugouFreeSongsController::music() const { return m_music; }
 
 void KugouFreeSongsController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
     m_music = music;
+    KugouListMarks::follow(*m_list, music, this);
+    emit linksChanged();
+}
+
+void KugouFreeSongsController::setLocaleName(const QString& name) {
+    if (name == m_list->localeName()) return;
+    m_list->setLocaleName(name);
     emit linksChanged();
 }
 
@@ -63,7 +83,7 @@ void KugouFreeSongsController::setPayload(KugouFreeSongsPayload payload) {
         row.record = QVariantMap{{"badge", badge ? KugouQualityBadgePolicy::name(*badge) : QString()}};
         rows << row;
     }
-    m_songs.setRows(std::move(rows));
+    songs()->setRows(std::move(rows));
     emit changed();
 }
 
@@ -147,7 +167,7 @@ QCoro::Task<bool> KugouFreeSongsController::runLoad() {
     QPointer<KugouFreeSongsController> self(this);
     KugouCatalogueService* catalogue = m_services ? m_services->links().catalogue : nullptr;
     const int generation = ++m_generation;
-    StreamingLoadState* state = m_songs.state();
+    StreamingLoadState* state = songs()->state();
     state->begin();
     emit changed();
     if (!catalogue) {
@@ -164,40 +184,56 @@ QCoro::Task<bool> KugouFreeSongsController::runLoad() {
     setPayload(*read);
     if (m_autoplayPending) {
         m_autoplayPending = false;
-        if (!m_payload->songs.isEmpty()) co_await runPlay(m_payload->songs.first().song.songId);
+        if (!m_payload->songs.isEmpty()) m_list->play(0);
     }
     co_return true;
 }
 
-void KugouFreeSongsController::play(const QString& songId) {
-    if (m_busy || m_songs.state()->loading()) return;
-    Async::startDetached(runPlay(songId), "kugou free songs play");
+int KugouFreeSongsController::rowOf(const QString& songId) const {
+    const StreamingRowModel* rows = songs();
+    for (int i = 0; i < rows->rowCount(); ++i)
+        if (rows->rowAt(i)->id == songId) return i;
+    return -1;
 }
 
-QCoro::Task<> KugouFreeSongsController::runPlay(QString songId) {
+void KugouFreeSongsController::play(const QString& songId) {
+    if (m_busy || songs()->state()->loading()) return;
+    const int row = rowOf(songId);
+    if (row >= 0) m_list->play(row);
+}
+
+QCoro::Task<Outcome<>> KugouFreeSongsController::checkSignIn() { return m_account->signedIn(); }
+
+QCoro::Task<Outcome<>> KugouFreeSongsController::playList() { co_return Outcome<>::failure(OutcomeKind::Unsupported); }
+
+Failure KugouFreeSongsController::refusal(const QString& key, const QString& said) const {
+    // The zone's own words (or the player's) for a play that did not go.
+    return Failure{OutcomeKind::Refused, said.isEmpty() ? StreamingFailureText::catalogueText(key, localeName()) : said};
+}
+
+QCoro::Task<Outcome<>> KugouFreeSongsController::playRow(StreamingRow row, int) {
     QPointer<KugouFreeSongsController> self(this);
-    if (m_busy || m_songs.state()->loading()) co_return;
+    const QString songId = row.id;
+    if (m_busy || songs()->state()->loading()) co_return Outcome<>::failure(OutcomeKind::Cancelled);
     m_busy = true;
     emit changed();
-    const auto done = [this] {
+    const auto done = [this](Outcome<> answer) {
         m_busy = false;
         emit changed();
+        return answer;
     };
     const KugouFreeSongDto* song = find(songId);
-    if (!song) co_return done();
+    if (!song) co_return done(Outcome<>::failure(OutcomeKind::Cancelled));
     if (!song->isAvailableAt(now())) {
         // Its window may have moved: one reload decides.
         co_await runLoad();
-        if (!self) co_return;
+        if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
         song = find(songId);
-        if (!song || !song->isAvailableAt(now())) {
-            emit catalogueMessage(QStringLiteral("kugouFreeSongsExpired"));
-            co_return done();
-        }
+        if (!song || !song->isAvailableAt(now())) co_return done(refusal(QStringLiteral("kugouFreeSongsExpired")));
     }
     const Selection chosen = playableAt(m_payload->songs, songId, now());
     KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
-    if (chosen.start < 0 || !device) co_return done();
+    if (chosen.start < 0 || !device) co_return done(Outcome<>::failure(OutcomeKind::Cancelled));
     QList<KugouDeviceTrack> tracks;
     for (const KugouFreeSongDto& f : chosen.songs) tracks.append(KugouDeviceTracks::fromFreeSong(f));
     const QString zone = m_payload->title;
@@ -205,21 +241,10 @@ QCoro::Task<> KugouFreeSongsController::runPlay(QString songId) {
     card.id = card.resourceType = card.category = kKugouFreeZone;
     card.title = zone;
     card.extSongId = songId;
-    const KugouDeviceTrack picked = tracks.at(chosen.start);
     const auto reply = co_await device->playTrackList(tracks, chosen.start, KugouDeviceSource{kKugouFreeZone, kKugouFreeZone, zone, {}}, card);
-    if (!self) co_return;
-    if (KugouMusicDeviceControlService::isSuccess(reply)) {
-        // Marked only once the player took it.
-        if (m_music)
-            m_music->apply([&](PlaybackRules& rules) {
-                rules.previewHandOverTrack(picked.id, picked.title, picked.artist, picked.album, picked.coverUrl,
-                                           picked.duration > 0 ? std::optional<qint64>(picked.duration) : std::nullopt);
-            });
-    } else if (const QString said = KugouMusicDeviceControlService::messageOf(reply, QString()); !said.isEmpty()) {
-        emit hint(said);
-    } else {
-        emit catalogueMessage(QStringLiteral("kugouFreeSongsPlayFailed"));
-    }
-    done();
+    if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    // Taken: the card prepares until the player reports the song.
+    if (KugouMusicDeviceControlService::isSuccess(reply)) co_return done(Outcome<>());
+    co_return done(refusal(QStringLiteral("kugouFreeSongsPlayFailed"), KugouMusicDeviceControlService::messageOf(reply, QString())));
 }
 #include "moc_kugou_free_songs_controller.cpp"

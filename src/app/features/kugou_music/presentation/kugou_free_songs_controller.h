@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "data/services/streaming/platform/streaming_page_source.h"
 #include "features/kugou_music/data/kugou_catalogue_records.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QCoroTask>
 #include <QDateTime>
@@ -11,14 +12,17 @@
 #include <qqmlregistration.h>
 
 class AppClock;
+class KugouAccountCheck;
 class KugouMineServices;
 class MusicProvider;
 
 // The free-songs zone: the zone read afresh on every visit (the one the
 // section holds shown meanwhile), one load generation, and a tapped song
 // played with the other songs still free, checked on the app's clock (one
-// reload when its window has ended). One play at a time.
-class APP_EXPORT KugouFreeSongsController : public QObject {
+// reload when its window has ended), over the kit's play road: the sign-in
+// check, the card preparing until the player reports the song, one word when
+// it fails. One play at a time.
+class APP_EXPORT KugouFreeSongsController : public QObject, private StreamingListRoad {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
@@ -34,6 +38,7 @@ class APP_EXPORT KugouFreeSongsController : public QObject {
     // The zone's songs: title, singer, cover and the quality label; the record holds its badge.
     // Their state is the page's read: loading, loaded, or failed with the zone shown so far kept.
     Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY linksChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(int generation READ generation NOTIFY changed)
 
@@ -50,7 +55,10 @@ public:
     StreamingRow initialPayload() const { return m_payload ? rowOf(*m_payload) : StreamingRow{}; }
     void setInitialPayload(const StreamingRow& zone);
     QString title() const { return m_payload ? m_payload->title : QString(); }
-    StreamingRowModel* songs() { return &m_songs; }
+    StreamingRowModel* songs() const { return m_list->rows(); }
+    StreamingListPage* list() const { return m_list; }
+    QString localeName() const { return m_list->localeName(); }
+    void setLocaleName(const QString& name);
     bool busy() const { return m_busy; }
     int generation() const { return m_generation; }
 
@@ -75,9 +83,10 @@ public:
 signals:
     void linksChanged();
     void changed();
-    // A catalogue key ("kugouFreeSongsExpired"), or the player's own words.
-    void catalogueMessage(const QString& key);
+    // A play that did not go, once: the zone's own words (its window ended) or the player's.
     void hint(const QString& text);
+    // A play found the account signed out: the sign-in page opens.
+    void openRoute(const QString& route, const QVariantMap& properties);
 
 private:
     QDateTime now() const;
@@ -85,13 +94,19 @@ private:
     void setPayload(KugouFreeSongsPayload payload);
     // True when this load's answer was taken.
     QCoro::Task<bool> runLoad();
-    QCoro::Task<> runPlay(QString songId);
+    // The zone's row of `songId`; -1 when it has none.
+    int rowOf(const QString& songId) const;
+    QCoro::Task<Outcome<>> checkSignIn() override;
+    QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
+    QCoro::Task<Outcome<>> playList() override;
+    Failure refusal(const QString& key, const QString& said = {}) const;
 
     QPointer<KugouMineServices> m_services;
     QPointer<MusicProvider> m_music;
     QPointer<AppClock> m_clock;
     std::optional<KugouFreeSongsPayload> m_payload;
-    StreamingRowModel m_songs;
+    StreamingListPage* m_list;
+    KugouAccountCheck* m_account;
     bool m_busy = false;
     bool m_autoplayPending = false;
     int m_generation = 0;

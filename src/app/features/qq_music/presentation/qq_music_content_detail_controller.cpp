@@ -428,9 +428,12 @@ QCoro::Task<Outcome<>> QqMusicContentDetailController::playList() { return runPl
 QCoro::Task<> QqMusicContentDetailController::runShuffle(QList<QqMusicItem> items) {
     QPointer<QqMusicContentDetailController> self(this);
     // A shuffled list starts nowhere known: no row prepares, but the sign-in is asked as for any play.
-    const Outcome<> check = co_await checkSignIn();
+    const Outcome<> check = co_await StreamingListPage::signInWithin(checkSignIn(), m_list->feedback()->clock());
     if (!self) co_return;
-    if (!check) co_return emit toast(StreamingFailureText::message(check.failure(), m_localeName));
+    if (!check) {
+        if (check.kind() != OutcomeKind::Cancelled) emit toast(StreamingFailureText::message(check.failure(), m_localeName));
+        co_return;
+    }
     const Outcome<> answer = co_await runPlay(std::move(items), 0, true);
     if (self && !answer && answer.kind() != OutcomeKind::Cancelled) say(answer.message());
 }

@@ -326,9 +326,10 @@ QCoro::Task<Outcome<>> QqMusicLibraryController::playList() { co_return Failure{
 
 QCoro::Task<> QqMusicLibraryController::runPlayItem(QqMusicItem item) {
     QPointer<QqMusicLibraryController> self(this);
-    const Outcome<> check = co_await QqMusicRows::checkSignIn(m_services);
+    const Outcome<> check = co_await StreamingListPage::signInWithin(QqMusicRows::checkSignIn(m_services), m_list->feedback()->clock());
     if (!self) co_return;
     if (!check.ok()) {
+        if (check.kind() == OutcomeKind::Cancelled) co_return;
         emit toast(StreamingFailureText::message(check.failure(), m_localeName));
         co_return;
     }

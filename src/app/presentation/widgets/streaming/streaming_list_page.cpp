@@ -110,27 +110,29 @@ void StreamingListPage::retryMore() {
     if (!shown->moreFailure().isEmpty() && !shown->loadingMore()) shown->loadMore();
 }
 
+QCoro::Task<Outcome<>> StreamingListPage::signInWithin(QCoro::Task<Outcome<>> check, Clock& clock) {
+    // A read that fails or stays silent proves nothing about the sign-in: the player's answer to the play will.
+    const std::optional<Outcome<>> answer = co_await Async::withTimeout(std::move(check), clock, kSignInLimitMs);
+    if (!answer) {
+        qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingListPage] no sign-in answer in time: the play goes");
+        co_return Outcome<>();
+    }
+    if (answer->ok() || answer->kind() == OutcomeKind::Cancelled || StreamingListRoad::keepsPlayBack(*answer))
+        co_return *answer;
+    qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingListPage] sign-in unread (") +
+                                         StreamingFailureText::keyFor(answer->kind()) + QStringLiteral("): the play goes");
+    co_return Outcome<>();
+}
+
 QCoro::Task<bool> StreamingListPage::mayPlay() {
     QPointer<StreamingListPage> self(this);
-    // A read that fails or stays silent proves nothing about the sign-in: the player's answer to the play will.
-    const std::optional<Outcome<>> check =
-        co_await Async::withTimeout(m_road.checkSignIn(), m_feedback->clock(), kSignInLimitMs);
+    const Outcome<> check = co_await signInWithin(m_road.checkSignIn(), m_feedback->clock());
     if (!self) co_return false;
-    if (!check) {
-        qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingListPage] no sign-in answer in time: the play goes");
-        co_return true;
-    }
-    if (check->ok()) co_return true;
-    const OutcomeKind kind = check->kind();
-    if (kind == OutcomeKind::Cancelled) co_return false;
-    if (!StreamingListRoad::keepsPlayBack(*check)) {
-        qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingListPage] sign-in unread (") +
-                                             StreamingFailureText::keyFor(kind) + QStringLiteral("): the play goes");
-        co_return true;
-    }
-    qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingListPage] no play: ") + StreamingFailureText::keyFor(kind);
+    if (check.ok()) co_return true;
+    if (check.kind() == OutcomeKind::Cancelled) co_return false;
+    qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingListPage] no play: ") + StreamingFailureText::keyFor(check.kind());
     emit signInAsked();
-    emit said(StreamingFailureText::message(check->failure(), m_localeName));
+    emit said(StreamingFailureText::message(check.failure(), m_localeName));
     co_return false;
 }
 

@@ -64,6 +64,9 @@ class APP_EXPORT StreamingListPage : public QObject {
 public:
     // How long a play waits for the sign-in read before it goes out anyway.
     static constexpr qint64 kSignInLimitMs = 3'000;
+    // A sign-in read as a play takes it, within the limit on `clock`: Ok unless its answer keeps
+    // the play back (`StreamingListRoad::keepsPlayBack`) or the page went (Cancelled).
+    static QCoro::Task<Outcome<>> signInWithin(QCoro::Task<Outcome<>> check, Clock& clock);
 
     // One list per source; a page without tabs has one.
     StreamingListPage(Clock& clock, StreamingListRoad& road, std::vector<std::unique_ptr<StreamingPageSource>> sources,
