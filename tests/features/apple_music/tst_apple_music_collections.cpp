@@ -278,7 +278,8 @@ private slots:
         auto& page = s.open("ranking", {{"title", "热门歌单排行"}, {"items", initial}, {"sectionKey", "ranking_hot_playlists"}});
         QCOMPARE(page.model()->rowCount(), 2);
         QTRY_VERIFY(s.settled());
-        QVERIFY(page.errorMessage().startsWith("内容加载失败: "));
+        // No error shows over them.
+        QVERIFY(page.state()->loaded());
         QCOMPARE(page.body(), QString("list"));
         QCOMPARE(page.model()->rowAt(0)->title, QString("Morning"));
 
