@@ -224,8 +224,7 @@ QCoro::Task<AppleMusicCollectionController::Items> AppleMusicCollectionControlle
     }
     // Strict reads: a cut connection is a failure to show with Retry, not an empty library.
     const std::shared_ptr<AppleMusicLibrary> library = m_actions->sharedLibrary();
-    if (m_collectionType == u"recentAdded")
-        co_return co_await library->libraryRecentlyAdded(AppleMusicLibrary::kMaxRecentlyAdded, offset);
+    if (m_collectionType == u"recentAdded") co_return co_await library->getLibraryRecentlyAdded(offset);
     if (m_collectionType == u"playlists") co_return co_await library->libraryItems(u"playlists"_qs, kPageSize, offset);
     if (m_collectionType == u"albums") co_return co_await library->libraryItems(u"albums"_qs, kPageSize, offset);
     co_return co_await library->libraryArtistsWithArtwork(kPageSize, offset);
