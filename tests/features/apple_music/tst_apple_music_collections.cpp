@@ -224,7 +224,8 @@ private slots:
     }
 
     // Recently added: where the newer path has nothing, or fails, the older one is read; an empty
-    // library says "暂无内容", and the failure with Retry shows only when neither could be read.
+    // library says "暂无内容", and a newer path that could not be read shows its failure with Retry
+    // unless the older one has items.
     void recentlyAddedReadsTheOlderPath_data() {
         QTest::addColumn<int>("newer");  // items the newer path answers; -1: it fails
         QTest::addColumn<int>("older");
@@ -235,6 +236,7 @@ private slots:
         QTest::newRow("the newer is empty") << 0 << 4 << true << "list" << 4;
         QTest::newRow("both are empty") << 0 << 0 << true << "empty" << 0;
         QTest::newRow("the newer fails") << -1 << 2 << true << "list" << 2;
+        QTest::newRow("the newer fails, the older is empty") << -1 << 0 << true << "error" << 0;
         QTest::newRow("the newer is empty, the older fails") << 0 << -1 << true << "empty" << 0;
         QTest::newRow("both fail") << -1 << -1 << true << "error" << 0;
     }

@@ -184,10 +184,12 @@ QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary:
         amLibraryLog(u"recently added primary request failed error="_qs + AppleMusicApiClient::describe(first.failure()));
     }
     const auto second = co_await m_client.get({u"v1"_qs, u"me"_qs, u"recent"_qs, u"added"_qs}, q, true);
-    if (second) co_return R::success(AppleMusicItem::fromApiList(amRecentlyAddedData(*second)));
-    amLibraryLog(u"recently added fallback request failed error="_qs + AppleMusicApiClient::describe(second.failure()));
-    // A library whose newer path answered empty has nothing recent; a path that could not be read is said.
-    if (first) co_return R::success({});
+    QList<AppleMusicItem> older;
+    if (second) older = AppleMusicItem::fromApiList(amRecentlyAddedData(*second));
+    else amLibraryLog(u"recently added fallback request failed error="_qs + AppleMusicApiClient::describe(second.failure()));
+    // A newer path that answered empty is an empty library; one that could not be read is said,
+    // unless the older path had items to show.
+    if (first || !older.isEmpty()) co_return R::success(older);
     co_return first.failure();
 }
 

@@ -28,7 +28,7 @@ public:
     // Up to kMaxRecentlyAdded from `offset` (the older path where the newer is missing).
     QCoro::Task<Result<QList<AppleMusicItem>>> libraryRecentlyAdded(int limit, int offset);
     // The recently added page's read: the newer path, and where it has nothing or fails, the older
-    // one. Its items, or an empty list when the newer answered empty; a failure only when both failed.
+    // one. A newer path that failed is a failure unless the older one has items.
     QCoro::Task<Result<QList<AppleMusicItem>>> getLibraryRecentlyAdded(int offset);
     // The library's artists, those without a picture completed from the catalogue or their page.
     QCoro::Task<Result<QList<AppleMusicItem>>> libraryArtistsWithArtwork(int limit, int offset);
