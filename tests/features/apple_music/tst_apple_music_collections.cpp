@@ -223,6 +223,48 @@ private slots:
         QVERIFY(!page.model()->hasMore());
     }
 
+    // Recently added: where the newer path has nothing, or fails, the older one is read; an empty
+    // library says "暂无内容", and a newer path that could not be read shows its failure with Retry
+    // unless the older one has items.
+    void recentlyAddedReadsTheOlderPath_data() {
+        QTest::addColumn<int>("newer");  // items the newer path answers; -1: it fails
+        QTest::addColumn<int>("older");
+        QTest::addColumn<bool>("olderAsked");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("the newer has items") << 3 << 5 << false << "list" << 3;
+        QTest::newRow("the newer is empty") << 0 << 4 << true << "list" << 4;
+        QTest::newRow("both are empty") << 0 << 0 << true << "empty" << 0;
+        QTest::newRow("the newer fails") << -1 << 2 << true << "list" << 2;
+        QTest::newRow("the newer fails, the older is empty") << -1 << 0 << true << "error" << 0;
+        QTest::newRow("the newer is empty, the older fails") << 0 << -1 << true << "empty" << 0;
+        QTest::newRow("both fail") << -1 << -1 << true << "error" << 0;
+    }
+    void recentlyAddedReadsTheOlderPath() {
+        QFETCH(int, newer);
+        QFETCH(int, older);
+        QFETCH(bool, olderAsked);
+        QFETCH(QString, body);
+        QFETCH(int, shown);
+        CollectionStage s;
+        QVERIFY(s.start());
+        const auto answer = [](const QString& prefix, int count) {
+            if (count < 0) return FakeReply::withStatus(500, "down");
+            QJsonArray items;
+            for (int i = 0; i < count; ++i) items.append(FakeAppleMusic::resource(prefix + QString::number(i), "library-albums", "A"));
+            return FakeReply::json(FakeAppleMusic::dataReply(items));
+        };
+        s.platform.setRoute("GET", "/v1/me/library/recently-added", answer("n", newer));
+        s.platform.setRoute("GET", "/v1/me/recent/added", answer("o", older));
+        auto& page = s.open("library", {{"title", "最近添加"}, {"collectionType", "recentAdded"}});
+        QTRY_VERIFY(s.settled() && page.body() == body);
+        QCOMPARE(page.model()->rowCount(), shown);
+        QCOMPARE(s.platform.requests("/v1/me/recent/added").size() > 0, olderAsked);
+        // The newer path's items where it has some, else the older one's.
+        if (shown > 0) QCOMPARE(page.model()->rowAt(0)->id, QString(newer > 0 ? "n0" : "o0"));
+        if (body == u"empty") QCOMPARE(page.emptyText(), QString("暂无内容"));
+    }
+
     // Library songs: a further page adds only unseen ids; 24 fresh ones end the paging.
     void librarySongsPageByIndex_data() {
         QTest::addColumn<int>("first");
@@ -278,7 +320,8 @@ private slots:
         auto& page = s.open("ranking", {{"title", "热门歌单排行"}, {"items", initial}, {"sectionKey", "ranking_hot_playlists"}});
         QCOMPARE(page.model()->rowCount(), 2);
         QTRY_VERIFY(s.settled());
-        QVERIFY(page.errorMessage().startsWith("内容加载失败: "));
+        // No error shows over them.
+        QVERIFY(page.state()->loaded());
         QCOMPARE(page.body(), QString("list"));
         QCOMPARE(page.model()->rowAt(0)->title, QString("Morning"));
 

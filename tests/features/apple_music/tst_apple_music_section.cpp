@@ -147,6 +147,30 @@ private slots:
         QVERIFY(AppleMusicCardRules::artworkSource("qrc:/x.png").isEmpty());
     }
 
+    // A song tile's look: nothing without a song, dimmed above all, then playing, then preparing
+    // (the list's pending tap or the player's own report), else idle.
+    void tileVisual_data() {
+        QTest::addColumn<QString>("songId");
+        QTest::addColumn<bool>("unplayable");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<bool>("playerPreparing");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("idle") << "s1" << false << "idle" << false << "idle";
+        QTest::newRow("the tap prepares it") << "s1" << false << "preparing" << false << "preparing";
+        QTest::newRow("the player prepares it, no tap") << "s1" << false << "idle" << true << "preparing";
+        QTest::newRow("playing outranks the player's preparing") << "s1" << false << "playing" << true << "playing";
+        QTest::newRow("dimmed outranks everything") << "s1" << true << "playing" << true << "unplayable";
+        QTest::newRow("no song") << " " << false << "playing" << true << "idle";
+    }
+    void tileVisual() {
+        QFETCH(QString, songId);
+        QFETCH(bool, unplayable);
+        QFETCH(QString, mark);
+        QFETCH(bool, playerPreparing);
+        QFETCH(QString, shown);
+        QCOMPARE(AppleMusicCardRules::tileVisual(songId, unplayable, mark, playerPreparing), shown);
+    }
+
     void itemTapsOpenTheirPages_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("route");

@@ -1,11 +1,14 @@
 #include "fake_clock.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "features/apple_music/application/apple_music_unplayable_songs.h"
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
-QString songFrame(const QString& state, const QString& songId) {
-    const QJsonObject o{{"type", "appleMusicPlaybackState"}, {"state", state}, {"songId", songId}};
+QString songFrame(const QString& state, const QString& songId, const QString& requestId = {}, const QString& next = {}) {
+    QJsonObject o{{"type", "appleMusicPlaybackState"}, {"state", state}, {"songId", songId}};
+    if (!requestId.isEmpty()) o.insert("requestId", requestId);
+    if (!next.isEmpty()) o.insert("nextSongId", next);
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 }  // namespace
@@ -41,6 +44,37 @@ private slots:
         for (const char* id : {"A", "B"})
             if (songs.contains(id)) shown << id;
         QCOMPARE(shown.join(u','), dimmed);
+    }
+
+    // Which of the songs A and B the player's own reports leave preparing (no tap here announced them).
+    void framesTellWhatThePlayerPrepares_data() {
+        QTest::addColumn<QStringList>("frames");
+        QTest::addColumn<QString>("preparing");
+        QTest::newRow("preparing") << QStringList{songFrame("preparing", "A")} << "A";
+        QTest::newRow("then playing") << QStringList{songFrame("preparing", "A"), songFrame("playing", "A")} << "";
+        QTest::newRow("another prepares next") << QStringList{songFrame("preparing", "A"), songFrame("preparing", "B")} << "B";
+        QTest::newRow("unplayable moves on to the next")
+            << QStringList{songFrame("preparing", "A"), songFrame("unplayable", "A", {}, "B")} << "B";
+        QTest::newRow("skipped without a next") << QStringList{songFrame("preparing", "A"), songFrame("skipped", "A")} << "";
+        QTest::newRow("its failure") << QStringList{songFrame("preparing", "A", "r1"), songFrame("failed", "A", "r1")} << "";
+        QTest::newRow("an older hand-over's failure without a song")
+            << QStringList{songFrame("preparing", "A", "r2"), songFrame("failed", "", "r1")} << "A";
+        QTest::newRow("a failure without a song") << QStringList{songFrame("preparing", "A"), songFrame("network_error", "")} << "";
+        QTest::newRow("stopped") << QStringList{songFrame("preparing", "B"), songFrame("stopped", "")} << "";
+        QTest::newRow("snake case")
+            << QStringList{R"({"type":"appleMusicPlaybackState","state":"skipped","song_id":"A","next_song_id":"B"})"} << "B";
+    }
+    void framesTellWhatThePlayerPrepares() {
+        QFETCH(QStringList, frames);
+        QFETCH(QString, preparing);
+        AppleMusicUnplayableSongs songs;
+        QSignalSpy changes(&songs, &AppleMusicUnplayableSongs::changed);
+        for (const QString& f : frames) songs.handleFrame(f);
+        QStringList shown;
+        for (const char* id : {"A", "B"})
+            if (songs.preparing(id)) shown << id;
+        QCOMPARE(shown.join(u','), preparing);
+        QVERIFY(!changes.isEmpty());
     }
 
     // A report that changes nothing raises nothing; the song is known with blanks around its id.

@@ -124,9 +124,11 @@ private slots:
 
         // Retry reads the first page again; the next one fails under the rows.
         bool nextFails = true;
+        bool firstFails = false;
         s.platform.setRouteHandler("GET", k.path, [&](const RecordedRequest& r) {
             const int offset = r.queryValue("offset").toInt();
             if (offset > 0 && nextFails) return FakeReply::drop();
+            if (offset == 0 && firstFails) return FakeReply::drop();
             return FakeReply::json(pageOf(k, offset, offset == 0 ? 25 : 24));
         });
         const qsizetype asked = s.offsets(k.path, "25").count("0");
@@ -153,6 +155,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(list->rows()->rowCount(), 49, 10'000);
         QCOMPARE(s.offsets(k.path, "25"), before + QStringList{"25"});  // that page only
         QVERIFY(!visible("am-collection-more-retry"));
+
+        // A pull that fails: the library's pages empty their list for the failure and its Retry,
+        // the pull ends; Retry reads the first page again.
+        if (!k.search()) {
+            QVERIFY(QMetaObject::invokeMethod(s.item(k.listName), "positionViewAtBeginning"));
+            QVERIFY(s.waitAtRest(k.listName));
+            firstFails = true;
+            const qsizetype firsts = s.offsets(k.path, "25").count("0");
+            QVERIFY(QuickItems::pullDown(s.window, k.listName));
+            QTRY_VERIFY_WITH_TIMEOUT(s.offsets(k.path, "25").count("0") > firsts && !list->state()->loading(), 10'000);
+            QVERIFY(list->state()->failed());
+            QCOMPARE(list->rows()->rowCount(), 0);
+            QTRY_VERIFY(visible(k.error) && visible(k.retry));
+            QVERIFY(s.item(k.error)->property("text").toString().contains(offline));
+            QVERIFY(QuickItems::waitAtRest(s.window));
+            QVERIFY(!s.shot("apple_music_list_reload_failed_" + suffix).isEmpty());
+            firstFails = false;
+            QVERIFY(s.pressAtRest(k.retry));
+            QTRY_COMPARE_WITH_TIMEOUT(list->rows()->rowCount(), 25, 10'000);
+            QTRY_VERIFY(s.item(row(0)));
+        }
         if (!k.songs) return;
 
         // A play the player never answers: preparing for 30 s on the page's clock, then said once.

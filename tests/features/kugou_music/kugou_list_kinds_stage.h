@@ -4,6 +4,7 @@
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/presentation/kugou_mine_list_controller.h"
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
+#include "toasts_seen.h"
 
 // The account's lists, a singer's and a category's songs and the search's songs tab over the kit's list page, as a subscriber meets them, at
 // both desktop sizes in English and Arabic on the fake clock: a failed first
@@ -29,6 +30,10 @@ struct KugouListKind {
     QVariantMap properties;
     // The search's songs tab: reached by a keyword and the tab, its parts named as the search page names them.
     bool search = false;
+    // How a pull that fails over the rows is said: "" nothing, "toast" once, "bar" the search's error bar.
+    QString reloadSaid;
+    // The page's pull without a gesture (a page drawn with no pull runs what one would); empty: a pull on the list.
+    QByteArray reloadCall;
 
     // The object name of the page's part `name` ("list-retry", "row-preparing").
     QString part(const QString& name) const {
@@ -62,20 +67,30 @@ inline KugouListKind kugouListKind(const QString& name) {
     if (name == u"favourite albums")
         return {u"KugouMineFavoriteAlbumsPage"_qs, u"kugou-mine-favorite-albums-page"_qs, u"/favorite/album/list"_qs, u"albums"_qs, 40,
                 false};
-    if (name == u"category songs")
-        return {u"KugouCategorySongsPage"_qs, u"kugou-category-songs-page"_qs, u"/category/songs"_qs, u"songs"_qs, 20, true,
-                u"kugou-category"_qs, OutcomeKind::ServerError, {{"categoryId", "c7"}, {"categoryName", "Night"}}};
+    if (name == u"category songs") {
+        KugouListKind kind{u"KugouCategorySongsPage"_qs, u"kugou-category-songs-page"_qs, u"/category/songs"_qs, u"songs"_qs, 20, true,
+                           u"kugou-category"_qs, OutcomeKind::ServerError, {{"categoryId", "c7"}, {"categoryName", "Night"}}};
+        kind.reloadCall = "reload";
+        return kind;
+    }
     if (name == u"search songs") {
         KugouListKind kind{u"KugouSearchPage"_qs, u"kugou-search-page"_qs, u"/search/song"_qs, u"songs"_qs, 20, true,
                            u"kugou-search"_qs, OutcomeKind::ServerError};
         kind.search = true;
+        kind.reloadSaid = u"bar"_qs;
+        kind.reloadCall = "refresh";
         return kind;
     }
-    if (name == u"singer songs")
-        return {u"KugouSingerSongsPage"_qs, u"kugou-singer-songs-page"_qs, u"/singer/songs"_qs, u"songs"_qs, 20, true,
-                u"kugou-singer"_qs, OutcomeKind::ServerError, {{"singerId", "s57"}, {"singerName", "Fifty Seven"}}};
-    return {u"KugouMineFavoriteSingersPage"_qs, u"kugou-mine-favorite-singers-page"_qs, u"/favorite/singer/list"_qs, u"singers"_qs,
-            50, false};
+    if (name == u"singer songs") {
+        KugouListKind kind{u"KugouSingerSongsPage"_qs, u"kugou-singer-songs-page"_qs, u"/singer/songs"_qs, u"songs"_qs, 20, true,
+                           u"kugou-singer"_qs, OutcomeKind::ServerError, {{"singerId", "s57"}, {"singerName", "Fifty Seven"}}};
+        kind.reloadCall = "reload";
+        return kind;
+    }
+    KugouListKind singers{u"KugouMineFavoriteSingersPage"_qs, u"kugou-mine-favorite-singers-page"_qs, u"/favorite/singer/list"_qs,
+                          u"singers"_qs, 50, false};
+    singers.reloadSaid = u"toast"_qs;
+    return singers;
 }
 
 struct KugouListKinds {
@@ -128,6 +143,30 @@ struct KugouListKinds {
         QVERIFY(model->hasMore());
         QVERIFY(s.waitAtRest(row(0)));
         QVERIFY(!s.shot("kugou_list_loaded_" + suffix).isEmpty());
+
+        // A pull that fails over the rows keeps them and ends; the page says it as its kind does: not
+        // at all, once as a toast, or on the search's error bar over the rows. No Retry over them.
+        {
+            const ToastsSeen toasted(s.screen.app().toasts());
+            const int pulled = s.platform.count(kind.path);
+            s.platform.queue(kind.path, FakeReply::withStatus(503));
+            if (kind.reloadCall.isEmpty()) QVERIFY(s.pull(part("list")));
+            else QVERIFY(QMetaObject::invokeMethod(controller, kind.reloadCall.constData()));
+            QTRY_VERIFY_WITH_TIMEOUT(s.platform.count(kind.path) > pulled && !model->state()->loading(), 20'000);
+            QCOMPARE(model->rowCount(), kind.pageSize);
+            QVERIFY(model->state()->loaded());
+            QVERIFY(s.item(row(0)) && s.item(row(0))->isVisible());
+            QVERIFY(!s.item(part("list-retry")) || !s.item(part("list-retry"))->isVisible());
+            QVERIFY(page->canPlayAll() || !kind.plays);
+            QVERIFY(QuickItems::waitAtRest(s.window));
+            QCOMPARE(toasted.seen(), kind.reloadSaid == u"toast" ? QStringList{refused} : QStringList());
+            if (kind.reloadSaid == u"bar") {
+                QQuickItem* bar = s.item(part("list-more-status"));
+                QVERIFY(bar && bar->isVisible());
+                QCOMPARE(bar->property("text").toString(), refused);
+            }
+            QVERIFY(!s.shot("kugou_list_reload_failed_" + suffix).isEmpty());
+        }
 
         // The next page fails: the rows stay, the footer says why; its Retry asks that page alone.
         s.platform.queue(kind.path, FakeReply::withStatus(503));

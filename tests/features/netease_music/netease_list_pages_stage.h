@@ -11,6 +11,7 @@
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/toast_utils.h"
+#include "toasts_seen.h"
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
@@ -212,6 +213,37 @@ struct ListPages {
         if (kind.playsAll) QTRY_VERIFY(s.item(u"netease-detail-play-all"_qs)->isEnabled());
         QVERIFY(s.waitAtRest(row0));
         QVERIFY(!s.shot(u"netease_list_loaded_"_qs + suffix).isEmpty());
+
+        // A pull that fails over the rows keeps them where they stand: no error, no Retry, no toast,
+        // the pull ends. The album and artist pages have no pull: their reload, what one would run,
+        // goes from rows scrolled down the list, which stay where they were.
+        if (!kind.searches) {
+            QQuickItem* view = s.item(kind.list);
+            QVERIFY(view);
+            const bool pulls = kindName != u"album" && kindName != u"artist";
+            QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+            if (!pulls) view->setProperty("contentY", view->property("contentY").toReal() + 300);
+            QVERIFY(s.waitAtRest(kind.list));
+            const qreal place = view->property("contentY").toReal();
+            for (const QString& path : kind.firstPaths) s.openApi.queueReply(kind.method, path, FakeReply::withStatus(503, "busy"));
+            const int pulled = s.openApi.requestCount(kind.firstPaths.last());
+            const ToastsSeen toasted(s.screen.app().toasts());
+            if (pulls) QVERIFY(QuickItems::pullDown(s.window, kind.list));
+            else QVERIFY(QMetaObject::invokeMethod(controller, "reload"));
+            QTRY_VERIFY_WITH_TIMEOUT(s.openApi.requestCount(kind.firstPaths.last()) > pulled && !list->state()->loading(), 20'000);
+            QCOMPARE(list->rows()->rowCount(), kind.firstRows);
+            QVERIFY(list->state()->loaded());
+            QVERIFY(!s.shows(kind.prefix + u"-retry"_qs));
+            QVERIFY(!s.shows(kind.message));
+            QVERIFY(list->canPlayAll());
+            QVERIFY(s.waitAtRest(kind.list));
+            QVERIFY2(toasted.seen().isEmpty(), qPrintable(toasted.seen().join(u" | "_qs)));
+            if (!pulls) QCOMPARE(view->property("contentY").toReal(), place);
+            QVERIFY(!s.shot(u"netease_list_reload_failed_"_qs + suffix).isEmpty());
+            QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+            QVERIFY(s.waitAtRest(kind.list));
+            QVERIFY(s.shows(row0));
+        }
 
         // The next page fails: the rows stay, the footer says why; its Retry asks that page alone again.
         if (!kind.morePath.isEmpty()) {

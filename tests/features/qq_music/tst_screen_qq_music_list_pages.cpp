@@ -6,6 +6,7 @@
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
+#include "toasts_seen.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -330,6 +331,68 @@ private slots:
         QCOMPARE(shell.player.heldCount(), 1);
         QCOMPARE(markOf(shell, page, 3), u"preparing"_qs);
         shell.player.releaseHeld(FakeReply::withStatus(503));
+    }
+
+    // A pull that fails over the rows keeps them, the header and the collected state: no error,
+    // no Retry, no toast, and the pull ends.
+    void aPullThatFailsKeepsTheList_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("locale");
+        for (const char* kind : {"playlist", "album", "rank", "singer", "liked"})
+            for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+                for (const char* locale : {"en", "ar"})
+                    QTest::addRow("%s %dx%d %s", kind, size.width(), size.height(), locale)
+                        << QString::fromLatin1(kind) << size << QString::fromLatin1(locale);
+    }
+    void aPullThatFailsKeepsTheList() {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        QFETCH(QString, locale);
+        const ListPageKind page = listPageKind(kind);
+        const QString suffix = QStringLiteral("%1_%2x%3_%4").arg(kind).arg(size.width()).arg(size.height()).arg(locale);
+        Stage s;
+        QVERIFY2(startAt(s, size, locale), qPrintable(s.shell.screen.errorString()));
+        ConnectedShellStage& shell = s.shell;
+        s.qq.detailPages = 2;
+        s.qq.artistSongCount = 25;
+        s.qq.artistSongsFromCatalogue = true;
+        s.qq.liked = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        s.qq.likedPageSize = 5;
+        QVERIFY(shell.screen.app().appNavigator().push(shell.item("discoverScreen"), page.route, {{"properties", page.properties}}));
+        QVERIFY(shell.waitFor(page.page, 15'000));
+        QObject* controller = shell.item(page.page)->property("controller").value<QObject*>();
+        QVERIFY(controller);
+        auto* listPage = controller->property("list").value<StreamingListPage*>();
+        QVERIFY(listPage);
+        const auto rows = [&] { return controller->property(page.model.toLatin1().constData()).value<QAbstractItemModel*>()->rowCount(); };
+        QVERIFY(shell.waitFor(page.row + u'4', 15'000));
+        QTRY_VERIFY_WITH_TIMEOUT(listPage->state()->loaded() && !listPage->rows()->loadingMore(), 15'000);
+        QVERIFY(shell.waitAtRest(page.list));
+        const int shown = rows();
+        QVERIFY(shown >= page.firstPage);
+        const bool detail = page.route == u"QqMusicContentDetailPage";
+        const QVariant title = controller->property("title");
+        const QVariant known = controller->property("collectedKnown");
+        shell.player.setRoute("GET", page.path, FakeReply::withStatus(503, R"({"code":503,"message":"upstream down"})"));
+        const int pulled = shell.player.requestCount(page.path);
+        const ToastsSeen toasted(shell.screen.app().toasts());
+        QVERIFY(QuickItems::pullDown(shell.window, page.list));
+        QTRY_VERIFY_WITH_TIMEOUT(shell.player.requestCount(page.path) > pulled, 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!listPage->state()->loading(), 15'000);
+        QVERIFY(listPage->state()->loaded());
+        QCOMPARE(rows(), shown);
+        QVERIFY(shell.item(page.row + u'0') && shell.item(page.row + u'0')->isVisible());
+        QVERIFY(retryText(shell, page).isEmpty());
+        QVERIFY(!shell.item(page.retry) || !shell.item(page.retry)->isVisible());
+        if (detail) {
+            QCOMPARE(controller->property("title"), title);
+            QCOMPARE(controller->property("collectedKnown"), known);
+            QVERIFY(controller->property("collectedKnown").toBool());
+        }
+        QVERIFY(QuickItems::waitAtRest(shell.window));
+        QVERIFY2(toasted.seen().isEmpty(), qPrintable(toasted.seen().join(u" | "_qs)));
+        QVERIFY(!shell.shot("qq_list_reload_failed_" + suffix).isEmpty());
     }
 
     // A row's ⋮ on each list page opens the song sheet over that row's song: its title heads the

@@ -543,6 +543,49 @@ private slots:
         QCOMPARE(offsets, firstPage ? (QList<int>{0, 0}) : (QList<int>{0, 100, 100}));
     }
 
+    // A playlist the user collected, opened with no state known: songs that fail on opening still
+    // leave the collect button saying collected; a pull whose songs and collected read both fail
+    // keeps the songs, shows no error and keeps the state last known.
+    void aCollectedPlaylistStaysCollectedWhileItsSongsFail_data() {
+        QTest::addColumn<bool>("pulled");
+        QTest::newRow("songs fail on opening") << false;
+        QTest::newRow("a pull fails over the songs") << true;
+    }
+    void aCollectedPlaylistStaysCollectedWhileItsSongsFail() {
+        QFETCH(bool, pulled);
+        const QString subedPath = u"/openapi/music/basic/playlist/subed/get/v2"_qs;
+        DetailStage s;
+        QVERIFY(s.begin());
+        s.catalogue.playlistSongs.insert(u"kept"_qs, FakeNetEaseCatalogue::songs(u"k"_qs, 150));
+        s.catalogue.collectedPlaylists.append(FakeNetEaseCatalogue::playlistRecord(u"kept"_qs, u"Kept"_qs, 150));
+        NetEasePlaylistDetailController c;
+        s.attach(c);
+        c.setCard({{u"id"_qs, u"kept"_qs}, {u"title"_qs, u"Kept"_qs}, {u"resourceType"_qs, u"playlist"_qs}});
+        if (!pulled) s.catalogue.failSongsOf.insert(u"kept"_qs);
+        c.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.collected(), 15'000);
+        if (pulled) {
+            QCOMPARE(c.songCount(), 100);
+            const int asked = s.openApi.requestCount(subedPath);
+            s.catalogue.failSongsOf.insert(u"kept"_qs);
+            s.openApi.queueReply("GET", subedPath, FakeReply::withStatus(503, "busy"));
+            c.reload();
+            QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading() && s.openApi.requestCount(subedPath) > asked, 15'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.catalogue.failSongsOf.contains(u"kept"_qs), 15'000);
+            QCOMPARE(c.songCount(), 100);
+            QVERIFY(c.errorText().isEmpty());
+            QVERIFY(s.toasts.isEmpty());
+        } else {
+            QCOMPARE(c.songCount(), 0);
+            QVERIFY(!c.errorText().isEmpty());
+        }
+        QVERIFY(c.collected());
+        // The button's words: collected, never "Favorite".
+        const S en = lookupS(u"en"_qs);
+        QCOMPARE(c.actions().collectLabel, en.favoriteAdded());
+    }
+
     // The cover's colours and bytes the playlist page read are let go on a memory warning (the
     // window told to let go of its pictures too) and when the page goes.
     void aPlaylistPageLetsGoOfItsPicturesOnAMemoryWarningAndWhenItGoes() {

@@ -189,6 +189,39 @@ private slots:
         QCOMPARE(s.f.player.requests("/qq/music/detail/album").last().queryValue("page"), QString("1"));
     }
 
+    // A pull whose detail read fails keeps what the page shows: the songs, the header and the
+    // collected state; nothing is said. Over no detail at all, the retry row.
+    void aFailedRefreshKeepsWhatIsShown_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QJsonObject>("item");
+        QTest::newRow("playlist") << "playlist" << qq_detail_test::qqDetailPlaylist("88");
+        QTest::newRow("album") << "album" << qq_detail_test::qqDetailAlbum("7", "amid");
+        QTest::newRow("rank") << "rank" << QJsonObject{{"resourceType", "rank"}, {"id", "26"}, {"title", "Rank"}};
+    }
+    void aFailedRefreshKeepsWhatIsShown() {
+        QFETCH(QString, kind);
+        QFETCH(QJsonObject, item);
+        DetailStage s;
+        QVERIFY(s.start());
+        s.open(item, kind);
+        QVERIFY(s.settled());
+        const QStringList shown = s.rowTitles();
+        QVERIFY(!shown.isEmpty());
+        const QString title = s.page->title();
+        QVERIFY(s.page->collectedKnown());
+        const QString path = "/qq/music/detail/" + kind;
+        const int asked = s.f.player.requestCount(path);
+        s.f.player.setRoute("GET", path, FakeReply::withStatus(503, R"({"code":503,"message":"upstream down"})"));
+        s.page->load(false);
+        QVERIFY(s.settled());
+        QCOMPARE(s.f.player.requestCount(path), asked + 1);
+        QCOMPARE(s.rowTitles(), shown);
+        QCOMPARE(s.page->songsState(), QString("rows"));
+        QCOMPARE(s.page->title(), title);
+        QVERIFY(s.page->collectedKnown());
+        QVERIFY(s.toasts.isEmpty());
+    }
+
     // Play all: a playlist as its source, an album by id and mid, else the playable songs as a queue.
     void playAll_data() {
         QTest::addColumn<QString>("kind");

@@ -3,6 +3,7 @@
 #include "data/models/streaming/third_party_music_info.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "providers/music_provider.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
@@ -153,7 +154,7 @@ private slots:
     }
 
     // A list that opens with what its caller held shows it while its first page loads; the page
-    // replaces it, and a first page that fails clears it for the failure and its Retry.
+    // replaces it, and a first page that fails keeps it, loaded, as any failed reload over rows does.
     void rowsHeldShowUntilTheFirstPage_data() {
         QTest::addColumn<bool>("fails");
         QTest::newRow("loads") << false;
@@ -171,10 +172,83 @@ private slots:
         QVERIFY(s.page->state()->loading());
         s.clock.advance(1'000);
         QTRY_VERIFY(!s.page->state()->loading());
-        QCOMPARE(s.page->state()->failed(), fails);
-        QCOMPARE(s.page->rows()->rowCount(), fails ? 0 : 2);
-        QCOMPARE(s.page->rows()->indexOfId(u"held"_qs), -1);
+        QVERIFY(!s.page->state()->failed());
+        QVERIFY(s.page->state()->loaded());
+        QCOMPARE(s.page->rows()->rowCount(), fails ? 1 : 2);
+        QCOMPARE(s.page->rows()->indexOfId(u"held"_qs), fails ? 0 : -1);
         QCOMPARE(*s.first->asks, (QList<int>{0}));
+    }
+
+    // A pull whose first page fails: over rows shown they stay, with their paging (the next page
+    // is the one after them, asked again at the list's end) and the view's place (no reset), loaded, the
+    // failure's words kept apart and told once; over an empty list, or on a page whose failed reload
+    // empties its list, the failure with Retry.
+    void failedReloadOverRows_data() {
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<bool>("empties");
+        QTest::addColumn<int>("failKind");
+        QTest::addColumn<bool>("kept");
+        const int offline = int(OutcomeKind::Connection);
+        QTest::newRow("over rows") << true << false << offline << true;
+        QTest::newRow("over rows, signed out meanwhile") << true << false << int(OutcomeKind::NotSignedIn) << true;
+        QTest::newRow("over an empty list") << false << false << offline << false;
+        QTest::newRow("over rows, a page that empties") << true << true << offline << false;
+    }
+    void failedReloadOverRows() {
+        QFETCH(bool, filled);
+        QFETCH(bool, empties);
+        QFETCH(int, failKind);
+        QFETCH(bool, kept);
+        ListPageStage s;
+        s.first->pages = filled ? 3 : 0;
+        s.page->rows()->setEmptiesOnFailedReload(empties);
+        s.page->setTab(0);
+        QTRY_VERIFY(!s.page->state()->loading());
+        if (filled) {
+            // Two pages shown, the third failed at the footer.
+            s.page->loadMore();
+            QTRY_COMPARE(s.page->rows()->rowCount(), 4);
+            s.first->failures->insert(2, Failure{OutcomeKind::Timeout, {}});
+            s.page->loadMore();
+            QTRY_VERIFY(!s.page->rows()->moreFailure().isEmpty());
+        }
+        const int shown = s.page->rows()->rowCount();
+        s.first->failures->insert(0, Failure{OutcomeKind(failKind), {}});
+        QSignalSpy resets(s.page->rows(), &QAbstractItemModel::modelReset);
+        QSignalSpy told(s.page->state(), &StreamingLoadState::reloadFailed);
+        s.page->reload();
+        QTRY_VERIFY(!s.page->state()->loading());
+        const Failure failure{OutcomeKind(failKind), {}};
+        const QString words = StreamingFailureText::message(failure, u"en"_qs);
+        if (kept) {
+            QCOMPARE(s.page->rows()->rowCount(), shown);
+            QCOMPARE(s.page->rows()->rowAt(0)->id, u"a0-0"_qs);
+            QVERIFY(s.page->state()->loaded());
+            QCOMPARE(resets.size(), 0);
+            QCOMPARE(s.page->state()->message(), QString());
+            QCOMPARE(s.page->state()->reloadFailure(), words);
+            QCOMPARE(told.size(), 1);
+            QCOMPARE(told.first().first().toString(), words);
+            QVERIFY(s.page->canPlayAll());
+            // The list's end asks for the page after the rows again, not the list from its start.
+            QVERIFY(s.page->rows()->moreFailure().isEmpty());
+            QVERIFY(s.page->rows()->hasMore());
+            s.page->loadMore();
+            QTRY_COMPARE(s.page->rows()->rowCount(), 6);
+            QCOMPARE(s.first->asks->last(), 2);
+            QCOMPARE(s.page->state()->reloadFailure(), QString());
+            return;
+        }
+        QCOMPARE(s.page->rows()->rowCount(), 0);
+        QVERIFY(s.page->state()->failed());
+        QCOMPARE(s.page->state()->message(), words);
+        QCOMPARE(s.page->state()->reloadFailure(), QString());
+        QCOMPARE(told.size(), 0);
+        QVERIFY(!s.page->canPlayAll());
+        // Retry loads the list again from its start.
+        s.page->state()->retry();
+        QTRY_VERIFY(!s.page->state()->loading());
+        QCOMPARE(s.first->asks->last(), 0);
     }
 
     // A failed next page keeps the rows, the footer says why until its Retry loads it.

@@ -173,6 +173,26 @@ QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary:
     co_return Result<QList<AppleMusicItem>>::success(AppleMusicItem::fromApiList(amRecentlyAddedData(*reply)));
 }
 
+QCoro::Task<AppleMusicLibrary::Result<QList<AppleMusicItem>>> AppleMusicLibrary::getLibraryRecentlyAdded(int offset) {
+    using R = Result<QList<AppleMusicItem>>;
+    const StrictUrlQuery q = amPageQuery(kMaxRecentlyAdded, qMax(0, offset));
+    const auto first = co_await m_client.get({u"v1"_qs, u"me"_qs, u"library"_qs, u"recently-added"_qs}, q, true);
+    if (first) {
+        const QList<AppleMusicItem> items = AppleMusicItem::fromApiList(amRecentlyAddedData(*first));
+        if (!items.isEmpty()) co_return R::success(items);
+    } else {
+        amLibraryLog(u"recently added primary request failed error="_qs + AppleMusicApiClient::describe(first.failure()));
+    }
+    const auto second = co_await m_client.get({u"v1"_qs, u"me"_qs, u"recent"_qs, u"added"_qs}, q, true);
+    QList<AppleMusicItem> older;
+    if (second) older = AppleMusicItem::fromApiList(amRecentlyAddedData(*second));
+    else amLibraryLog(u"recently added fallback request failed error="_qs + AppleMusicApiClient::describe(second.failure()));
+    // A newer path that answered empty is an empty library; one that could not be read is said,
+    // unless the older path had items to show.
+    if (first || !older.isEmpty()) co_return R::success(older);
+    co_return first.failure();
+}
+
 QCoro::Task<AppleFavoriteLibrary::Entries> AppleMusicLibrary::getLibraryRecentlyAddedStrict(int limit, int offset) {
     co_return amEntries(co_await libraryRecentlyAdded(limit, offset));
 }

@@ -27,6 +27,9 @@ public:
     QCoro::Task<Result<QList<AppleMusicItem>>> libraryItems(QString collection, int limit, int offset);
     // Up to kMaxRecentlyAdded from `offset` (the older path where the newer is missing).
     QCoro::Task<Result<QList<AppleMusicItem>>> libraryRecentlyAdded(int limit, int offset);
+    // The recently added page's read: the newer path, and where it has nothing or fails, the older
+    // one. A newer path that failed is a failure unless the older one has items.
+    QCoro::Task<Result<QList<AppleMusicItem>>> getLibraryRecentlyAdded(int offset);
     // The library's artists, those without a picture completed from the catalogue or their page.
     QCoro::Task<Result<QList<AppleMusicItem>>> libraryArtistsWithArtwork(int limit, int offset);
     // Up to kEditablePlaylists of the user's playlists that may be changed; failures reach the caller.

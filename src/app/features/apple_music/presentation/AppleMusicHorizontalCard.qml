@@ -19,8 +19,8 @@ Item {
     property bool circular: false
     // The player's mark of the tile's song: "preparing", "playing" or "idle".
     required property string mark
-    readonly property string visual: controller.tileRevision >= 0 && controller.unplayable(card.record.songId, card.record.unplayable)
-                                     ? "unplayable" : mark
+    readonly property string visual: controller.tileRevision >= 0
+                                     ? controller.tileVisual(card.record.songId, card.record.unplayable, mark) : mark
     readonly property real corner: circular ? cardWidth / 2 : 14
     objectName: "am-card-" + row + "-" + index
     width: cardWidth

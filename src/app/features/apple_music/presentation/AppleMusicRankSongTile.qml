@@ -13,8 +13,8 @@ Rectangle {
     required property AppleMusicSectionController controller
     // The player's mark of the tile's song: "preparing", "playing" or "idle".
     required property string mark
-    readonly property string visual: controller.tileRevision >= 0 && controller.unplayable(record.songId, record.unplayable)
-                                     ? "unplayable" : mark
+    readonly property string visual: controller.tileRevision >= 0 ? controller.tileVisual(record.songId, record.unplayable, mark)
+                                                                  : mark
     objectName: "am-rank-tile-" + record.index
     height: 58
     radius: 10

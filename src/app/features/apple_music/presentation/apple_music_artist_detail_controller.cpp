@@ -167,8 +167,7 @@ QCoro::Task<Outcome<StreamingPage>> AppleMusicArtistDetailController::load() {
     if (!*alive) co_return Failure{OutcomeKind::Cancelled, {}, 0};
     if (!loaded.ok()) {
         qCWarning(lcUi).noquote() << QStringLiteral("[AppleMusicArtistDetailPage] detail failed: ") + AppleMusicApiClient::describe(loaded.failure());
-        // A detail held from before stays shown.
-        if (m_detail) co_return StreamingPage{songRowsOf(), false, {}, -1};
+        // A detail held from before stays shown, its songs with it (the kit keeps rows over a failed reload).
         co_return loaded.failure();
     }
     m_detail = *loaded;

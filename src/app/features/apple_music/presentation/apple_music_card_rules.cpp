@@ -90,4 +90,12 @@ StreamingRow cardOf(const AppleMusicItem& item) {
                              {"unplayable", markedUnplayable(item)}};
     return row;
 }
+
+QString tileVisual(const QString& songId, bool unplayable, const QString& mark, bool playerPreparing) {
+    if (songId.trimmed().isEmpty()) return QStringLiteral("idle");
+    if (unplayable) return QStringLiteral("unplayable");
+    if (mark == u"playing") return mark;
+    if (mark == u"preparing" || playerPreparing) return QStringLiteral("preparing");
+    return QStringLiteral("idle");
+}
 }  // namespace AppleMusicCardRules

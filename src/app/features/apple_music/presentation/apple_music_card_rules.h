@@ -37,6 +37,9 @@ APP_EXPORT double genreSide(double width);
 APP_EXPORT std::pair<QColor, QColor> genreColors(int position);
 // Only http(s) artwork reaches an Image; anything else draws the fallback.
 APP_EXPORT QString artworkSource(const QString& url);
+// What a song's tile shows ("unplayable", "playing", "preparing" or "idle"): nothing without a
+// song, dimmed first, then the list's `mark`, preparing also when the player said it prepares it.
+APP_EXPORT QString tileVisual(const QString& songId, bool unplayable, const QString& mark, bool playerPreparing);
 // What a card's QML reads of one item: id, title, subtitle, cover, and in its record
 // type, badge, gradientFrom, gradientTo, coverText, songId and unplayable.
 APP_EXPORT StreamingRow cardOf(const AppleMusicItem& item);

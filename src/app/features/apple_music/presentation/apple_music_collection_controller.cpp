@@ -115,7 +115,6 @@ QString AppleMusicCollectionController::body() const {
 
 QString AppleMusicCollectionController::errorMessage() const {
     const bool ranking = m_kind == u"ranking";
-    if (ranking && !m_rankingError.isEmpty()) return m_rankingError;
     if (!state()->failed() && !state()->signedOut()) return {};
     // The library's own words for a player that handed no user token over.
     const bool library = m_kind == u"library" || m_kind == u"songs";
@@ -152,14 +151,18 @@ void AppleMusicCollectionController::start() {
     m_started = true;
     // The page binds the app's language; without one, the system's.
     if (m_list->localeName().isEmpty()) m_list->setLocaleName(QLocale().name());
+    // A full load that fails empties the list for its failure; the ranking keeps what it shows.
+    model()->setEmptiesOnFailedReload(m_kind != u"ranking");
     if (m_kind == u"ranking") {
         // The tab's items at once; the ranking's own request replaces them.
-        for (const QVariant& v : std::as_const(m_initialItems)) m_held.append(rowOf(itemFromMap(v.toMap())));
+        QList<StreamingRow> held;
+        for (const QVariant& v : std::as_const(m_initialItems)) held.append(rowOf(itemFromMap(v.toMap())));
         if (!requestsRanking()) {
-            model()->setRows(m_held);
+            model()->setRows(held);
             return;
         }
-        model()->reloadShowing(m_held);
+        // A read that fails keeps them: the kit's rule for rows shown.
+        model()->reloadShowing(held);
         return;
     }
     reload();
@@ -221,8 +224,7 @@ QCoro::Task<AppleMusicCollectionController::Items> AppleMusicCollectionControlle
     }
     // Strict reads: a cut connection is a failure to show with Retry, not an empty library.
     const std::shared_ptr<AppleMusicLibrary> library = m_actions->sharedLibrary();
-    if (m_collectionType == u"recentAdded")
-        co_return co_await library->libraryRecentlyAdded(AppleMusicLibrary::kMaxRecentlyAdded, offset);
+    if (m_collectionType == u"recentAdded") co_return co_await library->getLibraryRecentlyAdded(offset);
     if (m_collectionType == u"playlists") co_return co_await library->libraryItems(u"playlists"_qs, kPageSize, offset);
     if (m_collectionType == u"albums") co_return co_await library->libraryItems(u"albums"_qs, kPageSize, offset);
     co_return co_await library->libraryArtistsWithArtwork(kPageSize, offset);
@@ -248,12 +250,6 @@ QCoro::Task<Outcome<StreamingPage>> AppleMusicCollectionController::fetchPage(in
                             .arg(m_kind).arg(index).arg(AppleMusicApiClient::describe(failure)));
         const QString words = StreamingFailureText::message(failure, m_list->localeName());
         if (index > 0 && m_kind == u"home") showSnack(QStringLiteral("加载更多失败: ") + words);
-        // The tab's items stay over a ranking that could not be read.
-        if (m_kind == u"ranking" && !m_held.isEmpty()) {
-            m_rankingError = QStringLiteral("内容加载失败: ") + words;
-            emit stateChanged();
-            return StreamingPage{m_held, false, {}, -1};
-        }
         return failure;
     };
     if (m_kind == u"songs") {
@@ -268,7 +264,6 @@ QCoro::Task<Outcome<StreamingPage>> AppleMusicCollectionController::fetchPage(in
     if (!*alive) co_return Failure{OutcomeKind::Cancelled, {}, 0};
     if (!page) co_return failed(page.failure());
     if (generation != m_generation) co_return StreamingPage{};
-    m_rankingError.clear();
     co_return itemsPage(index, *page);
 }
 

@@ -171,9 +171,7 @@ private:
     std::shared_ptr<AppleMusicRankings> m_rankings;
     std::unique_ptr<AppleMusicPageSongActions> m_actions;
     bool m_started = false;
-    QString m_rankingError;  // the ranking's read failed over the tab's items
     QString m_snackText;
-    QList<StreamingRow> m_held;  // the ranking tab's items
     QSet<QString> m_seen;        // this list's keys so far: a repeat on a later page is left out
     quint64 m_generation = 0;
     double m_remaining = std::numeric_limits<double>::max();  // below what the view showed last

@@ -54,6 +54,8 @@ AppleMusicDetailPageController::AppleMusicDetailPageController(QObject* parent)
       m_list(new StreamingListPage(Clock::system(), *this,
                                    std::make_unique<AppleMusicPageSource>([this](int) { return load(); }), this)) {
     setKind(QStringLiteral("album"));
+    // An album's or a playlist's failed reload empties its tracks for the failure and its Retry.
+    rows()->setEmptiesOnFailedReload(true);
     connect(&m_palette, &AppleMusicCoverPalette::changed, this, &AppleMusicDetailPageController::coverColorsChanged);
     // The failure's words follow the page's language.
     connect(state(), &StreamingLoadState::changed, this, &AppleMusicDetailPageController::tracksChanged);

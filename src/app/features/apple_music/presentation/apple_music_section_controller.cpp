@@ -233,6 +233,10 @@ bool AppleMusicSectionController::unplayable(const QString& songId, bool marked)
     return marked || (m_unplayable && m_unplayable->contains(songId));
 }
 
+QString AppleMusicSectionController::tileVisual(const QString& songId, bool marked, const QString& mark) const {
+    return AppleMusicCardRules::tileVisual(songId, unplayable(songId, marked), mark, m_unplayable && m_unplayable->preparing(songId));
+}
+
 void AppleMusicSectionController::setLocaleName(const QString& name) {
     if (m_localeName == name) return;
     m_localeName = name;

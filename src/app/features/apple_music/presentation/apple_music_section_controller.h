@@ -120,6 +120,9 @@ public:
     Q_INVOKABLE void refresh();
     // Whether a tile's song is dimmed: its record says so (`marked`), or the player reported it.
     Q_INVOKABLE bool unplayable(const QString& songId, bool marked) const;
+    // What a tile of `songId` shows ("unplayable", "playing", "preparing" or "idle"): dimmed first,
+    // then the list's `mark`, preparing also when the player says it prepares the song itself.
+    Q_INVOKABLE QString tileVisual(const QString& songId, bool marked, const QString& mark) const;
     // A card of a row (`row`: its key) or a rank tile ("rank_songs"), a genre ("genres").
     Q_INVOKABLE void tapItem(const QString& row, int index);
     // A rank tile's more button: the song's actions.

@@ -139,11 +139,11 @@ Item {
         }
     }
 
-    // A later page's failure over the rows kept; a failed first page is the body's one state.
+    // A failed pull's or a later page's failure over the rows kept; a failed first page is the body's one state.
     Rectangle {
         id: errorBar
         objectName: "kugou-search-error"
-        visible: controller.hasSearched && !controller.showHints && controller.model.moreFailure.length > 0
+        visible: controller.hasSearched && !controller.showHints && controller.barText.length > 0
         anchors { left: parent.left; right: parent.right; top: tabBar.bottom; margins: visible ? 12 : 0 }
         height: visible ? errorLabel.implicitHeight + 16 : 0
         radius: 8
@@ -152,7 +152,7 @@ Item {
             id: errorLabel
             objectName: "kugou-search-error-text"
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 12 }
-            text: controller.model.moreFailure
+            text: controller.barText
             textFormat: Text.PlainText
             color: "#FF6B6B"
             font.pixelSize: 13

@@ -79,6 +79,12 @@ KugouMineListController::KugouMineListController(QObject* parent)
     : QObject(parent), m_list(new StreamingListPage(Clock::system(), *this, nullptr, this)), m_account(new KugouAccountCheck(this)) {
     m_list->setLocaleName(m_localeName);
     connect(m_list, &StreamingListPage::said, this, &KugouMineListController::toast);
+    // A pull that fails over the rows keeps them; the playlists and singers also say why, once.
+    connect(model()->state(), &StreamingLoadState::reloadFailed, this, [this](const QString& words) {
+        if (m_kind == KugouMineKind::selfPlaylists || m_kind == KugouMineKind::savedPlaylists ||
+            m_kind == KugouMineKind::favoriteSingers)
+            emit toast(words);
+    });
     connect(m_list, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}, false); });
     setKind(QStringLiteral("favoriteSongs"));
 }

@@ -68,7 +68,13 @@ bool KugouSearchPageController::hasMore() const { return model()->hasMore(); }
 
 QString KugouSearchPageController::errorText() const {
     const StreamingLoadState* state = model()->state();
-    return state->failed() || state->signedOut() ? state->message() : model()->moreFailure();
+    return state->failed() || state->signedOut() ? state->message() : barText();
+}
+
+QString KugouSearchPageController::barText() const {
+    // A pull that failed keeps the rows under its words.
+    const QString pulled = model()->state()->reloadFailure();
+    return pulled.isEmpty() ? model()->moreFailure() : pulled;
 }
 
 void KugouSearchPageController::useRootPieces(Clock* clock, PreferencesPlugin* preferences, KeepQueuePlay keepQueuePlay) {

@@ -72,10 +72,6 @@ NetEasePlaylistDetailController::NetEasePlaylistDetailController(QObject* parent
     NetEaseDetailList::onMoreFailure(*songs, this, [this] { emit toast(NetEaseMusicScreens::textsFor(m_localeName).loadFailed()); });
     NetEaseDetailList::speak(*m_list, this, [this] { return NetEaseMusicScreens::textsFor(m_localeName).neteaseAuthorizeOnDevice(); },
                              [this](const QString& text) { emit toast(text); });
-    connect(songs, &StreamingRowModel::pageLoaded, this, [this](int index) {
-        if (index == 0 && !m_created && !m_initiallyCollected.isValid())
-            Async::startDetached(refreshCollected(m_generation), "NetEase playlist collected state");
-    });
     connect(m_collect, &NetEaseDetailCollect::changed, this, &NetEasePlaylistDetailController::changed);
     connect(m_collect, &NetEaseDetailCollect::toast, this, &NetEasePlaylistDetailController::toast);
     connect(m_colors, &NetEaseCoverColors::changed, this, &NetEasePlaylistDetailController::changed);
@@ -194,6 +190,9 @@ void NetEasePlaylistDetailController::reload() {
     m_list->reload();
     if (!m_card.value(u"id"_qs).toString().trimmed().isEmpty())
         Async::startDetached(loadMetadata(generation), "NetEase playlist header");
+    // Asked beside the songs, not after them: songs that fail must not leave the button saying "not collected".
+    if (!m_created && !m_initiallyCollected.isValid())
+        Async::startDetached(refreshCollected(generation), "NetEase playlist collected state");
 }
 
 QCoro::Task<Outcome<NetEaseSongPage>> NetEasePlaylistDetailController::fetchSongs(int offset, QSet<QString> listed) {

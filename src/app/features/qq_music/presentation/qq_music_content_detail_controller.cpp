@@ -176,7 +176,8 @@ void QqMusicContentDetailController::say(const QString& text) {
 QString QqMusicContentDetailController::songsState() const {
     switch (loadState()->phase()) {
     case StreamingLoadState::Phase::Failed:
-    case StreamingLoadState::Phase::SignedOut: return QStringLiteral("retry");
+    // A detail held from before stays over a reload that failed: its songs, or none.
+    case StreamingLoadState::Phase::SignedOut: return m_detail ? QStringLiteral("empty") : QStringLiteral("retry");
     case StreamingLoadState::Phase::Empty: return QStringLiteral("empty");
     case StreamingLoadState::Phase::Loaded: return QStringLiteral("rows");
     case StreamingLoadState::Phase::Idle:
@@ -341,8 +342,8 @@ QCoro::Task<Outcome<StreamingPage>> QqMusicContentDetailController::fetchPage(in
     }
     if (!self || generation != m_generation) co_return Failure{OutcomeKind::Cancelled, {}};
     if (!reply) {
+        // The header, its collected state and the songs shown keep their last known values.
         qqDetailLog(u"load failed: "_qs + reply.message());
-        if (!more) m_detail.reset();
         co_return reply.failure();
     }
     const int before = more ? int(m_detail->items.size()) : 0;

@@ -23,8 +23,8 @@ QCoro::Task<Outcome<StreamingPage>> QqMusicListingSource::fetchPage(int index, Q
     const Outcome<Reply> answer = co_await loader(number, more ? m_page->cursor : QString());
     if (generation != m_generation) co_return Failure{OutcomeKind::Cancelled, {}};
     if (!answer.ok()) {
+        // What was read stays with the rows shown: a failed reload keeps them and their paging.
         qCInfo(lcUi).noquote() << QStringLiteral("[QqMusicListing] load failed: ") + answer.message();
-        if (!more) m_page.reset();
         if (m_settled) m_settled(more, false);
         co_return answer.failure();
     }

@@ -164,8 +164,8 @@ void StreamingRowModel::reload() {
     if (!m_source) return;
     const quint64 generation = ++m_generation;
     m_replaceOnNext = true;
-    m_nextIndex = 0;
-    m_nextCursor.clear();
+    // The next page stays where it was until the first page lands: after a reload that fails, the
+    // list's end asks for it again (its footer's failure is not said twice).
     m_moreFailure = Failure{OutcomeKind::None, {}};
     m_loading = true;
     m_state->begin();
@@ -221,7 +221,11 @@ QCoro::Task<> StreamingRowModel::load(int index, QString cursor, quint64 generat
     // A page its source called off changes nothing: the rows and the next page stay as they were.
     if (!page && page.kind() == OutcomeKind::Cancelled) co_return settleCancelled(first);
     if (!page) {
-        if (first || m_rows.isEmpty()) {
+        if (first && !m_rows.isEmpty() && !m_emptiesOnFailedReload) {
+            // The rows, their paging and the view's place stay; the page says the failure as it will.
+            m_replaceOnNext = false;
+            m_state->failOver(page.failure(), int(m_rows.size()));
+        } else if (first || m_rows.isEmpty()) {
             m_replaceOnNext = false;
             if (!m_rows.isEmpty()) {
                 beginResetModel();

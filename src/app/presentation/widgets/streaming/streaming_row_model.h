@@ -13,7 +13,9 @@ class StreamingRowMarks;
 // subtitle, cover, quality badge, favourite, playing mark) over one
 // `StreamingPageSource`. The first page's fate is the load state's (loading,
 // loaded, empty, failed with Retry, signed out); a later page that fails
-// keeps the rows and offers its own retry at the list's end.
+// keeps the rows and offers its own retry at the list's end. A reload whose
+// first page fails over rows shown keeps them, their paging and the view's
+// place: the failure with Retry is for an empty list only.
 class APP_EXPORT StreamingRowModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -66,8 +68,10 @@ public:
     // From the first page again; the rows shown stay until it lands.
     Q_INVOKABLE void reload();
     // From the first page again, showing `shown` until it lands (a page that opens with what
-    // the place it came from held); a first page that fails clears them, as reload()'s does.
+    // the place it came from held); a first page that fails keeps them, as reload()'s does.
     void reloadShowing(QList<StreamingRow> shown);
+    // A page whose failed reload empties its list for the failure and its Retry.
+    void setEmptiesOnFailedReload(bool empties) { m_emptiesOnFailedReload = empties; }
     // The next page, whatever the view does (a footer's Retry).
     Q_INVOKABLE void loadMore();
     // The list shown again (its tab chosen): one never loaded, or whose first page was called
@@ -117,5 +121,6 @@ private:
     bool m_loading = false;
     bool m_replaceOnNext = false;
     bool m_viewFetches = true;
+    bool m_emptiesOnFailedReload = false;
     Failure m_moreFailure{OutcomeKind::None, {}};
 };
