@@ -550,6 +550,21 @@ private slots:
         QVERIFY(!visible(mark("playing", 1)));
         QVERIFY(!s.shot("apple_music_detail_playing_" + suffix).isEmpty());
 
+        // Another row's play while that one plays: the tapped row shows the kit's ring, and the song the
+        // player plays keeps its mark; refused, the ring goes and the playing row still plays.
+        s.player.setRoute("GET", FakeAppleMusic::kPlaylist, FakeReply::hold());
+        QVERIFY(s.pressUntil(rowName({}, 0), [&] { return s.player.heldCount() > 0; }));
+        QTRY_VERIFY(visible(mark("preparing", 0)));
+        QQuickItem* ring = QuickItems::findVisible(s.item(rowName({}, 0)), u"streaming-preparing-mark"_qs);
+        QVERIFY(ring);
+        QVERIFY2(ring->width() >= 20, qPrintable(QString::number(ring->width())));
+        QVERIFY(visible(mark("playing", 2)));
+        QVERIFY(!s.shot("apple_music_detail_pending_beside_playing_" + suffix).isEmpty());
+        s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"播放失败"})"));
+        QTRY_COMPARE(s.player.heldCount(), 0);
+        QTRY_VERIFY(!visible(mark("preparing", 0)));
+        QVERIFY(visible(mark("playing", 2)));
+
         // Signed out on the player meanwhile: a row asks to sign in and sends nothing.
         s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"isLogin":"false","data":{}})"));
         s.player.clearLog();

@@ -5,6 +5,9 @@
 #include "data/services/device_api/api_service.h"
 #include "fake_cover_reply.h"
 #include "presentation/widgets/device_cover_artwork_source.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "providers/toast_utils.h"
 
 using namespace kugou_collections_screen;
 
@@ -139,6 +142,65 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/oper/album") > favorites, 10'000);
         QVERIFY(s.leaveCollection("kugou-album-detail-page"));
 
+        QCOMPARE(s.platform.faults, QStringList());
+    }
+
+    // The player, signed out of Kugou while the app's own account is signed in, refuses a row's
+    // play (401 "未登录"): the row never shows bars, the mini player keeps the song the player
+    // plays all along, and the page asks to sign in to Kugou, once.
+    void aRefusedPlayIsNotDrawnAsPlaying_data() { QmlScreenStage::addDesktopSizes(); }
+    void aRefusedPlayIsNotDrawnAsPlaying() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        CollectionsStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.waitFor("home-feature-favorite"));
+        QVERIFY(s.signIn());
+        s.playerReports(u"kg-early"_qs, u"Earlier Song"_qs, u"Earlier Singer"_qs);
+        const auto miniPlayerTitle = [&] {
+            QQuickItem* mini = QuickItems::findVisible(s.item("shellMiniPlayer"), u"miniPlayerTitle"_qs);
+            return mini ? mini->property("text").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(miniPlayerTitle(), u"Earlier Song"_qs, 10'000);
+        QVERIFY(s.push("KugouAlbumDetailPage", {{"albumId", "a20"}, {"albumTitle", "Opened Title"}, {"artistName", ""}}));
+        QVERIFY(s.waitFor("kugou-collection-row-1", 20'000));
+        KugouCollectionPageController* album = s.controllerOf("kugou-album-detail-page");
+        QVERIFY(album);
+        QVERIFY(s.waitAtRest("kugou-collection-row-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(miniPlayerTitle(), u"Earlier Song"_qs, 10'000);
+
+        s.kugou.loggedIn = false;
+        s.kugou.playRefusal = QJsonObject{{"code", 401}, {"message", "未登录"}};
+        const QString signIn = u"Please sign in to Kugou first"_qs;
+        const auto toasts = [&] { return s.screen.app().toasts().messages(); };
+        QVERIFY(s.click("kugou-collection-row-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.kugou.playRequests(), 1, 10'000);
+        // Until the player's answer is in, the mini player shows what the player plays.
+        QCOMPARE(miniPlayerTitle(), u"Earlier Song"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().contains(signIn), 10'000);
+        QCOMPARE(toasts().count(signIn), 1);
+        QCOMPARE(CollectionsStage::markOf(album->model(), 1), u"idle"_qs);
+        QVERIFY(!QuickItems::findVisible(s.item("kugou-collection-row-1"), u"kugou-collection-row-playing"_qs));
+        QVERIFY(!QuickItems::findVisible(s.item("kugou-collection-row-1"), u"kugou-collection-row-preparing"_qs));
+        QCOMPARE(miniPlayerTitle(), u"Earlier Song"_qs);
+        QVERIFY(album->list()->feedback()->pendingId().isEmpty());
+        QVERIFY(!s.shot("kugou_album_refused_play_" + suffix).isEmpty());
+
+        // Taken but not yet started: the row prepares with the kit's ring, as wide as a track
+        // number, and the mini player still shows what the player plays.
+        s.kugou.playRefusal.reset();
+        s.kugou.loggedIn = true;
+        s.kugou.playMode = FakePlayerKugou::PlayMode::AlwaysPending;
+        QVERIFY(s.click("kugou-collection-row-2"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.kugou.playRequests(), 2, 10'000);
+        QTRY_COMPARE(CollectionsStage::markOf(album->model(), 2), u"preparing"_qs);
+        QQuickItem* ring = QuickItems::findVisible(s.item("kugou-collection-row-2"), u"streaming-preparing-mark"_qs);
+        QVERIFY(ring);
+        QVERIFY2(ring->width() >= 20 && ring->height() >= 20, qPrintable(QString::number(ring->width())));
+        QCOMPARE(miniPlayerTitle(), u"Earlier Song"_qs);
+        QVERIFY(s.waitAtRest("kugou-collection-row-2"));
+        QVERIFY(!s.shot("kugou_album_preparing_play_" + suffix).isEmpty());
         QCOMPARE(s.platform.faults, QStringList());
     }
 

@@ -418,11 +418,14 @@ private slots:
         for (int row : {0, 1, 3, 4}) QVERIFY2(!markShown(row, "kugou-singer-row-playing"), qPrintable(QString::number(row)));
         QVERIFY(!s.shot("kugou_singer_songs_playing_" + suffix).isEmpty());
 
-        // Another row: it prepares, and the first one's mark gives way.
+        // Another row: it prepares, and the song the player still plays keeps its bars until the player moves on.
         QVERIFY(s.waitAtRest("kugou-singer-row-4") && s.click("kugou-singer-row-4"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(markShown(4, "kugou-singer-row-preparing"), 10'000);
         QVERIFY(!markShown(2, "kugou-singer-row-preparing"));
+        QVERIFY(markShown(2, "kugou-singer-row-playing"));
+        s.playerReports(*songs->model()->rowAt(4));
+        QTRY_VERIFY_WITH_TIMEOUT(markShown(4, "kugou-singer-row-playing"), 20'000);
         QVERIFY(!markShown(2, "kugou-singer-row-playing"));
     }
 };

@@ -29,6 +29,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -689,6 +690,56 @@ private slots:
         QCOMPARE(player.fake.requests(FakeAppleMusic::kQueueSelect).first().queryValue("extra_song_id"), QString("1000000002"));
         player.reportApp("com.vessany.vsnapplemusic", "Apple Song", "1000000002", "applemusic:song:1000000002");
         shows("Apple Song", "apple_music");
+    }
+
+    // Each service's entry carries its service's small mark, so a Kugou and an Apple Music song of
+    // one title are two different rows. The open sheet's mark follows what the player reports
+    // playing, whichever service's entry was tapped: after a QQ Music entry the player reports
+    // that song and names that entry current, and the earlier entry is no longer marked.
+    void theMarkFollowsThePlayerAfterAQqEntry() {
+        QueuePlayer player;
+        player.nowPlayingV2 = true;
+        player.fill(12);
+        player.putServiceEntries(3);
+        player.change(5, {{"title", "One Title"}, {"artist", "Band"}});
+        player.change(6, {{"title", "One Title"}, {"artist", "Band"}});
+        QVERIFY(player.start());
+        player.reportLocal(songPath(3), "Track 3");
+        Opened o;
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(420, 860), o));
+        QQuickItem* content = o.window->contentItem();
+        const auto row = [&](int n) { return findVisible(content, QStringLiteral("play-queue-row-%1").arg(n)); };
+        const auto marked = [&](int n) { return row(n) && findVisible(row(n), "play-queue-row-playing"); };
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 12, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(marked(2), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!o.controller->loading() && row(4), 10'000);
+        const auto serviceMark = [&](int n) {
+            QQuickItem* mark = row(n) ? findVisible(row(n), "play-queue-row-service") : nullptr;
+            return mark ? mark->property("source").toUrl().toString() : QString();
+        };
+        QVERIFY(serviceMark(2).isEmpty());  // the player's own file
+        QSet<QString> marks;
+        for (int n = 3; n <= 6; ++n) {
+            QTRY_VERIFY2(!serviceMark(n).isEmpty(), qPrintable(QString::number(n)));
+            marks << serviceMark(n);
+        }
+        QCOMPARE(marks.size(), 4);
+        QCOMPARE(findVisible(row(5), "play-queue-row-title")->property("text"), findVisible(row(6), "play-queue-row-title")->property("text"));
+
+        // The player takes the QQ song: its queue names that entry current, its now playing the song.
+        player.fake.setRouteHandler("GET", "/music/command", [&](const RecordedRequest& r) {
+            player.current = 4;
+            for (int i = 0; i < player.queue.size(); ++i) player.change(i, {{"isCurrentPlaying", i == 4 ? 1 : 0}});
+            player.reportApp("com.vessany.qqmusic", "QQ Song", "qq://song/2000001", "qq://song/2000001");
+            return FakeReply::json(QJsonDocument(QJsonObject{{"code", 200}, {"requestId", r.queryValue("requestId")}, {"data", true}})
+                                       .toJson(QJsonDocument::Compact));
+        });
+        click(o.window, findVisible(row(4), "play-queue-row-text"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.fake.requestCount("/music/command") > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(marked(4), 10'000);
+        QVERIFY(!marked(2));
+        QVERIFY(!ScreenCapture::save(o.window, u"play_queue_after_qq_entry"_qs, 600).isEmpty());
     }
 
     // Closed and opened again in the same window, twice (the second time after it

@@ -304,7 +304,7 @@ private slots:
     }
 
     // The registry's marks: the player's song plays (paused: idle); a pending hand-over is
-    // preparing, and the old song's bars end with it until the player reports the new song.
+    // preparing, and the song the player still plays keeps its bars until the player reports the new one.
     void registryMarksFollowThePlayerAndTheHandOver() {
         FakeClock clock;
         MusicProvider music{clock};
@@ -332,7 +332,7 @@ private slots:
         QSignalSpy changed(&marks, &StreamingRowMarks::changed);
         marks.setPending(u" 2 "_qs);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(shown(), (QStringList{u"idle"_qs, u"preparing"_qs, u"idle"_qs}));
+        QCOMPARE(shown(), (QStringList{u"playing"_qs, u"preparing"_qs, u"idle"_qs}));
         play(u"2"_qs, true);
         QCOMPARE(shown(), (QStringList{u"idle"_qs, u"playing"_qs, u"idle"_qs}));
         // Another service's track marks nothing.
@@ -340,7 +340,7 @@ private slots:
         QCOMPARE(shown(), (QStringList{u"idle"_qs, u"idle"_qs, u"idle"_qs}));
     }
 
-    // A list that draws paused sees the held song as paused; a pending hand-over still wins.
+    // A list that draws paused sees the held song as paused, a pending hand-over beside it too.
     void registryMarksShowPausedWhereTheListDrawsIt() {
         FakeClock clock;
         MusicProvider music{clock};
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(shown(), (QStringList{u"playing"_qs, u"idle"_qs}));
         play(false);
         marks.setPending(u"2"_qs);
-        QCOMPARE(shown(), (QStringList{u"idle"_qs, u"preparing"_qs}));
+        QCOMPARE(shown(), (QStringList{u"paused"_qs, u"preparing"_qs}));
     }
 
     // How each service's lists read the player: what a held, paused song shows, whether a
@@ -400,8 +400,8 @@ private slots:
                                           << "idle,playing,idle" << true;
         QTest::newRow("a play the app has not confirmed does not")
             << playing << true << false << true << "2" << "2" << true << true << "idle,preparing,idle" << false;
-        QTest::newRow("the held song stops while another prepares")
-            << playing << true << false << true << "2" << "1" << true << false << "idle,preparing,idle" << false;
+        QTest::newRow("the held song plays on while another prepares")
+            << playing << true << false << true << "2" << "1" << true << false << "playing,preparing,idle" << false;
         QTest::newRow("outranking: the held song plays on") << paused << true << true << true << "2" << "1" << true << false
                                                             << "playing,preparing,idle" << false;
         QTest::newRow("outranking: a tap on the playing song ends at once")
@@ -451,9 +451,9 @@ private slots:
         QCOMPARE(marksOf(registry, rows), (QStringList{u"playing"_qs, u"idle"_qs, u"idle"_qs}));
         player.hold(u"x"_qs, true, false, u"b-3"_qs);
         QCOMPARE(marksOf(registry, rows), (QStringList{u"idle"_qs, u"idle"_qs, u"playing"_qs}));
-        // A pending play named by any of its keys prepares the row of any of them.
+        // A pending play named by any of its keys prepares the row of any of them; the playing one plays on.
         registry.setPendingKeys({u" "_qs, u"zz"_qs, u"a-1"_qs});
-        QCOMPARE(marksOf(registry, rows), (QStringList{u"preparing"_qs, u"idle"_qs, u"idle"_qs}));
+        QCOMPARE(marksOf(registry, rows), (QStringList{u"preparing"_qs, u"idle"_qs, u"playing"_qs}));
         // Another service's track marks nothing, whatever its keys.
         player.hold(std::nullopt, true, false, u"b-3"_qs);
         registry.setPendingKeys({});
@@ -475,7 +475,7 @@ private slots:
         QSignalSpy changed(&registry, &StreamingRowMarks::changed);
         const quint64 token = feedback.begin(u"2"_qs);
         QVERIFY(changed.count() > 0);
-        QCOMPARE(marksOf(registry, rows), (QStringList{u"idle"_qs, u"preparing"_qs}));
+        QCOMPARE(marksOf(registry, rows), (QStringList{u"playing"_qs, u"preparing"_qs}));
         player.hold(u"2"_qs, false);
         QCOMPARE(marksOf(registry, rows), (QStringList{u"idle"_qs, u"preparing"_qs}));
         QCOMPARE(feedback.pendingId(), u"2"_qs);

@@ -46,6 +46,13 @@ QString StreamingSourceEntries::sourceIconAsset(MusicSourceType kind, const std:
     return MusicSourcePolicy::sourceIconAsset(kind, package);
 }
 
+QString StreamingSourceEntries::sourceIconUrl(MusicSourceType kind, const std::optional<QString>& package) const {
+    QString asset = sourceIconAsset(kind, package);
+    const qsizetype dot = asset.lastIndexOf(u'.');
+    if (dot > 0) asset = asset.left(dot) + QStringLiteral(".svg");
+    return QStringLiteral("qrc:/Vessany/") + asset;
+}
+
 StreamingService* StreamingSourceEntries::withPage(const QString& entry) const {
     StreamingService* service = m_registry && !entry.isEmpty() ? m_registry->byPackage(entry) : nullptr;
     return service && sourceEntryLeadsToPage(service) ? service : nullptr;

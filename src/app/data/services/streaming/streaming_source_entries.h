@@ -23,6 +23,8 @@ public:
     QString forSource(MusicSourceType kind, const std::optional<QString>& package) const;
     // The top bar's source icon: a service's own for its apps, else the shared table's.
     QString sourceIconAsset(MusicSourceType kind, const std::optional<QString>& package) const;
+    // That icon as a picture to draw: our drawn icons are SVG whatever the asset's name says.
+    QString sourceIconUrl(MusicSourceType kind, const std::optional<QString>& package) const;
     // The entry's page, and back.
     QString routeName(const QString& entry) const;
     QString ofRoute(const QString& routeName) const;

@@ -258,9 +258,9 @@ Item {
                         objectName: row.preparing ? "am-detail-row-preparing-" + row.index : "am-detail-row-playing-" + row.index
                         anchors.fill: undefined
                         anchors.centerIn: parent
-                        width: 16; height: 16
+                        width: 22; height: 22
                         visual: row.mark
-                        spinner: 16
+                        spinner: 22
                         accent: controller.accent
                         veil: "transparent"
                         bars: 16

@@ -17,12 +17,11 @@ Rectangle {
     radius: cornerRadius
     color: veil
     visible: visual === "preparing" || visual === "playing"
-    AccentSpinner {
+    StreamingPreparingMark {
         anchors.centerIn: parent
-        width: mark.spinner; height: mark.spinner
+        size: Math.max(mark.spinner, 22)
         visible: mark.visual === "preparing"
-        running: visible
-        accent: mark.accent
+        color: mark.accent
     }
     Row {
         anchors.centerIn: parent

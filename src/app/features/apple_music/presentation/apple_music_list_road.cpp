@@ -46,6 +46,7 @@ RegistryRowMarks* marksOver(AppleMusicScreens* screens, QObject* owner) {
 
 void useMarks(StreamingListPage& list, AppleMusicScreens* screens, QObject* owner) {
     if (RegistryRowMarks* old = list.marks()) old->deleteLater();
+    list.feedback()->setSignInWords(QStringLiteral("appleMusicLoginRequired"));
     list.useMarks(marksOver(screens, owner));
 }
 }  // namespace AppleMusicListRoad

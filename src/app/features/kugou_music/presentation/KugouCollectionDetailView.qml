@@ -312,10 +312,9 @@ Item {
                         radius: 6
                         visible: rowItem.preparing
                         color: view.playlist ? Qt.rgba(0, 0, 0, 0.55) : "transparent"
-                        KugouSpinner {
+                        StreamingPreparingMark {
                             anchors.centerIn: parent
-                            width: 18; height: 18
-                            running: visible
+                            color: "#E6B07A"
                         }
                     }
                 }

@@ -214,11 +214,9 @@ Item {
                         radius: 6
                         visible: rowItem.preparing
                         color: Qt.rgba(0, 0, 0, 0.55)
-                        BusyIndicator {
+                        StreamingPreparingMark {
                             anchors.centerIn: parent
-                            width: 20; height: 20
-                            running: visible
-                            palette.dark: "#E6B07A"
+                            color: "#E6B07A"
                         }
                     }
                 }

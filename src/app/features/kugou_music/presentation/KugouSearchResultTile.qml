@@ -88,10 +88,9 @@ Item {
                     radius: 7
                     visible: tile.preparing
                     color: Qt.rgba(0, 0, 0, 0.55)
-                    KugouSpinner {
+                    StreamingPreparingMark {
                         anchors.centerIn: parent
-                        width: 18; height: 18
-                        running: visible
+                        color: "#E6B07A"
                     }
                 }
             }

@@ -181,10 +181,9 @@ Item {
                         radius: 8
                         visible: !body.albums && rowItem.preparing
                         color: Qt.rgba(0, 0, 0, 0.55)
-                        KugouSpinner {
+                        StreamingPreparingMark {
                             anchors.centerIn: parent
-                            width: 18; height: 18
-                            running: visible
+                            color: "#E6B07A"
                         }
                     }
                 }

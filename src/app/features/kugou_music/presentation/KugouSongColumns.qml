@@ -80,10 +80,9 @@ ListView {
                         radius: 8
                         visible: songRow.preparing
                         color: Qt.rgba(0, 0, 0, 0.55)
-                        KugouSpinner {
+                        StreamingPreparingMark {
                             anchors.centerIn: parent
-                            width: 18; height: 18
-                            running: visible
+                            color: "#E6B07A"
                         }
                     }
                     Column {

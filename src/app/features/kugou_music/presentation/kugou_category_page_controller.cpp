@@ -238,7 +238,6 @@ QCoro::Task<Outcome<>> KugouCategoryPageController::playRow(StreamingRow row, in
     KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
     if (!device) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const KugouDeviceTrack tapped = kugouCategoryTrack(row);
-    KugouPageActions::preview(m_music, tapped);
     const QString name = displayName();
     const KugouDeviceSource source{QStringLiteral("category"), isDetail() ? m_id.trimmed() : m_id, name, {}};
     std::optional<QJsonObject> reply;

@@ -320,7 +320,6 @@ QCoro::Task<Outcome<>> KugouCollectionPageController::playRow(StreamingRow row, 
         song.qualityLabel = r.rawQuality;
         track = KugouDeviceTracks::fromAlbumSong(song, title, m_cover);
     }
-    KugouPageActions::preview(m_music, track);
     const KugouDeviceCard card = isPlaylist() ? KugouDeviceCard::playlist(id, title, m_cover, track.id)
                                               : KugouDeviceCard::album(id, title, displayArtist(), m_cover, track.id);
     const KugouDeviceSource source{isPlaylist() ? QStringLiteral("playlist") : QStringLiteral("album"), id, title, {}};

@@ -34,6 +34,7 @@ RegistryRowMarks* create(const MusicProvider& music, StreamingPlayFeedback* feed
     auto* marks = new RegistryRowMarks(music, kugouHooks(music), parent);
     marks->setReading({.heldPaused = StreamingRowMarks::Mark::Playing, .pendingEndsWhenPlaying = true});
     marks->followFeedback(feedback);
+    if (feedback) feedback->setSignInWords(QStringLiteral("kugouLoginRequired"));
     return marks;
 }
 

@@ -338,7 +338,7 @@ QCoro::Task<Outcome<>> KugouMineListController::runPlay(int row) {
         tracks.append(t);
     }
     if (start < 0) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    KugouPageActions::preview(m_music, tracks.at(start), liked ? std::optional<bool>(true) : std::nullopt);
+    if (liked) KugouPageActions::rememberLiked(m_music, tracks.at(start).id);
     const KugouDeviceSource source =
         liked ? KugouDeviceSource{QStringLiteral("favorite_song"), QStringLiteral("favorite_song"), QStringLiteral("收藏歌曲"), {}}
               : KugouDeviceSource{QStringLiteral("recent_play"), QStringLiteral("recent_play"), QStringLiteral("最近播放"), {}};

@@ -2,6 +2,8 @@
 #include "features/kugou_music/application/kugou_name_lookup.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
+#include "features/kugou_music/data/kugou_platform_client.h"
+#include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "domain/playback/playback_rules.h"
 #include "providers/music_provider.h"
 #include "features/kugou_music/data/kugou_row_record.h"
@@ -24,16 +26,16 @@ QString KugouPageActions::failureText(const Failure& failure, const QString& fal
 Outcome<> KugouPageActions::playAnswer(const std::optional<QJsonObject>& reply, const QString& fallback) {
     if (KugouMusicDeviceControlService::isSuccess(reply)) return {};
     if (!reply) return Failure{OutcomeKind::NotConnected, {}};
-    return Failure{OutcomeKind::Refused, KugouMusicDeviceControlService::messageOf(reply, fallback)};
+    const QString said = KugouMusicDeviceControlService::messageOf(reply, QString());
+    // The player holds no Kugou login: the listener is asked to sign in, not told to try again.
+    if (KugouPlatformClient::isAuthInvalidResponse(reply->value("code").toVariant().toLongLong(), said))
+        return Failure{OutcomeKind::NotSignedIn, said};
+    return Failure{OutcomeKind::Refused, said.isEmpty() ? fallback : said};
 }
 
-void KugouPageActions::preview(MusicProvider* music, const KugouDeviceTrack& t, std::optional<bool> collect) {
-    if (!music) return;
-    music->apply([&](PlaybackRules& rules) {
-        rules.previewHandOverTrack(t.id, t.title, t.artist, t.album, t.coverUrl,
-                                   t.duration > 0 ? std::optional<qint64>(t.duration) : std::nullopt, collect,
-                                   t.qualityLabel.isEmpty() ? std::nullopt : std::optional<QString>(t.qualityLabel));
-    });
+void KugouPageActions::rememberLiked(MusicProvider* music, const QString& songId) {
+    if (!music || songId.trimmed().isEmpty()) return;
+    music->apply([&](PlaybackRules& rules) { KugouHifiHandOver(rules).updateFavoriteStatus(true, songId); });
 }
 
 QString KugouPageActions::albumQualityLabel(const QString& raw) {

@@ -39,10 +39,12 @@ public:
     // A failed outcome as the page says it: the platform's words for a refusal, the fallback for any other kind.
     static QString failureText(const Failure& failure, const QString& fallback);
     // The player's answer to a hand-over as the kit reads one: no answer at all is an unreachable
-    // player (the kit's words), a refusal keeps the player's words or `fallback`.
+    // player (the kit's words), a player signed out of Kugou (401, "未登录") is not signed in, any
+    // other refusal keeps the player's words or `fallback`.
     static Outcome<> playAnswer(const std::optional<QJsonObject>& reply, const QString& fallback);
-    // The player surfaces show `track` at once, before the player confirms it (`collect`: its favourite flag).
-    static void preview(MusicProvider* music, const KugouDeviceTrack& track, std::optional<bool> collect = std::nullopt);
+    // A play of liked songs: the song's heart stays liked when the player reports it, whatever its
+    // first frames say. The song itself shows only once the player reports it.
+    static void rememberLiked(MusicProvider* music, const QString& songId);
     // An album of a grid (a singer's, a category's): its line under the title is the singer and
     // the year, the non-blank ones joined by `separator`, else "专辑".
     static StreamingRow albumRow(const QString& id, const QString& name, const QString& singer, const QString& cover,

@@ -82,8 +82,6 @@ QCoro::Task<Outcome<>> KugouSearchPageController::runListPlay(StreamingRow row) 
     QPointer<KugouSearchPageController> self(this);
     KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
     if (!device) co_return Outcome<>::failure(OutcomeKind::NotConnected);
-    // The player surfaces show the song at once, before the player confirms it.
-    KugouPageActions::preview(m_music, Rules::trackOf(row));
     const Rules::ListPlay list = Rules::listPlay(model()->rows(), row);
     const KugouDeviceSource source{QStringLiteral("search"), QStringLiteral("search_song_") + m_keyword.trimmed(),
                                    QStringLiteral("搜索结果-单曲"), m_keyword};

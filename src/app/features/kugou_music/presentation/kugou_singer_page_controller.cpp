@@ -338,7 +338,6 @@ QCoro::Task<Outcome<>> KugouSingerPageController::playRow(StreamingRow row, int)
     song.coverUrl = row.cover;
     song.qualityLabel = record.rawQuality;
     const KugouDeviceTrack track = KugouDeviceTracks::fromSingerSong(song);
-    KugouPageActions::preview(m_music, track);
     const KugouDeviceSource source{QStringLiteral("singer"), id, name, {}};
     const auto reply = co_await device->playTrackList({track}, 0, source,
                                                       KugouDeviceCard::singer(id, name, name, image, track.id), name, image);

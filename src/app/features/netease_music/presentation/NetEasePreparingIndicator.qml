@@ -2,7 +2,7 @@ import QtQuick
 import Vessany
 
 // NetEase's preparing mark: the shared cover ring, accent red by default.
-CoverPreparingSpinner {
+StreamingPreparingMark {
     objectName: "netease-preparing-indicator"
     color: "#E5484D"
 }

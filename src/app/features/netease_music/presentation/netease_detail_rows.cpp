@@ -171,6 +171,7 @@ void NetEaseDetailList::followPlayer(StreamingListPage& page, NetEaseMusicScreen
         old->deleteLater();
     }
     if (Clock* clock = screens ? screens->clock() : nullptr) page.feedback()->useClock(*clock);
+    page.feedback()->setSignInWords(QStringLiteral("neteaseDeviceLoginRequired"));
     const MusicProvider* music = screens ? screens->music() : nullptr;
     if (!music) return;
     page.useMarks(new RegistryRowMarks(

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vessany
 
 // Laid over a song's artwork: nothing when idle; else the artwork darkened
 // with a spinner (preparing), moving bars (playing) or still bars (paused).
@@ -12,12 +13,11 @@ Rectangle {
     visible: visualState !== "idle"
     radius: radius_
     color: Qt.rgba(0, 0, 0, 0.58)
-    BusyIndicator {
+    StreamingPreparingMark {
         anchors.centerIn: parent
         visible: overlay.visualState === "preparing"
-        running: visible
-        width: overlay.markSize * 1.2
-        height: width
+        size: Math.max(22, overlay.markSize * 1.2)
+        color: "#1ED47B"
     }
     QqMusicEqualizerIndicator {
         anchors.centerIn: parent

@@ -51,11 +51,11 @@ Item {
             color: "#8D8E91"
             font.pixelSize: 15 * row.sc
         }
-        BusyIndicator {
+        StreamingPreparingMark {
             visible: row.numbered && row.playbackState === "preparing"
-            running: visible
             anchors.centerIn: parent
-            width: 20 * row.sc; height: width
+            size: 22 * row.sc
+            color: "#1ED47B"
         }
         QqMusicEqualizerIndicator {
             visible: row.numbered && (row.playbackState === "playing" || row.playbackState === "paused")

@@ -405,13 +405,7 @@ StreamingSourceEntries MusicScreenController::sourceEntries() const {
 
 QString MusicScreenController::sourceIconAsset() const { return sourceEntries().sourceIconAsset(m_source, m_sourcePackage); }
 
-QString MusicScreenController::sourceIconUrl() const {
-    // Our drawn icons are SVG whatever the asset's name says.
-    QString asset = sourceIconAsset();
-    const qsizetype dot = asset.lastIndexOf(u'.');
-    if (dot > 0) asset = asset.left(dot) + QStringLiteral(".svg");
-    return QStringLiteral("qrc:/Vessany/") + asset;
-}
+QString MusicScreenController::sourceIconUrl() const { return sourceEntries().sourceIconUrl(m_source, m_sourcePackage); }
 
 QString MusicScreenController::sourceEntryKey() const { return sourceEntries().key(m_sourceEntry); }
 

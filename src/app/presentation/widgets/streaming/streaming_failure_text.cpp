@@ -53,3 +53,20 @@ QString StreamingFailureText::message(const Failure& failure, const QString& loc
 QString StreamingFailureText::catalogueText(const QString& key, const QString& localeName) {
     return streamingContextOf(localeName).catalogueOrEnglish().message(key);
 }
+
+bool StreamingFailureText::signedOutOnPlayer(const Failure& failure) {
+    if (failure.kind == OutcomeKind::NotSignedIn) return true;
+    if (failure.kind != OutcomeKind::Refused && failure.kind != OutcomeKind::Failed) return false;
+    const QString words = failure.message.trimmed().toLower();
+    if (words.isEmpty()) return false;
+    for (const char16_t* phrase : {u"未登录", u"请先登录", u"请在设备端登录", u"尚未登录", u"need login", u"not logged",
+                                   u"not signed in"})
+        if (words.contains(QStringView(phrase))) return true;
+    return false;
+}
+
+QString StreamingFailureText::playMessage(const Failure& failure, const QString& localeName, const QString& signInKey) {
+    if (!signedOutOnPlayer(failure)) return message(failure, localeName);
+    const QString key = signInKey.isEmpty() ? keyFor(OutcomeKind::NotSignedIn) : signInKey;
+    return catalogueText(key, localeName);
+}

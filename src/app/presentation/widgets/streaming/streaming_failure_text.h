@@ -11,6 +11,12 @@ class UiTextContext;
 namespace StreamingFailureText {
 APP_EXPORT QString message(const Failure& failure, const UiTextContext& context);
 APP_EXPORT QString message(const Failure& failure, const QString& localeName);
+// Whether a refused play says the player is signed out of the service: its kind, or the
+// player's own words ("未登录", "need login").
+APP_EXPORT bool signedOutOnPlayer(const Failure& failure);
+// What a refused play says: signed out on the player, the service's words asking to sign in
+// (the catalogue key `signInKey`; empty: the kit's); any other refusal as message() says it.
+APP_EXPORT QString playMessage(const Failure& failure, const QString& localeName, const QString& signInKey);
 // A catalogue text of the streaming pages in the locale `localeName` names.
 APP_EXPORT QString catalogueText(const QString& key, const QString& localeName);
 // The catalogue key that names a failure kind ("streamingFailureOffline").

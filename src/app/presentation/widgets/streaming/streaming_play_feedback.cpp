@@ -111,6 +111,6 @@ void StreamingPlayFeedback::end(const Failure& failure) {
     if (said) return;
     emit failed(failure.kind == OutcomeKind::Timeout
                     ? StreamingFailureText::catalogueText(QStringLiteral("streamingPlayNotStarted"), m_localeName)
-                    : StreamingFailureText::message(failure, m_localeName));
+                    : StreamingFailureText::playMessage(failure, m_localeName, m_signInKey));
 }
 #include "moc_streaming_play_feedback.cpp"

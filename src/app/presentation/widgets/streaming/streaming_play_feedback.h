@@ -14,8 +14,9 @@ class ToastUtils;
 // What a tapped row shows of its play, on pages without the mini player too:
 // preparing from the tap until the player reports the song, then playing; a
 // refused hand-over, or a player that stays silent for the whole pending
-// window, ends the mark and says so once in the user's language. An answer
-// that arrives after the window, or after a newer tap, changes nothing.
+// window, ends the mark and says so once in the user's language (a player
+// signed out of the service asks to sign in, in the service's words). An
+// answer that arrives after the window, or after a newer tap, changes nothing.
 class APP_EXPORT StreamingPlayFeedback : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,6 +35,8 @@ public:
     void useClock(Clock& clock) { m_clock = &clock; }
     Clock& clock() const { return *m_clock; }
     void setLocaleName(const QString& name) { m_localeName = name; }
+    // The catalogue key of the service's words asking to sign in on the player; empty: the kit's.
+    void setSignInWords(const QString& key) { m_signInKey = key; }
     // A place without a page of its own (a service's hub cards and search hits) says its
     // failures as the window's toasts, in the app's language as it changes.
     void sayIn(ToastUtils& toasts, LocaleProvider& locale);
@@ -69,6 +72,7 @@ private:
     Clock* m_clock;
     std::unique_ptr<ClockTimer> m_limit;
     QString m_localeName;
+    QString m_signInKey;
     QString m_pendingId, m_playingId;
     quint64 m_token = 0;
     // When the pending play began and when this feedback last said a failure, on one

@@ -156,14 +156,10 @@ StreamingRowMarks::Mark RegistryRowMarks::markFor(const StreamingRow& row) const
     if (keys.isEmpty()) return Mark::Idle;
     const bool pending = registryMeet(keys, m_pending);
     const bool held = registryMeet(keys, m_playing);
-    if (m_reading.playerOutranksPending) {
-        if (held && m_isPlaying) return Mark::Playing;
-        if (pending) return Mark::Preparing;
-        return held ? m_reading.heldPaused : Mark::Idle;
-    }
+    // What the player reports stays drawn while another play is pending: a tap is no proof it will start.
+    if (held && m_isPlaying && (!pending || m_reading.playerOutranksPending)) return Mark::Playing;
     if (pending) return Mark::Preparing;
-    // A tap on another song ends the old one's bars: only the hand-over is marked.
-    if (!held || !m_pending.isEmpty()) return Mark::Idle;
+    if (!held) return Mark::Idle;
     return m_isPlaying ? Mark::Playing : m_reading.heldPaused;
 }
 #include "moc_streaming_row_marks.cpp"

@@ -29,9 +29,10 @@ signals:
 // player: the row known by a key of the playing song plays (a row's keys are
 // its id and the others its service reads from its record; the player's,
 // those its service reads from the track); the pending play's song, until the
-// player reports it, is preparing, and no other row plays meanwhile. The
-// paused song's row is idle unless the list draws paused. A service whose
-// lists read the player otherwise says so with its `Reading`.
+// player reports it, is preparing, while the row of the song the player
+// really plays keeps its mark. The paused song's row is idle unless the list
+// draws paused. A service whose lists read the player otherwise says so with
+// its `Reading`.
 class APP_EXPORT RegistryRowMarks : public StreamingRowMarks {
     Q_OBJECT
 public:
@@ -42,8 +43,8 @@ public:
         // A pending play ends only once the player plays its song with the app's word on it,
         // not when it merely reports the song (a hand-over that shows its song paused first).
         bool pendingEndsWhenPlaying = false;
-        // The player's song outranks a pending play: the playing row plays on while another
-        // prepares, and a wait for the song that plays already ends at once.
+        // The player's song outranks a pending play: a wait for the song that plays already
+        // ends at once, and a tap on it again shows it playing, not preparing.
         bool playerOutranksPending = false;
         // A pending row is known by all its keys (its id and its record's), so the player's report
         // of the song by any of them ends the wait.

@@ -200,6 +200,7 @@ Drawer {
             required property string title
             required property string artist
             required property bool playing
+            required property string serviceIcon
             readonly property bool current: queue.currentKey !== "" ? key === queue.currentKey : playing
             readonly property bool removing: queue.removingKeys.indexOf(key) >= 0
             width: ListView.view.width
@@ -220,9 +221,22 @@ Drawer {
                         font.bold: rowItem.current
                         font.pixelSize: 14
                     }
+                    Image {
+                        // The entry's service: two services' songs of one title are two different rows.
+                        id: serviceMark
+                        objectName: "play-queue-row-service"
+                        visible: rowItem.serviceIcon !== ""
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 18; height: 18
+                        source: rowItem.serviceIcon
+                        sourceSize: Qt.size(36, 36)
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                    }
                     Label {
                         objectName: "play-queue-row-title"
-                        width: parent.width - 52 - (playingBars.visible ? playingBars.width + 12 : 0)
+                        width: parent.width - 52 - (serviceMark.visible ? serviceMark.width + 12 : 0)
+                               - (playingBars.visible ? playingBars.width + 12 : 0)
                         anchors.verticalCenter: parent.verticalCenter
                         text: rowItem.title + " - " + (rowItem.artist !== "" ? rowItem.artist : S.unknownArtist)
                         color: rowItem.current ? sheet.accent : sheet.textColor

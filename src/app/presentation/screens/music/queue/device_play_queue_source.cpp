@@ -1,4 +1,5 @@
 #include "presentation/screens/music/queue/device_play_queue_source.h"
+#include "data/services/streaming/streaming_source_entries.h"
 #include "data/models/library/folder_continuation_preview_data.h"
 #include "data/services/commands/queue_commands.h"
 #include "data/services/preferences/preferences_utils.h"
@@ -54,6 +55,11 @@ std::optional<FolderContinuationPreviewRequestContext::Endpoint> DevicePlayQueue
     if (!identity) return std::nullopt;
     return FolderContinuationPreviewRequestContext::Endpoint{identity->transport(), identity->host(), int(identity->port()),
                                                               identity->sn()};
+}
+
+QString DevicePlayQueueSource::serviceIcon(const QString& package) const {
+    if (package.isEmpty()) return {};
+    return StreamingSourceEntries(&m_streaming).sourceIconUrl(MusicSourceType::thirdParty, package);
 }
 
 StreamingQueuePlayer& DevicePlayQueueSource::streamingPlayer(const QString& package) const {

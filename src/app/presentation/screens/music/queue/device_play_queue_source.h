@@ -30,6 +30,7 @@ public:
     bool supportsClear() const override;
     std::optional<FolderContinuationPreviewRequestContext::Endpoint> endpoint() const override;
     StreamingQueuePlayer& streamingPlayer(const QString& package) const override;
+    QString serviceIcon(const QString& package) const override;
 
 private:
     QueueCommands& m_queue;

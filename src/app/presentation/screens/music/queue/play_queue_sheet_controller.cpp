@@ -6,6 +6,7 @@
 #include "domain/playback/mixed_playback_skip_control_policy.h"
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/playlist_backed_track_policy.h"
+#include "domain/playback/streaming_song_ids.h"
 #include "providers/outcome_feedback.h"
 #include <QDateTime>
 #include <cmath>
@@ -29,6 +30,7 @@ void PlayQueueSheetController::setSource(PlayQueueSource* source) {
     if (m_source == source) return;
     if (m_source) disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
+    m_model->useIcons(source);
     if (m_source)
         connect(m_source, &PlayQueueSource::changed, this, [this] {
             emitState();
@@ -48,6 +50,7 @@ void PlayQueueSheetController::setMusic(MusicProvider* music) {
             connect(m_music, signal, this, [this] {
                 if (!m_open) return;
                 updateCurrentKey();
+                rereadForNewTrack();
                 emitState();
                 Async::startDetached(loadPreview(false), "queue continuation preview");
             });
@@ -293,6 +296,17 @@ PlayQueueNowPlaying PlayQueueSheetController::nowPlaying() const {
     return {PlaylistBackedTrackPolicy::effectiveTrack(m_music->state().app.thirdPartyMusicInfo, m_window.items()), m_music->state().track.currentMusic};
 }
 
+void PlayQueueSheetController::rereadForNewTrack() {
+    // A song the loaded entries cannot be matched to: the player's queue names the entry it plays,
+    // so the marks follow that report, never the entry the last page flagged. Once per song.
+    const auto& app = m_music ? m_music->state().app.thirdPartyMusicInfo : std::nullopt;
+    if (!app || !StreamingSongIds::currentSource(m_window.playbackHooks(), *app)) return;
+    const QString playing = app->songPath.value_or(QString()) + u'|' + app->title.value_or(QString());
+    if (playing == m_rereadFor || !m_currentKey.isEmpty() || m_loading || m_clearing) return;
+    m_rereadFor = playing;
+    Async::startDetached(loadPage(true), "queue after the player's new song");
+}
+
 void PlayQueueSheetController::updateCurrentKey() {
     QString key;
     const PlayQueueNowPlaying now = nowPlaying();
@@ -412,8 +426,9 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
             emit feedback(Feedback::errorSnackBar, {}, {}, text);
         co_return;
     }
-    // A service's hand-over may give the player a queue of its own: the open sheet reads it again.
-    if (streaming && m_open) Async::startDetached(loadPage(true), "queue after hand-over");
+    // A service's hand-over may give the player a queue of its own, and the player names the entry it
+    // now plays in its queue (a service's song may match no entry by its ids): the open sheet reads it again.
+    if ((streaming || !control.isEmpty()) && m_open) Async::startDetached(loadPage(true), "queue after hand-over");
     if (!m_music) co_return;
     m_music->setPlayingState(true);
     // A service's entry plays in the service's app, whose own report shows it.

@@ -148,6 +148,7 @@ private:
     void applyCurrent(const PlayQueuePage& page);
     void show(int unchangedRows);
     void updateCurrentKey();
+    void rereadForNewTrack();
     void restoreAnchor(std::optional<Anchor> anchor);
     std::optional<Anchor> captureAnchor();
     void resetQueue();
@@ -184,6 +185,7 @@ private:
     std::optional<qint64> m_lastAppliedAt;
     QSet<QString> m_removing;
     QString m_currentKey;
+    QString m_rereadFor;  // the player's song the queue was last read again for
     double m_pixels = 0;
     std::optional<Anchor> m_savedAnchor;
 

@@ -36,6 +36,11 @@ public:
     // How the streaming app `package` plays one of its entries: its service's own control, or
     // "not available" when no registered service offers one.
     virtual StreamingQueuePlayer& streamingPlayer(const QString& package) const = 0;
+    // The small picture of the streaming app `package`, drawn beside its entries; empty: none.
+    virtual QString serviceIcon(const QString& package) const {
+        Q_UNUSED(package);
+        return {};
+    }
 
 signals:
     // The current player, its link or what it allows changed.
