@@ -139,32 +139,9 @@ Item {
         }
     }
 
-    // A later page's failure over the rows kept; a failed first page is the body's one state.
-    Rectangle {
-        id: errorBar
-        objectName: "kugou-search-error"
-        visible: controller.hasSearched && !controller.showHints && controller.model.moreFailure.length > 0
-        anchors { left: parent.left; right: parent.right; top: tabBar.bottom; margins: visible ? 12 : 0 }
-        height: visible ? errorLabel.implicitHeight + 16 : 0
-        radius: 8
-        color: "#3A1414"
-        Text {
-            id: errorLabel
-            objectName: "kugou-search-error-text"
-            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 12 }
-            text: controller.model.moreFailure
-            textFormat: Text.PlainText
-            color: "#FF6B6B"
-            font.pixelSize: 13
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-        }
-    }
-
     Item {
         id: body
-        anchors { left: parent.left; right: parent.right; top: errorBar.bottom; bottom: parent.bottom; topMargin: 6 }
+        anchors { left: parent.left; right: parent.right; top: tabBar.bottom; bottom: parent.bottom; topMargin: 6 }
 
         // The landing view: the history.
         Flickable {
@@ -367,26 +344,16 @@ Item {
                     controller.loadMore()
             }
             onDragEnded: if (contentY < originY - 64) controller.refresh()
-            footer: Item {
+            footer: StreamingMoreFooter {
                 width: results.width
-                height: controller.model.loadingMore ? 44 : moreRetry.visible ? moreRetry.height + 8 : 8
-                Button {
-                    id: moreRetry
-                    objectName: "kugou-search-more-retry"
-                    anchors.centerIn: parent
-                    visible: !controller.model.loadingMore && controller.model.moreFailure.length > 0
-                    text: S.retry
-                    flat: true
-                    palette.buttonText: "#E6B07A"
-                    onClicked: controller.retryMore()
-                }
-                KugouSpinner {
-                    objectName: "kugou-search-loading-more"
-                    anchors.centerIn: parent
-                    width: 24; height: 24
-                    visible: controller.model.loadingMore
-                    running: visible
-                }
+                rows: controller.model
+                page: controller.list
+                prefix: "kugou-search"
+                accent: "#E6B07A"
+                textColor: Qt.rgba(1, 1, 1, 0.6)
+                idleHeight: 8
+                loadingHeight: 44
+                loadingComponent: Item { KugouSpinner { anchors.centerIn: parent; width: 24; height: 24; running: visible } }
             }
             delegate: KugouSearchResultTile {
                 width: ListView.view.width
