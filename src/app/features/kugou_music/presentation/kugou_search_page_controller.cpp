@@ -376,7 +376,7 @@ QCoro::Task<Outcome<KugouSearchPageController::PageAnswer>> KugouSearchPageContr
         const auto found = co_await links.home->fetchSearch(kind, keyword, Rules::kPageSize, page, requestId);
         if (!found) co_return found.failure();
         if (kind == Kind::Songs)
-            for (const KugouPlaylistSongDto& s : found->songRecords) out.rows.append(Rules::songRow(s));
+            for (const KugouPlaylistSongDto& s : found->songRecords) out.rows.append(Rules::songRow(s, true));
         else
             for (const QJsonObject& item : found->items)
                 out.rows.append(kind == Kind::Albums ? Rules::albumRow(item) : Rules::singerRow(item));
