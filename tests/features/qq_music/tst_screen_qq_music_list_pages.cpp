@@ -225,7 +225,7 @@ private slots:
             const QImage drawn = shell.window->grabWindow();
             const qreal ratio = drawn.width() / qreal(shell.window->width());
             const QColor face = drawn.pixelColor(QPointF(box.left() + 6, box.center().y()).toPoint() * ratio);
-            QVERIFY2(!(face.green() > 170 && face.red() < 120 && face.green() - face.blue() > 60),
+            QVERIFY2(!(face.green() - face.red() > 80 && face.green() - face.blue() > 40),
                      qPrintable(QStringLiteral("Play All drawn %1 while held back").arg(face.name())));
         }
         QVERIFY(!shell.shot("qq_list_failed_" + suffix).isEmpty());
