@@ -11,6 +11,7 @@
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "qml_item_search.h"
 #include "quick_items.h"
+#include "streaming_more_footer_check.h"
 #include <QQuickItem>
 #include <QtTest>
 
@@ -144,10 +145,9 @@ private slots:
         QVERIFY(s.scrollToEnd(k.listName));
         QVERIFY(s.waitAtRest(u"am-collection-more-retry"_qs));
         QVERIFY(!s.shot("apple_music_list_more_failed_" + suffix).isEmpty());
-        for (const QString& piece : {u"am-collection-more-error"_qs, u"am-collection-more-retry"_qs}) {
-            const QString cut = QuickItems::notWholeInWindow(s.window, s.item(piece));
-            QVERIFY2(cut.isEmpty(), qPrintable(cut));
-        }
+        // The kit's words for the lost connection over its Retry, as every service's list ends.
+        const QString footer = StreamingMoreFooterCheck::fault(s.window, u"am-collection"_qs, offline, locale);
+        QVERIFY2(footer.isEmpty(), qPrintable(footer));
         nextFails = false;
         const QStringList before = s.offsets(k.path, "25");
         QVERIFY(s.scrollToEnd(k.listName));  // the footer grew by its Retry: the user scrolls to it

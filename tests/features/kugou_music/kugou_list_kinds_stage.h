@@ -1,5 +1,6 @@
 #pragma once
 #include "kugou_list_pages_stage.h"
+#include "streaming_more_footer_check.h"
 #include "core/async/detached_task.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/presentation/kugou_mine_list_controller.h"
@@ -35,12 +36,13 @@ struct KugouListKind {
     // The page's pull without a gesture (a page drawn with no pull runs what one would); empty: a pull on the list.
     QByteArray reloadCall;
 
+    // The start of the names of the list's footer (the kit's one footer of a failed next page).
+    QString footer() const { return search ? prefix : prefix + u"-list"_qs; }
     // The object name of the page's part `name` ("list-retry", "row-preparing").
     QString part(const QString& name) const {
         static const QHash<QString, QString> searchNames{
             {u"list"_qs, u"kugou-search-results"_qs},        {u"list-retry"_qs, u"kugou-search-retry"_qs},
-            {u"list-status"_qs, u"kugou-search-failed-text"_qs}, {u"list-more-retry"_qs, u"kugou-search-more-retry"_qs},
-            {u"list-more-status"_qs, u"kugou-search-error-text"_qs}};
+            {u"list-status"_qs, u"kugou-search-failed-text"_qs}, {u"list-more-retry"_qs, u"kugou-search-more-retry"_qs}};
         return search ? searchNames.value(name, prefix + u'-' + name) : prefix + u'-' + name;
     }
 
@@ -175,15 +177,12 @@ struct KugouListKinds {
         QCOMPARE(model->rowCount(), kind.pageSize);
         QVERIFY(model->state()->loaded());
         QTRY_VERIFY(s.item(part("list-more-retry")) && s.item(part("list-more-retry"))->isVisible());
-        QCOMPARE(s.item(part("list-more-status"))->property("text").toString(), refused);
         s.scrollToEnd(part("list"));
         QVERIFY(s.waitAtRest(part("list-more-retry")));
         QVERIFY(!s.shot("kugou_list_more_failed_" + suffix).isEmpty());
-        // The footer's words and Retry stand whole in the window.
-        for (const QString& piece : {part("list-more-status"), part("list-more-retry")}) {
-            const QString cut = QuickItems::notWholeInWindow(s.window, s.item(piece));
-            QVERIFY2(cut.isEmpty(), qPrintable(cut));
-        }
+        // The footer says why in the kit's words over its Retry, both whole in the window.
+        const QString footer = StreamingMoreFooterCheck::fault(s.window, kind.footer(), refused, locale);
+        QVERIFY2(footer.isEmpty(), qPrintable(footer));
         const int before = s.platform.count(kind.path);
         s.platform.queue(kind.path, FakeKugouPlatform::success(kind.answer(kind.pageSize + 1, 2, kind.pageSize + 2)));
         QVERIFY(s.click(part("list-more-retry")));

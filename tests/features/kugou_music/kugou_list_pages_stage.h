@@ -8,6 +8,7 @@
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "row_reading.h"
+#include "streaming_more_footer_check.h"
 #include <QSignalSpy>
 
 // Kugou's album and own-playlist pages over the kit's list page, as a
@@ -111,15 +112,12 @@ struct ListPages {
         QCOMPARE(list->model()->rowCount(), page.firstPage);
         QVERIFY(list->model()->state()->loaded());
         QTRY_VERIFY(shownIn(s, "kugou-collection-more-retry"));
-        QCOMPARE(s.item("kugou-collection-more-status")->property("text").toString(), unavailable);
         s.scrollToEnd();
         QVERIFY(s.waitAtRest("kugou-collection-more-retry"));
         QVERIFY(!s.shot("kugou_list_more_failed_" + suffix).isEmpty());
-        // The footer's words and Retry stand whole in the window.
-        for (const QString& piece : {u"kugou-collection-more-status"_qs, u"kugou-collection-more-retry"_qs}) {
-            const QString cut = QuickItems::notWholeInWindow(s.window, s.item(piece));
-            QVERIFY2(cut.isEmpty(), qPrintable(cut));
-        }
+        // The footer says why in the kit's words over its Retry, both whole in the window.
+        const QString footer = StreamingMoreFooterCheck::fault(s.window, u"kugou-collection"_qs, unavailable, locale);
+        QVERIFY2(footer.isEmpty(), qPrintable(footer));
         QVERIFY(s.click("kugou-collection-more-retry"));
         QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), page.whole, 20'000);
         QVERIFY(list->model()->moreFailure().isEmpty());

@@ -3,6 +3,7 @@
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
+#include "streaming_more_footer_check.h"
 #include <QTest>
 
 using namespace kugou_section_screen;
@@ -84,10 +85,11 @@ private slots:
         QCOMPARE(grid->rows()->rowCount(), 20);
         QVERIFY(grid->state()->loaded());
         QTRY_VERIFY(s.item("kugou-curated-more-retry") && s.item("kugou-curated-more-retry")->isVisible());
-        QCOMPARE(s.item("kugou-curated-more-status")->property("text").toString(), unavailable);
         toEnd();
         QVERIFY(s.waitAtRest("kugou-curated-more-retry"));
         QVERIFY(!s.shot("kugou_curated_more_failed_" + suffix).isEmpty());
+        const QString footer = StreamingMoreFooterCheck::fault(s.window, u"kugou-curated"_qs, unavailable, locale);
+        QVERIFY2(footer.isEmpty(), qPrintable(footer));
         asked = s.platform.count(path);
         s.platform.queue(path, page(2, 2, 22));
         QVERIFY(s.click("kugou-curated-more-retry"));

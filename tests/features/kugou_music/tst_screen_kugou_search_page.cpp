@@ -1,4 +1,6 @@
 #include "kugou_search_page_stage.h"
+#include "fake_cover_reply.h"
+#include "quick_items.h"
 #include "page_route.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
@@ -82,6 +84,69 @@ private slots:
         QVERIFY(s.waitFor("kugou-search-history-empty"));
         QVERIFY(!s.screen.app().preferenceStore().contains(KugouSearchPageRules::kHistoryKey));
         QCOMPARE(s.platform.faults, QStringList());
+    }
+
+    // Every result row draws its cover, the composite tab's rows past the third and each row of
+    // the songs tab alike: its picture once it came, else the cover drawn from its name, never an
+    // empty square while a web picture stays away; a songs-tab row names its singer alone.
+    void everyRowDrawsItsCover_data() { QmlScreenStage::addDesktopSizes(); }
+    void everyRowDrawsItsCover() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SearchPageStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        // Odd songs name a picture the app bundles; even ones a web picture that never answers.
+        s.platform.tls.setRoute("GET", "/cover.jpg", FakeReply::hang());
+        const auto withCovers = [&](QJsonArray songs) {
+            for (qsizetype i = 0; i < songs.size(); ++i) {
+                QJsonObject song = songs.at(i).toObject();
+                song.insert("album_img", i % 2 ? QStringLiteral("assets/images/svg/icon_player_source_kugou_hifi.svg")
+                                               : QStringLiteral("https://%1/cover.jpg").arg(s.platform.host()));
+                songs[i] = song;
+            }
+            return songs;
+        };
+        s.platform.answerData("/search/composite", QJsonObject{{"songs", withCovers(searchPageSongs(1, 7))}});
+        s.platform.answerData("/search/singer", QJsonObject{{"singers", QJsonArray{}}});
+        s.platform.answerBy("/search/song", [&](const QJsonObject&) {
+            return P::success(QJsonObject{{"songs", withCovers(searchPageSongs(1, 8))}, {"total", 8}});
+        });
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openSearch());
+        QVERIFY(s.click("kugou-search-field"));
+        QVERIFY(s.typeText("kugou-search-field", "blue"));
+        QVERIFY(s.click("kugou-search-submit"));
+        QVERIFY(s.rowsShown("kugou-search-row-4"));
+        // Each song row shown draws a cover: a bundled picture ready, a web one drawn or the name's art.
+        const auto coverFault = [&](int rows) {
+            QStringList faults;
+            for (int i = 0; i < rows; ++i) {
+                QQuickItem* row = s.item(QStringLiteral("kugou-search-row-%1").arg(i));
+                QQuickItem* picture = row ? QuickItems::findAny(row, u"kugou-cover-picture"_qs) : nullptr;
+                if (!picture) {
+                    faults << QStringLiteral("row %1: no cover").arg(i);
+                    continue;
+                }
+                const bool ready = picture->isVisible() && picture->property("status").toInt() == 1;  // Image.Ready
+                if (i % 2) {
+                    if (picture->property("source").toString().isEmpty() || !ready)
+                        faults << QStringLiteral("row %1: its picture not drawn (%2)").arg(i).arg(picture->property("status").toInt());
+                } else if (!ready && !QuickItems::findVisible(row, u"kugou-generated-label"_qs)) {
+                    faults << QStringLiteral("row %1: an empty square").arg(i);
+                }
+            }
+            return faults.join(u"; ");
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(coverFault(5).isEmpty(), qPrintable(coverFault(5)), 20'000);
+        QVERIFY(!s.shot("kugou_search_composite_covers_" + suffix).isEmpty());
+
+        QVERIFY(s.waitAtRest("kugou-search-tab-1") && s.click("kugou-search-tab-1"));
+        KugouSearchPageController* page = s.controller();
+        QTRY_COMPARE_WITH_TIMEOUT(page->model()->rowCount(), 8, 15'000);
+        QVERIFY(s.rowsShown("kugou-search-row-5"));
+        QTRY_VERIFY2_WITH_TIMEOUT(coverFault(6).isEmpty(), qPrintable(coverFault(6)), 20'000);
+        QCOMPARE(s.item("kugou-search-row-0-subtitle")->property("text").toString(), QStringLiteral("Blue Singer"));
+        QVERIFY(!s.shot("kugou_search_songs_covers_" + suffix).isEmpty());
     }
 
     // The field has the keys from the moment the page is current, while it still slides in:

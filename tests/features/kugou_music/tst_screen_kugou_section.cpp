@@ -4,6 +4,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "quick_items.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include <QFont>
 #include <QTest>
 
 using namespace kugou_section_screen;
@@ -36,6 +37,17 @@ private slots:
         QVERIFY(s.waitFor("kugou-hot-album-0"));
         QTRY_COMPARE_WITH_TIMEOUT(s.events(), QStringList{"Page_Exposure:RecomTab"}, 10'000);
         QVERIFY(s.waitFor("kugou-free-songs-card"));
+        // The bar's mark is the service's own picture, drawn, beside its name in a readable size.
+        QQuickItem* logo = s.item("kugou-page-logo-picture");
+        QVERIFY(logo);
+        QCOMPARE(logo->property("source").toUrl(), QUrl("qrc:/Vessany/assets/images/svg/icon_player_source_kugou_hifi.svg"));
+        QTRY_COMPARE(logo->property("status").toInt(), 1);  // Image.Ready
+        QQuickItem* name = nullptr;
+        for (QQuickItem* child : s.item("kugou-page-logo")->childItems())
+            if (child->property("text").toString() == u"RODAZ OvAv") name = child;
+        QVERIFY(name && name->isVisible());
+        QVERIFY2(name->property("font").value<QFont>().pixelSize() >= 16,
+                 qPrintable(QString::number(name->property("font").value<QFont>().pixelSize())));
         QVERIFY(!s.shot("kugou_section_recommend_" + suffix).isEmpty());
 
         const int statusReads = s.player.requestCount("/kugou/music/auth/status");

@@ -5,6 +5,7 @@
 #include "fake_netease_catalogue.h"
 #include "fake_search_routes.h"
 #include "netease_screen_stage.h"
+#include "streaming_more_footer_check.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
@@ -260,15 +261,13 @@ struct ListPages {
             const QString moreRetry = kind.prefix + u"-more-retry"_qs;
             QMetaObject::invokeMethod(view, "positionViewAtEnd");
             QTRY_VERIFY_WITH_TIMEOUT(s.shows(moreRetry), 10'000);
-            QCOMPARE(s.text(kind.prefix + u"-more-message"_qs), list->rows()->moreFailure());
             const int moreAsked = s.openApi.requestCount(kind.morePath);
             QVERIFY(s.waitAtRest(moreRetry));
             QVERIFY(!s.shot(u"netease_list_more_failed_"_qs + suffix).isEmpty());
-            // The footer's words and its Retry stand whole in the window, the Retry clear of the volume button.
-            for (const QString& piece : {kind.prefix + u"-more-message"_qs, moreRetry}) {
-                const QString cut = QuickItems::notWholeInWindow(s.window, s.item(piece));
-                QVERIFY2(cut.isEmpty(), qPrintable(cut));
-            }
+            // The footer says why in the kit's words over its Retry, both whole in the window, the Retry
+            // clear of the volume button.
+            const QString footer = StreamingMoreFooterCheck::fault(s.window, kind.prefix, list->rows()->moreFailure(), locale);
+            QVERIFY2(footer.isEmpty(), qPrintable(footer));
             const QString covered = QuickItems::notClearOf(s.window, s.item(moreRetry), QuickItems::volumeButtonAtRest(s.window));
             QVERIFY2(covered.isEmpty(), qPrintable(covered));
             QVERIFY(s.click(moreRetry));

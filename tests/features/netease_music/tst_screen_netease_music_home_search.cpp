@@ -78,6 +78,8 @@ private slots:
                                  20'000);
         QVERIFY(s.leaveAtRest(u"netease-detail-back"_qs, u"netease-album-page"_qs));
         QTRY_VERIFY(s.settled(u"netease-search-page"_qs));
+        const qreal allY = list->property("contentY").toReal();
+        QVERIFY2(allY > 0, qPrintable(QString::number(allY)));
 
         // 19 singers: one page only.
         QVERIFY(s.waitClick(u"netease-search-tab-2"_qs));
@@ -85,9 +87,28 @@ private slots:
         QCOMPARE(s.openApi.bizContents(kSearchArtists).last().value(u"limit"_qs).toInt(), 20);
         QVERIFY(!controller->property("canLoadMore").toBool());
 
+        // Each tab keeps its own place: the singers scrolled to their end, the all tab and back.
+        const auto shownList = [&] { return s.item(u"netease-search-list"_qs); };
+        QTRY_VERIFY(shownList() && shownList() != list && s.item(u"netease-search-row-0"_qs));
+        QMetaObject::invokeMethod(shownList(), "positionViewAtEnd");
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const qreal singersY = shownList()->property("contentY").toReal();
+        QVERIFY2(singersY > 0, qPrintable(QString::number(singersY)));
+        QVERIFY(s.waitClick(u"netease-search-tab-0"_qs));
+        QTRY_COMPARE(search->currentTab(), int(NetEaseSearchPageRules::All));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(shownList()->property("contentY").toReal(), allY);
+        QVERIFY(s.item(u"netease-search-row-13"_qs));
+        QVERIFY(!s.shot(u"netease_search_all_kept_"_qs + suffix).isEmpty());
+        QVERIFY(s.waitClick(u"netease-search-tab-2"_qs));
+        QTRY_COMPARE(search->currentTab(), 2);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(shownList()->property("contentY").toReal(), singersY);
+
         // 20 songs: the end of the list asks the next page; a failed one is retried at the same offset.
         QVERIFY(s.waitClick(u"netease-search-tab-1"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(controller->property("canLoadMore").toBool(), 10'000);
+        list = shownList();
         s.openApi.queueReply("GET", kSearchSongs, FakeReply::withStatus(500, R"({"code":500})"));
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-search-more-retry"_qs) && s.item(u"netease-search-more-retry"_qs)->isVisible(), 10'000);

@@ -4,12 +4,15 @@
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/toast_utils.h"
+#include "streaming_more_footer_check.h"
 #include "quick_items.h"
 #include "toasts_seen.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QImage>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <algorithm>
@@ -49,7 +52,7 @@ ListPageKind listPageKind(const QString& kind) {
         return {u"QqMusicArtistDetailPage"_qs, u"qq-artist-detail-page"_qs,
                 {{"artist", QVariantMap{{"id", "500"}, {"name", "Singer"}, {"mid", "smid500"}}}, {"initiallyFollowed", false}},
                 u"/qq/music/detail/artist"_qs, u"page"_qs, u"1"_qs, u"qq-artist-song-"_qs, u"qq-artist-list"_qs,
-                u"qq-artist-footer-retry"_qs, u"songs"_qs, 20, 25};
+                u"qq-artist-more-retry"_qs, u"songs"_qs, 20, 25};
     if (kind == u"new songs")
         return {u"QqMusicNewContentPage"_qs, u"qq-new-content-page"_qs, {{"contentType", "songs"}},
                 u"/qq/music/browse/new-songs"_qs, u"tag"_qs, {}, u"qq-new-song-"_qs, u"qq-new-content-list"_qs,
@@ -57,18 +60,27 @@ ListPageKind listPageKind(const QString& kind) {
     if (kind == u"liked")
         return {u"QqMusicSongCollectionPage"_qs, u"qq-library-page-liked"_qs, {{"kind", "liked"}},
                 u"/qq/music/mine/liked/songs"_qs, u"cursor"_qs, u"c5"_qs, u"qq-library-song-"_qs, u"qq-library-rows"_qs,
-                u"qq-library-footer-retry"_qs, u"rows"_qs, 5, 10, u"qq-error-retry"_qs, u"qq-error-text"_qs, {}};
+                u"qq-library-more-retry"_qs, u"rows"_qs, 5, 10, u"qq-error-retry"_qs, u"qq-error-text"_qs, {}};
     const auto detail = [&kind](QJsonObject item, const QString& paging, const QString& second) {
         return ListPageKind{u"QqMusicContentDetailPage"_qs, u"qq-content-detail-page"_qs,
                             {{"item", item.toVariantMap()}, {"detailKind", kind}, {"initiallyCollected", false}},
                             u"/qq/music/detail/"_qs + kind, paging, second, u"qq-detail-row-"_qs, u"qq-detail-list"_qs,
-                            u"qq-detail-footer-retry"_qs, u"model"_qs, 5, 10};
+                            u"qq-detail-more-retry"_qs, u"model"_qs, 5, 10};
     };
     if (kind == u"album")
         return detail({{"resourceType", "album"}, {"id", "7"}, {"albumId", "7"}, {"albumMid", "amid7"}, {"title", "Album"}},
                       u"page"_qs, u"1"_qs);
     if (kind == u"rank") return detail({{"resourceType", "rank"}, {"id", "26"}, {"title", "Rank"}}, u"page"_qs, u"1"_qs);
     return detail({{"resourceType", "playlist"}, {"id", "p1"}, {"folderId", "9001"}, {"title", "List"}}, u"cursor"_qs, u"c1"_qs);
+}
+
+// The start of the names of the list's footer ("qq-detail" of "qq-detail-more-retry").
+QString footerOf(const ListPageKind& page) { return page.footer.chopped(QStringLiteral("-more-retry").size()); }
+
+// The kit's words for the list's failed next page.
+QString moreFailureOf(QObject* controller, const ListPageKind& page) {
+    auto* rows = controller->property(page.model.toLatin1().constData()).value<StreamingRowModel*>();
+    return rows ? rows->moreFailure() : QString();
 }
 
 QString retryText(const ConnectedShellStage& shell, const ListPageKind& page) {
@@ -212,7 +224,17 @@ private slots:
         QVERIFY2(offered.endsWith(retryWord), qPrintable(offered));
         QVERIFY(!shell.item(page.row + u'0'));
         QVERIFY(QuickItems::waitAtRest(shell.window));
-        if (!page.playAll.isEmpty()) QVERIFY(!shell.item(page.playAll)->isEnabled());
+        if (!page.playAll.isEmpty()) {
+            QQuickItem* playAll = shell.item(page.playAll);
+            QVERIFY(!playAll->isEnabled());
+            // Held back it looks it: its face is not the live green on the page's green header.
+            const QRectF box = playAll->mapRectToScene(playAll->boundingRect());
+            const QImage drawn = shell.window->grabWindow();
+            const qreal ratio = drawn.width() / qreal(shell.window->width());
+            const QColor face = drawn.pixelColor(QPointF(box.left() + 6, box.center().y()).toPoint() * ratio);
+            QVERIFY2(!(face.green() - face.red() > 80 && face.green() - face.blue() > 40),
+                     qPrintable(QStringLiteral("Play All drawn %1 while held back").arg(face.name())));
+        }
         QVERIFY(!shell.shot("qq_list_failed_" + suffix).isEmpty());
         // The singer page's tabs start at the leading edge, its songs first: the right one in Arabic.
         if (kind == u"singer") {
@@ -259,8 +281,8 @@ private slots:
         QVERIFY(shell.waitAtRest(page.footer));
         QVERIFY(!shell.shot("qq_list_more_failed_" + suffix).isEmpty());
         {
-            // The footer's Retry stands whole in the window.
-            const QString cut = QuickItems::notWholeInWindow(shell.window, shell.item(page.footer));
+            // The footer says why in the kit's words over its Retry, both whole in the window.
+            const QString cut = StreamingMoreFooterCheck::fault(shell.window, footerOf(page), moreFailureOf(controller, page), locale);
             QVERIFY2(cut.isEmpty(), qPrintable(cut));
         }
         s.qq.holdDetailNextPages = false;
@@ -547,7 +569,7 @@ private slots:
         QVERIFY2(startAt(s, size, locale), qPrintable(s.shell.screen.errorString()));
         ConnectedShellStage& shell = s.shell;
         const ListPageKind page{{}, {}, {}, u"/qq/music/search/songs"_qs, u"page"_qs, u"1"_qs, u"qq-search-row-"_qs,
-                                u"qq-search-list"_qs, u"qq-search-footer-retry"_qs, u"model"_qs, 20, 30};
+                                u"qq-search-list"_qs, u"qq-search-more-retry"_qs, u"model"_qs, 20, 30};
 
         // The search fails: its state in the kit's words with its Retry, no tabs.
         s.qq.searchDown = true;
@@ -592,8 +614,8 @@ private slots:
         QCOMPARE(shell.player.requestCount(page.path), failed);
         QVERIFY(!shell.shot("qq_list_more_failed_" + suffix).isEmpty());
         {
-            // The footer's Retry stands whole in the window.
-            const QString cut = QuickItems::notWholeInWindow(shell.window, shell.item(page.footer));
+            // The footer says why in the kit's words over its Retry, as every service's list does.
+            const QString cut = StreamingMoreFooterCheck::fault(shell.window, footerOf(page), moreFailureOf(controller, page), locale);
             QVERIFY2(cut.isEmpty(), qPrintable(cut));
         }
         s.qq.failingSearchPages = {};

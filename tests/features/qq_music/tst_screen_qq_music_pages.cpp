@@ -368,7 +368,7 @@ private slots:
         QVERIFY(s.waitFor("qq-search-row-0"));
         const int asked = s.player.requestCount("/qq/music/search/songs");
         QVERIFY(s.scrollToEnd("qq-search-list"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-search-footer-retry") && s.item("qq-search-footer-retry")->isVisible(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-search-more-retry") && s.item("qq-search-more-retry")->isVisible(), 10'000);
         QCOMPARE(s.player.requests("/qq/music/search/songs").last().queryValue("page"), QString("1"));
         const int failed = s.player.requestCount("/qq/music/search/songs");
         QVERIFY(failed > asked);
@@ -376,13 +376,13 @@ private slots:
         QVERIFY(s.pressAtRest("qq-search-tab-0"));
         QVERIFY(s.pressAtRest("qq-search-tab-1"));
         QVERIFY(s.waitFor("qq-search-row-0"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-search-footer-retry") && s.item("qq-search-footer-retry")->isVisible(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("qq-search-more-retry") && s.item("qq-search-more-retry")->isVisible(), 10'000);
         QVERIFY(s.scrollToEnd("qq-search-list"));
-        QVERIFY(s.waitAtRest("qq-search-footer-retry"));
+        QVERIFY(s.waitAtRest("qq-search-more-retry"));
         QCOMPARE(s.player.requestCount("/qq/music/search/songs"), failed);
         s.qq.failingSearchPages = {};
         QVERIFY(s.scrollToEnd("qq-search-list"));
-        QVERIFY(s.pressAtRest("qq-search-footer-retry"));
+        QVERIFY(s.pressAtRest("qq-search-more-retry"));
         QObject* search = s.controllerOf("qq-search-page");
         QTRY_COMPARE_WITH_TIMEOUT(search->property("model").value<QObject*>()->property("count").toInt(), 30, 10'000);
         QCOMPARE(s.player.requests("/qq/music/search/songs").last().queryValue("page"), QString("1"));

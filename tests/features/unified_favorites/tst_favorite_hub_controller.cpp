@@ -302,16 +302,16 @@ private slots:
         QCOMPARE(coordinator.stateFor(album), FavoritePlaybackState::idle);
     }
 
-    // The song pages across the room: whole pages widened to fill it with the next one's
-    // cover, never a page cut through, never an empty stretch past the last page.
+    // The song pages across the room: whole pages widened to fill it, never a column cut by the
+    // window's edge, never an empty stretch past the last page.
     void songPageWidthIn_data() {
         QTest::addColumn<qreal>("available");
         QTest::addColumn<qreal>("page");
         QTest::addColumn<qreal>("expected");
-        QTest::newRow("wide: four pages and a cover") << 1424.0 << 286.0 << (1424.0 - 44 - 4 * 12) / 4;
-        QTest::newRow("narrowest window: two and a cover") << 704.0 << 286.0 << (704.0 - 44 - 2 * 12) / 2;
-        QTest::newRow("phone: one and a cover") << 404.0 << 284.0 << 404.0 - 44 - 12;
-        QTest::newRow("no room for a cover: two share it") << 600.0 << 286.0 << (600.0 - 12) / 2;
+        QTest::newRow("wide: four pages") << 1424.0 << 286.0 << (1424.0 - 3 * 12) / 4;
+        QTest::newRow("narrowest window: two") << 704.0 << 286.0 << (704.0 - 12) / 2;
+        QTest::newRow("phone: one") << 404.0 << 284.0 << 404.0;
+        QTest::newRow("two and some room") << 600.0 << 286.0 << (600.0 - 12) / 2;
         QTest::newRow("exactly two pages") << 584.0 << 286.0 << 286.0;
         QTest::newRow("a page wider than the room") << 200.0 << 286.0 << 200.0;
     }
@@ -319,9 +319,12 @@ private slots:
         QFETCH(qreal, available);
         QFETCH(qreal, page);
         QFETCH(qreal, expected);
-        const qreal width = UnifiedFavoritesController::songPageWidthIn(available, page, 44);
+        const qreal width = UnifiedFavoritesController::songPageWidthIn(available, page);
         QCOMPARE(width, expected);
         QVERIFY(width >= std::min(page, available));
+        // The pages end at the room's end: the next one starts past it.
+        const int pages = int(std::round((available + 12) / (width + 12)));
+        QCOMPARE(pages * width + (pages - 1) * 12, available);
     }
 
     // The page's rules: song pages, their width, pictures it may load, the region.

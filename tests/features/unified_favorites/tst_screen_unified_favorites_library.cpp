@@ -42,10 +42,10 @@ private slots:
         QCOMPARE(s.player.requests("/music/collect_lbums").first().queryValue("type"), QString("1"));
         QQuickItem* pages = s.item("favorites-song-pages-local_songs");
         QCOMPARE(pages->property("count").toInt(), 3);
-        // The pages and the next one's cover fill the lane.
+        // The pages fill the lane.
         const qreal lane = pages->width();
         QCOMPARE(s.item("favorites-song-page-0")->width(),
-                 UnifiedFavoritesController::songPageWidthIn(lane, UnifiedFavoritesController::songPageWidth(size.width()), 44));
+                 UnifiedFavoritesController::songPageWidthIn(lane, UnifiedFavoritesController::songPageWidth(size.width())));
         QVERIFY(!s.shot("favorites_local_" + suffix).isEmpty());
 
         // An empty playlist says so; another opens its songs.
@@ -69,8 +69,8 @@ private slots:
         QCOMPARE(s.commands("play_music_all").size(), 1);
     }
 
-    // Favourite songs in more pages than the window holds: at the window's edge every page
-    // stands whole, or shows its covers alone, so no song's texts or more button stand cut.
+    // Favourite songs in more pages than the window holds: every column drawn stands whole in the
+    // window, none cut by its edge (the next page lies wholly beyond it).
     void songPagesEndWholeAtTheEdge_data() { QmlScreenStage::addDesktopLanguageSizes(); }
     void songPagesEndWholeAtTheEdge() {
         QFETCH(QString, language);
@@ -113,11 +113,7 @@ private slots:
                 ++whole;
                 continue;
             }
-            for (const char* part : {"favorites-song-title", "favorites-song-more"}) {
-                QQuickItem* p = QuickItems::findVisible(tile, part);
-                const QRectF partBox = p ? p->mapRectToScene(p->boundingRect()) : QRectF();
-                QVERIFY2(!partBox.intersects(shown), qPrintable(tile->objectName() + " stands cut through its " + part));
-            }
+            QFAIL(qPrintable(tile->objectName() + " stands cut by the window's edge"));
         }
         QVERIFY(whole >= 6);
         QVERIFY(!s.shot("favorites_local_many_songs_" + suffix).isEmpty());
@@ -127,6 +123,34 @@ private slots:
             s.useLanguage("en");
             QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
         }
+    }
+
+    // Fewer favourite songs than a page holds: the strip is as tall as its rows, and the next
+    // section starts right under the last song (no empty rows of a three-song page).
+    void songSectionHeightFollowsItsRows_data() {
+        QTest::addColumn<int>("songs");
+        QTest::newRow("one song") << 1;
+        QTest::newRow("two songs") << 2;
+        QTest::newRow("a full page") << 3;
+    }
+    void songSectionHeightFollowsItsRows() {
+        QFETCH(int, songs);
+        Stage& s = *m_stage;
+        s.favorites.songs = songs;
+        QVERIFY(s.home(QSize(1440, 900)));
+        QVERIFY(s.openHub());
+        const QString last = QStringLiteral("favorites-song-local_songs-%1").arg(songs - 1);
+        QVERIFY(s.waitFor(last));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* pages = s.item("favorites-song-pages-local_songs");
+        QVERIFY(pages);
+        // 54 a row, 6 between rows.
+        QCOMPARE(pages->height(), songs * 54.0 + (songs - 1) * 6.0);
+        QQuickItem* tile = s.item(last);
+        const qreal tileBottom = tile->mapToScene(QPointF(0, tile->height())).y();
+        QCOMPARE(pages->mapToScene(QPointF(0, pages->height())).y(), tileBottom);
+        QVERIFY(!s.shot(QStringLiteral("favorites_local_%1_songs_1440x900").arg(songs)).isEmpty());
+        s.favorites.songs = 7;
     }
 
     // The album cards and song tiles show their record's cover from the player;

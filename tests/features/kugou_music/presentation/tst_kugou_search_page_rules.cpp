@@ -104,6 +104,9 @@ private slots:
         const StreamingRow song = KgSearchRules::songRow(blank);
         QCOMPARE(song.title, QStringLiteral("-"));
         QCOMPARE(song.subtitle, QStringLiteral("歌曲 · 未知歌手"));
+        // In the songs tab the row names its singer alone.
+        QCOMPARE(KgSearchRules::songRow(searchSong("s1", "Blue"), true).subtitle, QStringLiteral("Singer"));
+        QCOMPARE(recordOf(KgSearchRules::songRow(blank, true)).subtitleParts, QStringList{QStringLiteral("未知歌手")});
         // No id: none to play or mark by; the usage events name it by its kind and title.
         QCOMPARE(song.id, QString());
         QVERIFY(KgSearchRules::hitId(song).startsWith(QStringLiteral("song_")));

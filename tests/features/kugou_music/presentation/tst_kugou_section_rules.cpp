@@ -6,6 +6,7 @@
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/widgets/artwork_image_provider.h"
 #include "presentation/l10n/ui_text_context.h"
 #include <QSignalSpy>
 #include <QtTest>
@@ -163,6 +164,11 @@ private slots:
         QTest::newRow("capital scheme") << "HTTPS://img.example/b.jpg" << "";
         QTest::newRow("bundled") << "assets/images/svg/kugou_quality_dsd.svg" << "qrc:/Vessany/assets/images/svg/kugou_quality_dsd.svg";
         QTest::newRow("device path") << "/music/cover.jpg" << "";
+        // What the hub itself makes of its entries' pictures: its bundled picture, the player's cover route.
+        QTest::newRow("bundled by the hub") << "qrc:/Vessany/assets/images/svg/kugou_quality_dsd.svg"
+                                            << "qrc:/Vessany/assets/images/svg/kugou_quality_dsd.svg";
+        QTest::newRow("player's cover by the hub") << "http://192.168.1.20:5000/music/cover?path=%2Fa.jpg"
+                                                   << "http://192.168.1.20:5000/music/cover?path=%2Fa.jpg";
         QTest::newRow("none") << "" << "";
     }
     void hubCardCover() {
@@ -174,6 +180,22 @@ private slots:
         QCOMPARE(QColor(look.value("startColor").toString()).rgba(), start);
         QCOMPARE(QColor(look.value("endColor").toString()).rgba(), end);
         QCOMPARE(QColor(look.value("textColor").toString()).rgba(), 0xFFF7F2EBu);
+    }
+
+    // A cover's web picture comes through the app's one picture loader; a bundled one as it is.
+    void pictureSource_data() {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("web") << "https://img.example/a.jpg" << ArtworkImageProvider::imageSource("https://img.example/a.jpg");
+        QTest::newRow("bundled") << "qrc:/Vessany/assets/images/svg/kugou_quality_dsd.svg"
+                                 << "qrc:/Vessany/assets/images/svg/kugou_quality_dsd.svg";
+        QTest::newRow("none") << "" << "";
+    }
+    void pictureSource() {
+        QFETCH(QString, image);
+        QFETCH(QString, source);
+        QCOMPARE(KugouScreenRules::pictureSource(image), source);
+        QVERIFY(source.isEmpty() || !source.startsWith(u"http"));
     }
 
     // Two columns on a phone; a wide tab adds columns so no card grows past a phone's size.

@@ -262,6 +262,72 @@ private slots:
         QVERIFY(!ScreenCapture::save(window, "search_results_qq_after_wait_" + suffix).isEmpty());
     }
 
+    // A Kugou hit tapped where the user scrolled to: its mark comes, and the list stays where it
+    // stood (the tapped row in sight), not back at the library's group at the top.
+    void aTapKeepsTheResultsWhereTheyStand_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void aTapKeepsTheResultsWhereTheyStand() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakeClock fakeClock;
+        AppClock clock(fakeClock);
+        StreamingSearchFakes fakes(fakeClock);
+        // Enough hits above the Kugou lane that it lies below the first screen.
+        fakes.device.songCount = 12;
+        KugouSearchService::Page kugouPage;
+        for (const QString& id : {"k1", "k2", "k3", "k4"}) kugouPage.songs.append(FakeSearch::streamingTrack(id));
+        kugouPage.rawCount = kugouPage.total = int(kugouPage.songs.size());
+        fakes.streaming.kugou.answers = {Outcome<KugouSearchService::Page>::success(kugouPage)};
+        fakes.useHandOvers();
+        HandOverServices services;
+
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        stage.app().localeProvider().setLanguageTag(language);
+        QQuickWindow* window = nullptr;
+        QQuickItem* page = showResultsPage(stage, size, &window,
+                                           language == u"ar" ? QmlScreenStage::mirroringShellWindow(0)
+                                                             : QmlScreenStage::kShellWindow);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QVERIFY(page);
+        auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
+        QVERIFY(controller);
+        controller->close();
+        controller->setClock(&clock);
+        controller->setServices(&services);
+        controller->setSearch(&fakes.search);
+        controller->submit("blue");
+        QVERIFY(QTest::qWaitFor([&] {
+            fakeClock.advance(0);
+            return controller->songsOf(SearchSources::Kugou).size() == 4 && !controller->rowsOf(0, SearchSources::Local).isEmpty();
+        }, 10'000));
+        const QString key = controller->rowsOf(0, SearchSources::Kugou).at(1).value("key").toString();
+        QQuickItem* list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = find(page, "searchResultsList")) && find(page, "searchSongRow_" + key), 10'000);
+        // Scrolled on until the Kugou hit stands in the list's lower half.
+        QQuickItem* row = find(page, "searchSongRow_" + key);
+        const qreal rowInContent = row->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+        list->setProperty("contentY", rowInContent - list->height() / 2);
+        // Where a user's scroll could rest: no further than the list's end.
+        QMetaObject::invokeMethod(list, "returnToBounds");
+        QVERIFY(QuickItems::waitAtRest(window));
+        const qreal scrolled = list->property("contentY").toReal();
+        QVERIFY2(scrolled > 100, qPrintable(QString::number(scrolled)));
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!fakes.handOvers.kugou.calls.isEmpty()) return true;
+            if (QQuickItem* r = find(page, "searchSongRow_" + key)) click(window, r);
+            return QTest::qWaitFor([&] { return !fakes.handOvers.kugou.calls.isEmpty(); }, 3000);
+        }, 15'000));
+        QTRY_VERIFY_WITH_TIMEOUT(find(page, "searchSongRow_" + key)->property("isPreparing").toBool(), 10'000);
+        fakeClock.advance(500);
+        QVERIFY(QuickItems::waitAtRest(window));
+        QCOMPARE(list->property("contentY").toReal(), scrolled);
+        row = find(page, "searchSongRow_" + key);
+        const QRectF inList = row->mapRectToItem(list, row->boundingRect());
+        QVERIFY2(inList.top() >= 0 && inList.bottom() <= list->height(),
+                 qPrintable(QStringLiteral("the tapped row stands at %1..%2 of %3").arg(inList.top()).arg(inList.bottom()).arg(list->height())));
+        QVERIFY(!ScreenCapture::save(window, "search_results_tapped_in_place_" + suffix).isEmpty());
+    }
+
     // The play-next buttons of streaming hits in the real page, over the
     // loopback player: the player is asked to put the hit next and keep its
     // queue; a QQ Music song the service cannot play has its button off.

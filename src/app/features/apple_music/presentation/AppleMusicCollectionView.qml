@@ -127,39 +127,16 @@ Item {
         }
 
         // A later page's load, or its failure with its own Retry; the rows above stay.
-        component MoreFooter: Item {
-            id: footer
+        component MoreFooter: StreamingMoreFooter {
             required property Item view
             required property StreamingListPage listPage
-            readonly property StreamingRowModel pages: listPage ? listPage.rows : null
-            readonly property bool loadingMore: pages !== null && pages.loadingMore
-            readonly property string moreFailure: pages !== null ? pages.moreFailure : ""
-            width: footer.view ? footer.view.width : 0
-            height: loadingMore ? 40 : moreFailure !== "" ? 76 : 0
-            BusyIndicator { anchors.centerIn: parent; width: 28; height: 28; visible: footer.loadingMore; running: visible }
-            Column {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 48, 420)
-                spacing: 4
-                visible: !footer.loadingMore && footer.moreFailure !== ""
-                Text {
-                    objectName: "am-collection-more-error"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    elide: Text.ElideRight
-                    text: footer.moreFailure
-                    textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 0.6)
-                    font.pixelSize: 13
-                }
-                AppleMusicTextButton {
-                    objectName: "am-collection-more-retry"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: ShellServices.uiText("重试", S.localeName)
-                    tint: "#FB213E"
-                    onClicked: footer.listPage.retryMore()
-                }
-            }
+            width: view ? view.width : 0
+            rows: listPage ? listPage.rows : null
+            page: listPage
+            prefix: "am-collection"
+            accent: "#FB213E"
+            textColor: Qt.rgba(1, 1, 1, 0.6)
+            loadingHeight: 40
         }
 
         GridView {
@@ -244,7 +221,7 @@ Item {
         }
 
         ListView {
-            id: rows
+            id: songRows
             objectName: "am-collection-rows"
             anchors.fill: parent
             visible: page.songs && controller.body === "list"
@@ -253,11 +230,11 @@ Item {
             model: page.songs ? controller.model : null
             bottomMargin: 150
             // Rows keep their more button clear of the floating volume button, less their own padding.
-            readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(rows, rows.parent).trailingLane - 6)
-            onContentYChanged: controller.scrolled(page.remainingOf(rows))
-            onContentHeightChanged: controller.scrolled(page.remainingOf(rows))
-            onHeightChanged: controller.scrolled(page.remainingOf(rows))
-            footer: MoreFooter { view: rows; listPage: controller.list }
+            readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(songRows, songRows.parent).trailingLane - 6)
+            onContentYChanged: controller.scrolled(page.remainingOf(songRows))
+            onContentHeightChanged: controller.scrolled(page.remainingOf(songRows))
+            onHeightChanged: controller.scrolled(page.remainingOf(songRows))
+            footer: MoreFooter { view: songRows; listPage: controller.list }
             delegate: Item {
                 id: row
                 required property int index
@@ -267,7 +244,7 @@ Item {
                 required property var record
                 required property string mark
                 objectName: "am-song-row-" + index
-                width: rows.width
+                width: songRows.width
                 height: 70
                 MouseArea {
                     anchors.fill: parent
@@ -316,7 +293,7 @@ Item {
                 ToolButton {
                     id: moreButton
                     objectName: "am-song-more-" + row.index
-                    anchors { right: parent.right; rightMargin: 6 + rows.rowLane; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: 6 + songRows.rowLane; verticalCenter: parent.verticalCenter }
                     width: 40; height: 40
                     contentItem: AppleMusicGlyph { kind: "more"; width: 18; height: 18; tint: "#8E8E93" }
                     onClicked: controller.more(row.index)
@@ -325,7 +302,7 @@ Item {
         }
 
         PullToRefresh {
-            target: page.songs ? rows : grid
+            target: page.songs ? songRows : grid
             visible: page.kind !== "ranking" && (refreshing || progress > 0)
             refreshing: controller.state.loading
             accent: "#FB213E"

@@ -225,33 +225,15 @@ Item {
                 }
             }
         }
-        footer: Item {
+        footer: StreamingMoreFooter {
             width: list.width
-            readonly property bool moreFailed: view.model.moreFailure.length > 0
-            height: view.model.loadingMore ? 40 : moreFailed ? 72 : 0
-            KugouSpinner { anchors.centerIn: parent; width: 24; height: 24; visible: view.model.loadingMore; running: visible }
-            Column {
-                anchors.centerIn: parent
-                width: parent.width - 48
-                spacing: 4
-                visible: parent.moreFailed
-                Text {
-                    objectName: "kugou-collection-more-status"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: view.model.moreFailure
-                    color: Qt.rgba(1, 1, 1, 0.6)
-                    font.pixelSize: 13
-                }
-                Button {
-                    objectName: "kugou-collection-more-retry"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: view.ui("重试")
-                    flat: true
-                    onClicked: view.controller.list.retryMore()
-                }
-            }
+            rows: view.model
+            page: view.controller.list
+            prefix: "kugou-collection"
+            accent: "#E6B07A"
+            textColor: Qt.rgba(1, 1, 1, 0.6)
+            loadingHeight: 40
+            loadingComponent: Item { KugouSpinner { anchors.centerIn: parent; width: 24; height: 24; running: visible } }
         }
         delegate: ItemDelegate {
             id: rowItem

@@ -113,33 +113,15 @@ Item {
         onContentYChanged: {
             if (contentHeight - (contentY + height) <= view.controller.loadMoreDistance) view.controller.loadMore()
         }
-        footer: Item {
+        footer: StreamingMoreFooter {
             width: list.width
-            readonly property bool moreFailed: !!view.model && view.model.moreFailure.length > 0
-            height: !view.model ? 0 : view.model.loadingMore ? 40 : moreFailed ? 72 : 0
-            KugouSpinner { anchors.centerIn: parent; width: 24; height: 24; visible: !!view.model && view.model.loadingMore; running: visible }
-            Column {
-                anchors.centerIn: parent
-                width: parent.width - 48
-                spacing: 4
-                visible: parent.moreFailed
-                Text {
-                    objectName: "kugou-mine-list-more-status"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: view.model ? view.model.moreFailure : ""
-                    color: Qt.rgba(1, 1, 1, 0.6)
-                    font.pixelSize: 13
-                }
-                Button {
-                    objectName: "kugou-mine-list-more-retry"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: view.ui("重试")
-                    flat: true
-                    onClicked: view.controller.list.retryMore()
-                }
-            }
+            rows: view.model || null
+            page: view.controller.list
+            prefix: "kugou-mine-list"
+            accent: "#E6B07A"
+            textColor: Qt.rgba(1, 1, 1, 0.6)
+            loadingHeight: 40
+            loadingComponent: Item { KugouSpinner { anchors.centerIn: parent; width: 24; height: 24; running: visible } }
         }
         delegate: ItemDelegate {
             id: rowItem

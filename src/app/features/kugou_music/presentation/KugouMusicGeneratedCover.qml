@@ -109,7 +109,7 @@ Item {
             id: picture
             objectName: "kugou-cover-picture"
             anchors.fill: parent
-            source: cover.image
+            source: KugouScreenRules.pictureSource(cover.image)
             visible: status === Image.Ready
             fillMode: Image.PreserveAspectCrop
             asynchronous: true

@@ -74,10 +74,27 @@ Item {
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
             onClicked: page.back()
         }
-        KugouLoginLogo {
+        // The section's mark as NetEase's and QQ Music's bars show theirs: the service's picture
+        // (the one Discover and the search draw for it) and its name, readable.
+        Row {
+            objectName: "kugou-page-logo"
             anchors.centerIn: parent
-            width: 120
             height: 24
+            spacing: 6
+            Image {
+                objectName: "kugou-page-logo-picture"
+                width: 24; height: 24
+                source: "qrc:/Vessany/assets/images/svg/icon_player_source_kugou_hifi.svg"
+                sourceSize: Qt.size(48, 48)
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "RODAZ OvAv"
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+            }
         }
         ToolButton {
             objectName: "kugou-page-search"

@@ -139,7 +139,7 @@ Item {
         }
     }
 
-    // A failed pull's or a later page's failure over the rows kept; a failed first page is the body's one state.
+    // A failed pull's words over the rows it kept; a failed next page is the list footer's, a failed first page the body's.
     Rectangle {
         id: errorBar
         objectName: "kugou-search-error"
@@ -367,26 +367,16 @@ Item {
                     controller.loadMore()
             }
             onDragEnded: if (contentY < originY - 64) controller.refresh()
-            footer: Item {
+            footer: StreamingMoreFooter {
                 width: results.width
-                height: controller.model.loadingMore ? 44 : moreRetry.visible ? moreRetry.height + 8 : 8
-                Button {
-                    id: moreRetry
-                    objectName: "kugou-search-more-retry"
-                    anchors.centerIn: parent
-                    visible: !controller.model.loadingMore && controller.model.moreFailure.length > 0
-                    text: S.retry
-                    flat: true
-                    palette.buttonText: "#E6B07A"
-                    onClicked: controller.retryMore()
-                }
-                KugouSpinner {
-                    objectName: "kugou-search-loading-more"
-                    anchors.centerIn: parent
-                    width: 24; height: 24
-                    visible: controller.model.loadingMore
-                    running: visible
-                }
+                rows: controller.model
+                page: controller.list
+                prefix: "kugou-search"
+                accent: "#E6B07A"
+                textColor: Qt.rgba(1, 1, 1, 0.6)
+                idleHeight: 8
+                loadingHeight: 44
+                loadingComponent: Item { KugouSpinner { anchors.centerIn: parent; width: 24; height: 24; running: visible } }
             }
             delegate: KugouSearchResultTile {
                 width: ListView.view.width

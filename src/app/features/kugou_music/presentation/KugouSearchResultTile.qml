@@ -117,6 +117,7 @@ Item {
                         iconHeight: 10
                     }
                     Text {
+                        objectName: "kugou-search-row-" + tile.index + "-subtitle"
                         width: parent.width - (tileQualityIcon.visible ? tileQualityIcon.width + parent.spacing : 0)
                         text: (tile.row.subtitleParts || []).map(part => tile.ui(part)).join(" · ")
                         textFormat: Text.PlainText

@@ -152,36 +152,13 @@ Item {
             }
             FocusRing {}
         }
-        // The next page on its way, or the words of the one that failed with its own "重试".
-        footer: Item {
-            readonly property bool moreFailed: tab.gridPage !== null && tab.gridPage.rows.moreFailure.length > 0
-            readonly property bool loadingMore: tab.gridPage !== null && tab.gridPage.rows.loadingMore
+        // The next page on its way, or the words of the one that failed with its Retry.
+        footer: StreamingMoreFooter {
             width: grid.width
-            height: loadingMore ? 48 : moreFailed ? 72 : 0
-            AccentSpinner { anchors.centerIn: parent; visible: parent.loadingMore; running: visible; width: 28; height: 28; accent: tab.accent }
-            Column {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 48, 420)
-                visible: parent.moreFailed
-                spacing: 4
-                Text {
-                    objectName: "kugou-curated-more-status"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    text: tab.gridPage ? tab.gridPage.rows.moreFailure : ""
-                    color: "#8D8E91"; font.pixelSize: 13
-                }
-                Button {
-                    objectName: "kugou-curated-more-retry"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: tab.ui("重试")
-                    flat: true
-                    palette.buttonText: tab.accent
-                    onClicked: tab.gridPage.retryMore()
-                }
-            }
+            rows: tab.gridPage ? tab.gridPage.rows : null
+            page: tab.gridPage
+            prefix: "kugou-curated"
+            accent: tab.accent
         }
         onContentYChanged: if (tab.gridPage && contentHeight > 0 && contentY + height >= contentHeight + originY - 240) tab.gridPage.loadMore()
     }

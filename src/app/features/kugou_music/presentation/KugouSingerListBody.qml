@@ -103,35 +103,15 @@ Item {
         onContentYChanged: {
             if (contentHeight - (contentY + height) <= body.controller.loadMoreDistance) body.controller.loadMore()
         }
-        // The next page on its way, or the words of the one that failed with its own "重试".
-        footer: Item {
+        // The next page on its way, or the words of the one that failed with its Retry.
+        footer: StreamingMoreFooter {
             width: list.width
-            readonly property bool moreFailed: body.model.moreFailure.length > 0
-            height: body.model.loadingMore ? 40 : moreFailed ? 72 : 0
-            KugouSpinner { anchors.centerIn: parent; width: 22; height: 22; visible: body.model.loadingMore; running: visible }
-            Column {
-                anchors.centerIn: parent
-                width: parent.width - 48
-                spacing: 4
-                visible: parent.moreFailed
-                Text {
-                    objectName: body.namePrefix + "-list-more-status"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: body.model.moreFailure
-                    color: Qt.rgba(1, 1, 1, 0.6)
-                    font.pixelSize: 13
-                }
-                Button {
-                    objectName: body.namePrefix + "-list-more-retry"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: body.ui("重试")
-                    flat: true
-                    palette.buttonText: "#E6B07A"
-                    onClicked: body.model.loadMore()
-                }
-            }
+            rows: body.model
+            prefix: body.namePrefix + "-list"
+            accent: "#E6B07A"
+            textColor: Qt.rgba(1, 1, 1, 0.6)
+            loadingHeight: 40
+            loadingComponent: Item { KugouSpinner { anchors.centerIn: parent; width: 24; height: 24; running: visible } }
         }
         delegate: ItemDelegate {
             id: rowItem

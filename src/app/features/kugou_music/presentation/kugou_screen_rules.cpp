@@ -1,6 +1,7 @@
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 #include "features/kugou_music/presentation/kugou_song_sheet_rules.h"
+#include "presentation/widgets/artwork_image_provider.h"
 #include "presentation/widgets/responsive_grid.h"
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -60,10 +61,16 @@ bool KugouScreenRules::isWebImage(const QString& url) {
     return t.startsWith(QLatin1String("http://")) || t.startsWith(QLatin1String("https://"));
 }
 
+QString KugouScreenRules::pictureSource(const QString& image) {
+    return isWebImage(image) ? ArtworkImageProvider::imageSource(image.trimmed()) : image;
+}
+
 QString KugouScreenRules::qualityBadgeOfIcon(const QString& source) { return KugouSectionRules::qualityBadgeOfIcon(source); }
 
 QString KugouScreenRules::hubCardImage(const QString& address) {
     QString a = address.trimmed();
+    // The hub hands a bundled picture over as the app's own resource, already checked there.
+    if (a.startsWith(QLatin1String("qrc:/Vessany/assets/")) && !a.contains(QLatin1String(".."))) return a;
     if (a.startsWith(QLatin1String("//"))) a.prepend(QLatin1String("https:"));
     a.replace(QLatin1String("{w}"), QLatin1String("360"))
         .replace(QLatin1String("{h}"), QLatin1String("360"))

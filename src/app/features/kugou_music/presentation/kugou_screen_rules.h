@@ -35,6 +35,10 @@ public:
     Q_INVOKABLE static QString avatarText(const QString& text);
     Q_INVOKABLE static QString normalizeQualityLabel(const QString& label);
     Q_INVOKABLE static bool isWebImage(const QString& url);
+    // What a cover's Image shows for a picture the platform names: a web picture through the app's
+    // one picture loader (its address rule, size cap, cache and time limit: a picture that never
+    // comes ends as a failure, and the cover drawn from the name shows), anything else as it is.
+    Q_INVOKABLE static QString pictureSource(const QString& image);
     // The quality badge drawn for a card's quality icon, empty when the icon is not one.
     Q_INVOKABLE static QString qualityBadgeOfIcon(const QString& source);
     // A favourites hub card's cover: the picture it may show ("//" given https, the size

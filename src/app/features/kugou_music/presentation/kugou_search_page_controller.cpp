@@ -72,9 +72,8 @@ QString KugouSearchPageController::errorText() const {
 }
 
 QString KugouSearchPageController::barText() const {
-    // A pull that failed keeps the rows under its words.
-    const QString pulled = model()->state()->reloadFailure();
-    return pulled.isEmpty() ? model()->moreFailure() : pulled;
+    // A pull that failed keeps the rows under its words; a failed next page is the footer's.
+    return model()->state()->reloadFailure();
 }
 
 void KugouSearchPageController::useRootPieces(Clock* clock, PreferencesPlugin* preferences, KeepQueuePlay keepQueuePlay) {
@@ -382,7 +381,7 @@ QCoro::Task<Outcome<KugouSearchPageController::PageAnswer>> KugouSearchPageContr
         const auto found = co_await links.home->fetchSearch(kind, keyword, Rules::kPageSize, page, requestId);
         if (!found) co_return found.failure();
         if (kind == Kind::Songs)
-            for (const KugouPlaylistSongDto& s : found->songRecords) out.rows.append(Rules::songRow(s));
+            for (const KugouPlaylistSongDto& s : found->songRecords) out.rows.append(Rules::songRow(s, true));
         else
             for (const QJsonObject& item : found->items)
                 out.rows.append(kind == Kind::Albums ? Rules::albumRow(item) : Rules::singerRow(item));

@@ -55,7 +55,7 @@ class APP_EXPORT KugouSearchPageController : public QObject, private StreamingLi
     Q_PROPERTY(int keywordMax READ keywordMax CONSTANT)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    // The bar's words over the rows kept: a failed pull's, else a failed next page's; empty: no bar.
+    // The bar's words over the rows kept: a failed pull's; empty: no bar.
     Q_PROPERTY(QString barText READ barText NOTIFY stateChanged)
     // The no-results text of the keyword; empty without one (the page shows its catalogue hint).
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)

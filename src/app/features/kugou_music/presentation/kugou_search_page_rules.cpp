@@ -76,10 +76,11 @@ QString KugouSearchPageRules::coverStartColor(const QString& id) {
     return QString::fromLatin1(kPalette[KugouScreenRules::fnv1a(id) % 6u]);
 }
 
-StreamingRow KugouSearchPageRules::songRow(const KugouPlaylistSongDto& s) {
+StreamingRow KugouSearchPageRules::songRow(const KugouPlaylistSongDto& s, bool inSongsTab) {
     const QString singer = s.singerName.trimmed();
+    const QString named = singer.isEmpty() ? QStringLiteral("未知歌手") : singer;
     return kugouSearchResultRow(QStringLiteral("song"), s.songId, s.songName,
-                                {QStringLiteral("歌曲"), singer.isEmpty() ? QStringLiteral("未知歌手") : singer}, s.coverUrl,
+                                inSongsTab ? QStringList{named} : QStringList{QStringLiteral("歌曲"), named}, s.coverUrl,
                                 normalizeQualityLabel(s.qualityLabel),
                                 {.singer = singer,
                                  .singerId = s.singerId.trimmed(),

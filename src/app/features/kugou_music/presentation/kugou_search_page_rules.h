@@ -32,7 +32,8 @@ struct APP_EXPORT KugouSearchPageRules {
     static QString coverStartColor(const QString& id);
 
     // A hit as a row: its id is the platform's (none: empty), its record a `KugouRowRecord`.
-    static StreamingRow songRow(const KugouPlaylistSongDto& song);
+    // In the songs tab (`inSongsTab`) a song names its singer alone: the tab already says they are songs.
+    static StreamingRow songRow(const KugouPlaylistSongDto& song, bool inSongsTab = false);
     static StreamingRow albumRow(const QJsonObject& album);
     static StreamingRow playlistRow(const KugouSearchPlaylistDto& playlist);
     static StreamingRow singerRow(const QJsonObject& singer);

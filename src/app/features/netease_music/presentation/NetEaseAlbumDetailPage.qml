@@ -141,7 +141,8 @@ Item {
             onMore: controller.list.openMore(index)
         }
 
-        footer: NetEaseDetailListFooter {
+        footer: StreamingMoreFooter {
+            accent: "#FF3A3A"
             width: list.width
             prefix: "netease-album"
             rows: controller.list.rows

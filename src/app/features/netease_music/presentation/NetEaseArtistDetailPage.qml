@@ -191,7 +191,8 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         model: controller.songs
         header: Loader { sourceComponent: headerComponent; onLoaded: item.owner = songsView }
-        footer: NetEaseDetailListFooter {
+        footer: StreamingMoreFooter {
+            accent: "#FF3A3A"
             // The view's own width: inside the footer "page" names its list page, not this page.
             width: songsView.width
             prefix: "netease-artist"
@@ -233,7 +234,8 @@ Item {
         cellHeight: cardWidth * 15 / 17 + 51.2 + 20
         model: controller.albums
         header: Loader { sourceComponent: headerComponent; onLoaded: item.owner = albumsView }
-        footer: NetEaseDetailListFooter {
+        footer: StreamingMoreFooter {
+            accent: "#FF3A3A"
             width: albumsView.width
             prefix: "netease-artist-albums"
             rows: controller.albums

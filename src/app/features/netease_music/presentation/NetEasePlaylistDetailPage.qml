@@ -141,11 +141,13 @@ Item {
             onTapped: controller.list.play(index)
             onMore: controller.list.openMore(index)
         }
-        footer: NetEaseDetailListFooter {
+        footer: StreamingMoreFooter {
+            accent: "#FF3A3A"
             width: list.width - list.leftMargin - list.rightMargin
             prefix: "netease-playlist"
             rows: controller.list.rows
             page: controller.list
+            idleHeight: 48
             trailingLane: list.rowLane
         }
     }

@@ -107,7 +107,8 @@ Item {
             }
         }
         // The next page's ring, or its failure with a Retry of that page alone.
-        footer: NetEaseDetailListFooter {
+        footer: StreamingMoreFooter {
+            accent: "#FF3A3A"
             width: grid.width - 12
             rows: controller.playlists
             prefix: "netease-playlist-tab"

@@ -328,40 +328,43 @@ Item {
             retryColor: page.accent
         }
 
-        ListView {
-            id: list
-            objectName: "netease-search-list"
-            visible: !tabState.shows
-            anchors { left: parent.left; right: parent.right; top: tabStrip.bottom; bottom: parent.bottom; topMargin: 14 }
-            leftMargin: 16
-            rightMargin: 16
-            spacing: 16
-            clip: true
-            model: controller.shownRows
-            // Near the end a single-kind tab asks for its next page (the controller ignores the rest).
-            onContentYChanged: if (contentHeight - height - contentY + originY < 320) controller.loadMore()
-            delegate: Loader {
-                required property string title
-                required property string subtitle
-                required property string cover
-                required property var record
-                required property string mark
+        // One list per tab: switching tabs and back finds each where the user left it.
+        Repeater {
+            model: controller.list.tabCount
+            ListView {
+                id: list
                 required property int index
-                width: list.width - list.leftMargin - list.rightMargin
-                sourceComponent: record.kind === "section" ? sectionHeader : resultRow
-            }
-            // A single-kind tab's next page: its ring, or its failure with a Retry of that page alone.
-            footer: Item {
-                width: list.width - list.leftMargin - list.rightMargin
-                height: moreFooter.height + page.bottomRoom
-                NetEaseDetailListFooter {
-                    id: moreFooter
-                    width: parent.width
-                    rows: controller.shownRows
+                readonly property StreamingRowModel rows: controller.rowsOf(index)
+                objectName: "netease-search-list"
+                // Inside the footer "page" names its list page, so the room is read from here.
+                readonly property real endRoom: page.bottomRoom
+                visible: !tabState.shows && index === controller.currentTab
+                anchors { left: parent.left; right: parent.right; top: tabStrip.bottom; bottom: parent.bottom; topMargin: 14 }
+                leftMargin: 16
+                rightMargin: 16
+                spacing: 16
+                clip: true
+                model: rows
+                // Near the end a single-kind tab asks for its next page (the controller ignores the rest).
+                onContentYChanged: if (visible && contentHeight - height - contentY + originY < 320) controller.loadMore()
+                delegate: Loader {
+                    required property string title
+                    required property string subtitle
+                    required property string cover
+                    required property var record
+                    required property string mark
+                    required property int index
+                    width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                    sourceComponent: record.kind === "section" ? sectionHeader : resultRow
+                }
+                // A single-kind tab's next page: its ring, or its failure with a Retry of that page alone.
+                footer: StreamingMoreFooter {
+                    width: list.width - list.leftMargin - list.rightMargin
+                    rows: list.rows
                     page: controller.list
                     prefix: "netease-search"
-                    idleHeight: 0
-                    loadingHeight: 48
+                    accent: "#FF3A3A"
+                    bottomRoom: list.endRoom
                 }
             }
         }

@@ -111,7 +111,8 @@ public:
     StreamingRowModel* hotEntries() const { return m_hotRows; }
     StreamingListPage* list() const { return m_list; }
     StreamingRowModel* shownRows() const;
-    StreamingRowModel* rowsOf(int tab) const;
+    // One tab's rows: each tab draws its own list, which keeps its own scroll place.
+    Q_INVOKABLE StreamingRowModel* rowsOf(int tab) const;
     bool canLoadMore() const;
 
     Q_INVOKABLE void start();

@@ -15,13 +15,15 @@ Row {
     height: 44 * sc
 
     Rectangle {
+        id: playAll
         objectName: "qq-detail-play-all"
         width: 150 * actions.sc
         height: actions.height
         radius: height / 2
-        color: "#00F285"
+        // Held back it is drawn grey: a dimmed green on the page's green header still read as live.
+        color: enabled ? "#00F285" : "#3A3C40"
+        readonly property color ink: enabled ? "black" : Qt.rgba(1, 1, 1, 0.45)
         enabled: actions.canPlayAll
-        opacity: enabled ? 1 : 0.6
         Row {
             anchors.centerIn: parent
             spacing: 6
@@ -29,17 +31,19 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 14 * actions.sc
                 height: width
+                readonly property color ink: playAll.ink
+                onInkChanged: requestPaint()
                 onPaint: {
                     const c = getContext("2d")
                     c.reset()
-                    c.fillStyle = "black"
+                    c.fillStyle = ink
                     c.beginPath(); c.moveTo(width * 0.2, 0); c.lineTo(width, height / 2); c.lineTo(width * 0.2, height); c.closePath(); c.fill()
                 }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: ShellServices.uiText("播放全部", S.localeName)
-                color: "black"
+                color: playAll.ink
                 font.pixelSize: 15 * actions.sc
                 font.weight: Font.DemiBold
             }

@@ -82,28 +82,19 @@ Item {
         leftMargin: songs ? 0 : side
         model: page.shown
         header: artistHeader
-        footer: Item {
+        // Inside the footer "page" names its list page, so these are read from the grid.
+        readonly property real sc: page.sc
+        readonly property StreamingRowModel shownRows: page.shown
+        footer: StreamingMoreFooter {
             width: grid.width
-            height: (page.shown.loadingMore || moreRetry.visible ? 56 * page.sc : 0) + 108 * page.sc
-            BusyIndicator {
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: page.shown.loadingMore
-                running: visible
-                width: 24; height: 24
-                Material.accent: "#00F285"
-            }
-            // A next page that failed: the rows stay, and this retries that page alone.
-            QqMusicDetailRetry {
-                id: moreRetry
-                objectName: "qq-artist-footer-retry"
-                labelName: "qq-artist-footer-retry-label"
-                visible: page.shown.moreFailure !== "" && !page.shown.loadingMore
-                width: parent.width
-                height: visible ? 56 * page.sc : 0
-                sc: page.sc
-                error: page.shown.moreFailure
-                onRetryPressed: controller.retryMore()
-            }
+            rows: grid.shownRows
+            page: controller.list
+            prefix: "qq-artist"
+            accent: "#00F285"
+            textColor: "#9EA1A8"
+            sc: grid.sc
+            loadingHeight: 56 * grid.sc
+            bottomRoom: 108 * grid.sc
         }
         onContentYChanged: nearEnd()
         onContentHeightChanged: nearEnd()

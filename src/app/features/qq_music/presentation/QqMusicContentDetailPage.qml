@@ -197,26 +197,18 @@ Item {
             onPressed_: controller.activate(index)
             onMorePressed: controller.list.openMore(index)
         }
-        footer: Column {
+        // Inside the footer "page" names its list page, so the scale is read from the list.
+        readonly property real sc: page.sc
+        footer: StreamingMoreFooter {
             width: list.width - list.leftMargin - list.rightMargin
-            QqMusicLoadingFooter {
-                objectName: "qq-detail-footer"
-                visible: controller.model.loadingMore
-                width: parent.width
-                sc: page.sc
-            }
-            // A next page that failed: the rows stay, and this retries that page alone.
-            QqMusicDetailRetry {
-                objectName: "qq-detail-footer-retry"
-                labelName: "qq-detail-footer-retry-label"
-                visible: controller.model.moreFailure !== "" && !controller.model.loadingMore
-                width: parent.width
-                height: visible ? 56 * page.sc : 0
-                sc: page.sc
-                error: controller.model.moreFailure
-                onRetryPressed: controller.retryMore()
-            }
-            Item { width: 1; height: 108 * page.sc }
+            rows: controller.model
+            page: controller.list
+            prefix: "qq-detail"
+            accent: "#00F285"
+            textColor: "#9EA1A8"
+            sc: list.sc
+            loadingHeight: 56 * list.sc
+            bottomRoom: 108 * list.sc
         }
     }
     PullToRefresh {

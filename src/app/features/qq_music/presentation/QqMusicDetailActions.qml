@@ -61,9 +61,13 @@ Row {
 
     ActionButton {
         objectName: "qq-detail-play-all"
-        color: "#00F285"
-        ink: "black"
-        glyph: "qrc:/Vessany/assets/images/svg/qq_music_detail_play_all.svg"
+        // Held back it loses its green: a dimmed green on the page's green header still read as live,
+        // so it is drawn grey and whole rather than see-through.
+        color: active ? "#00F285" : "#3A3C40"
+        ink: active ? "black" : Qt.rgba(1, 1, 1, 0.45)
+        opacity: 1
+        glyph: active ? "qrc:/Vessany/assets/images/svg/qq_music_detail_play_all.svg"
+                      : "qrc:/Vessany/assets/images/svg/qq_music_detail_play_all_off.svg"
         label: ShellServices.uiText("播放全部", S.localeName)
         active: actions.canPlayAll
         enabled: active

@@ -106,12 +106,16 @@ Item {
                 onContentHeightChanged: libraryContent.nearEnd(listView)
                 // A first page too short to scroll asks for the next once it has settled.
                 onCountChanged: Qt.callLater(libraryContent.nearEnd, listView)
-                footer: QqMusicLibraryFooter {
+                footer: StreamingMoreFooter {
                     width: listView.width
                     rows: libraryContent.shownRows
+                    page: libraryContent.list
+                    prefix: "qq-library"
+                    accent: "#00F285"
+                    textColor: "#9EA1A8"
                     sc: libraryContent.sc
+                    loadingHeight: 56 * libraryContent.sc
                     bottomRoom: libraryContent.bottomRoom
-                    onRetryPressed: libraryContent.list.retryMore()
                 }
                 delegate: libraryContent.layout === "songs" ? songRow : playlistRow
             }
@@ -230,12 +234,16 @@ Item {
                 onContentHeightChanged: libraryContent.nearEnd(gridView)
                 // A first page too short to scroll asks for the next once it has settled.
                 onCountChanged: Qt.callLater(libraryContent.nearEnd, gridView)
-                footer: QqMusicLibraryFooter {
+                footer: StreamingMoreFooter {
                     width: gridView.width
                     rows: libraryContent.shownRows
+                    page: libraryContent.list
+                    prefix: "qq-library"
+                    accent: "#00F285"
+                    textColor: "#9EA1A8"
                     sc: libraryContent.sc
+                    loadingHeight: 56 * libraryContent.sc
                     bottomRoom: libraryContent.bottomRoom
-                    onRetryPressed: libraryContent.list.retryMore()
                 }
                 delegate: Item {
                     id: cell

@@ -384,21 +384,19 @@ Item {
                 onPressed_: controller.activate(tab, index)
                 onMorePressed: controller.openSongSheet(tab, index)
             }
-            footer: Column {
+            // Inside the footer "page" names its list page, so the scale is read from the list.
+            readonly property real sc: page.sc
+            // The composite tab does not page: only a kind's own tab ends with the footer.
+            footer: StreamingMoreFooter {
                 width: tabList.width - tabList.leftMargin - tabList.rightMargin
-                QqMusicLoadingFooter { visible: controller.footer === "loading"; width: parent.width; sc: page.sc }
-                Text {
-                    objectName: "qq-search-footer-retry"
-                    visible: controller.footer === "retry"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    topPadding: 12
-                    bottomPadding: 12
-                    text: page.ui("加载失败，点击重试")
-                    color: "#9EA1A8"
-                    font.pixelSize: 14 * page.sc
-                    MouseArea { anchors.fill: parent; onClicked: controller.retryMore() }
-                }
-                Item { width: 1; height: 104 * page.sc }
+                rows: controller.selectedTab === 0 ? null : controller.list.rows
+                page: controller.list
+                prefix: "qq-search"
+                accent: "#00F285"
+                textColor: "#9EA1A8"
+                sc: tabList.sc
+                loadingHeight: 56 * tabList.sc
+                bottomRoom: 104 * tabList.sc
             }
         }
     }

@@ -135,14 +135,6 @@ const QqMusicSearchPageData& QqMusicSearchController::page(int tab) const {
 
 QqMusicSearchPageData& QqMusicSearchController::pageRef(int tab) { return const_cast<QqMusicSearchPageData&>(page(tab)); }
 
-QString QqMusicSearchController::footer() const {
-    if (m_selectedTab == all) return {};
-    // Each tab keeps its own footer: a failed page's Retry waits there across visits to other tabs.
-    const StreamingRowModel* shown = rowsOf(m_selectedTab);
-    if (!shown->moreFailure().isEmpty()) return QStringLiteral("retry");
-    return shown->loadingMore() ? QStringLiteral("loading") : QString();
-}
-
 // ---- landing ------------------------------------------------------------------------------
 
 void QqMusicSearchController::start() {

@@ -49,7 +49,6 @@ class APP_EXPORT QqMusicSearchController : public QObject, private StreamingList
     Q_PROPERTY(StreamingRowModel* model READ model NOTIFY changed)
     Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
     // Under the single-kind list: "", "loading" or "retry".
-    Q_PROPERTY(QString footer READ footer NOTIFY changed)
 
 public:
     enum Tab { all, song, artist, album, playlist, audiobook };
@@ -82,7 +81,6 @@ public:
     StreamingListPage* list() const { return m_page; }
     // The list of a single-kind tab.
     StreamingRowModel* rowsOf(int tab) const { return m_page->rowsOf(tab - song); }
-    QString footer() const;
     const QqMusicSearchPageData& page(int tab) const;
 
     // The history and hot words, once.

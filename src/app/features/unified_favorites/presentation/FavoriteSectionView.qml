@@ -100,11 +100,11 @@ Column {
         id: pager
         objectName: "favorites-song-pages-" + view.section.id
         // From 16 in at the leading edge (the right one in a right-to-left language) to the
-        // trailing one: whole pages, and of the next one its covers only.
-        readonly property real pageWidth: view.controller.pageWidthIn(width, view.width, 44)
+        // trailing one: whole pages only, the next one beyond the window's edge.
+        readonly property real pageWidth: view.controller.pageWidthIn(width, view.width)
         width: view.width - 16
         x: LayoutMirroring.enabled ? 0 : 16
-        height: 3 * 54 + 2 * 6
+        height: view.section.pageRows > 0 ? view.section.pageRows * 54 + (view.section.pageRows - 1) * 6 : 0
         visible: view.section.body === "items" && view.songs
         orientation: ListView.Horizontal
         spacing: 12

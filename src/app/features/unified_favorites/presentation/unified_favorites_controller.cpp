@@ -66,13 +66,11 @@ int UnifiedFavoritesController::songPageWidth(qreal screenWidth) {
     return int(std::clamp(screenWidth - 136.0, 250.0, 286.0));
 }
 
-qreal UnifiedFavoritesController::songPageWidthIn(qreal available, qreal pageWidth, qreal peek) {
+qreal UnifiedFavoritesController::songPageWidthIn(qreal available, qreal pageWidth) {
     constexpr qreal kSpacing = 12;
     if (pageWidth <= 0 || available <= pageWidth) return std::max<qreal>(0, available);
     const int whole = int((available + kSpacing) / (pageWidth + kSpacing));
-    const qreal pages = whole * (pageWidth + kSpacing) - kSpacing;
-    const qreal room = available - pages >= kSpacing + peek ? available - kSpacing - peek : available;
-    return (room - (whole - 1) * kSpacing) / whole;
+    return (available - (whole - 1) * kSpacing) / whole;
 }
 
 QList<QList<int>> UnifiedFavoritesController::songPages(int count) {
@@ -370,6 +368,8 @@ QVariantMap UnifiedFavoritesController::sectionMap(const FavoriteSectionDefiniti
             {"errorText", s.errorMessage.isEmpty() ? QString() : favoriteUiMessage(context, s.errorMessage)},
             {"items", items},
             {"pages", pages},
+            // The strip is as tall as its fullest page: one or two songs leave no empty rows under them.
+            {"pageRows", pages.isEmpty() ? 0 : int(pages.first().toList().size())},
             {"hasMore", s.nextCursor.has_value()},
             {"loadingMore", s.isLoadingMore},
             {"loadMoreError", s.loadMoreErrorMessage.isEmpty() ? QString() : favoriteUiMessage(context, s.loadMoreErrorMessage)}};

@@ -51,10 +51,9 @@ public:
     // A song section shows pages of three rows at least this wide.
     static int songPageWidth(qreal screenWidth);
     // The width of a song section's pages across `available`: as many pages of at least
-    // `pageWidth` as fit (12 apart), widened so they and the next one's cover alone (`peek`,
-    // when there is room for it) fill the whole width; no page stands cut through its texts
-    // or its more button, and a wide window is not left empty past the last page.
-    static qreal songPageWidthIn(qreal available, qreal pageWidth, qreal peek);
+    // `pageWidth` as fit (12 apart), widened so they fill the whole width; no column stands cut
+    // by the window's edge, and a wide window is not left empty past the last page.
+    static qreal songPageWidthIn(qreal available, qreal pageWidth);
     static QList<QList<int>> songPages(int count);
     // A picture the page may load: http(s) (a "//" address becomes https),
     // a bundled "assets/" picture, or a player path through its cover URL.
@@ -108,8 +107,8 @@ public:
     FavoritePlaybackCoordinator* coordinator() const { return m_coordinator.get(); }
     std::optional<bool> regionFlag() const { return m_china; }
 
-    Q_INVOKABLE qreal pageWidthIn(qreal available, qreal screenWidth, qreal peek) const {
-        return songPageWidthIn(available, songPageWidth(screenWidth), peek);
+    Q_INVOKABLE qreal pageWidthIn(qreal available, qreal screenWidth) const {
+        return songPageWidthIn(available, songPageWidth(screenWidth));
     }
     // Builds the sources once every collaborator is set.
     Q_INVOKABLE void start();

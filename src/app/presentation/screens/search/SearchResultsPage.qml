@@ -280,7 +280,9 @@ FocusScope {
             anchors.fill: parent
             visible: tab.view === SearchResultsController.Groups
             clip: true
-            model: visible ? tab.groups : []
+            // Merged by group: a tap's mark or a later lane draws its group again in place,
+            // so the list stays where the user scrolled it.
+            model: KeyedVariantListModel { values: list.visible ? tab.groups : [] }
             spacing: 8
             // Room for the shell's bottom chrome.
             footer: Item { width: 1; height: 180 }
@@ -326,7 +328,8 @@ FocusScope {
                     }
                 }
                 Repeater {
-                    model: groupItem.modelData.rows
+                    // By hit: a mark draws its row again in place, the group keeps its height.
+                    model: KeyedVariantListModel { values: groupItem.modelData.rows }
                     delegate: tab.tabIndex === 0 ? songRow : collectionRow
                 }
             }

@@ -57,7 +57,8 @@ QVariantList SearchResultsController::streamingGroups(int tab) const {
         QVariantList rows;
         for (int i = 0; i < hits.size() && i < kStreamingGroupRows; ++i)
             rows.append(streamingHitRow(lane.sourceKind, tab, i, hits.at(i)));
-        groups.append(QVariantMap{{"source", -1},
+        groups.append(QVariantMap{{"key", QStringLiteral("lane-") + lane.sourceKind},
+                                  {"source", -1},
                                   {"sourceKind", lane.sourceKind},
                                   {"icon", search.sourceIcon()},
                                   {"label", search.sourceLabel(locale)},

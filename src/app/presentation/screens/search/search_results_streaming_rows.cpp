@@ -73,7 +73,9 @@ QVariantMap SearchResultsController::group(int tab, const SearchMusicSource& sou
     const StreamingSearch& lane = laneService(source);
     const QString locale = QLocale().name();
     const bool service = source.isService();
-    return {{"source", numberOf(source)},
+    // The key names the group for the view's merge (a mark changed keeps the list where it stands).
+    return {{"key", QStringLiteral("source-%1").arg(numberOf(source))},
+            {"source", numberOf(source)},
             {"icon", sourceBadge(source)},
             {"label", service                                ? lane.groupLabel(sourceGroupKind(tab), locale)
                       : source == SearchMusicSource::Spotify ? QStringLiteral("Spotify")
