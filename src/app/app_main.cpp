@@ -144,7 +144,8 @@ int main(PluginRegistry& registry, AppStart& start) {
         // window. The portal's answers were never waited for.
         if (code == 0 && DesktopMotionSetting::sessionBusExists())
             QTimer::singleShot(0, engine.get(), [&desktopMotion] {
-                desktopMotion = std::make_unique<DesktopMotionSetting>(MotionPreference::instance(), QDBusConnection::sessionBus());
+                desktopMotion = std::make_unique<DesktopMotionSetting>(
+                    [](bool reduced) { MotionPreference::instance().setReducedMotion(reduced); }, QDBusConnection::sessionBus());
                 desktopMotion->start();
             });
         // A quit asked for while the app was loading had no event loop to end.

@@ -172,18 +172,57 @@ def floor_of(rel):
     return None
 
 
+# Every other source stands on a floor too, and one on none is a breach.
+# platform/ wraps what the system provides (files, sockets, devices), as data
+# does its services: the data floor. The other features are split by layer
+# like a service, each subfolder on the floor its name says (a design's dsp/
+# is rules; the libraries loaded on first use, gst/, qt_audio/, qt/ and the
+# like, implement a platform interface; a wizard is pages). The catalogue's
+# texts know no record; its QML face is a singleton over the locale's
+# provider. The root (`my_app*`, `app_main*`) builds everything, so it stands
+# above every floor; a QML singleton's create() is the one door down from it,
+# and those live on the floors QML reaches, so only they may include it.
+ROOT = 'root'
+TOP_FLOORS = {'platform': 'data', 'generated': 'core'}
+FEATURE_LAYER_FLOOR = dict(LAYER_FLOOR, dsp='domain', providers='providers', wizard='presentation', gst='data',
+                           qt_audio='data', qt='data', zip='data', camera='data', openssl='data')
+PLACED_FILES = {'app_export.h': 'core', 'generated/l10n/qml_catalogue.h': 'providers',
+                'generated/l10n/qml_catalogue.cpp': 'providers'}
+ROOT_FILE = re.compile(r'^(?:my_app|app_main)\w*\.(?:h|cpp)$')
+ROOT_DOORS = ('providers', 'presentation')
+FLOOR_RANK = {f: i for i, f in enumerate(FLOORS + [ROOT])}
+
+
+def placed_floor(rel):
+    """The floor of any source below src/app (or an include path naming one); None for a file on no floor."""
+    rel = rel.replace(os.sep, '/')
+    parts = rel.split('/')
+    if rel in PLACED_FILES:
+        return PLACED_FILES[rel]
+    if len(parts) == 1:
+        return ROOT if ROOT_FILE.match(rel) else None
+    if parts[0] == 'features' and parts[1] not in SERVICES:
+        return FEATURE_LAYER_FLOOR.get(parts[2]) if len(parts) >= 4 else None
+    return TOP_FLOORS.get(parts[0]) or floor_of(rel)
+
+
 def floor_breach(rel, floor, line):
     """Why this include line runs up from `floor`, or None."""
     m = INCLUDE_PATH.match(line)
     if not m:
         return None
-    target = floor_of(m.group(1))
+    # A bare name is the includer's own folder (or a generated header).
+    name = m.group(1)
+    target = placed_floor(name) if '/' in name or name in PLACED_FILES or ROOT_FILE.match(name) else None
     # Records are the inputs of the domain's rules.
     if target is None or (floor == 'domain' and m.group(1).startswith('data/models/')):
         return None
+    if floor in (SERVICE_ROOT, ROOT):
+        return None
     if target == SERVICE_ROOT:
         return None if floor == 'presentation' else f'{floor} includes its service\'s root'
-    if target not in ABOVE[floor] or rel in APPLICATION_UP:
+    if FLOOR_RANK[target] <= FLOOR_RANK[floor] or (target == ROOT and floor in ROOT_DOORS) or \
+            rel.replace(os.sep, '/') in APPLICATION_UP:
         return None
     return f'{floor} includes {target}'
 
@@ -472,7 +511,9 @@ def check(root, rules):
     if 'cycles' in rules:
         breaches.extend(service_cycle_breaches(root))
     for path, rel in sources(root):
-        floor = floor_of(rel)
+        floor = placed_floor(rel)
+        if 'floors' in rules and floor is None:
+            breaches.append(f'{rel}: on no floor: give its folder one in the floor rule')
         factory_depth = None  # brace depth inside a singleton's create(), None outside
         with open(path, encoding='utf-8', errors='replace') as f:
             lines = f.readlines()
@@ -482,7 +523,7 @@ def check(root, rules):
             breaches.append(f'{rel}: {len(lines)} lines, above {MAX_LINES}')
         for no, raw in enumerate(lines, 1):
             line = strip_comment(raw)
-            if 'floors' in rules and floor and floor != SERVICE_ROOT and (why := floor_breach(rel, floor, line)):
+            if 'floors' in rules and floor and (why := floor_breach(rel, floor, line)):
                 breaches.append(f'{rel}:{no}: {why}: {raw.strip()}')
             if 'root' in rules and rel not in ('my_app.cpp', 'my_app.h'):
                 # Only a QML singleton's create() may hand out the root's members:

@@ -106,14 +106,14 @@ private slots:
 
         // No keys at all: nothing changes.
         MotionPreference quiet(nullptr);
-        DesktopMotionSetting none(quiet, appSide);
+        DesktopMotionSetting none([&quiet](bool reduced) { quiet.setReducedMotion(reduced); }, appSide);
         none.start();
         QTest::qWait(200);
         QVERIFY(!quiet.reducedMotion());
 
         portal.values.insert(DesktopMotionSetting::kGnome + " enable-animations", false);
         MotionPreference preference(nullptr);
-        DesktopMotionSetting setting(preference, appSide);
+        DesktopMotionSetting setting([&preference](bool reduced) { preference.setReducedMotion(reduced); }, appSide);
         setting.start();
         QTRY_VERIFY(preference.reducedMotion());
         // The portal's own key, once the desktop has it, decides over GNOME's.

@@ -1,6 +1,5 @@
 #include "platform/desktop_motion_setting.h"
 #include "core/log/log_categories.h"
-#include "presentation/widgets/motion_preference.h"
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QDBusPendingCallWatcher>
@@ -30,8 +29,8 @@ QVariant unwrapped(QVariant value) {
 }
 }  // namespace
 
-DesktopMotionSetting::DesktopMotionSetting(MotionPreference& preference, QDBusConnection bus, QObject* parent)
-    : QObject(parent), m_preference(preference), m_bus(std::move(bus)) {}
+DesktopMotionSetting::DesktopMotionSetting(std::function<void(bool reduced)> apply, QDBusConnection bus, QObject* parent)
+    : QObject(parent), m_apply(std::move(apply)), m_bus(std::move(bus)) {}
 
 std::optional<bool> DesktopMotionSetting::reducedFrom(const QString& group, const QString& key, const QVariant& value) {
     const QVariant v = unwrapped(value);
@@ -84,7 +83,7 @@ void DesktopMotionSetting::take(int rank, std::optional<bool> reduced) {
     m_answers[rank] = reduced;
     for (const std::optional<bool>& answer : m_answers)
         if (answer) {
-            m_preference.setReducedMotion(*answer);
+            m_apply(*answer);
             return;
         }
 }

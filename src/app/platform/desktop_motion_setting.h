@@ -4,13 +4,14 @@
 #include <QDBusVariant>
 #include <QObject>
 #include <QVariant>
+#include <functional>
 #include <optional>
-
-class MotionPreference;
 
 // The desktop's "reduce animations" choice, read through the settings portal
 // and followed while the app runs: the portal's own appearance key first,
 // then GNOME's and KDE's. A desktop without the portal leaves motion full.
+// What it decides goes to `apply`, so the app's motion preference stays the
+// pages' own.
 class APP_EXPORT DesktopMotionSetting : public QObject {
     Q_OBJECT
 public:
@@ -18,7 +19,7 @@ public:
     static inline const QString kGnome = QStringLiteral("org.gnome.desktop.interface");
     static inline const QString kKde = QStringLiteral("org.kde.kdeglobals.KDE");
 
-    DesktopMotionSetting(MotionPreference& preference, QDBusConnection bus, QObject* parent = nullptr);
+    DesktopMotionSetting(std::function<void(bool reduced)> apply, QDBusConnection bus, QObject* parent = nullptr);
 
     // Whether the desktop session has a bus to ask. Without one, asking would
     // have the D-Bus library try to start one.
@@ -34,7 +35,7 @@ private slots:
 private:
     void take(int rank, std::optional<bool> reduced);
 
-    MotionPreference& m_preference;
+    std::function<void(bool reduced)> m_apply;
     QDBusConnection m_bus;
     // What each key said, in rank order: the first that said anything decides.
     std::optional<bool> m_answers[3];

@@ -1,5 +1,4 @@
 #include "platform/system_ui_stand_in.h"
-#include "my_app.h"
 #include "platform/network_settings_opener.h"
 #include <QCoreApplication>
 
@@ -7,8 +6,6 @@ SystemUiStandIn::SystemUiStandIn(QObject* parent)
     : QObject(parent),
       m_openSettings([] { return NetworkSettingsOpener::open(); }),
       m_canOpenSettings([] { return NetworkSettingsOpener::available(); }) {}
-
-SystemUiStandIn* SystemUiStandIn::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::systemUi); }
 
 void SystemUiStandIn::closeApp() {
     record(QStringLiteral("closeApp"));

@@ -3,7 +3,7 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/covers_api.h"
 #include "core/media/media_image_file.h"
-#include "core/media/media_storage_location.h"
+#include "data/services/media_sync/media_storage_location.h"
 #include "core/media/safe_media_file_name.h"
 #include <QSet>
 #include "data/database/database_helper.h"

@@ -3,7 +3,7 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "data/database/database_helper.h"
-#include "core/media/media_storage_location.h"
+#include "data/services/media_sync/media_storage_location.h"
 #include <QDir>
 #include <QPointer>
 #include <exception>

@@ -1,15 +1,5 @@
 #include "data/services/streaming/streaming_page_road.h"
 #include "core/log/log_categories.h"
-#include "data/services/streaming/streaming_service_registry.h"
-#include "my_app.h"
-
-StreamingPageRoad* StreamingPageRoad::create(QQmlEngine*, QJSEngine*) {
-    StreamingServiceRegistry* registry = MyApp::pieceForQml(&MyApp::streamingServices);
-    if (!registry) return nullptr;
-    StreamingPageRoad* road = &registry->pages();
-    QJSEngine::setObjectOwnership(road, QJSEngine::CppOwnership);
-    return road;
-}
 
 Outcome<> StreamingPageRoad::open(const StreamingPageRequest& request) {
     if (request.route.trimmed().isEmpty()) {

@@ -1,4 +1,4 @@
-#include "core/media/media_storage_location.h"
+#include "data/services/media_sync/media_storage_location.h"
 #include "platform/path_provider_plugin.h"
 
 std::optional<MediaStorageLocation> MediaStorageLocation::resolve(const PathProviderPlugin* paths,
