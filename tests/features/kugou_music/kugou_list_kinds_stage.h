@@ -163,7 +163,7 @@ struct KugouListKinds {
             QVERIFY(QuickItems::waitAtRest(s.window));
             QCOMPARE(toasted.seen(), kind.reloadSaid == u"toast" ? QStringList{refused} : QStringList());
             if (kind.reloadSaid == u"bar") {
-                QQuickItem* bar = s.item(part("list-more-status"));
+                QQuickItem* bar = s.item(u"kugou-search-error-text"_qs);
                 QVERIFY(bar && bar->isVisible());
                 QCOMPARE(bar->property("text").toString(), refused);
             }

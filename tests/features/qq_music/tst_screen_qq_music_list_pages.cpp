@@ -136,6 +136,18 @@ void addSizeLocaleRows() {
             QTest::addRow("%dx%d %s", size.width(), size.height(), locale) << size << QString::fromLatin1(locale);
 }
 
+// Every list kind of the shared list page, at both sizes, in English and Arabic.
+void addKindSizeLocaleRows() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("locale");
+    for (const char* kind : {"playlist", "album", "rank", "singer", "liked"})
+        for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+            for (const char* locale : {"en", "ar"})
+                QTest::addRow("%s %dx%d %s", kind, size.width(), size.height(), locale)
+                    << QString::fromLatin1(kind) << size << QString::fromLatin1(locale);
+}
+
 // The fake's song a request body names by id, mid or identity; empty: none of its songs.
 QString songNamed(const FakePlayerQqMusic& qq, const QJsonObject& body) {
     const QString identity = body.value("songIdentity").toString();
@@ -188,14 +200,7 @@ class TestScreenQqMusicListPages : public QObject {
     Q_OBJECT
 private slots:
     void listPageRoads_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("locale");
-        for (const char* kind : {"playlist", "album", "rank", "singer", "liked"})
-            for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
-                for (const char* locale : {"en", "ar"})
-                    QTest::addRow("%s %dx%d %s", kind, size.width(), size.height(), locale)
-                        << QString::fromLatin1(kind) << size << QString::fromLatin1(locale);
+        addKindSizeLocaleRows();
     }
     void listPageRoads() {
         QFETCH(QString, kind);
@@ -358,14 +363,7 @@ private slots:
     // A pull that fails over the rows keeps them, the header and the collected state: no error,
     // no Retry, no toast, and the pull ends.
     void aPullThatFailsKeepsTheList_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("locale");
-        for (const char* kind : {"playlist", "album", "rank", "singer", "liked"})
-            for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
-                for (const char* locale : {"en", "ar"})
-                    QTest::addRow("%s %dx%d %s", kind, size.width(), size.height(), locale)
-                        << QString::fromLatin1(kind) << size << QString::fromLatin1(locale);
+        addKindSizeLocaleRows();
     }
     void aPullThatFailsKeepsTheList() {
         QFETCH(QString, kind);

@@ -50,7 +50,9 @@ class TestScreenDevicePlaylists : public QObject {
         bool reset(QSize size) {
             for (const QString page : {"playlist-songs", "my-playlist"}) {
                 if (!item(page + "-screen")) continue;
-                if (!click(page + "-back")) return false;
+                // A page on its way out (its playlist just deleted) leaves by itself.
+                QuickItems::waitAtRest(window);
+                if (item(page + "-screen") && !click(page + "-back")) return false;
                 if (!QTest::qWaitFor([&] { return !item(page + "-screen"); }, 5000)) return false;
             }
             usePlaylists();

@@ -68,7 +68,8 @@ bool KugouSearchPageController::hasMore() const { return model()->hasMore(); }
 
 QString KugouSearchPageController::errorText() const {
     const StreamingLoadState* state = model()->state();
-    return state->failed() || state->signedOut() ? state->message() : barText();
+    if (state->failed() || state->signedOut()) return state->message();
+    return barText().isEmpty() ? model()->moreFailure() : barText();
 }
 
 QString KugouSearchPageController::barText() const {
