@@ -87,6 +87,7 @@ AppBottomSheet {
             spacing: 4
             Text {
                 objectName: "album-actions-title"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: controller.isArtist ? SongRowRules.artistText(controller.name, LocaleProvider.localeName)
                                           : SongRowRules.albumText(controller.name, LocaleProvider.localeName)
@@ -99,6 +100,7 @@ AppBottomSheet {
             }
             Text {
                 objectName: "album-actions-subtitle"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 readonly property string countText: S.message("songsCountShort", [controller.count], S.localeName)
                 text: controller.isArtist ? countText
@@ -119,6 +121,7 @@ AppBottomSheet {
         height: visible ? 44 : 0
         spacing: 8
         Text {
+            horizontalAlignment: Text.AlignLeft
             width: parent.width - 48
             anchors.verticalCenter: parent.verticalCenter
             text: controller.statusKey !== "" ? S.message(controller.statusKey, [], S.localeName) : ""

@@ -123,6 +123,7 @@ Item {
             spacing: 4
             Text {
                 objectName: "lyrics-song-title"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: page.screenController ? page.screenController.title : ""
                 textFormat: Text.PlainText
@@ -134,6 +135,7 @@ Item {
             }
             Text {
                 objectName: "lyrics-song-artist"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: page.screenController ? page.screenController.artist : ""
                 textFormat: Text.PlainText
@@ -336,6 +338,7 @@ Item {
                         height: (lyrics.layoutRevision, lyrics.creditHeight(index) + 32)
                         Text {
                             objectName: "lyrics-credit-" + index
+                            horizontalAlignment: Text.AlignLeft
                             width: parent.width
                             text: modelData
                             textFormat: Text.PlainText
@@ -389,6 +392,7 @@ Item {
             }
             Text {
                 objectName: "lyrics-preview-time"
+                horizontalAlignment: Text.AlignLeft
                 width: page.scaleFactor * 46
                 anchors.verticalCenter: parent.verticalCenter
                 text: lyrics.previewTimeText
