@@ -3,6 +3,9 @@
 #include "layout_at_rest.h"
 #include "quick_items.h"
 #include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -47,6 +50,20 @@ bool isRow(const QQuickItem* item) {
            content == content->parentItem()->property("contentItem").value<QQuickItem*>();
 }
 
+// A picture a text stands beside: an image of a cover's or a logo's size.
+bool isPicture(const QQuickItem* item) {
+    constexpr qreal kSmallest = 20;
+    return item->inherits("QQuickImageBase") && item->width() >= kSmallest && item->height() >= kSmallest;
+}
+
+// What the reading-side rules read of a text: its own box, its text and where it aligns as drawn.
+void readText(const QQuickItem* item, const QRectF& own, LayoutRules::Box& b) {
+    b.own = own;
+    b.text = item->property("text").toString();
+    const int drawn = item->property("effectiveHorizontalAlignment").toInt();
+    b.alignment = drawn & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
+}
+
 struct Walk {
     LayoutRules::Layout& out;
     QList<int> parents;
@@ -71,9 +88,14 @@ struct Walk {
                 b.width = item->width();
                 b.row = row;
                 b.parents = parents;
+                if (text) readText(item, box.intersected(clip), b);
                 pushed = int(out.boxes.size());
                 out.boxes << b;
             }
+        }
+        if (isPicture(item)) {
+            const QRectF shown = box.intersected(clip);
+            if (!shown.isEmpty()) out.pictures << shown;
         }
         // What a clipping item or a scrolling view leaves out is not shown.
         if (item->clip() || item->inherits("QQuickFlickable")) clip = clip.intersected(box);
@@ -111,6 +133,9 @@ void addFloatingControls(LayoutRules::Layout& out, QQuickItem* from, QRectF clip
 LayoutRules::Layout read(QQuickWindow* window, QQuickItem* page, Covers covers) {
     LayoutRules::Layout out;
     out.window = QRectF(0, 0, window->width(), window->height());
+    // The page's own mirroring, as its items read it (the app's direction where it has no QML context).
+    const QQmlProperty mirrored(page, QStringLiteral("LayoutMirroring.enabled"), qmlContext(page));
+    out.rightToLeft = mirrored.isValid() ? mirrored.read().toBool() : QGuiApplication::layoutDirection() == Qt::RightToLeft;
     Walk walk{out, {}};
     walk.visit(page, out.window, -1);
     if (covers == Covers::None) return out;

@@ -62,6 +62,38 @@ QStringList findings(const Layout& layout) {
                     out << QStringLiteral("control under %1: %2").arg(describe(c), describe(b));
         }
     }
+    out << readingSideFindings(layout);
+    return out;
+}
+
+QStringList readingSideFindings(const Layout& layout) {
+    QStringList out;
+    if (!layout.rightToLeft) return out;
+    // How far letters may stand from their box's edge, and a picture from its text, and still count as beside it.
+    constexpr qreal kLetterSlack = 6, kBeside = 48, kUnder = 24;
+    for (const Box& b : layout.boxes) {
+        if (b.kind != Box::Text || b.width <= 0 || b.own.isEmpty()) continue;
+        // A chevron leads toward the edge it stands nearer: "›" in a right-to-left row's left half points back across it.
+        const QString shown = b.text.trimmed();
+        const QRectF room = b.row >= 0 ? layout.rows[b.row] : layout.window;
+        const bool leftHalf = b.box.center().x() < room.center().x();
+        if ((shown.endsWith(u'\u203A') && leftHalf) || (shown.endsWith(u'\u2039') && !leftHalf))
+            out << QStringLiteral("chevron points against the reading way: %1").arg(describe(b));
+        if (b.alignment == Qt::AlignHCenter || b.box.width() >= b.own.width() - kLetterSlack) continue;
+        for (const QRectF& p : layout.pictures) {
+            const qreal middle = b.own.center().y();
+            const bool beside = b.own.right() <= p.left() + kSlack && p.left() - b.own.right() <= kBeside &&
+                                middle >= p.top() - kSlack && middle <= p.bottom() + kSlack;
+            // Under a picture (a grid cell's title): from the picture's right edge, as far as the text reaches it.
+            const bool under = b.own.top() >= p.bottom() - kSlack && b.own.top() - p.bottom() <= kUnder &&
+                               p.right() >= b.own.left() && p.right() <= b.own.right() + kSlack;
+            const qreal start = beside ? b.own.right() : qMin(b.own.right(), p.right());
+            if ((beside || under) && b.box.right() < start - kLetterSlack) {
+                out << QStringLiteral("text starts away from its picture [%1]: %2").arg(where(p), describe(b));
+                break;
+            }
+        }
+    }
     return out;
 }
 

@@ -18,12 +18,20 @@ struct Box {
     qreal width = 0;     // its own width before any cut: a text of width 0 shows nothing
     int row = -1;        // index into Layout::rows of the list row it stands in; -1: none
     QList<int> parents;  // indices of the boxes it lies inside in the tree: no overlap with them counts
+    // A text's own box (as far as it shows), its letters' run direction aside;
+    // its text; and its alignment as drawn (Qt::AlignLeft, AlignRight or AlignHCenter).
+    QRectF own;
+    QString text;
+    int alignment = 0;
 };
 
 struct Layout {
     QRectF window;
     QList<QRectF> rows;
     QList<Box> boxes;
+    // The page is laid out right to left; the pictures (covers, logos, icons) as they show.
+    bool rightToLeft = false;
+    QList<QRectF> pictures;
 };
 
 // Less than this much overlap in either direction is a shared edge, not an overlap.
@@ -35,5 +43,10 @@ inline constexpr qreal kSlack = 1.0;
 // floating button hides (its middle or a quarter of it: a row that only runs
 // beneath it with its own texts and buttons clear is no fault).
 QStringList findings(const Layout& layout);
+
+// The reading side, right to left: a text beside or under a picture starts
+// at the picture's inner edge (not across its row), and a chevron points the
+// way it leads (toward the edge it stands nearer).
+QStringList readingSideFindings(const Layout& layout);
 
 }  // namespace LayoutRules

@@ -44,6 +44,13 @@ const QByteArray kRow = R"(
 // A picture with nothing drawn in it.
 const char* const kEmptyPicture = "data:image/svg+xml,%3Csvg%20xmlns%3D%22http%3A%2F%2Fwww.w3.org%2F2000%2Fsvg%22"
                                   "%20width%3D%2248%22%20height%3D%2248%22%2F%3E";
+
+// The row with a picture for its cover, `text` the title's further properties.
+QByteArray pictureRow(const QByteArray& text) {
+    return QByteArray(kRow)
+        .replace("Rectangle { id: cover; COVER", "Image { id: cover; anchors.left: parent.left")
+        .replace(R"(text: "Blue in Green" })", "text: \"Blue in Green\"; " + text + " }");
+}
 }  // namespace
 
 // The reading half of the layout check on small scenes as Qt Quick lays them
@@ -85,6 +92,28 @@ private slots:
         QTest::newRow("text scrolled out of a clipped view is not read")
             << scene(R"(Item { width: 720; height: 100; clip: true; Text { y: 150; text: "hidden" } }
                         Item { y: 200; width: 100; height: 100; clip: true; Text { x: 150; text: "hidden" } })")
+            << QString();
+        // Right to left, a text starts at its picture's inner edge whatever its script; a chevron leads the reading way.
+        QTest::newRow("Latin title in an English row") << scene(pictureRow("")) << QString();
+        QTest::newRow("Latin title left to its script in a mirrored row")
+            << scene(pictureRow(""), true) << "text starts away from its picture";
+        QTest::newRow("Latin title aligned to the row's start, mirrored")
+            << scene(pictureRow("horizontalAlignment: Text.AlignLeft"), true) << QString();
+        QTest::newRow("mirrored grid cell, Latin title under its cover")
+            << scene(R"(GridView { anchors.fill: parent; cellWidth: 160; cellHeight: 200; model: 1
+                        delegate: Column { width: 150
+                            Image { width: 150; height: 150 }
+                            Text { width: parent.width; text: "Kind of Blue" } } })", true)
+            << "text starts away from its picture";
+        QTest::newRow("typed chevron in a mirrored row")
+            << scene(R"(ListView { anchors.fill: parent; model: 1
+                        delegate: Item { width: ListView.view.width; height: 48
+                            Text { anchors.right: parent.right; text: "\u203A" } } })", true)
+            << "chevron points against the reading way";
+        QTest::newRow("chevron turned in a mirrored row")
+            << scene(R"(ListView { anchors.fill: parent; model: 1
+                        delegate: Item { width: ListView.view.width; height: 48
+                            Text { anchors.right: parent.right; text: LayoutMirroring.enabled ? "\u2039" : "\u203A" } } })", true)
             << QString();
         QTest::newRow("button under the floating slot")
             << scene(R"(Button { x: 660; y: 700; width: 40; height: 40 })", false,

@@ -2,10 +2,12 @@
 #include "domain/device/audio_route_icon_resolver.h"
 #include "fake_player.h"
 #include "fake_settings_device.h"
+#include "layout_check.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "my_app.h"
 #include "playing_player_routes.h"
 #include "presentation/navigation/player_navigator.h"
+#include "presentation/navigation/root_popup_route_provider.h"
 #include "providers/device_audio_provider.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
@@ -61,7 +63,8 @@ void startAudioIoPlayer(FakePlayer& player, FakeSettingsDevice& settings, const 
 // The now-playing page over the connected player, come to rest; null when it did not come.
 QQuickWindow* openNowPlaying(QmlScreenStage& stage, FakePlayer& player, QSize size) {
     MyApp& app = stage.app();
-    QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
+    // The app's own window: mirrored in a right-to-left language.
+    QQuickWindow* window = stage.show(QmlScreenStage::mirroringShellWindow(0), size);
     if (!window) return nullptr;
     if (awaitTask(app.deviceSession().connectToDeviceByIp(player.host())) != std::optional<bool>(true)) return nullptr;
     MusicModel track;
@@ -242,6 +245,19 @@ private slots:
         for (const QString& name : names) QVERIFY2(shown.contains(name), qPrintable(name + " not in " + shown.join(", ")));
         QVERIFY(!findVisible(inputs, "input_port_local") && !findVisible(inputs, "input_port_usb"));
         QVERIFY(!ScreenCapture::save(window, "audio_io_broad_inputs_" + suffix, 600).isEmpty());
+
+        // The analog card's labels and values share their rows without overlapping; right to left
+        // the sections start on the reading side and the filter's chevron points the reading way.
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(window->contentItem(), "audio-output-gain-slider"), 10'000);
+        QObject* sheet = stage.app().rootPopupRoutes().topPopup();
+        QVERIFY(sheet && sheet->objectName() == "audio-io-settings-sheet");
+        auto* body = sheet->property("contentItem").value<QQuickItem*>();
+        QVERIFY(body);
+        const QStringList moved = LayoutCheck::restWithin(window, body);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(u'\n')));
+        QVERIFY(!ScreenCapture::save(window, "audio_io_analog_card_" + suffix, 0).isEmpty());
+        const QStringList found = LayoutRules::findings(LayoutCheck::read(window, body, LayoutCheck::Covers::None));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
     // A player that gives its gain but no range to choose from: the slider

@@ -176,6 +176,11 @@ struct QueuePlayer {
 class TestScreenPlayQueue : public QObject {
     Q_OBJECT
 
+    // The text as read: the marks that keep a title's and an artist's runs apart show nothing.
+    static QString withoutIsolates(QString text) {
+        return text.remove(QChar(0x2066)).remove(QChar(0x2067)).remove(QChar(0x2068)).remove(QChar(0x2069));
+    }
+
     static void click(QQuickWindow* window, QQuickItem* item) {
         QVERIFY2(item, "no such control");
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName() + " is disabled"));
@@ -370,11 +375,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(player.pagesAsked(), (QList<int>{0, 0}), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 12, 5000);
         QTRY_VERIFY(findVisible(content, "play-queue-row-0"));
-        QCOMPARE(findVisible(findVisible(content, "play-queue-row-0"), "play-queue-row-title")->property("text").toString(),
+        QCOMPARE(withoutIsolates(findVisible(findVisible(content, "play-queue-row-0"), "play-queue-row-title")->property("text").toString()),
                  QString("Track 500 - Quartet 0"));
         // No artist from the player: the catalogue's text, in the user's language.
         QTRY_VERIFY(findVisible(content, "play-queue-row-3"));
-        QCOMPARE(findVisible(findVisible(content, "play-queue-row-3"), "play-queue-row-title")->property("text").toString(),
+        QCOMPARE(withoutIsolates(findVisible(findVisible(content, "play-queue-row-3"), "play-queue-row-title")->property("text").toString()),
                  QString("Track 503 - Unknown Artist"));
         QCOMPARE(o.controller->headerCount(), 12);
     }

@@ -71,10 +71,9 @@ ItemDelegate {
             Accessible.ignored: true
         }
         Item { width: 6; height: 1 }
-        Label {
+        ForwardChevron {
             anchors.verticalCenter: parent.verticalCenter
             width: 18
-            text: "\u203A"
             color: "#8D8E91"
             font.pixelSize: 22
         }

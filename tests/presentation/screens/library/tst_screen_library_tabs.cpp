@@ -212,6 +212,36 @@ private slots:
         QVERIFY(s.leave("folder-music-back", "folder-music-page"));
         QVERIFY(s.leaveLibrary());
     }
+
+    // The genre grid leaves the floating buttons their lane on the side they
+    // stand: the right in English, the left in Arabic; no card runs under them.
+    void theGenreGridLeavesTheButtonsTheirLane_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theGenreGridLeavesTheButtonsTheirLane() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
+            s.useLanguage(language);
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+        }
+        QVERIFY(s.openLibraryTab(size, 4, "genre-card-0"));
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!button.isEmpty());
+        QQuickItem* grid = s.item("genres-grid");
+        QVERIFY(grid);
+        const QRectF cards = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
+        QVERIFY2(language == u"ar" ? cards.left() >= button.right() : cards.right() <= button.left(),
+                 qPrintable(QStringLiteral("cards %1..%2, button %3..%4").arg(cards.left()).arg(cards.right())
+                                .arg(button.left()).arg(button.right())));
+        QVERIFY(!s.shot("library_genres_lane_" + suffix).isEmpty());
+        QVERIFY(s.leaveLibrary());
+        // The cases after this one read English.
+        if (language != u"en") {
+            s.useLanguage("en");
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+        }
+    }
 };
 
 QTEST_MAIN(TestScreenLibraryTabs)

@@ -7,6 +7,7 @@
 #include "fake_device_routes.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
+#include "layout_check.h"
 #include "my_app.h"
 #include "presentation/screens/library/library_page_services.h"
 #include "providers/locale_provider.h"
@@ -272,6 +273,34 @@ private slots:
         QCOMPARE(s.player.requestCount("/music/artistsagg"), 1);
         QCOMPARE(s.player.requests("/music/artistsagg").first().queryValue("pagingVersion"), QString("1"));
         QVERIFY(!s.shot("music_library_artists_" + suffix).isEmpty());
+    }
+
+    // Right to left, a row's text starts beside its picture whatever its script,
+    // and a chevron leads the reading way: albums as a list and a grid, artists.
+    void theRowsReadFromTheirPictures_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theRowsReadFromTheirPictures() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.resetIn(language, size, 60));
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        const auto judge = [&](const QString& row, const QString& shot) {
+            if (!QTest::qWaitFor([&] { return s.item(row) != nullptr; }, 15'000)) return QStringList{row + " never shown"};
+            QQuickItem* page = s.item("music-management-page");
+            const QStringList moved = LayoutCheck::restWithin(s.window, page);
+            if (!moved.isEmpty()) return moved;
+            s.shot(shot + suffix);
+            return LayoutRules::readingSideFindings(LayoutCheck::read(s.window, page));
+        };
+        QVERIFY(s.click("music-library-tab-2"));
+        QCOMPARE(judge("albums-row-0", "music_library_albums_reading_"), QStringList());
+        QVERIFY(s.click("music-library-view-switch"));
+        QCOMPARE(judge("albums-cell-0", "music_library_albums_grid_reading_"), QStringList());
+        QVERIFY(s.click("music-library-view-switch"));
+        QTRY_VERIFY(s.item("albums-list"));
+        QVERIFY(QMetaObject::invokeMethod(s.item("music-library-tab-3"), "clicked"));
+        QCOMPARE(judge("artists-row-0", "music_library_artists_reading_"), QStringList());
     }
 
     // The tab strip holds its pills and underline inside itself and stays drawn over

@@ -98,6 +98,7 @@ Item {
                                 asynchronous: true
                             }
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 anchors { top: tile.bottom; topMargin: 8; left: parent.left; right: parent.right }
                                 text: cell.title
                                 textFormat: Text.PlainText

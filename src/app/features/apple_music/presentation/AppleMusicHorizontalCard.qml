@@ -77,6 +77,7 @@ Item {
     }
     Text {
         id: title
+        horizontalAlignment: Text.AlignLeft
         anchors { top: art.bottom; topMargin: 8; left: parent.left; right: parent.right }
         text: ShellServices.uiText(card.title, S.localeName)
         textFormat: Text.PlainText
@@ -86,6 +87,7 @@ Item {
         maximumLineCount: 1
     }
     Text {
+        horizontalAlignment: Text.AlignLeft
         anchors { top: title.bottom; topMargin: 2; left: parent.left; right: parent.right }
         visible: card.subtitle !== ""
         text: ShellServices.uiText(card.subtitle, S.localeName)

@@ -56,6 +56,7 @@ Item {
                 spacing: 10
                 KugouBackButton {
                     objectName: "kugou-collection-back"
+                    anchors.left: parent.left
                     onClicked: view.backRequested()
                 }
                 Item {

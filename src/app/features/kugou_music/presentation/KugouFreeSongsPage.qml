@@ -207,7 +207,8 @@ Item {
     }
     KugouBackButton {
         objectName: "kugou_free_songs_back"
-        x: 8; y: 8
+        // Anchored, so it stands on the reading side in a mirrored layout.
+        anchors { left: parent.left; top: parent.top; margins: 8 }
         onClicked: page.handleBack()
     }
 }

@@ -207,6 +207,7 @@ Item {
                     spacing: 4
                     Text {
                         objectName: "kugou-mine-row-title"
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         text: view.rowStyle === "playlist" ? view.ui(rowItem.title || "") : (rowItem.title || "")
                         textFormat: Text.PlainText
@@ -228,6 +229,7 @@ Item {
                         }
                         Text {
                             objectName: "kugou-mine-row-subtitle"
+                            horizontalAlignment: Text.AlignLeft
                             width: parent.width - (mineQualityTag.visible ? mineQualityTag.width + parent.spacing : 0)
                             text: view.rowStyle === "playlist" ? S.message("kugouSongsCount", [rowItem.record.count || 0], S.localeName)
                                                                : view.ui(rowItem.subtitle || "")

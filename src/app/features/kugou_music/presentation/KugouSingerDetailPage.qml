@@ -77,7 +77,8 @@ Item {
                 }
                 KugouBackButton {
                     objectName: "kugou-singer-back"
-                    x: 8; y: 8
+                    // Anchored, so it stands on the reading side in a mirrored layout.
+                    anchors { left: parent.left; top: parent.top; margins: 8 }
                     onClicked: page.handleBack()
                 }
                 Row {

@@ -171,6 +171,7 @@ Item {
                     anchors { left: art.right; leftMargin: 12; right: more.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
                     spacing: 4
                     Text {
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         text: rowItem.title || "-"
                         textFormat: Text.PlainText
@@ -184,6 +185,7 @@ Item {
                         spacing: 6
                         KugouCollectionQualityTag { id: rowQualityTag; label: rowItem.quality; anchors.verticalCenter: parent.verticalCenter }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             width: parent.width - (rowQualityTag.visible ? rowQualityTag.width + parent.spacing : 0)
                             text: body.albums ? body.ui(rowItem.subtitle) : (rowItem.subtitle.length > 0 ? rowItem.subtitle : body.ui("未知歌手"))
                             textFormat: Text.PlainText

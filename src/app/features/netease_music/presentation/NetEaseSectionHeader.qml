@@ -24,10 +24,9 @@ Item {
             font.pixelSize: 20
             font.weight: Font.Medium
         }
-        Label {
+        ForwardChevron {
             visible: header.more
             anchors.verticalCenter: parent.verticalCenter
-            text: header.LayoutMirroring.enabled ? "\u2039" : "\u203A"
             color: "#8D8E91"
             font.pixelSize: 20
         }

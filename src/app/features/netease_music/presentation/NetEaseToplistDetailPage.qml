@@ -91,6 +91,7 @@ Item {
             Label {
                 id: bigTitle
                 objectName: "netease-toplist-title"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: controller.title
                 textFormat: Text.PlainText
@@ -104,6 +105,7 @@ Item {
             Item { width: 1; height: 8 }
             Label {
                 objectName: "netease-toplist-subtitle"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: controller.subtitle
                 textFormat: Text.PlainText
@@ -114,6 +116,7 @@ Item {
             }
             Label {
                 objectName: "netease-toplist-date"
+                horizontalAlignment: Text.AlignLeft
                 visible: controller.dateText !== ""
                 topPadding: 4
                 width: parent.width

@@ -168,6 +168,7 @@ Item {
                     anchors { left: cover.right; leftMargin: 12 * libraryContent.sc; right: parent.right; verticalCenter: parent.verticalCenter }
                     spacing: 4 * libraryContent.sc
                     Text {
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         text: tile.row.title
                         textFormat: Text.PlainText
@@ -176,6 +177,7 @@ Item {
                         font.pixelSize: 15 * libraryContent.sc
                     }
                     Text {
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         visible: text !== ""
                         text: tile.row.secondary

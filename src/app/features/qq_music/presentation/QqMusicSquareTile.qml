@@ -40,6 +40,7 @@ AbstractButton {
         }
         Item { width: 1; height: 6 * tile.sc }
         Text {
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             text: tile.tileItem.title
             maximumLineCount: tile.titleLines
@@ -52,6 +53,7 @@ AbstractButton {
         Repeater {
             model: tile.tileItem.lines || []
             Text {
+                horizontalAlignment: Text.AlignLeft
                 required property string modelData
                 width: column.width
                 text: modelData

@@ -239,8 +239,8 @@ Item {
                     background: Rectangle { radius: 14; color: page.cardColor }
                     contentItem: RowLayout {
                         Text { Layout.fillWidth: true; leftPadding: 4; text: S.roomAcousticReport; color: "white"; font.pixelSize: 15; font.weight: Font.DemiBold }
-                        Text {
-                            text: "\u203A"; color: page.secondary; font.pixelSize: 22
+                        ForwardChevron {
+                            color: page.secondary; font.pixelSize: 22
                             rotation: reportHeader.parent.expanded ? 90 : 0
                             Behavior on rotation { NumberAnimation { duration: 180 } }
                         }

@@ -40,6 +40,7 @@ ItemDelegate {
             objectName: "favorites-entry-title"
             anchors { left: logo.right; leftMargin: logo.visible ? 10 : 0; right: openText.left; rightMargin: 12
                       verticalCenter: parent.verticalCenter }
+            horizontalAlignment: Text.AlignLeft
             text: card.info.title || ""
             textFormat: Text.PlainText
             color: card.textColor
@@ -55,12 +56,10 @@ ItemDelegate {
             color: card.secondaryColor
             font.pixelSize: 13
         }
-        Text {
+        ForwardChevron {
             id: chevron
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            text: card.LayoutMirroring.enabled ? "\u2039" : "\u203A"
             color: card.secondaryColor
-            font.pixelSize: 22
         }
     }
 }

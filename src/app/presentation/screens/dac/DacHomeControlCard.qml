@@ -22,6 +22,7 @@ AbstractButton {
     }
     contentItem: Item {
         Text {
+            horizontalAlignment: Text.AlignLeft
             anchors { left: parent.left; top: parent.top; margins: 16; right: badge.left; rightMargin: 8 }
             text: card.title
             color: "#C8C9CC"
@@ -42,6 +43,7 @@ AbstractButton {
             tint: card.accent
         }
         Text {
+            horizontalAlignment: Text.AlignLeft
             objectName: card.objectName + "Value"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
             text: card.value

@@ -39,6 +39,7 @@ Rectangle {
 
             Text {
                 objectName: "dacHomeTitle"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: controller.title
                 textFormat: Text.PlainText

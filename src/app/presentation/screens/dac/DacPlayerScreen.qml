@@ -94,6 +94,7 @@ Rectangle {
         }
         Text {
             objectName: "dacPlayerTitle"
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             text: controller.title
             textFormat: Text.PlainText
@@ -103,6 +104,7 @@ Rectangle {
         }
         Text {
             objectName: "dacPlayerArtist"
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             visible: text !== ""
             text: controller.artist

@@ -132,7 +132,7 @@ DevicesPageFrame {
                     Text { anchors.centerIn: parent; text: "i"; color: "#2A73FF"; font.pixelSize: 12; font.bold: true }
                 }
                 Text { Layout.fillWidth: true; text: S.openHotspot; color: page.textColor; font.pixelSize: 14 }
-                Text { text: "\u203A"; color: page.mutedColor; font.pixelSize: 22 }
+                ForwardChevron { color: page.mutedColor; font.pixelSize: 22 }
             }
         }
         ListView {

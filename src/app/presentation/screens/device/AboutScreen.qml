@@ -44,7 +44,7 @@ DevicesPageFrame {
                     background: Rectangle { color: aboutRow.hovered || aboutRow.visualFocus ? Qt.rgba(0.32, 0.78, 1, 0.12) : "transparent"; radius: 12 }
                     contentItem: RowLayout {
                         Text { Layout.fillWidth: true; text: S.message(modelData.key, [], S.localeName); color: page.textColor; font.pixelSize: 16; elide: Text.ElideRight }
-                        Text { text: page.LayoutMirroring.enabled ? "\u2039" : "\u203A"; color: page.mutedColor; font.pixelSize: 24 }
+                        ForwardChevron { color: page.mutedColor; font.pixelSize: 24 }
                     }
                     FocusRing {}
                 }

@@ -74,7 +74,7 @@ DevicesPageFrame {
                 maximumLineCount: 1
                 horizontalAlignment: Text.AlignRight
             }
-            Text { text: "\u203A"; color: page.mutedColor; font.pixelSize: 22 }
+            ForwardChevron { color: page.mutedColor }
         }
     }
 

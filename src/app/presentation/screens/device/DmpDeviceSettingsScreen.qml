@@ -98,7 +98,7 @@ DevicesPageFrame {
                         font.pixelSize: 16; font.weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
-                    Text { visible: section.tappable; text: "\u203A"; color: page.mutedColor; font.pixelSize: 22 }
+                    ForwardChevron { visible: section.tappable; color: page.mutedColor }
                 }
             }
             Rectangle {
@@ -164,7 +164,7 @@ DevicesPageFrame {
                 maximumLineCount: valueRow.description !== "" ? 4 : 2
                 elide: Text.ElideRight
             }
-            Text { text: "\u203A"; color: page.mutedColor; font.pixelSize: 22 }
+            ForwardChevron { color: page.mutedColor }
         }
     }
 

@@ -46,8 +46,8 @@ Rectangle {
                         color: modelData.key === "spotify" ? "#1BB04A" : "#2A2A2A"
                         Label { anchors.centerIn: parent; text: modelData.label.charAt(0); color: "white"; font.pixelSize: 26; font.bold: true }
                     }
-                    Label { Layout.fillWidth: true; text: modelData.label; color: "white"; font.pixelSize: 16 }
-                    Label { text: "\u203A"; color: "#8D8E91"; font.pixelSize: 26 }
+                    Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: modelData.label; color: "white"; font.pixelSize: 16 }
+                    ForwardChevron { color: "#8D8E91"; font.pixelSize: 26 }
                 }
                 onClicked: {
                     if (modelData.key === "spotify") page.spotifyRequested(true)

@@ -286,8 +286,7 @@ FocusScope {
                     }
                 }
             }
-            Label {
-                text: screen.LayoutMirroring.enabled ? "\u2039" : "\u203A"
+            ForwardChevron {
                 color: ThemeProvider.iconSecondaryColor
                 opacity: row.dimmed ? 0.5 : 1
                 font.pixelSize: 26

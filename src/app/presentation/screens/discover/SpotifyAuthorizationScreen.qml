@@ -143,8 +143,8 @@ Rectangle {
 
     ToolButton {
         objectName: "spotifyBack"
-        x: 8
-        y: 22
+        // Anchored, so it stands on the reading side in a mirrored layout.
+        anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 22 }
         width: 48
         height: 48
         contentItem: Text {

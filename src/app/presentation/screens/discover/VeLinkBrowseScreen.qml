@@ -348,7 +348,7 @@ FocusScope {
         title: modelData.name
         iconSource: "qrc:/Vessany/assets/images/svg/" + (modelData.kind === "local" ? "icon_folder.svg" : "icon_music_library_source.svg")
         subtitle: modelData.available ? "" : S.velinkStorageUnavailable
-        trailing: showSelection && modelData.selected ? "\u2713" : "\u203A"
+        trailing: showSelection && modelData.selected ? "\u2713" : (screen.LayoutMirroring.enabled ? "\u2039" : "\u203A")
     }
 
     component EntryRow: ItemDelegate {

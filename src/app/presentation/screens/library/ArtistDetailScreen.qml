@@ -227,7 +227,8 @@ Item {
         visible: controller.showsAlbums && controller.contentState === ArtistDetailController.Content
         anchors.fill: parent
         anchors.leftMargin: 20
-        anchors.rightMargin: 20
+        // The floating buttons' lane, on the side they stand (the anchors mirror with them).
+        anchors.rightMargin: Math.max(20, ShellServices.bottomChromeScopeOf(grid, grid.parent).trailingLane)
         bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds

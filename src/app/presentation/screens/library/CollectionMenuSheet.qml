@@ -108,6 +108,7 @@ Item {
                     spacing: 4
                     Text {
                         objectName: menu.scope + "-menu-title"
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         text: menu.isArtist ? SongRowRules.artistText(menu.title, LocaleProvider.localeName)
                                             : SongRowRules.albumText(menu.title, LocaleProvider.localeName)
@@ -120,6 +121,7 @@ Item {
                     }
                     Text {
                         objectName: menu.scope + "-menu-subtitle"
+                        horizontalAlignment: Text.AlignLeft
                         visible: !menu.isArtist
                         width: parent.width
                         text: {

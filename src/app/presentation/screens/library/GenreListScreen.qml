@@ -68,7 +68,8 @@ Item {
         visible: controller.contentState === GenreListController.Content
         anchors.fill: parent
         anchors.leftMargin: 20
-        anchors.rightMargin: 4
+        // The floating buttons' lane, on the side they stand (the anchors mirror with them).
+        anchors.rightMargin: Math.max(4, ShellServices.bottomChromeScopeOf(grid, grid.parent).trailingLane)
         topMargin: 8
         bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom
         clip: true
@@ -136,6 +137,7 @@ Item {
                     }
                     Label {
                         objectName: "genre-card-name"
+                        horizontalAlignment: Text.AlignLeft
                         x: 12; y: 12
                         width: parent.width - 24
                         text: tab.cardName(cell.modelData)

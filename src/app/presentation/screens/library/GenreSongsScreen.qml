@@ -158,6 +158,7 @@ Item {
                 Label {
                     id: name
                     objectName: "genre-title"
+                    horizontalAlignment: Text.AlignLeft
                     x: 20
                     y: coverShadow.y + coverShadow.height + 16
                     width: parent.width - 40
@@ -174,6 +175,8 @@ Item {
                     id: count
                     objectName: "genre-song-count"
                     x: 20
+                    width: parent.width - 40
+                    horizontalAlignment: Text.AlignLeft
                     anchors.top: name.bottom
                     anchors.topMargin: 6
                     text: S.message("songsCountShort", [page.songCount], S.localeName)

@@ -270,9 +270,8 @@ Item {
                     color: "#52C8FF"
                     font.pixelSize: 14
                 }
-                Label {
+                ForwardChevron {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: page.LayoutMirroring.enabled ? "\u2039" : "\u203A"
                     color: "#52C8FF"
                     font.pixelSize: 18
                 }

@@ -99,7 +99,7 @@ Item {
             onClicked: tab.openFolder(modelData)
             onOptionsTapped: options.show(modelData)
         }
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn; width: 4 }
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded; width: 4 }
     }
     PullToRefresh {
         target: list.visible ? list : emptyView

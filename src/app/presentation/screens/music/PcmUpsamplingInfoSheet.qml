@@ -100,7 +100,7 @@ AppBottomSheet {
                         }
                     }
                     Rectangle { width: 12; height: 1; color: "#F3C18A"; anchors.verticalCenter: parent.verticalCenter }
-                    Label { text: "›"; color: "#F3C18A"; font.pixelSize: 16; anchors.verticalCenter: parent.verticalCenter }
+                    ForwardChevron { color: "#F3C18A"; font.pixelSize: 16; anchors.verticalCenter: parent.verticalCenter }
                 }
                 Column {
                     width: path.blockWidth

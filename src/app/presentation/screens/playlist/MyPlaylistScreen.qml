@@ -134,6 +134,7 @@ Item {
                     spacing: 4
                     Label {
                         objectName: "my-playlist-row-name"
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         text: row.modelData.name
                         textFormat: Text.PlainText
@@ -142,6 +143,7 @@ Item {
                         font.pixelSize: 16
                     }
                     Label {
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         text: S.message("songsCountShort", [row.modelData.songCount], S.localeName)
                         color: page.secondaryColor
@@ -177,6 +179,7 @@ Item {
         id: options
         objectName: "my-playlist-options"
         Label {
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             padding: 16
             text: page.chosen ? page.chosen.name : ""

@@ -231,6 +231,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     width: Math.min(implicitWidth, menu.width - 120)
                     text: page.playlistName
                     textFormat: Text.PlainText
@@ -286,6 +287,7 @@ Item {
                 spacing: 4
                 Label {
                     objectName: "playlist-song-sheet-title"
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     text: songSheet.chosen.title || ""
                     textFormat: Text.PlainText
@@ -296,6 +298,7 @@ Item {
                 }
                 Label {
                     objectName: "playlist-song-sheet-artist"
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     text: SongRowRules.artistText(songSheet.chosen.artist || "", LocaleProvider.localeName)
                     textFormat: Text.PlainText

@@ -52,8 +52,7 @@ ItemDelegate {
                 elide: Text.ElideRight
             }
         }
-        Label {
-            text: collection.LayoutMirroring.enabled ? "\u2039" : "\u203A"
+        ForwardChevron {
             color: collection.mutedColor
             font.pixelSize: 22
         }

@@ -320,10 +320,15 @@ FocusScope {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         flat: true
-                        text: S.searchViewMore + "  \u203A"
+                        text: S.searchViewMore
                         font.pixelSize: 13
                         font.capitalization: Font.MixedCase
                         palette.buttonText: page.mutedColor
+                        contentItem: Row {
+                            spacing: 6
+                            Label { anchors.verticalCenter: parent.verticalCenter; text: S.searchViewMore; color: page.mutedColor; font.pixelSize: 13 }
+                            ForwardChevron { anchors.verticalCenter: parent.verticalCenter; color: page.mutedColor; font.pixelSize: 15 }
+                        }
                         onClicked: page.openMore(tab.tabIndex, groupItem.modelData)
                     }
                 }

@@ -67,9 +67,8 @@ DevicesPageFrame {
                     y: -2
                 }
             }
-            Text {
+            ForwardChevron {
                 visible: row.arrow && !row.loading
-                text: page.LayoutMirroring.enabled ? "\u2039" : "\u203A"
                 color: page.mutedColor
                 font.pixelSize: 24
             }

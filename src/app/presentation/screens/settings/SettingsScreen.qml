@@ -104,9 +104,8 @@ FocusScope {
                     y: -2
                 }
             }
-            Text {
+            ForwardChevron {
                 visible: !row.switchRow
-                text: screen.LayoutMirroring.enabled ? "\u2039" : "\u203A"
                 color: screen.mutedColor
                 font.pixelSize: 24
             }

@@ -86,6 +86,7 @@ AppBottomSheet {
             spacing: 4
             Text {
                 objectName: "album-actions-title"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: controller.isArtist ? SongRowRules.artistText(controller.name, LocaleProvider.localeName)
                                           : SongRowRules.albumText(controller.name, LocaleProvider.localeName)
@@ -98,6 +99,7 @@ AppBottomSheet {
             }
             Text {
                 objectName: "album-actions-subtitle"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 readonly property string countText: S.message("songsCountShort", [controller.count], S.localeName)
                 text: controller.isArtist ? countText
@@ -118,6 +120,7 @@ AppBottomSheet {
         height: visible ? 44 : 0
         spacing: 8
         Text {
+            horizontalAlignment: Text.AlignLeft
             width: parent.width - 48
             anchors.verticalCenter: parent.verticalCenter
             text: controller.statusKey !== "" ? S.message(controller.statusKey, [], S.localeName) : ""

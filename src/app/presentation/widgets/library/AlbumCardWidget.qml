@@ -45,7 +45,9 @@ ItemDelegate {
         width: coverSize * 17 / 15
         height: coverSize
         AlbumVinylDisc { anchors.right: parent.right; size: stage.coverSize }
+        // Anchored, so the disc peeks out on the far side in a mirrored layout too.
         Item {
+            anchors.left: parent.left
             width: stage.coverSize; height: stage.coverSize
             SharedMusicCover {
                 size: stage.coverSize
@@ -69,8 +71,8 @@ ItemDelegate {
                 anchors.verticalCenter: parent.verticalCenter
                 width: card.availableWidth - 50 * 17 / 15 - 16 - 20 - 16 - (card.hasMoreAction ? 40 + 16 : 0)
                 spacing: 4
-                Text { objectName: "album-card-title"; width: parent.width; text: card.albumShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 16; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
-                Text { width: parent.width; text: card.artistShown + "  " + card.countShown; textFormat: Text.PlainText; color: card.secondaryText; font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1 }
+                RowText { objectName: "album-card-title"; width: parent.width; text: card.albumShown; color: card.primaryText; font.pixelSize: 16; font.weight: Font.Medium }
+                RowText { objectName: "album-card-subtitle"; width: parent.width; text: SongRowRules.joinRuns([card.artistShown, card.countShown], "  "); color: card.secondaryText; font.pixelSize: 12 }
             }
             CardMoreButton {
                 objectName: "album-card-more"
@@ -79,7 +81,7 @@ ItemDelegate {
                 tint: card.secondaryText
                 onClicked: card.moreTapped()
             }
-            Text { anchors.verticalCenter: parent.verticalCenter; text: card.LayoutMirroring.enabled ? "\u2039" : "\u203A"; color: card.secondaryText; font.pixelSize: 20 }
+            ForwardChevron { anchors.verticalCenter: parent.verticalCenter; color: card.secondaryText; font.pixelSize: 20 }
         }
     }
     Component {
@@ -96,8 +98,8 @@ ItemDelegate {
                     id: gridTexts
                     anchors { left: parent.left; right: parent.right; rightMargin: card.hasMoreAction ? 32 : 0 }
                     spacing: 2
-                    Text { objectName: "album-card-title"; width: parent.width; text: card.albumShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 14; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
-                    Text { width: parent.width; text: card.artistShown + " \u00B7 " + card.countShown; textFormat: Text.PlainText; color: card.secondaryText; font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1 }
+                    RowText { objectName: "album-card-title"; width: parent.width; text: card.albumShown; color: card.primaryText; font.pixelSize: 14; font.weight: Font.Medium }
+                    RowText { objectName: "album-card-subtitle"; width: parent.width; text: SongRowRules.joinRuns([card.artistShown, card.countShown], " \u00B7 "); color: card.secondaryText; font.pixelSize: 12 }
                 }
                 CardMoreButton {
                     objectName: "album-card-more"

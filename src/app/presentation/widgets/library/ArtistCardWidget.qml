@@ -57,8 +57,8 @@ ItemDelegate {
                 anchors.verticalCenter: parent.verticalCenter
                 width: card.availableWidth - 50 - 16 - 48 - 16 - (card.hasMoreAction ? 40 + 16 : 0)
                 spacing: 2
-                Text { objectName: "artist-card-name"; width: parent.width; text: card.nameShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 16; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
-                Text { width: parent.width; text: ShellServices.uiText(card.songCount + " 首歌曲", S.localeName); textFormat: Text.PlainText; color: card.secondaryText; font.pixelSize: 14; elide: Text.ElideRight; maximumLineCount: 1 }
+                RowText { objectName: "artist-card-name"; width: parent.width; text: card.nameShown; color: card.primaryText; font.pixelSize: 16; font.weight: Font.Medium }
+                RowText { width: parent.width; text: ShellServices.uiText(card.songCount + " 首歌曲", S.localeName); color: card.secondaryText; font.pixelSize: 14 }
             }
             ToolButton {
                 objectName: "artist-card-follow"

@@ -40,6 +40,7 @@ AppBottomSheet {
             spacing: 6
             Text {
                 objectName: "music-detail-title"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: sheet.song.title || ""
                 textFormat: Text.PlainText
@@ -74,6 +75,7 @@ AppBottomSheet {
                 }
                 Text {
                     objectName: "music-detail-header-artist"
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width - (badgeBox.visible ? badgeBox.width + parent.spacing : 0)
                     anchors.verticalCenter: parent.verticalCenter
                     text: sheet.artistShown
@@ -97,6 +99,7 @@ AppBottomSheet {
             height: Math.max(36, value.implicitHeight + 16)
             Text {
                 id: label
+                horizontalAlignment: Text.AlignLeft
                 anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
                 width: sheet.labelWidth
                 text: detailRow.modelData.label

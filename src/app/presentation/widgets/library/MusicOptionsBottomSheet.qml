@@ -70,6 +70,7 @@ AppBottomSheet {
             spacing: 4
             Text {
                 objectName: "music-options-title"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: sheet.song.title || ""
                 textFormat: Text.PlainText
@@ -80,6 +81,7 @@ AppBottomSheet {
                 maximumLineCount: 1
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: sheet.song.artist || ""
                 textFormat: Text.PlainText

@@ -44,9 +44,10 @@ AppBottomSheet {
             anchors.verticalCenter: parent.verticalCenter
             width: sheet.width - 112
             spacing: 4
-            Text { width: parent.width; text: S.addToCustomPlaylist; textFormat: Text.PlainText; color: sheet.textColor; font.pixelSize: 16; font.weight: Font.Medium; elide: Text.ElideRight }
+            Text { horizontalAlignment: Text.AlignLeft; width: parent.width; text: S.addToCustomPlaylist; textFormat: Text.PlainText; color: sheet.textColor; font.pixelSize: 16; font.weight: Font.Medium; elide: Text.ElideRight }
             Text {
                 objectName: "playlist-selection-subtitle"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: sheet.batchMode ? S.selected + " " + S.message("songCount", [sheet.selectedCount], S.localeName) : sheet.songTitle
                 textFormat: Text.PlainText
@@ -141,7 +142,7 @@ AppBottomSheet {
                         anchors.verticalCenter: parent.verticalCenter
                         width: entry.width - 100
                         spacing: 2
-                        Text { width: parent.width; text: modelData.playListName; textFormat: Text.PlainText; color: sheet.textColor; font.pixelSize: 15; elide: Text.ElideRight; maximumLineCount: 1 }
+                        Text { horizontalAlignment: Text.AlignLeft; width: parent.width; text: modelData.playListName; textFormat: Text.PlainText; color: sheet.textColor; font.pixelSize: 15; elide: Text.ElideRight; maximumLineCount: 1 }
                         Text { text: S.message("songsCountShort", [modelData.songCount], S.localeName); textFormat: Text.PlainText; color: sheet.secondaryTextColor; font.pixelSize: 12 }
                     }
                 }

@@ -61,6 +61,8 @@ ItemDelegate {
         Item {
             id: icon
             width: 40; height: 40
+            // Anchored, so the folder stands at the reading side in a mirrored layout.
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             Image {
                 id: folderImage
@@ -89,6 +91,7 @@ ItemDelegate {
                 spacing: 8
                 Text {
                     id: name
+                    horizontalAlignment: Text.AlignLeft
                     width: Math.min(implicitWidth, parent.width - badge.width - 8)
                     text: card.folder.folderName || ""
                     textFormat: Text.PlainText
@@ -120,6 +123,7 @@ ItemDelegate {
                 }
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: S.message("songsCountWithPath", [card.folder.songCount || 0, card.folder.folderPath || ""], S.localeName)
                 textFormat: Text.PlainText

@@ -28,6 +28,7 @@ AppBottomSheet {
     }
     Text {
         objectName: "song-batch-title"
+        horizontalAlignment: Text.AlignLeft
         width: sheet.width
         leftPadding: 20; rightPadding: 20; topPadding: 8; bottomPadding: 12
         text: S.selected + " " + S.message("songCount", [sheet.selectedCount], S.localeName)

@@ -22,4 +22,10 @@ QString SongRowRules::artistText(const QString& artist, const QString& localeNam
     const QString shown = artist.trimmed().isEmpty() ? QStringLiteral("未知艺术家") : artist;
     return localizeMusicArtist(UiTextContext::forLocale(QLocale(localeName)), shown);
 }
+QString SongRowRules::joinRuns(const QStringList& runs, const QString& separator) {
+    QStringList isolated;
+    for (const QString& run : runs)
+        if (!run.trimmed().isEmpty()) isolated << QChar(0x2068) + run.trimmed() + QChar(0x2069);
+    return isolated.join(separator);
+}
 #include "moc_song_row_rules.cpp"

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include <QColor>
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 #include <qqmlregistration.h>
 
@@ -30,4 +31,7 @@ public:
     // The artist, or the catalogue's unknown-artist text for an empty or placeholder one.
     Q_INVOKABLE static QString artistText(const QString& artist, const QString& localeName);
     Q_INVOKABLE static QColor secondaryIconColor(int theme);
+    // The non-empty runs joined by `separator`, each isolated (FSI … PDI), so a
+    // Latin name, a number and an Arabic word keep their own order in either direction.
+    Q_INVOKABLE static QString joinRuns(const QStringList& runs, const QString& separator);
 };

@@ -122,6 +122,7 @@ Item {
             spacing: 4
             Text {
                 objectName: "lyrics-song-title"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: page.screenController ? page.screenController.title : ""
                 textFormat: Text.PlainText
@@ -133,6 +134,7 @@ Item {
             }
             Text {
                 objectName: "lyrics-song-artist"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: page.screenController ? page.screenController.artist : ""
                 textFormat: Text.PlainText
@@ -329,6 +331,7 @@ Item {
                         opacity: view.edgeFade(y, height)
                         Text {
                             objectName: "lyrics-credit-" + index
+                            horizontalAlignment: Text.AlignLeft
                             width: parent.width
                             text: modelData
                             textFormat: Text.PlainText
@@ -383,6 +386,7 @@ Item {
             }
             Text {
                 objectName: "lyrics-preview-time"
+                horizontalAlignment: Text.AlignLeft
                 width: page.scaleFactor * 46
                 anchors.verticalCenter: parent.verticalCenter
                 text: lyrics.previewTimeText

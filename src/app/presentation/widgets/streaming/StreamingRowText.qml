@@ -1,12 +1,4 @@
-import QtQuick
+import Vessany
 
-// One line of a service's row (title, artist, detail): from the row's leading
-// edge beside its cover, whatever the script of its text. Left to itself a
-// text aligns by its own script, so a Latin title in a mirrored row stood at
-// the far side from its cover.
-Text {
-    horizontalAlignment: Text.AlignLeft
-    textFormat: Text.PlainText
-    elide: Text.ElideRight
-    maximumLineCount: 1
-}
+// One line of a service's row: the app's row text.
+RowText {}

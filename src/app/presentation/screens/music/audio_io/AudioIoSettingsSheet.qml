@@ -43,13 +43,16 @@ Drawer {
         width: parent.width
         height: 56
         Label {
-            anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
+            anchors { left: parent.left; leftMargin: 20; right: closeButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            horizontalAlignment: Text.AlignLeft
+            elide: Text.ElideRight
             text: S.audioInputOutputSettingsTitle
             color: sheet.textColor
             font.pixelSize: 18
             font.bold: true
         }
         AbstractButton {
+            id: closeButton
             objectName: "audio-io-close"
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             width: 40; height: 40
@@ -69,13 +72,13 @@ Drawer {
         boundsBehavior: Flickable.StopAtBounds
         Column {
             id: body
-            x: 20
-            width: parent.width - 40
+            // Mirrored by anchors: the sections start on the reading side, over their tiles.
+            anchors { left: parent.left; right: parent.right; leftMargin: 20; rightMargin: 20 }
             spacing: 12
 
-            Label { text: S.inputSource; color: sheet.secondaryTextColor; font.pixelSize: 14 }
+            SectionLabel { text: S.inputSource }
             PortGrid { objectName: "audio_input_port_list"; owner: sheet; output: false; tiles: io.inputTiles }
-            Label { text: S.outputPort; color: sheet.secondaryTextColor; font.pixelSize: 14 }
+            SectionLabel { text: S.outputPort }
             PortGrid { objectName: "audio_output_port_list"; owner: sheet; output: true; tiles: io.outputTiles }
 
             // The current output's card.
@@ -88,10 +91,12 @@ Drawer {
                 color: Qt.rgba(1, 1, 1, 0.06)
                 Column {
                     id: card
-                    x: 14; y: 12
-                    width: parent.width - 28
+                    anchors { left: parent.left; right: parent.right; top: parent.top; margins: 14; topMargin: 12 }
                     Label {
                         objectName: "audio-output-card-title"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignLeft
+                        elide: Text.ElideRight
                         height: 34
                         verticalAlignment: Text.AlignVCenter
                         text: sheet.nameOf(io.cardTitle)
@@ -110,8 +115,14 @@ Drawer {
                         visible: io.cardKind === "digital"
                         width: parent.width
                         height: 46
-                        Label { anchors.verticalCenter: parent.verticalCenter; text: S.dsdOutput; color: sheet.textColor; font.pixelSize: 14 }
+                        Label {
+                            anchors { left: parent.left; right: dsdModes.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                            horizontalAlignment: Text.AlignLeft
+                            elide: Text.ElideRight
+                            text: S.dsdOutput; color: sheet.textColor; font.pixelSize: 14
+                        }
                         Row {
+                            id: dsdModes
                             objectName: "audio-dsd-modes"
                             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                             Repeater {
@@ -143,6 +154,7 @@ Drawer {
                         objectName: "audio-dsd-hint"
                         visible: io.showDsdHint
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         text: S.dsdOutputHintMessage
                         color: sheet.secondaryTextColor; font.pixelSize: 12; wrapMode: Text.Wrap
                     }
@@ -220,6 +232,13 @@ Drawer {
         } }
     }
 
+    component SectionLabel: Label {
+        width: parent ? parent.width : 0
+        horizontalAlignment: Text.AlignLeft
+        color: sheet.secondaryTextColor
+        font.pixelSize: 14
+    }
+
     component DetailRow: AbstractButton {
         property var owner
         property string label
@@ -231,18 +250,26 @@ Drawer {
         enabled: chevron
         onClicked: tapped()
         background: Item {}
+        // The label at the start, the value and chevron at the end: anchors, so both mirror.
         contentItem: Item {
-            Label { anchors.verticalCenter: parent.verticalCenter; text: label; color: owner.textColor; font.pixelSize: 14 }
             Label {
-                anchors { right: parent.right; rightMargin: chevron ? 18 : 0; verticalCenter: parent.verticalCenter }
-                width: parent.width / 2
+                anchors { left: parent.left; right: valueLabel.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
+                text: label; color: owner.textColor; font.pixelSize: 14
+            }
+            Label {
+                id: valueLabel
+                anchors { right: chevronMark.visible ? chevronMark.left : parent.right; rightMargin: chevron ? 6 : 0; verticalCenter: parent.verticalCenter }
+                width: Math.min(implicitWidth, parent.width / 2)
                 horizontalAlignment: Text.AlignRight
                 text: value; color: owner.secondaryTextColor; font.pixelSize: 13; elide: Text.ElideRight
             }
-            Label {
+            ForwardChevron {
+                id: chevronMark
                 visible: chevron
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                text: "›"; color: owner.secondaryTextColor; font.pixelSize: 18
+                color: owner.secondaryTextColor; font.pixelSize: 18
             }
         }
     }
@@ -260,7 +287,12 @@ Drawer {
         background: Rectangle { color: sheet.surfaceColor; radius: 16 }
         Column {
             anchors.fill: parent
-            Label { x: 20; height: 56; verticalAlignment: Text.AlignVCenter; text: S.digitalFilter; color: sheet.textColor; font.pixelSize: 17; font.bold: true }
+            Label {
+                anchors { left: parent.left; right: parent.right; leftMargin: 20; rightMargin: 20 }
+                height: 56
+                horizontalAlignment: Text.AlignLeft; verticalAlignment: Text.AlignVCenter
+                text: S.digitalFilter; color: sheet.textColor; font.pixelSize: 17; font.bold: true
+            }
             Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.1) }
             Repeater {
                 model: io.filterKeys
@@ -271,7 +303,12 @@ Drawer {
                     width: parent.width; height: 48
                     onClicked: { io.chooseFilter(index); filterSheet.close() }
                     contentItem: Item {
-                        Label { x: 20; anchors.verticalCenter: parent.verticalCenter; text: S.message(modelData, [], S.localeName); color: sheet.textColor; font.pixelSize: 14 }
+                        Label {
+                            anchors { left: parent.left; right: parent.right; leftMargin: 20; rightMargin: 44; verticalCenter: parent.verticalCenter }
+                            horizontalAlignment: Text.AlignLeft
+                            elide: Text.ElideRight
+                            text: S.message(modelData, [], S.localeName); color: sheet.textColor; font.pixelSize: 14
+                        }
                         Label {
                             visible: io.filterNumber === index
                             anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }

@@ -32,8 +32,14 @@ Column {
     Item {
         width: parent.width
         height: 42
-        Label { anchors.verticalCenter: parent.verticalCenter; text: S.audioGainLabel; color: gain.textColor; font.pixelSize: 14 }
         Label {
+            anchors { left: parent.left; right: gainValue.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            horizontalAlignment: Text.AlignLeft
+            elide: Text.ElideRight
+            text: S.audioGainLabel; color: gain.textColor; font.pixelSize: 14
+        }
+        Label {
+            id: gainValue
             objectName: "audio-output-gain-value"
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             text: Math.round(gain.localDb) + "dB"

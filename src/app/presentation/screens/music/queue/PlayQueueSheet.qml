@@ -79,6 +79,7 @@ Drawer {
         Label {
             objectName: "play-queue-title"
             anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter; right: actions.left; rightMargin: 8 }
+            horizontalAlignment: Text.AlignLeft
             // No count until the player has told one: an unread queue is not an empty one.
             text: queue.countKnown ? S.playlist + " (" + S.message("songCount", [queue.headerCount], S.localeName) + ")"
                                    : S.playlist
@@ -215,6 +216,7 @@ Drawer {
                     Label {
                         objectName: "play-queue-row-label"
                         width: 40
+                        horizontalAlignment: Text.AlignLeft
                         anchors.verticalCenter: parent.verticalCenter
                         text: rowItem.label
                         color: rowItem.current ? sheet.accent : sheet.secondaryTextColor
@@ -238,7 +240,8 @@ Drawer {
                         width: parent.width - 52 - (serviceMark.visible ? serviceMark.width + 12 : 0)
                                - (playingBars.visible ? playingBars.width + 12 : 0)
                         anchors.verticalCenter: parent.verticalCenter
-                        text: rowItem.title + " - " + (rowItem.artist !== "" ? rowItem.artist : S.unknownArtist)
+                        horizontalAlignment: Text.AlignLeft
+                        text: SongRowRules.joinRuns([rowItem.title, rowItem.artist !== "" ? rowItem.artist : S.unknownArtist], " - ")
                         color: rowItem.current ? sheet.accent : sheet.textColor
                         font.bold: rowItem.current
                         font.pixelSize: 15
@@ -301,19 +304,22 @@ Drawer {
                 property bool expanded: false
                 readonly property var files: queue.preview.files || []
                 Label {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     text: S.folderContinuationPreviewTitle + " · "
                           + S.message("folderContinuationPreviewCount", [queue.preview.count || 0], S.localeName)
                     color: "white"
                     font.bold: true
                     font.pixelSize: 14
                 }
-                Label { text: queue.preview.folder || ""; color: "white"; opacity: 0.7; font.pixelSize: 12; elide: Text.ElideMiddle; width: parent.width }
+                Label { text: queue.preview.folder || ""; color: "white"; opacity: 0.7; font.pixelSize: 12; elide: Text.ElideMiddle; width: parent.width; horizontalAlignment: Text.AlignLeft }
                 Repeater {
                     model: parent.expanded ? parent.files : parent.files.slice(0, 3)
                     Label {
                         required property int index
                         required property string modelData
                         text: String(index + 1).padStart(2, "0") + "  " + modelData
+                        horizontalAlignment: Text.AlignLeft
                         color: "white"
                         font.pixelSize: 13
                         elide: Text.ElideRight
