@@ -88,6 +88,34 @@ bool blank(const QImage& shot, const QRectF& area) {
     return r.total > 0 && r.lit * 200 < r.total;
 }
 
+int chevronPointing(const QImage& shot, const QRectF& area) {
+    const QRect px = pixelsOf(shot, area);
+    const Reading reading = read(shot, area);
+    if (px.isEmpty() || reading.lit == 0) return 0;
+    const QImage image = shot.convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = reading.ground.rgb();
+    // The mean x of the lit pixels of each row, and the lit rows' span.
+    QList<QPair<int, double>> rows;
+    for (int y = px.top(); y <= px.bottom(); ++y) {
+        double sum = 0;
+        int n = 0;
+        for (int x = px.left(); x <= px.right(); ++x)
+            if (!near(image.pixel(x, y), ground, kSameColour)) sum += x, ++n;
+        if (n > 0) rows.append({y, sum / n});
+    }
+    if (rows.size() < 3) return 0;
+    const int third = int(rows.size()) / 3;
+    double ends = 0, middle = 0;
+    int endCount = 0, middleCount = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i < third || i >= rows.size() - third) ends += rows[i].second, ++endCount;
+        else middle += rows[i].second, ++middleCount;
+    }
+    if (endCount == 0 || middleCount == 0) return 0;
+    const double lean = middle / middleCount - ends / endCount;
+    return lean > 0.5 ? 1 : lean < -0.5 ? -1 : 0;
+}
+
 QRectF areaOf(QQuickWindow* window, const QQuickItem* item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
         .intersected(QRectF(0, 0, window->width(), window->height()));

@@ -30,6 +30,11 @@ QString notLit(const QImage& shot, const QRectF& area, double minLitShare, const
 // The area one flat colour: nothing of its picture shows.
 bool blank(const QImage& shot, const QRectF& area);
 
+// Which way a drawn chevron's tip points: -1 left, 1 right, 0 nothing to tell.
+// Read from its lit pixels: the tip is the side its middle rows reach further
+// to than its top and bottom rows.
+int chevronPointing(const QImage& shot, const QRectF& area);
+
 // Where `item` draws, in window points, cut to the window.
 QRectF areaOf(QQuickWindow* window, const QQuickItem* item);
 

@@ -3,6 +3,7 @@
 #include "presentation/screens/library/songs_tab_controller.h"
 #include "data/services/session/device_session.h"
 #include "music_library_screen_stage.h"
+#include "drawn_pixels.h"
 #include "fake_cover_reply.h"
 #include "fake_device_routes.h"
 #include "fake_music_library.h"
@@ -295,6 +296,11 @@ private slots:
         };
         QVERIFY(s.click("music-library-tab-2"));
         QCOMPARE(judge("albums-row-0", "music_library_albums_reading_"), QStringList());
+        // What the row's chevron draws points the reading way: its pixels, not its text.
+        QQuickItem* chevron = QuickItems::findVisible(s.item("albums-row-0"), u"forward-chevron"_qs);
+        QVERIFY(chevron);
+        QCOMPARE(DrawnPixels::chevronPointing(s.window->grabWindow(), DrawnPixels::areaOf(s.window, chevron)),
+                 language == u"ar" ? -1 : 1);
         QVERIFY(s.click("music-library-view-switch"));
         QCOMPARE(judge("albums-cell-0", "music_library_albums_grid_reading_"), QStringList());
         QVERIFY(s.click("music-library-view-switch"));
