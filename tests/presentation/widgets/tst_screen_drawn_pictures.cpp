@@ -131,6 +131,17 @@ private slots:
                 const auto shows = [&] { return DrawnPixels::notLit(s.window->grabWindow(), face, 0.2); };
                 QTRY_VERIFY2_WITH_TIMEOUT(shows().isEmpty(), qPrintable(suffix + QString::number(i) + ": " + shows()), 10'000);
                 QVERIFY(!findVisible(card, "genre-card-name")->property("text").toString().isEmpty());
+                // The name and the count start at one edge of the card, the one the page reads from.
+                const auto startOf = [&](const char* name) {
+                    QQuickItem* text = findVisible(card, name);
+                    const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+                    const qreal drawn = text->property("contentWidth").toReal();
+                    const bool right = text->property("effectiveHorizontalAlignment").toInt() == Qt::AlignRight;
+                    if (language == u"ar") return right ? box.right() : box.left() + drawn;
+                    return right ? box.right() - drawn : box.left();
+                };
+                QVERIFY2(qAbs(startOf("genre-card-name") - startOf("genre-card-count")) < 2,
+                         qPrintable(suffix + QString::number(i)));
             }
             QVERIFY(!s.shot("drawn_genres_" + suffix).isEmpty());
 

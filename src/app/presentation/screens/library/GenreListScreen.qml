@@ -149,9 +149,9 @@ Item {
                     }
                     Label {
                         objectName: "genre-card-count"
-                        x: 12
-                        anchors.bottom: parent.bottom
-                        anchors.bottomMargin: 12
+                        horizontalAlignment: Text.AlignLeft
+                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
+                        elide: Text.ElideRight
                         text: S.message("songsCountShort", [cell.modelData.songCount], S.localeName)
                         color: "white"
                         font.pixelSize: 13
