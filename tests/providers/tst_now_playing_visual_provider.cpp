@@ -2,6 +2,7 @@
 #include "fake_clock.h"
 #include "providers/music_provider.h"
 #include "providers/now_playing_visual_provider.h"
+#include "presentation/screens/music/music_screen_controller.h"
 #include "core/media/artwork_blur.h"
 #include <QCoroSignal>
 #include <QTemporaryDir>
@@ -98,6 +99,13 @@ struct VisualFixture {
     }
     const NowPlayingVisualState& state() const { return *visual->visualState(); }
 };
+
+// The picture the page's cover draws: the one its image address names.
+QSize shownArtwork(const VisualFixture& f) {
+    const QString source = f.visual->artworkSource();
+    if (!source.startsWith(u"image://nowplaying/")) return {};
+    return f.visual->imageForId(source.mid(QStringLiteral("image://nowplaying/").size())).size();
+}
 }  // namespace
 
 class TestNowPlayingVisualProvider : public QObject {
@@ -194,7 +202,7 @@ private slots:
         }
     }
 
-    // The page keeps the cover no larger than any it draws; the palette and the blur read that copy too.
+    // The open page keeps the cover no larger than any it draws; the palette and the blur read that copy too.
     void keepsALargeCoverAtTheSizeItIsDrawn_data() {
         QTest::addColumn<QSize>("fetched");
         QTest::addColumn<QSize>("kept");
@@ -222,12 +230,71 @@ private slots:
             blurRead = image.size();
             co_return image;
         };
+        MusicScreenController page;
+        page.setVisual(f.visual.get());
         f.visual->updateNowPlaying(std::nullopt, appTrack("A", "http://127.0.0.1/a.jpg"));
         QTRY_VERIFY(!f.state().isFallback);
         QCOMPARE(f.state().artwork.size(), kept);
-        QCOMPARE(f.visual->imageForId(QStringLiteral("art/%1").arg(f.state().revision)).size(), kept);
+        QCOMPARE(shownArtwork(f), kept);
         QCOMPARE(paletteRead, kept);
         QCOMPARE(blurRead, kept);
+    }
+
+    // Home keeps the playing cover small; the open page holds it large, showing the
+    // small one until the large one is read again, and gives it back when it closes.
+    void keepsTheCoverLargeOnlyWhileThePageIsOpen() {
+        VisualFixture f;
+        PaletteGate fetchGate;
+        bool holdFetches = false;
+        f.steps.fetch = [&](QString url) -> QCoro::Task<std::optional<QImage>> {
+            f.fetched << url;
+            if (holdFetches) co_await qCoro(&fetchGate, &PaletteGate::opened);
+            QImage image(QSize(2400, 1600), QImage::Format_RGB32);
+            image.fill(0xFF336699);
+            co_return image;
+        };
+        const QSize small(256, 170), large(1600, 1066);
+        f.visual->updateNowPlaying(std::nullopt, appTrack("A", "http://127.0.0.1/a.jpg"));
+        QTRY_VERIFY(!f.state().isFallback);
+        QCOMPARE(shownArtwork(f), small);
+        const int revision = f.state().revision;
+        const QList<QColor> colours = f.state().colors;
+        const QImage blurred = f.state().blurredArtwork;
+
+        holdFetches = true;
+        {
+            MusicScreenController page;
+            page.setVisual(f.visual.get());
+            QTRY_COMPARE(f.fetched.size(), 2);
+            QCOMPARE(shownArtwork(f), small);  // never blank while the large one is read
+            emit fetchGate.opened();
+            QTRY_COMPARE(shownArtwork(f), large);
+            QCOMPARE(f.state().revision, revision);
+            QCOMPARE(f.state().colors, colours);
+            QCOMPARE(f.state().blurredArtwork, blurred);
+            QCOMPARE(f.paletteRuns, 1);
+        }
+        QTRY_COMPARE(shownArtwork(f), small);
+        QCOMPARE(f.fetched.size(), 2);
+
+        // Closed before the large one arrives, the page leaves the small one kept.
+        {
+            MusicScreenController page;
+            page.setVisual(f.visual.get());
+            QTRY_COMPARE(f.fetched.size(), 3);
+        }
+        emit fetchGate.opened();
+        QCoreApplication::processEvents();
+        QCOMPARE(shownArtwork(f), small);
+
+        // A song that starts while the page is open is kept large from its first read.
+        holdFetches = false;
+        MusicScreenController page;
+        page.setVisual(f.visual.get());
+        f.visual->updateNowPlaying(std::nullopt, appTrack("B", "http://127.0.0.1/b.jpg"));
+        QTRY_VERIFY(!f.state().isFallback);
+        QCOMPARE(shownArtwork(f), large);
+        QCOMPARE(f.fetched.count(QStringLiteral("http://127.0.0.1/b.jpg")), 1);
     }
 
     void songIdentityAndArtworkIdentity_data() {

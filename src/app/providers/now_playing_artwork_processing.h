@@ -17,14 +17,14 @@ public:
     virtual QCoro::Task<std::optional<QList<QColor>>> extractPalette(QImage image, QString cacheKey) = 0;
     // A small blurred copy of the artwork for the backgrounds.
     virtual QCoro::Task<QImage> blurArtwork(QImage image) = 0;
-    // The artwork as the page keeps it while the track plays: no larger than
-    // the largest cover the app draws. A 3000 px album picture decoded whole is
-    // 36 MB held for a cover shown at a few hundred pixels.
-    virtual QCoro::Task<QImage> fitArtwork(QImage image) { co_return fitted(image); }
+    // The artwork no larger than side on either edge. A 3000 px album picture
+    // decoded whole is 36 MB held for a cover shown at a few hundred pixels.
+    virtual QCoro::Task<QImage> fitArtwork(QImage image, int side) { co_return fitted(image, side); }
 
+    // The largest cover the app draws (the now-playing page's).
     static constexpr int kKeptArtworkSide = 1600;
-    static QImage fitted(const QImage& image) {
-        if (image.width() <= kKeptArtworkSide && image.height() <= kKeptArtworkSide) return image;
-        return image.scaled(kKeptArtworkSide, kKeptArtworkSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    static QImage fitted(const QImage& image, int side) {
+        if (image.width() <= side && image.height() <= side) return image;
+        return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 };

@@ -274,18 +274,25 @@ QCoro::Task<> NowPlayingVisualProvider::runResolution(Candidate candidate, quint
     std::optional<Resolved> resolved;
     std::optional<QList<QColor>> palette;
     QImage blurred;
+    bool reduced = false;
     try {
         resolved = co_await candidate.load();
         if (!self || !isCurrentRequest(version, candidate.key)) co_return;
         if (resolved && !resolved->artwork.isNull()) {
-            resolved->artwork = co_await m_processing.fitArtwork(std::move(resolved->artwork));
+            resolved->artwork = co_await m_processing.fitArtwork(std::move(resolved->artwork), NowPlayingArtworkProcessing::kKeptArtworkSide);
             if (!self || !isCurrentRequest(version, candidate.key)) co_return;
+            // The colours come from the large copy whichever size is kept, so they
+            // do not change when the page opens.
             palette = co_await m_processing.extractPalette(resolved->artwork, resolved->cacheKey);
             if (!self || !isCurrentRequest(version, candidate.key)) co_return;
             if (palette && palette->size() >= 2) {
                 palette = palette->mid(0, 2);
                 blurred = co_await m_processing.blurArtwork(resolved->artwork);
                 if (!self || !isCurrentRequest(version, candidate.key)) co_return;
+                const QSize read = resolved->artwork.size();
+                resolved->artwork = co_await m_processing.fitArtwork(std::move(resolved->artwork), keptArtworkSide());
+                if (!self || !isCurrentRequest(version, candidate.key)) co_return;
+                reduced = resolved->artwork.size() != read;
             } else {
                 palette.reset();
             }
@@ -303,6 +310,8 @@ QCoro::Task<> NowPlayingVisualProvider::runResolution(Candidate candidate, quint
         qCInfo(lcUi).noquote() << "[PlayerVisual] palette" << palette->at(0).name(QColor::HexArgb)
                                << palette->at(1).name(QColor::HexArgb);
         commitResolved(*resolved, blurred, candidate, *palette);
+        m_artworkReduced = reduced;
+        refitArtwork();  // a page opened or closed while it was read
     }
 }
 
@@ -357,6 +366,8 @@ void NowPlayingVisualProvider::commitResolved(const Resolved& resolved, const QI
         m_publishedBlur = state.blurredArtwork;
     }
     m_visualState = std::move(state);
+    m_committedCandidate = candidate;
+    ++m_refitVersion;
     qCInfo(lcUi).noquote() << "[PlayerVisual] commit" << m_visualState->artworkKey << "revision" << m_revision;
     emit changed();
 }
@@ -396,11 +407,72 @@ bool NowPlayingVisualProvider::hasCommittedArtworkFor(const QString& identity) c
            !m_visualState->artwork.isNull();
 }
 
+// ---- the kept size
+
+int NowPlayingVisualProvider::keptArtworkSide() const {
+    return m_largeHolds > 0 ? NowPlayingArtworkProcessing::kKeptArtworkSide : kSmallArtworkSide;
+}
+
+void NowPlayingVisualProvider::holdLargeArtwork() {
+    if (++m_largeHolds == 1) refitArtwork();
+}
+
+void NowPlayingVisualProvider::releaseLargeArtwork() {
+    if (m_largeHolds == 0) return;
+    if (--m_largeHolds == 0) refitArtwork();
+}
+
+// The picture shown stays until the other size is ready, so the page never
+// blanks: it draws the small one scaled until the large one is read again.
+void NowPlayingVisualProvider::refitArtwork() {
+    ++m_refitVersion;
+    if (m_isDisposed || !hasCommittedArtworkFor(m_visualState->songIdentity)) return;
+    const int side = keptArtworkSide();
+    const QSize kept = m_visualState->artwork.size();
+    const bool tooLarge = kept.width() > side || kept.height() > side;
+    const bool canGrow = m_artworkReduced && m_committedCandidate && kept.width() < side && kept.height() < side;
+    if (tooLarge || canGrow)
+        Async::startDetached(runRefit(m_visualState->revision, m_refitVersion), "now-playing artwork size");
+}
+
+QCoro::Task<> NowPlayingVisualProvider::runRefit(int revision, quint64 refit) {
+    QPointer<NowPlayingVisualProvider> self(this);
+    const auto current = [&] {
+        return self && !m_isDisposed && refit == m_refitVersion && m_visualState && m_visualState->revision == revision;
+    };
+    const int side = keptArtworkSide();
+    QImage image = m_visualState->artwork;
+    try {
+        if (image.width() < side && image.height() < side) {
+            const Candidate candidate = *m_committedCandidate;
+            const std::optional<Resolved> resolved = co_await candidate.load();
+            if (!current() || !resolved || resolved->artwork.isNull()) co_return;
+            image = resolved->artwork;
+        }
+        const QSize read = image.size();
+        image = co_await m_processing.fitArtwork(std::move(image), side);
+        if (!current()) co_return;
+        m_artworkReduced = image.size() != read;
+    } catch (const std::exception& e) {
+        if (self) qCWarning(lcUi).noquote() << "[PlayerVisual] artwork size change failed:" << e.what();
+        co_return;
+    }
+    publishArtwork(image);
+    emit changed();
+}
+
+void NowPlayingVisualProvider::publishArtwork(const QImage& artwork) {
+    m_visualState->artwork = artwork;
+    QMutexLocker lock(&m_publishedLock);
+    m_publishedArtwork = artwork;
+}
+
 // ---- what QML reads
 
 QString NowPlayingVisualProvider::artworkSource() const {
     if (!m_visualState || m_visualState->artwork.isNull()) return {};
-    return QStringLiteral("image://nowplaying/art/%1").arg(m_visualState->revision);
+    // The width names the kept size, so a change of size loads the new copy.
+    return QStringLiteral("image://nowplaying/art/%1/%2").arg(m_visualState->revision).arg(m_visualState->artwork.width());
 }
 
 QString NowPlayingVisualProvider::blurredArtworkSource() const {
@@ -410,7 +482,7 @@ QString NowPlayingVisualProvider::blurredArtworkSource() const {
 
 QImage NowPlayingVisualProvider::imageForId(const QString& id) const {
     const QStringList parts = id.split(u'/');
-    if (parts.size() != 2) return {};
+    if (parts.size() < 2 || parts.size() > 3) return {};
     QMutexLocker lock(&m_publishedLock);
     if (parts[1].toInt() != m_publishedRevision) return {};
     return parts[0] == u"blur" ? m_publishedBlur : parts[0] == u"art" ? m_publishedArtwork : QImage();

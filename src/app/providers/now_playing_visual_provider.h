@@ -87,9 +87,16 @@ public:
     static QString normalizeArtworkIdentity(const QString& source);
     static std::optional<QString> preferredRealtimeArtwork(const std::optional<ThirdPartyMusicInfo>& info);
 
-    // The committed images by id ("art/<revision>", "blur/<revision>");
+    // The committed images by id ("art/<revision>/<width>", "blur/<revision>");
     // any thread, for the image provider.
     QImage imageForId(const QString& id) const;
+
+    // The picture is kept large only while a page that draws it large is open
+    // (each holds it while it is); otherwise at the small size Home reads it at.
+    static constexpr int kSmallArtworkSide = 256;
+    void holdLargeArtwork();
+    void releaseLargeArtwork();
+    int keptArtworkSide() const;
 
 signals:
     void changed();
@@ -122,6 +129,9 @@ private:
     void invalidateResolution();
     bool clearVisualState();
     bool hasCommittedArtworkFor(const QString& songIdentity) const;
+    void refitArtwork();
+    QCoro::Task<> runRefit(int revision, quint64 refit);
+    void publishArtwork(const QImage& artwork);
 
     MusicProvider& m_music;
     Clock& m_clock;
@@ -140,6 +150,11 @@ private:
     int m_revision = 0;
     bool m_isResolving = false;
     bool m_isDisposed = false;
+    int m_largeHolds = 0;
+    // What the committed picture was read from, to read it again larger.
+    std::optional<Candidate> m_committedCandidate;
+    bool m_artworkReduced = false;
+    quint64 m_refitVersion = 0;
     mutable QMutex m_publishedLock;
     int m_publishedRevision = 0;
     QImage m_publishedArtwork;

@@ -23,6 +23,6 @@ QCoro::Task<QImage> OffThreadArtworkProcessing::blurArtwork(QImage image) {
     return offThreadAwait(QtConcurrent::run([image] { return ArtworkBlur::blurredThumbnail(image); }));
 }
 
-QCoro::Task<QImage> OffThreadArtworkProcessing::fitArtwork(QImage image) {
-    return offThreadAwait(QtConcurrent::run([image] { return fitted(image); }));
+QCoro::Task<QImage> OffThreadArtworkProcessing::fitArtwork(QImage image, int side) {
+    return offThreadAwait(QtConcurrent::run([image, side] { return fitted(image, side); }));
 }

@@ -7,5 +7,5 @@ class APP_EXPORT OffThreadArtworkProcessing : public NowPlayingArtworkProcessing
 public:
     QCoro::Task<std::optional<QList<QColor>>> extractPalette(QImage image, QString cacheKey) override;
     QCoro::Task<QImage> blurArtwork(QImage image) override;
-    QCoro::Task<QImage> fitArtwork(QImage image) override;
+    QCoro::Task<QImage> fitArtwork(QImage image, int side) override;
 };

@@ -59,6 +59,7 @@ Item {
         actions: DevicePlayerSongActions
         link: DeviceCurrentPlayerLink
         locale: LocaleProvider
+        visual: NowPlayingVisualProvider
         viewWidth: screen.width
         viewHeight: screen.height
     }

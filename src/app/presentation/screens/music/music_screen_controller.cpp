@@ -2,6 +2,7 @@
 #include "core/log/log_categories.h"
 #include "core/media/artwork_data_decoder.h"
 #include "platform/memory_release.h"
+#include "providers/now_playing_visual_provider.h"
 #include "domain/playback/ai_encyclopedia_entry_policy.h"
 #include "domain/favorites/favorite_action_policy.h"
 #include "domain/playback/playback_quality_icon.h"
@@ -51,7 +52,20 @@ bool isDeviceOnlyCover(const QString& url) {
 MusicScreenController::MusicScreenController(QObject* parent) : QObject(parent) {}
 
 // The closed page's large pictures go back to the system, not only to the allocator.
-MusicScreenController::~MusicScreenController() { releaseFreedMemorySoon(); }
+MusicScreenController::~MusicScreenController() {
+    setVisual(nullptr);
+    releaseFreedMemorySoon();
+}
+
+NowPlayingVisualProvider* MusicScreenController::visual() const { return m_visual; }
+
+void MusicScreenController::setVisual(NowPlayingVisualProvider* visual) {
+    if (m_visual == visual) return;
+    if (m_visual) m_visual->releaseLargeArtwork();
+    m_visual = visual;
+    if (m_visual) m_visual->holdLargeArtwork();
+    emit collaboratorsChanged();
+}
 
 void MusicScreenController::setMusic(MusicProvider* music) {
     if (m_music == music) return;

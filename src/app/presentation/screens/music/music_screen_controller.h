@@ -16,6 +16,9 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class NowPlayingVisualProvider;
+Q_MOC_INCLUDE("providers/now_playing_visual_provider.h")
+
 // State of the now-playing page: the layout for the window, the source icon
 // and its entry, the song information with its format and quality labels, the
 // cover source, the drag-to-dismiss decision and the streaming overlay.
@@ -28,6 +31,8 @@ class APP_EXPORT MusicScreenController : public QObject {
     // The player's address, for covers and the encyclopedia's device key.
     Q_PROPERTY(CurrentPlayerLink* link READ link WRITE setLink NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(LocaleProvider* locale READ locale WRITE setLocale NOTIFY collaboratorsChanged REQUIRED)
+    // The shared cover, held at the page's large size while the page is open.
+    Q_PROPERTY(NowPlayingVisualProvider* visual READ visual WRITE setVisual NOTIFY collaboratorsChanged)
     Q_PROPERTY(double viewWidth READ viewWidth WRITE setViewWidth NOTIFY layoutChanged)
     Q_PROPERTY(double viewHeight READ viewHeight WRITE setViewHeight NOTIFY layoutChanged)
     Q_PROPERTY(double topInset MEMBER m_topInset WRITE setTopInset NOTIFY layoutChanged)
@@ -87,6 +92,8 @@ public:
     void setActions(PlayerSongActions* actions);
     CurrentPlayerLink* link() const { return m_link; }
     void setLink(CurrentPlayerLink* link);
+    NowPlayingVisualProvider* visual() const;
+    void setVisual(NowPlayingVisualProvider* visual);
     LocaleProvider* locale() const { return m_locale; }
     void setLocale(LocaleProvider* locale);
     void setDeviceAudio(const AudioQualityLabelPolicy::DeviceAudio& device);
@@ -220,6 +227,7 @@ private:
     QPointer<MusicProvider> m_music;
     QPointer<PlayerSongActions> m_actions;
     QPointer<CurrentPlayerLink> m_link;
+    QPointer<NowPlayingVisualProvider> m_visual;
     QPointer<LocaleProvider> m_locale;
     AudioQualityLabelPolicy::DeviceAudio m_device;
 
