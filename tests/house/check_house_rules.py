@@ -6,13 +6,14 @@ device API's family clients answer records rather than raw JSON, and that
 only the session's folder and the root include the whole session, and
 that every page is pushed by its route name, and that no clip waits on a
 stencil buffer the app's windows do not have, that the app's QML draws
-nothing with a shader (Qt Quick's software renderer leaves it blank), and that the streaming
+nothing with a shader (Qt Quick's software renderer leaves it blank), that a
+picture is decoded only through the bounded decoder, and that the streaming
 services' folders keep the shared kit's ways (no paging switched off, no
 developer text for the user, no more untyped lists than today, no list
 page glue of a service's own).
 
 Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, rootuse, throw, coreturn, size, rawjson, services,
-       session, routes, clips, shaders, devtext, variants, lists)
+       session, routes, clips, shaders, decoders, devtext, variants, lists)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -315,6 +316,20 @@ def shader_breaches(root):
     return breaches
 
 
+# A picture from outside is decoded only through the bounded decoder, which
+# refuses what would allocate past its limit before any reader does.
+RAW_DECODE = re.compile(r'\bQImageReader\b|\b(?:QImage|QPixmap)::(?:loadFromData|fromData)\b|'
+                        r'\.loadFromData\s*\(|\bQ(?:Image|Pixmap)(?:\s+\w+)?\s*[({]\s*\w*(?:[Pp]ath|[Ff]ile(?:[Nn]ame)?)\s*[)}]')
+DECODER_FILES = {'core/media/artwork_data_decoder.cpp': 'the bounded decoder',
+                 'presentation/widgets/tinted_icons.cpp': "the app's own vector icons, drawn at the asked size"}
+
+
+def decoder_breaches(root):
+    return [f'{rel}:{no}: a picture decoded past the bounded decoder: {raw.strip()}'
+            for rel, no, line, raw in code_lines(root, lambda rel: rel not in DECODER_FILES)
+            if RAW_DECODE.search(line)]
+
+
 def code_lines(root, keep=lambda rel: True):
     """(relative path with '/', line number, the line without its comment, the line) of the C++ sources kept."""
     for path, rel in sources(root):
@@ -510,6 +525,8 @@ def check(root, rules):
         breaches.extend(shader_breaches(root))
     if 'cycles' in rules:
         breaches.extend(service_cycle_breaches(root))
+    if 'decoders' in rules:
+        breaches.extend(decoder_breaches(root))
     for path, rel in sources(root):
         floor = placed_floor(rel)
         if 'floors' in rules and floor is None:

@@ -21,6 +21,14 @@ CASES = [
     ('a layer, a drawn mask and a word in a comment', 'shaders',
      {'a/Card.qml': 'import QtQuick\n// no ShaderEffect { here\nItem {\n    ShaderEffectSource {}\n'
                     '    layer.effect: RoundedLayerMask {}\n}'}, []),
+    ('a page reads a picture itself', 'decoders',
+     {'presentation/a.cpp': 'QImageReader reader(&buffer);\nQImage shown(localPath);\nimage.loadFromData(bytes);\n'
+                            'auto p = QPixmap::fromData(bytes);'},
+     [('presentation/a.cpp:1', 'bounded decoder'), ('presentation/a.cpp:2', 'bounded decoder'),
+      ('presentation/a.cpp:3', 'bounded decoder'), ('presentation/a.cpp:4', 'bounded decoder')]),
+    ('the bounded decoder, a blank picture and a word in a comment', 'decoders',
+     {'core/media/artwork_data_decoder.cpp': 'QImageReader reader(&buffer);',
+      'presentation/b.cpp': 'QImage blank(size, QImage::Format_ARGB32);\n// not QImageReader here'}, []),
     ('a service page includes its data', 'floors',
      {KUGOU + 'presentation/a.cpp': '#include "features/kugou_music/data/kugou_api.h"'}, []),
     ("a service's data includes its pages", 'floors',

@@ -1,5 +1,7 @@
 #include "core/media/artwork_data_decoder.h"
+#include "core/common/bounded_read.h"
 #include "core/log/log_categories.h"
+#include <QFile>
 #include <QBuffer>
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
@@ -134,43 +136,58 @@ QString ArtworkDataDecoder::sizeRefusal(const QByteArray& bytes, const QSize& de
 
 bool ArtworkDataDecoder::isOverLimit(const QImage& image) { return tooManyPixels(image.size()); }
 
-std::optional<QImage> ArtworkDataDecoder::decodeImage(const QByteArray& bytes, QString* error, const QSize& bound) {
+std::optional<QImage> ArtworkDataDecoder::readImage(const QByteArray& bytes, QString* error, const ReadSize& size,
+                                                    bool autoTransform) {
+    const auto refuse = [error](const QString& why) -> std::optional<QImage> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(kAllocationLimitMb);
+    reader.setAutoTransform(autoTransform);
     const QSize declared = reader.size();
     if (declared.isValid() && !declared.isEmpty()) {
-        QSize target = declared;
-        if (bound.width() > 0 && bound.height() > 0 && (declared.width() > bound.width() || declared.height() > bound.height()))
-            target = declared.scaled(bound, Qt::KeepAspectRatioByExpanding).boundedTo(declared);
-        if (target.width() > kMaxDecodedSide || target.height() > kMaxDecodedSide)
-            target = target.scaled(kMaxDecodedSide, kMaxDecodedSide, Qt::KeepAspectRatio);
-        target = target.expandedTo(QSize(1, 1));
+        const std::optional<QSize> asked = size ? size(declared) : std::optional<QSize>(declared);
+        if (!asked) return refuse(QStringLiteral("picture too large: %1 x %2").arg(declared.width()).arg(declared.height()));
+        const QSize target = asked->isValid() && !asked->isEmpty() ? *asked : declared;
         if (target != declared) reader.setScaledSize(target);
         // What the reader allocates: the scaled size where the format scales as it decodes (JPEG's
         // reduced DCT), else the whole picture: most handlers that take a scaled size decode it all first.
         const QByteArray format = reader.format();
         const bool scales = format == "jpeg" || format == "jpg";
-        if (scales && tooManyPixels(target)) {
-            if (error) *error = QStringLiteral("picture too large: %1 x %2").arg(target.width()).arg(target.height());
-            return std::nullopt;
-        }
-        if (const QString refusal = sizeRefusal(bytes, declared, scales); !refusal.isEmpty()) {
-            if (error) *error = refusal;
-            return std::nullopt;
-        }
+        if (scales && tooManyPixels(target))
+            return refuse(QStringLiteral("picture too large: %1 x %2").arg(target.width()).arg(target.height()));
+        if (const QString refusal = sizeRefusal(bytes, declared, scales); !refusal.isEmpty()) return refuse(refusal);
     } else if (const QString refusal = sizeRefusal(bytes, declared, false); !refusal.isEmpty()) {
-        if (error) *error = refusal;
-        return std::nullopt;
+        return refuse(refusal);
     }
     QImage image = reader.read();
-    if (image.isNull() || isOverLimit(image)) {
-        if (error) *error = image.isNull() ? reader.errorString() : QStringLiteral("picture too large");
+    if (image.isNull()) return refuse(reader.errorString());
+    if (isOverLimit(image)) return refuse(QStringLiteral("picture too large"));
+    return image;
+}
+
+std::optional<QImage> ArtworkDataDecoder::readImageFile(const QString& path, QString* error, const ReadSize& size) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
         return std::nullopt;
     }
-    return image;
+    return readImage(BoundedRead::atMost(file, kMaxEncodedChars), error, size);
+}
+
+std::optional<QImage> ArtworkDataDecoder::decodeImage(const QByteArray& bytes, QString* error, const QSize& bound) {
+    return readImage(bytes, error, [bound](const QSize& declared) -> std::optional<QSize> {
+        QSize target = declared;
+        if (bound.width() > 0 && bound.height() > 0 && (declared.width() > bound.width() || declared.height() > bound.height()))
+            target = declared.scaled(bound, Qt::KeepAspectRatioByExpanding).boundedTo(declared);
+        if (target.width() > kMaxDecodedSide || target.height() > kMaxDecodedSide)
+            target = target.scaled(kMaxDecodedSide, kMaxDecodedSide, Qt::KeepAspectRatio);
+        return target.expandedTo(QSize(1, 1));
+    });
 }
 
 QFuture<std::optional<QImage>> ArtworkDataDecoder::decode(const QString& text) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <QFuture>
+#include <functional>
 #include <optional>
 
 // Artwork that a streaming app sends inline as base64 (a data URI or bare
@@ -48,6 +49,17 @@ public:
     static QString sizeRefusal(const QByteArray& bytes, const QSize& declared, bool scalesWhileReading);
     // A decoded picture past the limit (a reader that allocated more than it declared).
     static bool isOverLimit(const QImage& image);
+    // The size to read a picture at, from the size its header declares; none
+    // refuses it.
+    using ReadSize = std::function<std::optional<QSize>(const QSize& declared)>;
+    // The one read of a picture from outside the app: `size` (unset: as
+    // declared) gives the size it is read at, and it is refused before its
+    // reader allocates when what that reader would hold is over the limit
+    // (sizeRefusal, and the size read where the format scales as it reads).
+    static std::optional<QImage> readImage(const QByteArray& bytes, QString* error, const ReadSize& size = {},
+                                           bool autoTransform = false);
+    // The same for a file, read no further than kMaxEncodedChars.
+    static std::optional<QImage> readImageFile(const QString& path, QString* error, const ReadSize& size = {});
     // Longest side of a picture decoded without a `bound`.
     static constexpr int kMaxDecodedSide = 2048;
     // `bound`: the size the picture is shown at; a larger one is scaled to

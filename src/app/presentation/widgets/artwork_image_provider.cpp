@@ -3,9 +3,7 @@
 #include "core/media/artwork_url_utils.h"
 #include "data/services/media_sync/device_artwork_service.h"
 #include "presentation/widgets/library/rounded_cover_images.h"
-#include <QBuffer>
 #include <QCoroNetworkReply>
-#include <QImageReader>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -32,40 +30,22 @@ namespace {
 
 QImage decodeArtwork(const QByteArray& bytes, const QSize& requested, QString* error,
                      const std::optional<RoundedCoverImages::Corners>& corners) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(ArtworkDataDecoder::kAllocationLimitMb);
-    const QSize full = reader.size();
-    // Only JPEG scales while it decodes; any other format is decoded whole first, so a
-    // few bytes that announce a huge picture must not get that far.
-    const QByteArray format = reader.format();
-    const bool scalesWhileReading = format == "jpeg" || format == "jpg";
-    if (!RoundedCoverImages::isDecodableSize(full) ||
-        !ArtworkDataDecoder::sizeRefusal(bytes, full, scalesWhileReading).isEmpty()) {
-        *error = QStringLiteral("picture too large");
-        return {};
-    }
-    const auto read = [&reader, error] {
-        QImage image = reader.read();
-        if (ArtworkDataDecoder::isOverLimit(image)) image = {};
-        if (image.isNull()) *error = reader.errorString();
-        return image;
-    };
-    if (corners) {
+    const auto size = [&](const QSize& full) -> std::optional<QSize> {
+        if (!RoundedCoverImages::isDecodableSize(full)) return std::nullopt;
         // Large enough that the centre square covers the cover.
-        if (full.isValid() && !full.isEmpty() && qMin(full.width(), full.height()) > corners->pixels)
-            reader.setScaledSize(full.scaled(corners->pixels, corners->pixels, Qt::KeepAspectRatioByExpanding));
-        return RoundedCoverImages::rounded(read(), corners->pixels, corners->radiusPixels);
-    }
-    if (full.isValid() && (requested.width() > 0 || requested.height() > 0)) {
+        if (corners) {
+            if (qMin(full.width(), full.height()) <= corners->pixels) return full;
+            return full.scaled(corners->pixels, corners->pixels, Qt::KeepAspectRatioByExpanding);
+        }
+        if (requested.width() <= 0 && requested.height() <= 0) return full;
         const QSize bound(requested.width() > 0 ? requested.width() : full.width() * requested.height() / full.height(),
                           requested.height() > 0 ? requested.height() : full.height() * requested.width() / full.width());
-        if (bound.width() < full.width() || bound.height() < full.height())
-            reader.setScaledSize(full.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    }
-    return read();
+        if (bound.width() >= full.width() && bound.height() >= full.height()) return full;
+        return full.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    };
+    const std::optional<QImage> image = ArtworkDataDecoder::readImage(bytes, error, size);
+    if (!image) return {};
+    return corners ? RoundedCoverImages::rounded(*image, corners->pixels, corners->radiusPixels) : *image;
 }
 
 QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_ptr<SharedImageResponseState> state,

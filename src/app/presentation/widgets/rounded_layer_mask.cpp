@@ -1,7 +1,7 @@
 #include "presentation/widgets/rounded_layer_mask.h"
 #include "presentation/widgets/artwork_image_provider.h"
+#include "core/media/artwork_data_decoder.h"
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -173,11 +173,8 @@ void loadPicture(QQmlEngine* engine, const QUrl& source, const QSize& requested,
     }
     const QString path = source.scheme() == u"qrc" ? u':' + source.path() : source.toLocalFile();
     const auto read = [path, requested] {
-        QImageReader reader(path);
-        reader.setAllocationLimit(64);
-        const QSize full = reader.size();
-        if (full.isValid()) reader.setScaledSize(scaledToCover(full, requested));
-        return reader.read();
+        const auto size = [requested](const QSize& full) -> std::optional<QSize> { return scaledToCover(full, requested); };
+        return ArtworkDataDecoder::readImageFile(path, nullptr, size).value_or(QImage());
     };
     if (isSmall(requested)) return done(read());
     QThreadPool::globalInstance()->start([read, guard = QPointer<QObject>(context), done]() mutable {

@@ -5,6 +5,8 @@
 #include "features/kugou_music/presentation/kugou_account_links.h"
 #include "features/kugou_music/presentation/kugou_mine_account_controller.h"
 #include "kugou_stage.h"
+#include "tiny_gif.h"
+#include "tiny_jpeg.h"
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -77,6 +79,31 @@ private slots:
         QFETCH(int, side);
         QFETCH(QList<int>, sides);
         QCOMPARE(P::candidateSides(side), sides);
+    }
+
+    // A picked file is read through the bounded decoder: what would allocate past its limit is
+    // refused before it is decoded; a real 3000 px photo still becomes the square.
+    void aPictureThatWouldEatTheMemoryIsRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("side");  // 0: refused
+        QImage photo = noisyPicture(3000, 3000);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(3200, 3200, QImage::Format_RGB32).save(&buffer, "PNG");
+        QTest::newRow("progressive JPEG declaring 8000 x 8000") << TinyJpeg::bytes({8000, 8000}, true) << 0;
+        QTest::newRow("progressive JPEG declaring 20000 x 20000") << TinyJpeg::bytes({20000, 20000}, true) << 0;
+        QTest::newRow("GIF declaring a 3950 x 3950 frame") << TinyGif::bytes({3950, 3950}, {QRect(0, 0, 3950, 3950)}) << 0;
+        QTest::newRow("PNG of 3200 x 3200, decoded whole") << png << 0;
+        QTest::newRow("baseline JPEG declaring 8000 x 8000, read small") << TinyJpeg::bytes({8000, 8000}, false) << 1024;
+        QTest::newRow("a 3000 px progressive photo") << TinyJpeg::encoded(photo, true) << 1024;
+    }
+    void aPictureThatWouldEatTheMemoryIsRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, side);
+        const P::Result r = P::buildFromBytes(bytes);
+        QCOMPARE(r.side, side);
+        QCOMPARE(r.error, side ? QString() : P::kUndecodable);
     }
 
     void narrowPicturesAndBadFilesAreRefused() {

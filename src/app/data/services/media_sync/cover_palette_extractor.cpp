@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QFutureWatcher>
 #include <QHash>
-#include <QImageReader>
 #include <QFile>
 #include "core/media/artwork_data_decoder.h"
 #include <QPointer>

@@ -1,17 +1,17 @@
 #include "features/kugou_music/application/kugou_avatar_pipeline.h"
 #include "core/common/bounded_read.h"
+#include "core/media/artwork_data_decoder.h"
 #include <QBuffer>
 #include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 QList<int> KugouAvatarPipeline::candidateSides(int s) {
-    const int top = std::min(s, 1024);
+    const int top = std::min(s, kLargestSide);
     QList<int> out;
     for (int side : {top, 800, 640, 512, 384, 256, 160, 100})
         if (side >= kMinSide && side <= top && !out.contains(side)) out << side;
@@ -38,23 +38,23 @@ KugouAvatarPipeline::Result KugouAvatarPipeline::build(const QString& path) {
 
 KugouAvatarPipeline::Result KugouAvatarPipeline::buildFromBytes(const QByteArray& bytes) {
     Result out;
-    QBuffer source;
-    source.setData(bytes);
-    source.open(QIODevice::ReadOnly);
-    QImageReader reader(&source);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(kAllocationLimitMb);
-    // The header's size settles a too small picture before any decoding.
-    const QSize header = reader.size();
-    if (header.isValid() && std::min(header.width(), header.height()) < kMinSide) {
-        out.error = kTooSmall;
+    // The header's size settles a too small picture before any decoding; a large one is read
+    // no larger than the largest square uploaded.
+    bool tooSmall = false;
+    const auto size = [&tooSmall](const QSize& header) -> std::optional<QSize> {
+        if (std::min(header.width(), header.height()) < kMinSide) {
+            tooSmall = true;
+            return std::nullopt;
+        }
+        if (std::min(header.width(), header.height()) <= kLargestSide) return header;
+        return header.scaled(kLargestSide, kLargestSide, Qt::KeepAspectRatioByExpanding);
+    };
+    std::optional<QImage> read = ArtworkDataDecoder::readImage(bytes, nullptr, size, true);
+    if (!read) {
+        out.error = tooSmall ? kTooSmall : kUndecodable;
         return out;
     }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        out.error = kUndecodable;
-        return out;
-    }
+    QImage image = std::move(*read);
     const int s = std::min(image.width(), image.height());
     if (s < kMinSide) {
         out.error = kTooSmall;

@@ -7,10 +7,8 @@
 #include "presentation/widgets/shared_image_response.h"
 #include "core/media/artwork_data_decoder.h"
 #include "presentation/widgets/artwork_image_provider.h"
-#include <QBuffer>
 #include <QCache>
 #include <QFile>
-#include <QImageReader>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
@@ -74,26 +72,13 @@ QImage readPicture(const QString& source, int pixels, const QString& filesFolder
         *error = file.errorString();
         return {};
     }
-    QBuffer buffer;
-    buffer.setData(BoundedRead::atMost(file, ArtworkImageProvider::kMaxNetworkImageBytes));
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(ArtworkDataDecoder::kAllocationLimitMb);
-    const QSize full = reader.size();
-    const QByteArray format = reader.format();
-    if (!RoundedCoverImages::isDecodableSize(full) ||
-        !ArtworkDataDecoder::sizeRefusal(buffer.data(), full, format == "jpeg" || format == "jpg").isEmpty()) {
-        *error = QStringLiteral("picture too large");
-        return {};
-    }
-    if (full.isValid() && !full.isEmpty()) {
+    const auto size = [pixels](const QSize& full) -> std::optional<QSize> {
+        if (!RoundedCoverImages::isDecodableSize(full)) return std::nullopt;
         const qreal scale = qreal(pixels) / qMin(full.width(), full.height());
-        reader.setScaledSize(QSize(qMax(1, qRound(full.width() * scale)), qMax(1, qRound(full.height() * scale))));
-    }
-    QImage image = reader.read();
-    if (ArtworkDataDecoder::isOverLimit(image)) image = {};
-    if (image.isNull()) *error = reader.errorString();
-    return image;
+        return QSize(qMax(1, qRound(full.width() * scale)), qMax(1, qRound(full.height() * scale)));
+    };
+    return ArtworkDataDecoder::readImage(BoundedRead::atMost(file, ArtworkImageProvider::kMaxNetworkImageBytes), error, size)
+        .value_or(QImage());
 }
 
 }  // namespace
