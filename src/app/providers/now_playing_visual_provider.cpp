@@ -426,7 +426,7 @@ void NowPlayingVisualProvider::releaseLargeArtwork() {
 // blanks: it draws the small one scaled until the large one is read again.
 void NowPlayingVisualProvider::refitArtwork() {
     ++m_refitVersion;
-    if (m_isDisposed || !hasCommittedArtworkFor(m_visualState->songIdentity)) return;
+    if (m_isDisposed || !m_visualState || !hasCommittedArtworkFor(m_visualState->songIdentity)) return;
     const int side = keptArtworkSide();
     const QSize kept = m_visualState->artwork.size();
     const bool tooLarge = kept.width() > side || kept.height() > side;
