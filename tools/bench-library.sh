@@ -10,7 +10,10 @@
 #  - playlist: "add all" of a 50,000-song playlist against a 500-song one;
 #  - roundtrip: resident memory on Home before the library is opened against
 #    after its songs were scrolled (PAGES pages of 200, default 196) and the
-#    page closed, alternated RUNS times (default 3).
+#    page closed, the first trip from the program's start (no warm-up), in
+#    RUNS programs one after another (default 3), TRIPS trips each (default 1;
+#    the later ones warm), drawn by Qt Quick's software renderer as the program
+#    draws without a GPU (QT_QUICK_BACKEND= for OpenGL).
 # Usage: bench-library.sh [build folder] [rows|songs|artist|folder|playlist ...]
 #   RUNS (default 5) repeats the alternated runs; SONGS sets the large playlist.
 #   NO_BUILD=1 skips building the test programs (the one run must be built).
@@ -38,12 +41,19 @@ for what in "${which[@]}"; do
     *) echo "unknown benchmark: $what" >&2; exit 2 ;;
   esac
   [ -x "$build/tests/$test" ] || { echo "no $build/tests/$test: build its test program first" >&2; exit 2; }
+  programs=1 runs="${RUNS:-5}" backend="${QT_QUICK_BACKEND:-}"
+  # Memory as a user meets it: drawn by the renderer the program itself takes on a machine without a GPU.
+  if [ "$what" = roundtrip ]; then programs="${RUNS:-3}" runs="${TRIPS:-1}" backend="${QT_QUICK_BACKEND-software}"; fi
+  for _ in $(seq 1 "$programs"); do
   unshare -n bash -c '
     set -euo pipefail
     ip link set lo up
     export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0:quarantine_size_mb=0"
+    [ -n "$6" ] && export QT_QUICK_BACKEND="$6"
     xvfb-run -a -s "-screen 0 1600x1100x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb QT_QUICK_CONTROLS_STYLE=Material \
       HOME="$1" XDG_DATA_HOME="$1/d" XDG_CONFIG_HOME="$1/c" XDG_CACHE_HOME="$1/k" VSN_SCREENSHOT_DIR="$1/shots" \
       VSN_BENCH=1 VSN_BENCH_RUNS="$2" VSN_BENCH_PAGES="$5" VSN_BENCH_SONGS="$3" VSN_ROW_BENCH="$2" "$0" "$4" 2>&1 | grep -E "BENCH|RowBench|FAIL|Loc:"
-  ' "$build/tests/$test" "$home" "${RUNS:-5}" "${SONGS:-50000}" "$fn" "${PAGES:-196}" || true
+  ' "$build/tests/$test" "$home" "$runs" "${SONGS:-50000}" "$fn" "${PAGES:-196}" "$backend" || true
+  rm -rf "${home:?}"/*  # the next program starts cold
+  done
 done

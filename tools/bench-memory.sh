@@ -10,15 +10,15 @@
 # them), which the program itself draws with where the machine has no GPU.
 # The players serve covers as a user's player does: Home's summary (six recent
 # plays, ten favourite albums and ten artists) and the playing track each name a
-# picture on "/music/cover", answered with tools/bench_cover.jpg (440 px, a
-# generated gradient: convert -size 440x440 gradient:'#1d3557-#e76f51'
-# \( -size 440x440 -seed 118 plasma:grey50-grey50 -blur 0x3 \) -compose overlay
-# -composite -strip -quality 85 tools/bench_cover.jpg). COVERS=0: no pictures,
-# no summary (the players before they served covers).
+# picture on "/music/cover", answered with a photo-like JPEG of SIDE px (440,
+# 1400 or 3000: about 37 KB, 320 KB and 1.3 MB; plasma and noise, which JPEG
+# cannot squeeze as it does a smooth gradient), made afresh from a fixed seed
+# with ImageMagick. COVERS=0: no pictures, no summary (the players before they
+# served covers).
 # A fifth program, on the playing player, opens the now-playing page as a user
 # does (a click on the mini player's title) and is measured with the page open.
-# Usage: bench-memory.sh [program]   (AFTER=60, RUNS=1, COVERS=1, COVER=<picture> served in place of
-# tools/bench_cover.jpg, SHOTS=<folder>: a picture of each program's window, MAPS=<n>: the n largest mappings of the
+# Usage: bench-memory.sh [program]   (AFTER=60, RUNS=1, COVERS=1, SIDE=440, COVER=<picture> served in place of
+# the generated one, SHOTS=<folder>: a picture of each program's window, MAPS=<n>: the n largest mappings of the
 # bare window and the program in each state)
 # The program should be optimised and unsanitised:
 #   cmake -S . -B build-rel -G Ninja --toolchain cmake/clang-16.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVSN_SANITIZE=OFF
@@ -97,7 +97,12 @@ PY
       HOME="$1" XDG_DATA_HOME="$1/d" XDG_CONFIG_HOME="$1/c" XDG_CACHE_HOME="$1/k" env "${@:3}" "$2" >"$1/log" 2>&1 &
       pids+=($!)
     }
-    covers="${COVER:-$(dirname "$0")/bench_cover.jpg}"; [ "${COVERS:-1}" = 0 ] && covers=""
+    covers="${COVER:-$work/cover.jpg}"; [ "${COVERS:-1}" = 0 ] && covers=""
+    if [ -n "$covers" ] && [ -z "${COVER:-}" ]; then
+      side="${SIDE:-440}"
+      convert -size "${side}x${side}" -seed 118 plasma:fractal -attenuate 0.15 +noise Gaussian -strip -quality 85 "$covers"
+      echo "covers: $side px photo-like JPEG, $(stat -c %s "$covers") bytes"
+    fi
     bash "$0" --player 10.213.13.20 SN-MEM-1 0 "$work/connected.requests" "$covers" & players=($!)
     bash "$0" --player 10.213.13.21 SN-MEM-2 1 "$work/playing.requests" "$covers" & players+=($!)
     sleep 1

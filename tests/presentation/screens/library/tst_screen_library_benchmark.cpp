@@ -159,15 +159,16 @@ class TestScreenLibraryBenchmark : public QObject {
             QQuickItem* r = item("song-row-" + QString::number(row));
             return r ? r->property("title").toString() : QString();
         }
-        // What the process holds once the closed pages are deleted and collected
-        // and the allocator has given its free pages back, as the app does itself.
+        // What the process holds once the closed pages are deleted and collected and the app's own
+        // hand-back of freed memory has had its moment (it runs 2 s after the last release):
+        // what a user's system sees, with no trim of the benchmark's own.
         qint64 settledResidentKib() {
             for (int i = 0; i < 3; ++i) {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 if (QQmlEngine* engine = qmlEngine(window->contentItem()->childItems().value(0))) engine->collectGarbage();
                 QCoreApplication::processEvents();
             }
-            malloc_trim(0);
+            QTest::qWait(5000);
             return residentKib();
         }
         // Home, the songs tab scrolled `pages` pages down, back to Home: resident memory at the end of
@@ -312,26 +313,27 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
         const int runs = qMax(1, qEnvironmentVariableIntValue("VSN_BENCH_RUNS") ? qEnvironmentVariableIntValue("VSN_BENCH_RUNS") : 3);
         const int pages = qMax(2, qEnvironmentVariableIntValue("VSN_BENCH_PAGES") ? qEnvironmentVariableIntValue("VSN_BENCH_PAGES") : 196);
+        // The allocator set as the program's own main sets it.
+        mallopt(M_ARENA_MAX, 2);
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
         Stage s;
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         s.use(100'000);
-        // Warm-up: the first visit loads what stays for good (the page's QML types, the fonts, the library's order).
-        // The shell can miss a press while the machine is loaded: a step that failed is tried again.
-        qint64 warm = -1;
-        for (int attempt = 0; attempt < 3 && warm <= 0; ++attempt) warm = s.libraryRoundTrip(2).scrolledKib;
-        QVERIFY2(warm > 0, qPrintable(QString::number(warm)));
+        // No warm-up: the first visit is measured as a user meets it, from the program's start
+        // (the script runs one program a round); later trips show what stays once it is warm.
         for (int i = 0; i < runs; ++i) {
             const qint64 before = s.settledResidentKib();
             const qint64 heapBefore = heapInUseKib();
             const Stage::RoundTrip trip = s.libraryRoundTrip(pages);
             QVERIFY2(trip.scrolledKib > 0, qPrintable(QString::number(trip.scrolledKib)));
             const qint64 after = s.settledResidentKib();
-            report(QStringLiteral("library round trip of %1 songs: Home before %2 MiB, end of the scroll %3 MiB "
-                                  "(at most %4 rows held), Home after %5 MiB: after/before %6; of it the allocator's "
-                                  "blocks in use %7 -> %8 MiB")
+            report(QStringLiteral("library round trip %9 of the program (%10) of %1 songs: Home before %2 MiB, end of the "
+                                  "scroll %3 MiB (at most %4 rows held), Home after %5 MiB: after/before %6; of it the "
+                                  "allocator's blocks in use %7 -> %8 MiB")
                        .arg(pages * 200).arg(before / 1024.0, 0, 'f', 1).arg(trip.scrolledKib / 1024.0, 0, 'f', 1)
                        .arg(trip.mostHeldRows).arg(after / 1024.0, 0, 'f', 1).arg(ratio(after, before))
-                       .arg(heapBefore / 1024.0, 0, 'f', 1).arg(heapInUseKib() / 1024.0, 0, 'f', 1));
+                       .arg(heapBefore / 1024.0, 0, 'f', 1).arg(heapInUseKib() / 1024.0, 0, 'f', 1)
+                       .arg(i + 1).arg(i == 0 ? QStringLiteral("cold") : QStringLiteral("warm")));
         }
     }
 
