@@ -1,6 +1,8 @@
 #include "app_streaming_services.h"
 #include "data/services/lyrics/lyric_service.h"
+#include "data/services/streaming/capabilities/streaming_artwork.h"
 #include "data/services/streaming/streaming_service_profile.h"
+#include "platform/preferences_plugin.h"
 #include "presentation/navigation/app_route_table.h"
 #include <QCoroTask>
 #include <QTest>
@@ -38,6 +40,24 @@ private slots:
         QVERIFY(routesOf(QStringLiteral("appleMusic")).contains(QStringLiteral("AppleMusicSearchPage")));
         QVERIFY(routesOf(QStringLiteral("netease")).contains(QStringLiteral("NetEaseSongActionWindowLayer")));
         QVERIFY(routesOf(QStringLiteral("qqMusic")).contains(QStringLiteral("QqMusicPage")));
+    }
+
+    // The user's cover host and Referer for NetEase reach its covers once the settings are read,
+    // as the root reads them: every profile's keys declared, then every settings hook.
+    void aStoredCoverHostReachesTheServicesCovers() {
+        PreferencesPlugin store;
+        store.setValue(QStringLiteral("netease_music_image_domain"), QStringLiteral("img.example.test"));
+        store.setValue(QStringLiteral("netease_music_web_origin"), QStringLiteral("https://web.example.test/"));
+        StreamingServiceSettings settings(store);
+        const QList<StreamingServiceProfile> profiles = m_app.registry.profiles();
+        for (const StreamingServiceProfile& profile : profiles) settings.declare(profile.settingsKeys);
+        for (const StreamingServiceProfile& profile : profiles)
+            if (profile.readSettings) profile.readSettings(settings);
+        const StreamingArtwork& artwork = m_app.registry.artwork(QStringLiteral("netease"));
+        const auto headers = artwork.requestHeaders(QStringLiteral("https://p1.img.example.test/cover.jpg"));
+        QVERIFY(headers);
+        QVERIFY(headers->contains({QByteArray("Referer"), QByteArray("https://web.example.test/")}));
+        QVERIFY(!artwork.requestHeaders(QStringLiteral("https://p1.music.126.net/cover.jpg")));
     }
 
     // Kugou's app resumes its own session when a play names no song; no other app does.
