@@ -1,3 +1,4 @@
+#include "app_streaming_services.h"
 #include "domain/playback/audio_quality_label_policy.h"
 #include <QTest>
 
@@ -22,6 +23,14 @@ L::DeviceAudio coaxial(const QString& mode, std::optional<bool> volumeControl) {
     d.digitalSignalOutputVolumeControl = volumeControl;
     return d;
 }
+
+// A service the app does not know, whose app goes by "fake:" values and whose songs are worded by their rate.
+class RateWordedFakeHooks final : public StreamingPlaybackHooks {
+public:
+    QString package() const override { return QStringLiteral("com.example.fakemusic"); }
+    bool isSourceAppValue(const QString& value) const override { return value.startsWith(u"fake:"); }
+    bool wordsFormatBySampleRate() const override { return true; }
+};
 }  // namespace
 
 Q_DECLARE_METATYPE(L::DeviceAudio)
@@ -95,7 +104,26 @@ private slots:
         QFETCH(QString, badges);
         QFETCH(QString, word);
         QCOMPARE(L::outputAwareAudioInfoText(track, device, playback), badges);
-        QCOMPARE(L::currentMusicFormatLabel(track, device, playback).value_or(QString()), word);
+        QCOMPARE(L::currentMusicFormatLabel(appPlaybackHookSet(), track, device, playback).value_or(QString()), word);
+    }
+
+    // Whose song it is and how its word is chosen is the services' say: one the app does not know is asked too.
+    void theFormatWordAsksTheServices() {
+        const RateWordedFakeHooks fake;
+        StreamingPlaybackHookSet hooks;
+        hooks.add(&fake);
+        MusicModel track = libraryTrack(96000, QStringLiteral("flac"), 2, 24);
+        track.sourcePlatform = QStringLiteral("fake:7");
+        QCOMPARE(L::currentMusicFormatLabel(hooks, track, {}, {}).value_or(QString()), QStringLiteral("母带"));
+        QCOMPARE(L::currentMusicFormatLabel(StreamingPlaybackHookSet(), track, {}, {}).value_or(QString()),
+                 QStringLiteral("FLAC"));
+        // A library track played while the service's app leads is its song too.
+        MusicModel played = libraryTrack(96000, QStringLiteral("flac"), 2, 24);
+        played.path = QStringLiteral("https://cdn.example.test/7");
+        L::Playback leading;
+        leading.activePlaybackPackageName = QStringLiteral("fake:app");
+        QCOMPARE(L::currentMusicFormatLabel(hooks, played, {}, leading).value_or(QString()), QStringLiteral("母带"));
+        QCOMPARE(L::currentMusicFormatLabel(hooks, played, {}, {}).value_or(QString()), QStringLiteral("FLAC"));
     }
 
     void hardwareOutputText_data() {

@@ -78,7 +78,6 @@ private slots:
         QFETCH(Text, value);
         QFETCH(QString, app);
         QCOMPARE(MusicSourcePolicy::playlistSourceFromValue(appPlaybackHookSet(), value), app);
-        QCOMPARE(MusicSourcePolicy::playlistSourceFromValue(value), app);
     }
 
     // The canonical app is the package of whichever service claims the value.

@@ -78,15 +78,56 @@ def raw_json_breaches(rel, lines):
     return breaches
 
 
+# The streaming services, read from their folders: features/<folder>/<folder>_service.h
+# holds the folder's StreamingService, and its source kind gives the words code names it by
+# ("qqMusic": qq_music, QqMusic). A service that is added is seen by every rule below.
+APP_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, 'src', 'app')
+SERVICE_CLASS = re.compile(r'\bclass\s+(?:APP_EXPORT\s+)?(\w+)\s+(?:final\s+)?:\s*public\s+StreamingService\b')
+SOURCE_KIND = re.compile(r'\bsourceKind\(\)\s*const\s+override\s*\{\s*return\s+QStringLiteral\("(\w+)"\)')
+# Names a service goes by that its source kind does not carry (Kugou's app's brand).
+SERVICE_BRANDS = ('rodaz',)
+
+
+def streaming_services(app_dir=APP_DIR):
+    """(folder, class, source kind) of every streaming service's folder, by folder."""
+    found = []
+    features = os.path.join(app_dir, 'features')
+    for folder in sorted(os.listdir(features)) if os.path.isdir(features) else []:
+        header = os.path.join(features, folder, folder + '_service.h')
+        if not os.path.isfile(header):
+            continue
+        with open(header, encoding='utf-8', errors='replace') as f:
+            text = f.read()
+        cls, kind = SERVICE_CLASS.search(text), SOURCE_KIND.search(text)
+        if cls and kind:
+            found.append((folder, cls.group(1), kind.group(1)))
+    return found
+
+
+def service_words(kind):
+    """The pattern of a source kind in any case and spelling: "appleMusic" -> apple_?music."""
+    return '_?'.join(w.lower() for w in re.findall(r'[a-z0-9]+|[A-Z][a-z0-9]*', kind))
+
+
+STREAMING_SERVICES = streaming_services()
+SERVICES = tuple(folder for folder, _cls, _kind in STREAMING_SERVICES)
+SERVICE_CLASSES = tuple(cls for _folder, cls, _kind in STREAMING_SERVICES)
+SERVICE_WORDS = '|'.join([service_words(kind) for _f, _c, kind in STREAMING_SERVICES] + list(SERVICE_BRANDS))
+
 # A streaming service's name stands only in its own folder, the registry's
 # table, the catalogue, the generated tables and the route table; everything
 # else reaches a service through the registry. SERVICE_NAME_CEILING is how many
 # other files may still name one: it only ever goes down.
-SERVICE_NAME = re.compile(r'netease|qq_?music|kugou|apple_?music|rodaz', re.IGNORECASE)
-SERVICE_FOLDERS = ('features/netease_music/', 'features/qq_music/', 'features/kugou_music/', 'features/apple_music/')
+SERVICE_NAME = re.compile(SERVICE_WORDS, re.IGNORECASE)
+SERVICE_FOLDERS = tuple(f'features/{folder}/' for folder in SERVICES)
 SERVICE_NAME_PLACES = ('generated/', 'presentation/l10n/data/', 'presentation/navigation/app_route_table.cpp',
                        'my_app_build_streaming.cpp')
 SERVICE_NAME_CEILING = 5
+# What a new service edits outside its own folder: the files that name a service's class or
+# folder. Two at most: the registry's table (its `add` line) and, until its lines move, the
+# route table. Its texts are catalogue keys, which name neither.
+SERVICE_REACH = re.compile(r'features/(?:' + '|'.join(SERVICES) + r')/|\b(?:' + '|'.join(SERVICE_CLASSES) + r')\b')
+SERVICE_REACH_CEILING = 2
 
 
 def code_and_views(root):
@@ -106,10 +147,27 @@ def service_name_breaches(root):
         with open(path, encoding='utf-8', errors='replace') as f:
             if SERVICE_NAME.search(f.read()):
                 named.append(rel)
-    if len(named) <= SERVICE_NAME_CEILING:
+    breaches = []
+    if not SERVICES:
+        breaches.append(f'no streaming service found below {APP_DIR}: the service rules see nothing')
+    if len(named) > SERVICE_NAME_CEILING:
+        breaches += [f'{rel}: names a streaming service outside its folder' for rel in sorted(named)] + [
+            f'{len(named)} files name a streaming service outside its folder, above {SERVICE_NAME_CEILING}']
+    return breaches + service_reach_breaches(root)
+
+
+def service_reach_breaches(root):
+    reach = []
+    for path, rel in code_and_views(root):
+        if rel.startswith(SERVICE_FOLDERS):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            if SERVICE_REACH.search(f.read()):
+                reach.append(rel)
+    if len(reach) <= SERVICE_REACH_CEILING:
         return []
-    return [f'{rel}: names a streaming service outside its folder' for rel in sorted(named)] + [
-        f'{len(named)} files name a streaming service outside its folder, above {SERVICE_NAME_CEILING}']
+    return [f'{rel}: names a service\'s class or folder, a file a new service must edit' for rel in sorted(reach)] + [
+        f'{len(reach)} shared files a new service must edit, above {SERVICE_REACH_CEILING}']
 
 
 # A page is pushed by its route name, so the route table is the one list of
@@ -120,7 +178,7 @@ QML_PAGE_PATH = re.compile(r'\b(?:push|replace|pushRoute)\s*\(.*(?:\.qml\b|qrc:)
 CPP_PAGE_PATH = re.compile(r'"qrc:/[^"]*/screens/[^"]*\.qml"')
 ROUTE_TABLE = 'presentation/navigation/app_route_table.cpp'
 PLACEHOLDER_ROUTE = re.compile(r'^\s*\{"(\w+)",\s*nullptr\}')
-STREAMING_ROUTE = re.compile(r'^(?:AppleMusic|Kugou|NetEase|QqMusic)[A-Z]')
+STREAMING_ROUTE = re.compile(r'^(?i:' + SERVICE_WORDS + r')[A-Z]')
 
 
 def route_breaches(root):
@@ -144,7 +202,6 @@ def route_breaches(root):
 # its data, its capabilities (application, a providers' floor) and its pages.
 # Its root file (`<service>_service.h/.cpp`) owns all four, and only its pages
 # (and the root) may include it.
-SERVICES = ('netease_music', 'qq_music', 'kugou_music', 'apple_music')
 LAYER_FLOOR = {'domain': 'domain', 'data': 'data', 'application': 'providers', 'presentation': 'presentation'}
 SERVICE_ROOT = 'service'
 INCLUDE_PATH = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -29,6 +29,13 @@ CASES = [
     ('the bounded decoder, a blank picture and a word in a comment', 'decoders',
      {'core/media/artwork_data_decoder.cpp': 'QImageReader reader(&buffer);',
       'presentation/b.cpp': 'QImage blank(size, QImage::Format_ARGB32);\n// not QImageReader here'}, []),
+    ("three shared files name a service's class or folder", 'services',
+     {'a.cpp': 'auto* s = registry.service<KugouMusicService>();',
+      'b/b.cpp': '#include "features/apple_music/data/apple_music_api.h"', 'c/c.h': 'class QqMusicService;'},
+     [('a.cpp', 'must edit'), ('b/b.cpp', 'must edit'), ('c/c.h', 'must edit'), ('3 shared files', 'above 2')]),
+    ("two shared files name a service, and its own folder and its catalogue key do not count", 'services',
+     {'a.cpp': 'registry.add(std::make_unique<KugouMusicService>(links));', 'b.h': '#include "features/qq_music/q.h"',
+      KUGOU + 'kugou_music_service.h': 'class KugouMusicService;', 'l10n.cpp': '{"kugouServiceName", "Kugou"}'}, []),
     ('a service page includes its data', 'floors',
      {KUGOU + 'presentation/a.cpp': '#include "features/kugou_music/data/kugou_api.h"'}, []),
     ("a service's data includes its pages", 'floors',
@@ -172,6 +179,20 @@ class HouseRulesTest(unittest.TestCase):
                 for (where, words), breach in zip(sorted(expected), sorted(found)):
                     self.assertTrue(breach.startswith(where), breach)
                     self.assertIn(words, breach)
+
+    # A fifth service's folder is seen by every service rule without being listed anywhere.
+    def test_a_new_services_folder_is_seen(self):
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, 'features', 'tidal_music'))
+            os.makedirs(os.path.join(root, 'features', 'room_correction'))
+            with open(os.path.join(root, 'features', 'tidal_music', 'tidal_music_service.h'), 'w') as f:
+                f.write('class APP_EXPORT TidalMusicService final : public StreamingService {\npublic:\n'
+                        '    QString sourceKind() const override { return QStringLiteral("tidalMusic"); }\n};\n')
+            with open(os.path.join(root, 'features', 'room_correction', 'room_correction_service.h'), 'w') as f:
+                f.write('class RoomCorrectionService : public QObject {};\n')
+            self.assertEqual(rule.streaming_services(root), [('tidal_music', 'TidalMusicService', 'tidalMusic')])
+        self.assertEqual(rule.service_words('tidalMusic'), 'tidal_?music')
+        self.assertEqual(set(rule.SERVICES), {'apple_music', 'kugou_music', 'netease_music', 'qq_music'})
 
     def test_wall_clock_cases(self):
         for case, files, expected in WALL_CASES:

@@ -1,10 +1,18 @@
 #include "fake_clock.h"
+#include "data/services/streaming/streaming_service_routes.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_rules.h"
 #include "presentation/navigation/app_route_table.h"
 #include "presentation/navigation/player_dismiss_gesture.h"
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+// A service the app does not know lists its pages in its own folder, as every service does.
+[[maybe_unused]] const bool kFakeMusicRoutes = StreamingServiceRoutes::add(
+    "com.example.fakemusic", {{"FakeMusicPage", "qrc:/fake/FakeMusicPage.qml"},
+                              {"FakeMusicWindowLayer", "qrc:/fake/FakeMusicWindowLayer.qml"}});
+}  // namespace
 
 // Route defaults, motion durations, the push lock and the player drag.
 class TestAppRouteRules : public QObject {
@@ -213,6 +221,19 @@ private slots:
         QVERIFY(!AppRouteTable::contains(route + "X"));
         const QStringList names = AppRouteTable::names();
         QVERIFY(std::is_sorted(names.begin(), names.end()));  // the lookup is a binary search
+    }
+
+    // A service's pages are routes of the app with no line in the app's table.
+    void aServicesOwnRoutesAreTheAppsRoutes() {
+        QVERIFY(AppRouteTable::contains(QStringLiteral("FakeMusicPage")));
+        QCOMPARE(AppRouteTable::pageUrl(QStringLiteral("FakeMusicPage")), QUrl(QStringLiteral("qrc:/fake/FakeMusicPage.qml")));
+        QVERIFY(AppRouteTable::windowLayerUrls().contains(QUrl(QStringLiteral("qrc:/fake/FakeMusicWindowLayer.qml"))));
+        QVERIFY(!AppRouteTable::windowLayerUrls().contains(QUrl(QStringLiteral("qrc:/fake/FakeMusicPage.qml"))));
+        const QStringList names = AppRouteTable::names();
+        QVERIFY(std::is_sorted(names.begin(), names.end()));
+        QCOMPARE(names.count(QStringLiteral("FakeMusicPage")), 1);
+        // The app's own screens stay beside them.
+        QVERIFY(names.contains(QStringLiteral("AlbumSongsScreen")));
     }
 
 };

@@ -1,5 +1,6 @@
 #include "domain/playback/audio_quality_label_policy.h"
 #include "domain/playback/music_source_policy.h"
+#include "domain/streaming/streaming_playback_hooks.h"
 #include <QRegularExpression>
 #include <cmath>
 
@@ -23,35 +24,6 @@ qint64 trackBitDepth(const Track& t) {
 }
 QString oneDecimalKhz(double khz) { return QString::number(khz, 'f', 1); }
 QString formatKey(const QString& text) { return text.trimmed().toLower().replace(u'-', u'_'); }
-
-bool isCloudMusicAppTrack(const std::optional<ThirdPartyMusicInfo>& info) {
-    if (!info) return false;
-    for (const auto& v : {info->actualSource(), info->metadataKeySource, info->source}) {
-        const QString s = v.value_or(QString()).trimmed().toLower();
-        if (s == u"com.vessany.vsncloudmusic" || s == u"com.netease.cloudmusic.iot") return true;
-    }
-    return info->songPath.value_or(QString()).trimmed().toLower().startsWith(u"external_com.vessany.vsncloudmusic:");
-}
-
-bool isAppleMusicAppTrack(const std::optional<ThirdPartyMusicInfo>& info) {
-    if (!info) return false;
-    for (const auto& v : {info->actualSource(), info->metadataKeySource, info->source})
-        if (MusicSourcePolicy::isAppleMusicSourceValue(v)) return true;
-    const QString p = info->songPath.value_or(QString()).trimmed().toLower();
-    return p.startsWith(u"external_com.vessany.vsnapplemusic:") || p.startsWith(u"applemusic:song:") ||
-           p.startsWith(u"applemusic://song/");
-}
-
-bool isCurrentAppPlayback(const AudioQualityLabelPolicy::Playback& p, const MusicModel& track, const QString& app,
-                          bool infoTest) {
-    if (AudioQualityLabelPolicy::musicModelSource(track) == app) return true;
-    if (AudioQualityLabelPolicy::looksLikeLocalAudioFilePath(track.path) &&
-        !AudioQualityLabelPolicy::looksLikeRemoteAudioUrl(track.path))
-        return false;
-    for (const auto& v : {p.activePlaybackPackageName, p.controlMetadataKeySource})
-        if (MusicSourcePolicy::playlistSourceFromValue(v) == app) return true;
-    return infoTest;
-}
 }  // namespace
 
 std::optional<double> AudioQualityLabelPolicy::sampleRateKhz(const Track& track) {
@@ -95,9 +67,9 @@ std::optional<QString> AudioQualityLabelPolicy::sampleRateQualityWord(const Trac
     return sampleRateQualityWordForKhz(khz);
 }
 
-QString AudioQualityLabelPolicy::musicModelSource(const MusicModel& track) {
+QString AudioQualityLabelPolicy::musicModelSource(const StreamingPlaybackHookSet& hooks, const MusicModel& track) {
     for (const QString& v : {track.sourcePlatform, track.platformUrl, track.path}) {
-        const QString s = MusicSourcePolicy::playlistSourceFromValue(v);
+        const QString s = MusicSourcePolicy::playlistSourceFromValue(hooks, v);
         if (!s.isEmpty()) return s;
     }
     return {};
@@ -116,19 +88,25 @@ bool AudioQualityLabelPolicy::looksLikeLocalAudioFilePath(const QString& text) {
     return !t.isEmpty() && audioExt.match(t).hasMatch();
 }
 
-bool AudioQualityLabelPolicy::isCurrentCloudMusicPlayback(const Playback& p, const MusicModel& track) {
-    return isCurrentAppPlayback(p, track, QStringLiteral("com.vessany.vsncloudmusic"), isCloudMusicAppTrack(p.thirdPartyMusicInfo));
+bool AudioQualityLabelPolicy::isCurrentServicePlayback(const StreamingPlaybackHookSet& hooks,
+                                                       const StreamingPlaybackHooks& service, const Playback& p,
+                                                       const MusicModel& track) {
+    const QString app = service.package();
+    if (musicModelSource(hooks, track) == app) return true;
+    if (looksLikeLocalAudioFilePath(track.path) && !looksLikeRemoteAudioUrl(track.path)) return false;
+    for (const auto& v : {p.activePlaybackPackageName, p.controlMetadataKeySource})
+        if (MusicSourcePolicy::playlistSourceFromValue(hooks, v) == app) return true;
+    return p.thirdPartyMusicInfo && service.ownsTrack(*p.thirdPartyMusicInfo);
 }
 
-bool AudioQualityLabelPolicy::isCurrentAppleMusicPlayback(const Playback& p, const MusicModel& track) {
-    return isCurrentAppPlayback(p, track, QStringLiteral("com.vessany.vsnapplemusic"), isAppleMusicAppTrack(p.thirdPartyMusicInfo));
-}
-
-bool AudioQualityLabelPolicy::shouldUseSampleRateQualityBadge(const MusicModel& track, const Playback& playback) {
-    const QString own = musicModelSource(track);
-    if (own == u"com.vessany.vsncloudmusic" || own == u"com.vessany.vsnapplemusic") return true;
-    if (!own.isEmpty()) return false;
-    if (isCurrentCloudMusicPlayback(playback, track) || isCurrentAppleMusicPlayback(playback, track)) return true;
+bool AudioQualityLabelPolicy::shouldUseSampleRateQualityBadge(const StreamingPlaybackHookSet& hooks,
+                                                              const MusicModel& track, const Playback& playback) {
+    if (const QString own = musicModelSource(hooks, track); !own.isEmpty()) {
+        const StreamingPlaybackHooks* service = hooks.forValue(own);
+        return service && service->wordsFormatBySampleRate();
+    }
+    for (const StreamingPlaybackHooks* service : hooks.all())
+        if (service->wordsFormatBySampleRate() && isCurrentServicePlayback(hooks, *service, playback, track)) return true;
     static const QStringList streamingFormats{"standard", "exhigh", "lossless", "hires", "hi_res",
                                               "hires2", "hi_res2", "jyeffect", "apple_music"};
     return streamingFormats.contains(formatKey(track.format.value_or(QString())));
@@ -183,7 +161,8 @@ bool AudioQualityLabelPolicy::isMqaActive(const std::optional<MqaPlaybackStatus>
     return s && ((s->lightState >= 1 && s->lightState <= 3) || s->detectionState == 2 || s->detectionState == 3);
 }
 
-std::optional<QString> AudioQualityLabelPolicy::currentMusicFormatLabel(const MusicModel& track, const DeviceAudio& device,
+std::optional<QString> AudioQualityLabelPolicy::currentMusicFormatLabel(const StreamingPlaybackHookSet& hooks,
+                                                                        const MusicModel& track, const DeviceAudio& device,
                                                                         const Playback& playback) {
     if (playback.isAirPlaySource) return QStringLiteral("PCM");
     if (const auto& mqa = playback.mqaStatus) {
@@ -193,7 +172,7 @@ std::optional<QString> AudioQualityLabelPolicy::currentMusicFormatLabel(const Mu
         if (mqa->detectionState == 2 || mqa->detectionState == 3) return QStringLiteral("MQA");
     }
     if (const auto word = sampleRateQualityWordForKhz(dsdDigitalOutputSampleRateKhz(track, device))) return word;
-    if (shouldUseSampleRateQualityBadge(track, playback))
+    if (shouldUseSampleRateQualityBadge(hooks, track, playback))
         if (const auto word = sampleRateQualityWord(track)) return word;
     const QString format = track.format.value_or(QString()).trimmed();
     if (format.isEmpty()) return std::nullopt;

@@ -6,6 +6,9 @@
 #include "data/models/streaming/third_party_music_info.h"
 #include <QString>
 #include <optional>
+
+class StreamingPlaybackHookSet;
+class StreamingPlaybackHooks;
 #include <variant>
 
 // The format word and parameter badges under the player's title. Chinese
@@ -46,12 +49,14 @@ public:
     static std::optional<QString> dsdFormatString(std::optional<double> khz, const std::optional<QString>& hint);
     static std::optional<QString> sampleRateQualityWordForKhz(std::optional<double> khz);
     static std::optional<QString> sampleRateQualityWord(const Track& track);
-    static bool shouldUseSampleRateQualityBadge(const MusicModel& track, const Playback& playback);
+    // The services' hooks say whose song it is and whether its word is its sample rate's.
+    static bool shouldUseSampleRateQualityBadge(const StreamingPlaybackHookSet& hooks, const MusicModel& track,
+                                                const Playback& playback);
     static bool isNonDisplayableThirdPartyFormat(const QString& text);
     static std::optional<QString> thirdPartyFormatDisplayName(const QString& text);
     static std::optional<QString> thirdPartyContainerFormatDisplayName(const std::optional<QString>& text);
-    static std::optional<QString> currentMusicFormatLabel(const MusicModel& track, const DeviceAudio& device,
-                                                          const Playback& playback);
+    static std::optional<QString> currentMusicFormatLabel(const StreamingPlaybackHookSet& hooks, const MusicModel& track,
+                                                          const DeviceAudio& device, const Playback& playback);
     // Gold for 44.1 kHz or more.
     static bool usesGoldQualityStyle(const Track& track);
     static bool isMqaActive(const std::optional<MqaPlaybackStatus>& status);
@@ -69,10 +74,11 @@ public:
     static QString upsamplingBadgeLabel(const AudioProcessingState& state);
     // The badge text split at blanks.
     static QStringList parameterBadges(const QString& text);
-    // Whether the playback is the device's NetEase / Apple Music app.
-    static bool isCurrentCloudMusicPlayback(const Playback& playback, const MusicModel& track);
-    static bool isCurrentAppleMusicPlayback(const Playback& playback, const MusicModel& track);
-    static QString musicModelSource(const MusicModel& track);
+    // Whether the playback is the service's app on the player.
+    static bool isCurrentServicePlayback(const StreamingPlaybackHookSet& hooks, const StreamingPlaybackHooks& service,
+                                         const Playback& playback, const MusicModel& track);
+    // The package of the service whose app the track names; "" when none.
+    static QString musicModelSource(const StreamingPlaybackHookSet& hooks, const MusicModel& track);
     static bool looksLikeRemoteAudioUrl(const QString& text);
     static bool looksLikeLocalAudioFilePath(const QString& text);
 };

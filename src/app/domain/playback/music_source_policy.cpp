@@ -76,29 +76,6 @@ QString MusicSourcePolicy::playlistSourceFromValue(const StreamingPlaybackHookSe
     return {};
 }
 
-QString MusicSourcePolicy::playlistSourceFromValue(const std::optional<QString>& value) {
-    if (!value) return {};
-    const QString v = value->trimmed().toLower();
-    if (v.isEmpty()) return {};
-    const QString cloud = QStringLiteral("com.vessany.vsncloudmusic");
-    const QString kugou = QStringLiteral("com.vessany.kugouhifi");
-    const QString apple = QStringLiteral("com.vessany.vsnapplemusic");
-    if (v == cloud || v == u"com.netease.cloudmusic.iot" || v.startsWith(u"external_com.vessany.vsncloudmusic:"))
-        return cloud;
-    if (v == kugou || v.startsWith(u"external_com.vessany.kugouhifi:") || v.startsWith(u"kugouhifi://")) return kugou;
-    if (isAppleMusicSourceValue(v) || v.startsWith(u"external_com.vessany.vsnapplemusic:") ||
-        v.startsWith(u"applemusic:song:") || v.startsWith(u"applemusic://song/"))
-        return apple;
-    return {};
-}
-
-bool MusicSourcePolicy::isAppleMusicSourceValue(const std::optional<QString>& value) {
-    if (!value) return false;
-    const QString v = value->trimmed().toLower();
-    return v == u"com.vessany.vsnapplemusic" || v == u"apple_music" || v == u"com.apple.android.music" ||
-           v == u"com.apple.android.music.classical";
-}
-
 std::optional<QString> MusicSourcePolicy::activeSourceForDisplay(const std::optional<QString>& active,
                                                                  const std::optional<QString>& actual) {
     const QString a = active.value_or(QString()).trimmed();

@@ -18,9 +18,6 @@ public:
     // The canonical device app of a source value, package, id or path: the
     // package of the service whose app it names; "" when none.
     static QString playlistSourceFromValue(const StreamingPlaybackHookSet& hooks, const std::optional<QString>& value);
-    // moving: the quality labels still ask these; they go once they ask the hook set.
-    static QString playlistSourceFromValue(const std::optional<QString>& value);
-    static bool isAppleMusicSourceValue(const std::optional<QString>& value);
     // Which of the active package and the app track's actual source names the source.
     static std::optional<QString> activeSourceForDisplay(const std::optional<QString>& active,
                                                          const std::optional<QString>& actual);

@@ -349,6 +349,9 @@ public:
     }
     // Whether the service's quality badge follows the sample rate alone, not its quality word.
     virtual bool ratesQualityBySampleRate() const { return false; }
+    // Whether the format word under the player's title for the service's song is its sample
+    // rate's word (无损, 母带), not the format the player names.
+    virtual bool wordsFormatBySampleRate() const { return ratesQualityBySampleRate(); }
 
     // --- source apps ---
     // Whether a source value, package, id or path (trimmed, lower case) names

@@ -5,6 +5,8 @@
 #include "features/apple_music/application/apple_music_hub.h"
 #include "data/services/streaming/streaming_playback_staging.h"
 #include "data/services/streaming/streaming_root_links.h"
+#include "data/services/streaming/streaming_service_profile.h"
+#include "features/apple_music/data/apple_music_settings.h"
 #include "features/apple_music/application/apple_music_queue_player.h"
 #include "features/apple_music/data/apple_music_favorite_source.h"
 #include "features/apple_music/data/apple_music_library.h"
@@ -79,3 +81,5 @@ StreamingFavorites* AppleMusicService::favorites() {
 StreamingHub* AppleMusicService::hub() { return m_connected ? &m_connected->hub : nullptr; }
 
 StreamingQueuePlayer* AppleMusicService::queuePlayer() { return m_connected ? &m_connected->queuePlayer : nullptr; }
+
+void AppleMusicService::describe(StreamingServiceProfile& profile) { profile.settingsKeys = AppleMusicSettings::keys(); }

@@ -51,6 +51,9 @@ public:
     // Another sheet (a page's own) over the same entries and playlists; nothing before usePlatform().
     void attachSheet(AppleMusicSongActionsController& sheet);
 
+protected:
+    void describe(StreamingServiceProfile& profile) override;
+
 private:
     // The default search's flows reach the service's own device control and song actions.
     void wireSearch() {

@@ -2,6 +2,9 @@
 #include "core/async/detached_task.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "data/services/streaming/streaming_root_links.h"
+#include "data/services/streaming/streaming_service_profile.h"
+#include "features/kugou_music/data/kugou_music_lyric_retry.h"
+#include "features/kugou_music/data/kugou_music_settings.h"
 #include "features/kugou_music/application/kugou_favorite_hub.h"
 #include "features/kugou_music/application/kugou_queue_player.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
@@ -176,4 +179,15 @@ std::unique_ptr<KugouMusicHomeProvider> KugouMusicService::createHomeProvider(Ku
 
 void KugouMusicService::useLoopbackTlsConfiguration(const QSslConfiguration& configuration) {
     if (m_client) m_client->platform.useLoopbackTlsConfiguration(configuration);
+}
+
+void KugouMusicService::describe(StreamingServiceProfile& profile) {
+    profile.settingsKeys = KugouMusicSettings::keys();
+    profile.resumesOwnSession = true;
+    // A Kugou track the player found no lyrics for is asked once more by its external path.
+    profile.lyricRetry = KugouMusicLyricRetry::rule();
+    if (KugouMusicDeviceControlService* device = deviceControl()) {
+        profile.otherMusicSent = [device] { device->invalidatePendingPlayback(); };
+        profile.hookOwner = device;
+    }
 }

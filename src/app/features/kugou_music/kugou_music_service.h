@@ -98,6 +98,9 @@ public:
     // Test hook: the trust a loopback platform host is reached with.
     void useLoopbackTlsConfiguration(const QSslConfiguration& configuration);
 
+protected:
+    void describe(StreamingServiceProfile& profile) override;
+
 private:
     struct Client;
     std::unique_ptr<Client> m_client;

@@ -1,5 +1,7 @@
 #include "features/netease_music/netease_music_service.h"
 #include "data/services/streaming/streaming_root_links.h"
+#include "data/services/streaming/streaming_service_profile.h"
+#include "features/netease_music/data/netease_music_settings.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/application/netease_music_home_provider.h"
@@ -117,4 +119,16 @@ void NeteaseMusicService::useNowPlaying(const MusicProvider& music) {
     m_marks = std::make_unique<RegistryRowMarks>(music, m_playbackHooks);
     m_marks->followFeedback(m_feedback.get());
     m_screens->usePlayback(m_marks.get());
+}
+
+void NeteaseMusicService::describe(StreamingServiceProfile& profile) {
+    profile.settingsKeys = NeteaseMusicSettings::keys();
+    // The cover rules read the image CDN and web origin from the settings too.
+    profile.readSettings = [this](const StreamingServiceSettings& settings) {
+        useArtworkSettings(
+            {settings.value(NeteaseMusicSettings::kImageDomain), settings.value(NeteaseMusicSettings::kWebOrigin)});
+    };
+    // A NetEase song sent to the player stops "preparing" once the player reports it.
+    profile.nowPlaying = [this](const MusicProvider& music) { useNowPlaying(music); };
+    profile.playFeedback = [this] { return playbackFeedback(); };
 }

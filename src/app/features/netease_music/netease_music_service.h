@@ -104,6 +104,9 @@ public:
     // The image CDN and web origin the artwork rules read (the service's settings).
     void useArtworkSettings(const NeteaseArtworkRules::Settings& settings);
 
+protected:
+    void describe(StreamingServiceProfile& profile) override;
+
 private:
     std::unique_ptr<NeteaseMusicApi> m_player;
     std::unique_ptr<NetEaseOpenApiClient> m_client;

@@ -3,6 +3,7 @@
 #include "core/log/log_categories.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "data/services/session/current_device_source.h"
+#include "data/services/streaming/streaming_service_profile.h"
 #include <QPointer>
 #include "features/qq_music/application/qq_music_favorite_client.h"
 #include "features/qq_music/application/qq_music_home_provider.h"
@@ -115,4 +116,14 @@ void QqMusicService::useSearch(std::unique_ptr<QqMusicSearch> search) {
 void QqMusicService::useNowPlaying(const MusicProvider& music) {
     m_parts->nowPlaying = std::make_unique<QqMusicProviderNowPlaying>(music);
     m_parts->handOver.useNowPlaying(m_parts->nowPlaying.get());
+}
+
+void QqMusicService::describe(StreamingServiceProfile& profile) {
+    // Its rows read the player's song from the music state; its sheets toast in the window.
+    profile.nowPlaying = [this](const MusicProvider& music) { useNowPlaying(music); };
+    profile.toasts = [this](ToastUtils& toasts) { useToasts(toasts); };
+    // Its preparing mark ends on its own clock (the player's report, a refusal, 30 s): lists of its
+    // songs outside its own pages (the search results) draw it again then.
+    profile.playFeedback = [this] { return playFeedback(); };
+    profile.feedbackMarksLists = true;
 }

@@ -69,6 +69,9 @@ public:
     // becomes current; null over the transport alone.
     std::unique_ptr<QqMusicHomeProvider> createHomeProvider(QObject* parent = nullptr);
 
+protected:
+    void describe(StreamingServiceProfile& profile) override;
+
 private:
     struct Parts;
     std::shared_ptr<Parts> m_parts;  // shared with a search check still running

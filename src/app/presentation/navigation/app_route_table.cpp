@@ -1,36 +1,23 @@
 #include "presentation/navigation/app_route_table.h"
+#include "data/services/streaming/streaming_service_routes.h"
 #include <QRegularExpression>
 #include <algorithm>
-#include <iterator>
+#include <vector>
 
 namespace {
-struct AppRouteEntry {
-    const char* name;
-    // qrc path of the built page; null while the screen is a placeholder.
-    const char* page;
-};
+// Its page is the qrc path of the built page; null while the screen is a placeholder.
+using AppRouteEntry = StreamingRoute;
 
-// Sorted by name. A screen that lands fills in its page; until then only a
-// streaming service's pages stand here without one. A "…Sheet" opens over
-// the page that asks for it; a "…WindowLayer" is loaded once into the window.
+// A screen that lands fills in its page; until then only a streaming
+// service's pages stand here without one. A "…Sheet" opens over the page that
+// asks for it; a "…WindowLayer" is loaded once into the window. The streaming
+// services list their own pages in their folders (StreamingServiceRoutes).
 constexpr AppRouteEntry kAppRoutes[] = {
     {"AboutScreen", "qrc:/Vessany/presentation/screens/device/AboutScreen.qml"},
     {"AddFolderScreen", "qrc:/Vessany/presentation/screens/library/AddFolderScreen.qml"},
     {"AlbumSongsScreen", "qrc:/Vessany/presentation/screens/library/AlbumSongsScreen.qml"},
     {"AmbientLightSettingsScreen", "qrc:/Vessany/presentation/screens/device/AmbientLightSettingsScreen.qml"},
     {"AppVersionScreen", "qrc:/Vessany/presentation/screens/settings/AppVersionScreen.qml"},
-    {"AppleMusicAlbumDetailPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicAlbumDetailPage.qml"},
-    {"AppleMusicArtistDetailPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicArtistDetailPage.qml"},
-    {"AppleMusicGenreCollectionPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicGenreCollectionPage.qml"},
-    {"AppleMusicHomeCollectionPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicHomeCollectionPage.qml"},
-    {"AppleMusicLibraryCollectionPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicLibraryCollectionPage.qml"},
-    {"AppleMusicLibrarySongsPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicLibrarySongsPage.qml"},
-    {"AppleMusicPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicPage.qml"},
-    {"AppleMusicPlaylistDetailPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicPlaylistDetailPage.qml"},
-    {"AppleMusicRankingCollectionPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicRankingCollectionPage.qml"},
-    {"AppleMusicRankingSongListPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicRankingSongListPage.qml"},
-    {"AppleMusicSearchPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicSearchPage.qml"},
-    {"AppleMusicWindowLayer", "qrc:/Vessany/features/apple_music/presentation/AppleMusicWindowLayer.qml"},
     {"ArtistDetailScreen", "qrc:/Vessany/presentation/screens/library/ArtistDetailScreen.qml"},
     {"BleDeviceScanScreen", "qrc:/Vessany/presentation/screens/dac_setup/BleDeviceScanScreen.qml"},
     {"CdTrackListScreen", "qrc:/Vessany/presentation/screens/storage/CdTrackListScreen.qml"},
@@ -84,18 +71,6 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"MusicManagementPage", "qrc:/Vessany/presentation/screens/library/MusicManagementPage.qml"},
     {"MusicScreen", "qrc:/Vessany/presentation/screens/music/MusicScreen.qml"},
     {"MyPlaylistScreen", "qrc:/Vessany/presentation/screens/playlist/MyPlaylistScreen.qml"},
-    {"NetEaseAlbumDetailPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseAlbumDetailPage.qml"},
-    {"NetEaseArtistDetailPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseArtistDetailPage.qml"},
-    {"NetEaseMineAlbumCollectionPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMineAlbumCollectionPage.qml"},
-    {"NetEaseMineArtistCollectionPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMineArtistCollectionPage.qml"},
-    {"NetEaseMinePlaylistCollectionPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMinePlaylistCollectionPage.qml"},
-    {"NetEaseMineRecentPlayPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMineRecentPlayPage.qml"},
-    {"NetEaseMusicPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMusicPage.qml"},
-    {"NetEaseMusicPlayerQualitySheet", "qrc:/Vessany/features/netease_music/presentation/NetEaseMusicPlayerQualitySheet.qml"},
-    {"NetEasePlaylistDetailPage", "qrc:/Vessany/features/netease_music/presentation/NetEasePlaylistDetailPage.qml"},
-    {"NetEaseSearchPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseSearchPage.qml"},
-    {"NetEaseSongActionWindowLayer", "qrc:/Vessany/features/netease_music/presentation/NetEaseSongActionSheet.qml"},
-    {"NetEaseToplistDetailPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseToplistDetailPage.qml"},
     {"NetworkServerBrowserScreen", "qrc:/Vessany/presentation/screens/library/NetworkServerBrowserScreen.qml"},
     {"NetworkServerScreen", "qrc:/Vessany/presentation/screens/library/NetworkServerScreen.qml"},
     {"NetworkSettingsScreen", "qrc:/Vessany/presentation/screens/device/NetworkSettingsScreen.qml"},
@@ -104,21 +79,6 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"PcmUpsamplingSettingsScreen", "qrc:/Vessany/presentation/screens/device/PcmUpsamplingSettingsScreen.qml"},
     {"PlaylistSongsScreen", "qrc:/Vessany/presentation/screens/playlist/PlaylistSongsScreen.qml"},
     {"PrivacyPolicyScreen", "qrc:/Vessany/presentation/screens/settings/PrivacyPolicyScreen.qml"},
-    {"QqMusicArtistDetailPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicArtistDetailPage.qml"},
-    {"QqMusicAudiobookListingPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicAudiobookListingPage.qml"},
-    {"QqMusicCollectedPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicCollectedPage.qml"},
-    {"QqMusicContentDetailPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicContentDetailPage.qml"},
-    {"QqMusicFollowedArtistsPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicFollowedArtistsPage.qml"},
-    {"QqMusicIntroductionPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicIntroductionPage.qml"},
-    {"QqMusicMinePlaylistsPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicMinePlaylistsPage.qml"},
-    {"QqMusicNewContentPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicNewContentPage.qml"},
-    {"QqMusicPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicPage.qml"},
-    {"QqMusicPlayerQualitySheet", "qrc:/Vessany/features/qq_music/presentation/QqMusicPlayerQualitySheet.qml"},
-    {"QqMusicPurchasedPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicPurchasedPage.qml"},
-    {"QqMusicRankPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicRankPage.qml"},
-    {"QqMusicSearchPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicSearchPage.qml"},
-    {"QqMusicSongCollectionPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicSongCollectionPage.qml"},
-    {"QqMusicWindowLayer", "qrc:/Vessany/features/qq_music/presentation/QqMusicWindowLayer.qml"},
     {"QrScannerPage", "qrc:/Vessany/presentation/screens/devices/QrScannerPage.qml"},
     {"QuickAppsManagementScreen", "qrc:/Vessany/presentation/screens/home/QuickAppsManagementScreen.qml"},
     {"RecentPlayedListScreen", "qrc:/Vessany/presentation/screens/recent/RecentPlayedListScreen.qml"},
@@ -147,11 +107,25 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"WifiPasswordScreen", "qrc:/Vessany/presentation/screens/dac_setup/WifiPasswordScreen.qml"},
 };
 
+// The app's routes and every service's, sorted by name.
+const std::vector<AppRouteEntry>& appRoutes() {
+    static const std::vector<AppRouteEntry> routes = [] {
+        std::vector<AppRouteEntry> all(std::begin(kAppRoutes), std::end(kAppRoutes));
+        for (const StreamingRoute& route : StreamingServiceRoutes::all()) all.push_back(route);
+        std::sort(all.begin(), all.end(),
+                  [](const AppRouteEntry& a, const AppRouteEntry& b) { return qstrcmp(a.name, b.name) < 0; });
+        return all;
+    }();
+    return routes;
+}
+
 const AppRouteEntry* findAppRoute(const QString& name) {
     const QByteArray key = name.toLatin1();
-    const auto* it = std::lower_bound(std::begin(kAppRoutes), std::end(kAppRoutes), key,
-                                      [](const AppRouteEntry& e, const QByteArray& k) { return qstrcmp(e.name, k.constData()) < 0; });
-    return it != std::end(kAppRoutes) && key == it->name ? it : nullptr;
+    const auto& routes = appRoutes();
+    const auto it = std::lower_bound(routes.begin(), routes.end(), key, [](const AppRouteEntry& e, const QByteArray& k) {
+        return qstrcmp(e.name, k.constData()) < 0;
+    });
+    return it != routes.end() && key == it->name ? &*it : nullptr;
 }
 }  // namespace
 
@@ -159,7 +133,7 @@ bool AppRouteTable::contains(const QString& name) { return findAppRoute(name) !=
 
 QStringList AppRouteTable::names() {
     QStringList out;
-    for (const auto& e : kAppRoutes) out << QString::fromLatin1(e.name);
+    for (const auto& e : appRoutes()) out << QString::fromLatin1(e.name);
     return out;
 }
 
@@ -178,7 +152,7 @@ QString AppRouteTable::displayName(const QString& name) {
 
 QList<QUrl> AppRouteTable::windowLayerUrls() {
     QList<QUrl> out;
-    for (const auto& e : kAppRoutes)
+    for (const auto& e : appRoutes())
         if (e.page && QLatin1String(e.name).endsWith(QLatin1String("WindowLayer"))) out << QUrl(QString::fromLatin1(e.page));
     return out;
 }

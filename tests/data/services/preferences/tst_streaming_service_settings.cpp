@@ -1,10 +1,9 @@
+#include "app_streaming_services.h"
 #include "fake_player.h"
 #include "core/log/log_redactor.h"
 #include "core/log/secret_keys.h"
 #include "data/services/preferences/streaming_service_settings.h"
-#include "features/apple_music/data/apple_music_settings.h"
-#include "features/kugou_music/data/kugou_music_settings.h"
-#include "features/netease_music/data/netease_music_settings.h"
+#include "data/services/streaming/streaming_service_profile.h"
 #include "platform/preferences_plugin.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -91,9 +90,10 @@ private slots:
     // Every service's secret is masked by the one secret-key set, and every
     // key follows the store's snake_case naming.
     void servicesKeysAreSnakeCaseAndSecretsMasked() {
-        QList<StreamingSettingKey> all = NeteaseMusicSettings::keys();
-        all += KugouMusicSettings::keys();
-        all += AppleMusicSettings::keys();
+        const AppStreamingServices app;
+        QList<StreamingSettingKey> all;
+        for (const StreamingServiceProfile& profile : app.registry.profiles()) all += profile.settingsKeys;
+        QVERIFY(!all.isEmpty());
         static const QRegularExpression snake(QStringLiteral("^[a-z][a-z0-9]*(_[a-z0-9]+)+$"));
         for (const StreamingSettingKey& k : all) {
             QVERIFY2(snake.match(k.key).hasMatch(), qPrintable(k.key));

@@ -3,6 +3,7 @@
 #include "data/services/streaming/capabilities/streaming_entry.h"
 #include "data/services/streaming/streaming_page_road.h"
 #include "data/services/streaming/streaming_service.h"
+#include "data/services/streaming/streaming_service_profile.h"
 #include <QSignalSpy>
 #include "domain/streaming/streaming_playback_hooks.h"
 #include <QTest>
@@ -45,6 +46,25 @@ public:
 private:
     QString m_package;
     QString m_kind;
+};
+
+// Declares one setting, whose built-in value tells the build apart.
+class DescribedService final : public StreamingService {
+public:
+    DescribedService(QString package, QString kind, QString host)
+        : m_package(std::move(package)), m_kind(std::move(kind)), m_host(std::move(host)) {}
+    QString packageName() const override { return m_package; }
+    QString sourceKind() const override { return m_kind; }
+
+protected:
+    void describe(StreamingServiceProfile& profile) override {
+        profile.settingsKeys = {{QStringLiteral("example_api_host"), m_host}};
+    }
+
+private:
+    QString m_package;
+    QString m_kind;
+    QString m_host;
 };
 
 ThirdPartyMusicInfo trackOf(const QString& source, const QString& path) {
@@ -135,6 +155,29 @@ private slots:
 
     // The playback rules find a track's service through the registry's hook
     // set, which follows add() and replace() and keeps registration order.
+    // The root reads what it hands out from here: a replaced service's profile is its replacement's.
+    void theProfilesFollowTheRegisteredServices() {
+        StreamingServiceRegistry registry;
+        QVERIFY(registry.profiles().isEmpty());
+        registry.add(std::make_unique<DescribedService>(QStringLiteral("com.example.one"), QStringLiteral("one"),
+                                                        QStringLiteral("first.example.test")));
+        registry.add(std::make_unique<OneCapabilityService>(QStringLiteral("com.example.bare"), QStringLiteral("bare")));
+        registry.replace(std::make_unique<DescribedService>(QStringLiteral("com.example.one"), QStringLiteral("one"),
+                                                            QStringLiteral("fuller.example.test")));
+        const QList<StreamingServiceProfile> profiles = registry.profiles();
+        QCOMPARE(profiles.size(), 2);
+        QCOMPARE(profiles[0].packageName, QStringLiteral("com.example.one"));
+        QCOMPARE(profiles[0].sourceKind, QStringLiteral("one"));
+        QCOMPARE(profiles[0].settingsKeys.size(), 1);
+        QCOMPARE(profiles[0].settingsKeys[0].builtIn, QStringLiteral("fuller.example.test"));
+        // A service that declares nothing is its identity alone, with every hook empty.
+        QCOMPARE(profiles[1].packageName, QStringLiteral("com.example.bare"));
+        QVERIFY(profiles[1].settingsKeys.isEmpty());
+        QVERIFY(!profiles[1].resumesOwnSession);
+        QVERIFY(!profiles[1].lyricRetry && !profiles[1].otherMusicSent && !profiles[1].nowPlaying &&
+                !profiles[1].toasts && !profiles[1].playFeedback && !profiles[1].readSettings);
+    }
+
     void theHookSetFollowsTheRegisteredServices() {
         StreamingServiceRegistry registry;
         const StreamingPlaybackHookSet& set = registry.playbackHookSet();

@@ -13,6 +13,7 @@ class StreamingQuality;
 class StreamingArtwork;
 class StreamingPlaybackHooks;
 class StreamingPageRoad;
+struct StreamingServiceProfile;
 
 // One streaming service as the rest of the app sees it: who it is on the
 // player, and the capabilities it offers. A capability it does not offer is
@@ -45,9 +46,17 @@ public:
     // `kind` "playlist", "album" or "artist" and `itemKey`); empty: the hub's own covers.
     virtual QString collectionCover() const { return {}; }
 
+    // What the service declares of itself beyond its capabilities (its settings and the hooks the root
+    // hands pieces to); its identity is always its packageName() and sourceKind().
+    StreamingServiceProfile profile();
+
     // Where the service opens its own pages (given by the registry when the service is added; null before).
     StreamingPageRoad* pages() const { return m_pages; }
     void attachPages(StreamingPageRoad* road) { m_pages = road; }
+
+protected:
+    // Fills in what the service has beyond its identity; nothing by default.
+    virtual void describe(StreamingServiceProfile& profile);
 
 private:
     StreamingPageRoad* m_pages = nullptr;

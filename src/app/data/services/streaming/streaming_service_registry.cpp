@@ -10,6 +10,7 @@
 #include "data/services/streaming/streaming_page_road.h"
 #include "data/services/streaming/streaming_playback_marks.h"
 #include "data/services/streaming/streaming_service.h"
+#include "data/services/streaming/streaming_service_profile.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "core/log/log_categories.h"
 #include <QLoggingCategory>
@@ -81,6 +82,12 @@ bool StreamingServiceRegistry::isRegistered(const QString& key) const { return f
 QList<StreamingService*> StreamingServiceRegistry::services() const {
     QList<StreamingService*> all;
     for (const auto& s : m_services) all.append(s.get());
+    return all;
+}
+
+QList<StreamingServiceProfile> StreamingServiceRegistry::profiles() const {
+    QList<StreamingServiceProfile> all;
+    for (const auto& s : m_services) all.append(s->profile());
     return all;
 }
 

@@ -18,6 +18,7 @@ class StreamingPlaybackHooks;
 class StreamingPlaybackHookSet;
 class StreamingPageRoad;
 class StreamingPlaybackMarks;
+struct StreamingServiceProfile;
 
 // The streaming services this build has, keyed by their package on the player
 // and by the source kind their records carry. Owned by the root; every place
@@ -68,6 +69,9 @@ public:
     StreamingPageRoad& pages() const;
     // Where the services' own song marks say they changed.
     StreamingPlaybackMarks& playbackMarks() const;
+
+    // Every service's profile, in registration order: what the root hands each service, in one loop.
+    QList<StreamingServiceProfile> profiles() const;
 
 private:
     StreamingService* find(const QString& key) const;

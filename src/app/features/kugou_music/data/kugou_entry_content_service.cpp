@@ -9,10 +9,10 @@
 
 namespace {
 using R = KugouValueReaders;
-const QString kTag = QStringLiteral("[KugouEntryContent] ");
+const QString kEntryContentTag = QStringLiteral("[KugouEntryContent] ");
 
 Outcome<QString> failed(const QString& message, OutcomeKind kind = OutcomeKind::Failed) {
-    qCWarning(lcData).noquote() << kTag + QStringLiteral("获取失败: ") + message;
+    qCWarning(lcData).noquote() << kEntryContentTag + QStringLiteral("获取失败: ") + message;
     return Failure{kind, message};
 }
 }  // namespace
@@ -31,7 +31,7 @@ QCoro::Task<Outcome<QString>> KugouEntryContentService::fetchEntryContent() {
     // An empty host asks neither the player nor the platform anything.
     const Outcome<QUrl> base = m_platform.baseUrl();
     if (!base) co_return Failure{OutcomeKind::Unsupported, base.message()};
-    qCInfo(lcData).noquote() << kTag + QStringLiteral("开始获取入口文案: POST ") + base->toString() + kPath;
+    qCInfo(lcData).noquote() << kEntryContentTag + QStringLiteral("开始获取入口文案: POST ") + base->toString() + kPath;
 
     const Outcome<> loaded = co_await m_credentials.ensureLoaded();
     if (!loaded) co_return failed(loaded.message(), loaded.kind());
@@ -54,7 +54,7 @@ QCoro::Task<Outcome<QString>> KugouEntryContentService::fetchEntryContent() {
     body.set("nonce", KugouPlatformClient::buildNonce(16));
     body.set("sdk_ver", "3.31.0");
     body.set("apk_ver", "1.0.19");
-    qCInfo(lcData).noquote() << kTag + QStringLiteral("参数已准备: pid=") + m_config.pid() + QStringLiteral(", client_ip=") +
+    qCInfo(lcData).noquote() << kEntryContentTag + QStringLiteral("参数已准备: pid=") + m_config.pid() + QStringLiteral(", client_ip=") +
                                     clientIp + QStringLiteral(", device_id=") + maskDeviceId(deviceId);
 
     const KugouPlatformClient::Result<KugouPlatformClient::Raw> sent =
@@ -63,13 +63,13 @@ QCoro::Task<Outcome<QString>> KugouEntryContentService::fetchEntryContent() {
     const KugouPlatformClient::Raw& raw = *sent;
     if (raw.transportFailed) {
         // The reply body is not logged: the platform may echo the request.
-        qCWarning(lcStreaming).noquote() << kTag + QStringLiteral("HTTP 请求失败: http=") + QString::number(raw.status);
+        qCWarning(lcStreaming).noquote() << kEntryContentTag + QStringLiteral("HTTP 请求失败: http=") + QString::number(raw.status);
         co_return KugouPlatformClient::httpFailureOf(raw, kFailed);
     }
     const qint64 code = R::asInt(raw.body.value("error_code"));
     const qint64 status = R::asInt(raw.body.value("status"));
     const QString content = R::asString(R::asMap(raw.body.value("data")).value("content")).trimmed();
-    qCInfo(lcData).noquote() << kTag + QStringLiteral("收到响应: http=") + QString::number(raw.status) +
+    qCInfo(lcData).noquote() << kEntryContentTag + QStringLiteral("收到响应: http=") + QString::number(raw.status) +
                                     QStringLiteral(", error_code=") + QString::number(code) + QStringLiteral(", status=") +
                                     QString::number(status) + QStringLiteral(", content=") +
                                     (content.isEmpty() ? QStringLiteral("<empty>") : u'"' + content + u'"');

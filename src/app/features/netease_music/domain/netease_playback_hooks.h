@@ -48,6 +48,7 @@ public:
     bool isSkipSourceAlias(const QString& value) const override;
     bool isPlaylistSourceAlias(const QString& value) const override;
     bool namesTrackFirstInEncyclopedia() const override { return true; }
+    bool wordsFormatBySampleRate() const override { return true; }
 
     // --- source apps ---
     // Its car app on the player is its app too.

@@ -301,7 +301,7 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         }
         out.moreVisible = true;
         out.moreEnabled = p.isLocalSource && !p.isAirPlaySource;
-        if (const auto word = L::currentMusicFormatLabel(*track, m_device, p)) out.formatWord = gate(*word);
+        if (const auto word = L::currentMusicFormatLabel(m_music->playbackHooks(), *track, m_device, p)) out.formatWord = gate(*word);
         out.formatWordGold = L::usesGoldQualityStyle(*track);
         out.badges = L::parameterBadges(L::outputAwareAudioInfoText(*track, m_device, p));
         if (!out.badges.isEmpty())

@@ -1,0 +1,19 @@
+#include "data/services/streaming/streaming_service_routes.h"
+
+namespace {
+// Apple Music's pages by route name; the app's route table merges them.
+[[maybe_unused]] const bool kAppleMusicRoutes = StreamingServiceRoutes::add("com.vessany.vsnapplemusic", {
+    {"AppleMusicAlbumDetailPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicAlbumDetailPage.qml"},
+    {"AppleMusicArtistDetailPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicArtistDetailPage.qml"},
+    {"AppleMusicGenreCollectionPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicGenreCollectionPage.qml"},
+    {"AppleMusicHomeCollectionPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicHomeCollectionPage.qml"},
+    {"AppleMusicLibraryCollectionPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicLibraryCollectionPage.qml"},
+    {"AppleMusicLibrarySongsPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicLibrarySongsPage.qml"},
+    {"AppleMusicPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicPage.qml"},
+    {"AppleMusicPlaylistDetailPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicPlaylistDetailPage.qml"},
+    {"AppleMusicRankingCollectionPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicRankingCollectionPage.qml"},
+    {"AppleMusicRankingSongListPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicRankingSongListPage.qml"},
+    {"AppleMusicSearchPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicSearchPage.qml"},
+    {"AppleMusicWindowLayer", "qrc:/Vessany/features/apple_music/presentation/AppleMusicWindowLayer.qml"}
+});
+}  // namespace

@@ -1,0 +1,19 @@
+#include "data/services/streaming/streaming_service_routes.h"
+
+namespace {
+// NetEase Cloud Music's pages by route name; the app's route table merges them.
+[[maybe_unused]] const bool kNetEaseRoutes = StreamingServiceRoutes::add("com.vessany.vsncloudmusic", {
+    {"NetEaseAlbumDetailPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseAlbumDetailPage.qml"},
+    {"NetEaseArtistDetailPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseArtistDetailPage.qml"},
+    {"NetEaseMineAlbumCollectionPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMineAlbumCollectionPage.qml"},
+    {"NetEaseMineArtistCollectionPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMineArtistCollectionPage.qml"},
+    {"NetEaseMinePlaylistCollectionPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMinePlaylistCollectionPage.qml"},
+    {"NetEaseMineRecentPlayPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMineRecentPlayPage.qml"},
+    {"NetEaseMusicPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseMusicPage.qml"},
+    {"NetEaseMusicPlayerQualitySheet", "qrc:/Vessany/features/netease_music/presentation/NetEaseMusicPlayerQualitySheet.qml"},
+    {"NetEasePlaylistDetailPage", "qrc:/Vessany/features/netease_music/presentation/NetEasePlaylistDetailPage.qml"},
+    {"NetEaseSearchPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseSearchPage.qml"},
+    {"NetEaseSongActionWindowLayer", "qrc:/Vessany/features/netease_music/presentation/NetEaseSongActionSheet.qml"},
+    {"NetEaseToplistDetailPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseToplistDetailPage.qml"}
+});
+}  // namespace

@@ -1,0 +1,22 @@
+#include "data/services/streaming/streaming_service_routes.h"
+
+namespace {
+// QQ Music's pages by route name; the app's route table merges them.
+[[maybe_unused]] const bool kQqMusicRoutes = StreamingServiceRoutes::add("com.vessany.qqmusic", {
+    {"QqMusicArtistDetailPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicArtistDetailPage.qml"},
+    {"QqMusicAudiobookListingPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicAudiobookListingPage.qml"},
+    {"QqMusicCollectedPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicCollectedPage.qml"},
+    {"QqMusicContentDetailPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicContentDetailPage.qml"},
+    {"QqMusicFollowedArtistsPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicFollowedArtistsPage.qml"},
+    {"QqMusicIntroductionPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicIntroductionPage.qml"},
+    {"QqMusicMinePlaylistsPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicMinePlaylistsPage.qml"},
+    {"QqMusicNewContentPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicNewContentPage.qml"},
+    {"QqMusicPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicPage.qml"},
+    {"QqMusicPlayerQualitySheet", "qrc:/Vessany/features/qq_music/presentation/QqMusicPlayerQualitySheet.qml"},
+    {"QqMusicPurchasedPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicPurchasedPage.qml"},
+    {"QqMusicRankPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicRankPage.qml"},
+    {"QqMusicSearchPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicSearchPage.qml"},
+    {"QqMusicSongCollectionPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicSongCollectionPage.qml"},
+    {"QqMusicWindowLayer", "qrc:/Vessany/features/qq_music/presentation/QqMusicWindowLayer.qml"}
+});
+}  // namespace
