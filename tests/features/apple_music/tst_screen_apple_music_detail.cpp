@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -404,7 +405,10 @@ private slots:
             s.item("am-ranking-songs-page")->property("controller"));
         QVERIFY(ranking);
         FakeClock clock;
-        ranking->list()->feedback()->useClock(clock);
+        // The page's pending play is the service's, which the next pages share: the app's clock again after.
+        StreamingPlayFeedback* feedback = ranking->list()->feedback();
+        feedback->useClock(clock);
+        const auto restore = qScopeGuard([&] { feedback->useClock(s.screen.app().clock()); });
         QSignalSpy said(ranking->list(), &StreamingListPage::said);
         const auto lit = [&](const QString& name) { return s.item(name) && s.item(name)->isVisible(); };
         s.player.clearLog();
@@ -520,7 +524,9 @@ private slots:
 
         // A play the player never answers: the row prepares for 30 s on the page's clock, then it is said once.
         FakeClock clock;
-        list->feedback()->useClock(clock);
+        StreamingPlayFeedback* feedback = list->feedback();
+        feedback->useClock(clock);
+        const auto restore = qScopeGuard([&] { feedback->useClock(s.screen.app().clock()); });
         QSignalSpy said(list, &StreamingListPage::said);
         s.player.setRoute("GET", FakeAppleMusic::kPlaylist, FakeReply::hold());
         s.player.clearLog();

@@ -284,9 +284,9 @@ struct ListPages {
 
         // The player never answers a row's play: the row prepares through the 30 s on the app's
         // clock, then one failure shows and the mark goes; the late answer adds nothing.
+        // The page's pending play is the service's one: the hub and the search results mark it too.
+        QCOMPARE(list->feedback(), s.service()->playbackFeedback());
         list->feedback()->useClock(clock);
-        // The service's own pending play of the same tap runs out with it and must not say it again.
-        s.service()->playbackFeedback()->useClock(clock);
         s.netease.singleReply = FakeReply::hold();
         const QString row1 = kind.rowName(1);
         QVERIFY(s.waitAtRest(row1));

@@ -1,4 +1,5 @@
 #include "qq_music_clock_stage.h"
+#include "data/services/device_api/device_http_success_event.h"
 #include "generated/l10n/message_catalogue.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
@@ -174,8 +175,15 @@ void pendsThenMarks(Stage& s, const ListPageKind& page, const QSignalSpy& said, 
                     int played, const QList<int>& idle) {
     ConnectedShellStage& shell = s.shell;
     const int before = plays(shell);
+    QSignalSpy answered(s.api.get(), &ApiService::deviceHttpSuccess);
     QVERIFY(pressRow(shell, page, pending));
     QTRY_COMPARE_WITH_TIMEOUT(plays(shell), before + 1, 10'000);
+    // The player's answer is in before the fake clock moves: else the clock's 30 s would also run
+    // out the 20 s the transport waits for it, and the play would fail as unanswered first.
+    QTRY_VERIFY_WITH_TIMEOUT(std::ranges::any_of(answered, [](const QList<QVariant>& event) {
+                                 return event.value(0).value<DeviceHttpSuccessEvent>().path.startsWith(u"/qq/music/");
+                             }),
+                             10'000);
     QTRY_COMPARE(markOf(shell, page, pending), u"preparing"_qs);
     QCOMPARE(markOf(shell, page, played == pending ? idle.first() : played), u"idle"_qs);
     s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);

@@ -11,6 +11,7 @@
 #include "features/apple_music/data/apple_music_favorite_source.h"
 #include "features/apple_music/data/apple_music_library.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 
 // What the service offers once its clients are built.
 struct AppleMusicConnected {
@@ -48,6 +49,7 @@ void AppleMusicService::usePlatform(const AppleMusicClients::Platform& platform,
     wireSearch();
     m_connected.reset();
     m_clients = std::make_unique<AppleMusicClients>(platform);
+    m_pendingPlay = std::make_unique<StreamingPlayFeedback>(platform.clock);
     m_connected = std::make_unique<AppleMusicConnected>(*m_clients, platform.clock, marks);
     AppleMusicConnected& connected = *m_connected;
     attachSheet(*m_songSheet);

@@ -12,6 +12,7 @@
 #include "features/apple_music/data/apple_music_clients.h"
 
 class StreamingPlaybackStaging;
+class StreamingPlayFeedback;
 struct StreamingRootLinks;
 class AppleMusicSongActionsController;
 struct AppleMusicConnected;
@@ -50,6 +51,8 @@ public:
     AppleMusicSongActionsController* songSheet() const { return m_songSheet.get(); }
     // Another sheet (a page's own) over the same entries and playlists; nothing before usePlatform().
     void attachSheet(AppleMusicSongActionsController& sheet);
+    // The one pending play of its list pages, on the platform's clock; null until usePlatform().
+    StreamingPlayFeedback* playFeedback() const { return m_pendingPlay.get(); }
 
 protected:
     void describe(StreamingServiceProfile& profile) override;
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<StreamingPlaybackStaging> m_ownedMarks;
     std::unique_ptr<AppleMusicClients> m_clients;  // before everything that uses it
     std::unique_ptr<AppleMusicConnected> m_connected;
+    std::unique_ptr<StreamingPlayFeedback> m_pendingPlay;
     std::unique_ptr<AppleMusicSearch> m_search = std::make_unique<AppleMusicSearch>();
     AppleMusicFavoriteTab m_favorites;  // the hub's tab without the platform
     AppleMusicPlaybackHooks m_playbackHooks;

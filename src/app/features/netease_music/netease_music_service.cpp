@@ -65,7 +65,7 @@ void NeteaseMusicService::useOpenApi(ApiService& api, StreamingServiceSettings& 
     m_library = std::make_unique<NetEaseOpenApiLibrary>(*m_client, *m_player);
     m_feedback = std::make_unique<StreamingPlayFeedback>(clock);
     m_control = std::make_unique<NetEaseDeviceControl>(*m_player, clock);
-    m_control->useFeedback({[feedback = m_feedback.get()](const QString& songId) { return feedback->begin(songId); },
+    m_control->useFeedback({[feedback = m_feedback.get()](const QString& songId) { return feedback->pend(songId); },
                             [feedback = m_feedback.get()](quint64 token) { feedback->drop(token); }});
     m_favoriteSource = std::make_unique<NetEaseFavoriteSource>(*m_library, clock);
     m_hub = std::make_unique<NetEaseMusicHub>(*m_library, *m_control, m_songActionService);

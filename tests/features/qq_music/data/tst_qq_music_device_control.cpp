@@ -3,7 +3,10 @@
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/qq_music_feedback_marking.h"
 #include "features/qq_music/data/qq_music_playback_queue.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -44,6 +47,32 @@ struct ControlStage {
     QJsonObject lastBody(const QString& path) const {
         return QJsonDocument::fromJson(f.player.requests(path).last().body).object();
     }
+};
+
+// A list of one song, and its row played through the service's play path, as QQ Music's pages do.
+class OneSong final : public StreamingPageSource {
+public:
+    int pageSize() const override { return 20; }
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int, QString) override {
+        StreamingPage page;
+        page.rows << StreamingRow{song(3).songId, u"Song"_qs, u"Band"_qs, {}, {}, false, QVariantMap{}};
+        co_return Outcome<StreamingPage>::success(std::move(page));
+    }
+};
+class OneSongRoad final : public StreamingListRoad {
+public:
+    explicit OneSongRoad(QqMusicDeviceControl& control) : m_control(control) {}
+    QCoro::Task<Outcome<>> playRow(StreamingRow, int) override {
+        const QqMusicDeviceControl::Reply reply = co_await m_control.playSingle(song(3));
+        ++answers;
+        if (reply && QqMusicClient::isSuccess(*reply)) co_return Outcome<>();
+        co_return Failure{OutcomeKind::Refused, {}};
+    }
+    QCoro::Task<Outcome<>> playList() override { co_return Outcome<>(); }
+    int answers = 0;  // the player's answers the page got back
+
+private:
+    QqMusicDeviceControl& m_control;
 };
 }  // namespace qq_control_test
 
@@ -227,6 +256,64 @@ private slots:
         s.qq.playReply = R"({"code":1,"message":"no"})";
         QVERIFY(ApiTestFixture::await(s.control->playAlbumSource("88", {}, qq_control_test::song(2))));
         QVERIFY(!s.control->pending());
+    }
+
+    // A list page's tap on the service's one pending play, sent through the play path: the
+    // page's row and the service's other places show one mark, and its end is said once, on the page.
+    void listPageTapIsThePlayPathsPendingPlay_data() {
+        QTest::addColumn<QByteArray>("reply");  // empty: a 502, no reply for the client
+        QTest::addColumn<bool>("playerChanges");  // another player becomes current after the answer
+        QTest::addColumn<bool>("keptUntilWindow");
+        QTest::addColumn<QString>("said");
+        const QString refused = u"The service refused the request. Try again."_qs;
+        QTest::newRow("accepted, silent player") << QByteArray(R"({"code":200})") << false << true
+                                                 << "The player didn't start the song. Try again.";
+        QTest::newRow("refused") << QByteArray(R"({"code":500,"message":"busy"})") << false << false << refused;
+        QTest::newRow("no reply") << QByteArray() << false << false << refused;
+        // Two owners used to part here: the path dropped its mark, the page's stayed and said "not started".
+        QTest::newRow("accepted, then another player") << QByteArray(R"({"code":200})") << true << false << "";
+    }
+    void listPageTapIsThePlayPathsPendingPlay() {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, playerChanges);
+        QFETCH(bool, keptUntilWindow);
+        QFETCH(QString, said);
+        qq_control_test::ControlStage s;
+        QVERIFY(s.start());
+        s.qq.playReply = reply;
+        s.feedback->setLocaleName(u"en"_qs);
+        qq_control_test::OneSongRoad road(*s.control);
+        StreamingListPage page(s.f.clock, road, std::make_unique<qq_control_test::OneSong>());
+        page.shareFeedback(s.feedback.get());
+        page.setLocaleName(u"en"_qs);
+        page.reload();
+        QTRY_COMPARE(page.rows()->rowCount(), 1);
+        QSignalSpy pageSaid(&page, &StreamingListPage::said);
+        int serviceSaid = 0;  // said by the service's own places, as a toast
+        QObject::connect(s.feedback.get(), &StreamingPlayFeedback::failed, &page, [&](const QString&, QObject* by) {
+            if (!by) ++serviceSaid;
+        });
+        page.play(0);
+        QVERIFY(s.f.player.waitForRequest("/qq/music/single"));
+        if (playerChanges) {
+            QTRY_VERIFY(s.control->pends(qq_control_test::song(3)));
+            s.control->endPending();
+        }
+        // The player's answer is in before the fake clock moves (the transport's 20 s runs on it too).
+        QTRY_COMPARE(road.answers, 1);
+        QCOMPARE(s.control->pends(qq_control_test::song(3)), keptUntilWindow);
+        QCOMPARE(page.feedback()->markFor(qq_control_test::song(3).songId), keptUntilWindow ? u"preparing"_qs : u"idle"_qs);
+        if (keptUntilWindow) {
+            QCOMPARE(pageSaid.size(), 0);
+            s.f.clock.advance(StreamingPlayFeedback::kPendingLimitMs);
+            QVERIFY(!s.control->pending());
+        }
+        QTRY_COMPARE(pageSaid.size(), said.isEmpty() ? 0 : 1);
+        s.f.clock.advance(StreamingPlayFeedback::kPendingLimitMs);
+        QCOMPARE(pageSaid.size(), said.isEmpty() ? 0 : 1);
+        if (!said.isEmpty()) QCOMPARE(pageSaid.first().first().toString(), said);
+        QCOMPARE(serviceSaid, 0);
+        QCOMPARE(page.feedback()->pendingId(), QString());
     }
 
     void markEndsAfterThirtySeconds() {

@@ -67,33 +67,66 @@ private slots:
         QCOMPARE(failed.size(), 1);
     }
 
-    // One tap watched by a list page and by the service's own pending play (each on its clock,
-    // either window ending first) is said once; a later tap of the same song is said again.
-    void oneTapWatchedTwiceIsSaidOnce_data() {
-        QTest::addColumn<bool>("pageFirst");
-        QTest::newRow("the page's window ends first") << true;
-        QTest::newRow("the service's window ends first") << false;
+    // A list page's tap on its service's one pending play, joined by the service's play path
+    // (which pends the song and drops it silently on a refusal): one mark, one window, and the
+    // failure said once, by the page that began it; a play no page began is said by the service.
+    void onePendingPlayForPageAndPlayPath_data() {
+        QTest::addColumn<QString>("events");  // in order, comma-separated
+        QTest::addColumn<QString>("mark");    // of the tapped song afterwards
+        QTest::addColumn<QString>("onPage");  // what the page says; empty: nothing
+        QTest::addColumn<QString>("byService");
+        const QString notStarted = u"The player didn't start the song. Try again."_qs;
+        const QString signIn = u"Sign in to this service on the player first."_qs;
+        QTest::newRow("refused: the page says it, after the path's drop") << "tap,path,drop,refused" << "idle" << signIn << "";
+        QTest::newRow("path's drop alone ends nothing") << "tap,path,drop" << "preparing" << "" << "";
+        QTest::newRow("accepted, silent player: once, on the page") << "tap,path,accepted,window" << "idle" << notStarted << "";
+        QTest::newRow("accepted after the path dropped it: ends silently") << "tap,path,drop,accepted" << "idle" << "" << "";
+        QTest::newRow("the window counts from the send, not the path's pend") << "tap,path,fromSend" << "idle" << notStarted << "";
+        QTest::newRow("page gone while sending, path drops: ends") << "tap,path,gone,drop" << "idle" << "" << "";
+        QTest::newRow("page gone, silent player: the service says it") << "tap,path,gone,window" << "idle" << "" << notStarted;
+        QTest::newRow("a hub card's play: the service says it") << "hub,window" << "idle" << "" << notStarted;
+        QTest::newRow("a hub card's refusal: the path's drop ends it") << "hub,drop" << "idle" << "" << "";
+        // Still in its sign-in check: the path of another place's play begins its own.
+        QTest::newRow("a hub play during the page's check takes over") << "tap,hub,window" << "idle" << "" << notStarted;
     }
-    void oneTapWatchedTwiceIsSaidOnce() {
-        QFETCH(bool, pageFirst);
-        FakeClock pageClock, serviceClock;
-        StreamingPlayFeedback page(pageClock), service(serviceClock), elsewhere(serviceClock);
-        QSignalSpy pageSaid(&page, &StreamingPlayFeedback::failed), serviceSaid(&service, &StreamingPlayFeedback::failed);
-        page.begin(u"s1"_qs);
-        service.begin(u"s1"_qs);
-        // Another song's play, said in the same window, quiets neither.
-        elsewhere.begin(u"s2"_qs);
-        (pageFirst ? pageClock : serviceClock).advance(StreamingPlayFeedback::kPendingLimitMs);
-        (pageFirst ? serviceClock : pageClock).advance(StreamingPlayFeedback::kPendingLimitMs);
-        QCOMPARE(pageSaid.size() + serviceSaid.size(), 1);
-        QCOMPARE((pageFirst ? pageSaid : serviceSaid).size(), 1);
-        QCOMPARE(page.markFor(u"s1"_qs), u"idle"_qs);
-        QCOMPARE(service.markFor(u"s1"_qs), u"idle"_qs);
-
-        // A hub card of the same song tapped later: the service says its own silent player.
-        service.begin(u"s1"_qs);
-        serviceClock.advance(StreamingPlayFeedback::kPendingLimitMs);
-        QCOMPARE(serviceSaid.size(), pageFirst ? 1 : 2);
+    void onePendingPlayForPageAndPlayPath() {
+        QFETCH(QString, events);
+        QFETCH(QString, mark);
+        QFETCH(QString, onPage);
+        QFETCH(QString, byService);
+        FakeClock clock;
+        StreamingPlayFeedback feedback(clock);
+        feedback.setLocaleName(u"en"_qs);
+        auto page = std::make_unique<QObject>();
+        QObject* const pageAtTap = page.get();
+        QStringList pageSaid, serviceSaid;
+        connect(&feedback, &StreamingPlayFeedback::failed, this, [&](const QString& text, QObject* by) {
+            QVERIFY(!by || by == pageAtTap);
+            (by ? pageSaid : serviceSaid) << text;
+        });
+        quint64 tap = 0, path = 0;
+        for (const QString& event : events.split(u',')) {
+            if (event == u"tap") {
+                tap = feedback.begin(u"s1"_qs, page.get());
+                clock.advance(1'000);  // the sign-in check
+                if (!events.contains(u"hub")) feedback.sent(tap);
+            }
+            if (event == u"path") {
+                clock.advance(500);
+                QCOMPARE(path = feedback.pend(u"s1"_qs), tap);
+                QCOMPARE(feedback.markFor(u"s1"_qs), u"preparing"_qs);
+            }
+            if (event == u"hub") path = feedback.pend(u"s1"_qs);
+            if (event == u"drop") feedback.drop(path);
+            if (event == u"refused") QVERIFY(feedback.settle(tap, Outcome<>(Failure{OutcomeKind::NotSignedIn, {}})));
+            if (event == u"accepted") feedback.settle(tap, Outcome<>());
+            if (event == u"gone") page.reset();
+            if (event == u"fromSend") clock.advance(StreamingPlayFeedback::kPendingLimitMs - 500);
+            if (event == u"window") clock.advance(StreamingPlayFeedback::kPendingLimitMs);
+        }
+        QCOMPARE(feedback.markFor(u"s1"_qs), mark);
+        QCOMPARE(pageSaid, onPage.isEmpty() ? QStringList() : QStringList{onPage});
+        QCOMPARE(serviceSaid, byService.isEmpty() ? QStringList() : QStringList{byService});
     }
 };
 

@@ -162,6 +162,7 @@ private slots:
         if (kind == u"qqMusic") {
             auto* marks = new RegistryRowMarks(&owner);
             QqMusicRows::followPlayer(*marks, &qq, false);
+            QqMusicRows::sharePendingPlay(page, &qq);
             page.useMarks(marks);
         }
         page.reload();
@@ -198,6 +199,8 @@ private slots:
         QCOMPARE(markOf(0), starts ? u"idle"_qs : u"playing"_qs);
         QCOMPARE(miniPlayerTitle(), starts ? u"New Song"_qs : u"Old Song"_qs);
         QCOMPARE(page.feedback()->pendingId(), QString());
+        // QQ Music's page pends on the service's one pending play, which its other places mark.
+        if (kind == u"qqMusic") QCOMPARE(page.feedback(), qqService->playFeedback());
         QStringList texts;
         for (const QList<QVariant>& args : said) texts << args.at(0).toString();
         QCOMPARE(texts, message.isEmpty() ? QStringList() : QStringList{message});

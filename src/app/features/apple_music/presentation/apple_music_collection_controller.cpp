@@ -52,8 +52,6 @@ void AppleMusicCollectionController::setScreens(AppleMusicScreens* screens) {
     emit screensChanged();
     AppleMusicClients* clients = screens ? screens->clients() : nullptr;
     if (!clients) return;
-    // The pending play's window runs on the app's clock.
-    if (screens->clock()) m_list->feedback()->useClock(*screens->clock());
     AppleMusicListRoad::useMarks(*m_list, screens, this);
     m_browse = std::make_shared<AppleMusicBrowse>(clients->client);
     m_rankings = std::make_shared<AppleMusicRankings>(clients->client);

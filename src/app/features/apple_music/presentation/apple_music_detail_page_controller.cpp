@@ -79,8 +79,6 @@ void AppleMusicDetailPageController::setScreens(AppleMusicScreens* screens) {
     if (m_screens == screens) return;
     m_screens = screens;
     if (m_screens) m_screens->attachSheet(*m_sheet);
-    // The pending play's window runs on the app's clock.
-    if (m_screens && m_screens->clock()) m_list->feedback()->useClock(*m_screens->clock());
     AppleMusicListRoad::useMarks(*m_list, m_screens, this);
     emit headerChanged();
 }

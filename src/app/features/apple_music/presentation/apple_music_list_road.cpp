@@ -46,6 +46,8 @@ RegistryRowMarks* marksOver(AppleMusicScreens* screens, QObject* owner) {
 
 void useMarks(StreamingListPage& list, AppleMusicScreens* screens, QObject* owner) {
     if (RegistryRowMarks* old = list.marks()) old->deleteLater();
+    // The service's one pending play, on the app's clock.
+    list.shareFeedback(screens ? screens->pendingPlay() : nullptr);
     list.feedback()->setSignInWords(QStringLiteral("appleMusicLoginRequired"));
     list.useMarks(marksOver(screens, owner));
 }

@@ -42,6 +42,10 @@ AppleMusicScreens* AppleMusicScreens::create(QQmlEngine*, QJSEngine*) {
             auto* current = services->service<AppleMusicService>();
             return current ? current->songActions() : nullptr;
         });
+        screens->usePendingPlay([services]() -> StreamingPlayFeedback* {
+            auto* current = services->service<AppleMusicService>();
+            return current ? current->playFeedback() : nullptr;
+        });
         screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore(), &root->clock());
         screens->usePlayback(&root->musicProvider(), &root->coverArtworkSource());
         return screens;

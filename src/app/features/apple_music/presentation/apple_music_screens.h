@@ -18,6 +18,7 @@ class PreferencesPlugin;
 class SearchPlayCommands;
 class WebSocketService;
 struct AppleMusicClients;
+class StreamingPlayFeedback;
 class StreamingSongActions;
 
 // What the Apple Music pages stand on: the service's clients (the player's
@@ -51,6 +52,10 @@ public:
     // The service's song actions as the registry has them now, which open a row's sheet.
     using SongActionsLookup = std::function<StreamingSongActions*()>;
     void useSongActions(SongActionsLookup lookUp) { m_songActions = std::move(lookUp); }
+    // The service's one pending play as the registry has it now, which its list pages share.
+    using PendingPlayLookup = std::function<StreamingPlayFeedback*()>;
+    void usePendingPlay(PendingPlayLookup lookUp) { m_pendingPlay = std::move(lookUp); }
+    StreamingPlayFeedback* pendingPlay() const { return m_pendingPlay ? m_pendingPlay() : nullptr; }
     // Holds the player's realtime link while the section is open: its tiles follow the player's frames.
     void holdRealtime();
     void releaseRealtime();
@@ -91,4 +96,5 @@ private:
     AppleMusicSongActionsController* m_idleSheet;            // owned
     SheetAttacher m_attachSheet;
     SongActionsLookup m_songActions;
+    PendingPlayLookup m_pendingPlay;
 };

@@ -73,8 +73,6 @@ void AppleMusicSearchPageController::setScreens(AppleMusicScreens* screens) {
     emit screensChanged();
     AppleMusicClients* clients = screens ? screens->clients() : nullptr;
     if (!clients || !screens->clock() || m_state) return;
-    // The pending play's window runs on the app's clock.
-    m_list->feedback()->useClock(*screens->clock());
     AppleMusicListRoad::useMarks(*m_list, screens, this);
     m_state = std::make_unique<AppleMusicSearchState>(clients->client, *screens->clock(), screens->store());
     connect(m_state.get(), &AppleMusicSearchState::changed, this, &AppleMusicSearchPageController::changed);

@@ -149,10 +149,15 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playListFromCards(QList<NetEaseQueu
 }
 
 QCoro::Task<Outcome<>> NetEaseDeviceControl::playList(QList<NetEaseQueueCard> cards, ListPlay play) {
+    co_return (co_await sendList(std::move(cards), std::move(play))).outcome;
+}
+
+QCoro::Task<NetEaseDeviceControl::ListAnswer> NetEaseDeviceControl::sendList(QList<NetEaseQueueCard> cards, ListPlay play) {
     const int currentIndex = play.currentIndex;
     const quint64 generation = ++m_generation;
-    const auto answer = playOutcome;
-    if (cards.isEmpty()) co_return Failure{OutcomeKind::Failed, u"cards is empty"_qs};
+    // A newer list play took over: the player's 409.
+    const auto overtaken = [] { return ListAnswer{playOutcome(superseded()), true}; };
+    if (cards.isEmpty()) co_return ListAnswer{Failure{OutcomeKind::Failed, u"cards is empty"_qs}};
     const NetEaseQueueCard& tapped = cards.at(qBound(0, currentIndex, int(cards.size()) - 1));
     const QString target = tapped.resolvedSongId();
     const quint64 pending = beginFeedback(tapped);
@@ -161,7 +166,7 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playList(QList<NetEaseQueueCard> ca
         if (!c.resolvedSongId().isEmpty() && !c.title.trimmed().isEmpty()) kept.append(c);
     if (kept.isEmpty()) {
         dropFeedback(pending);
-        co_return Failure{OutcomeKind::Failed, u"normalized cards is empty"_qs};
+        co_return ListAnswer{Failure{OutcomeKind::Failed, u"normalized cards is empty"_qs}};
     }
     int start = 0;
     for (int i = 0; i < kept.size(); ++i)
@@ -177,21 +182,21 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playList(QList<NetEaseQueueCard> ca
     const std::shared_ptr<bool> alive = m_alive;
     QJsonObject reply = co_await sendBatch(kept.mid(0, kFirstBatch), start, play);
     // A superseded play leaves the pending song to the newer one.
-    if (generation != m_generation) co_return answer(superseded());
+    if (generation != m_generation) co_return overtaken();
     if (!isSuccess(reply)) {
         const bool goOn = play.appendOnFailure && co_await play.appendOnFailure(kept.at(start));
-        if (!*alive) co_return Failure{OutcomeKind::Cancelled};
-        if (generation != m_generation) co_return answer(superseded());
-        if (!goOn) co_return finishFeedback(pending, reply);
+        if (!*alive) co_return ListAnswer{Failure{OutcomeKind::Cancelled}};
+        if (generation != m_generation) co_return overtaken();
+        if (!goOn) co_return ListAnswer{finishFeedback(pending, reply)};
     }
     for (int from = kFirstBatch; from < kept.size(); from += kLaterBatch) {
         co_await m_clock.sleep(kBatchGapMs);
-        if (!*alive) co_return Failure{OutcomeKind::Cancelled};
-        if (generation != m_generation) co_return answer(superseded());
+        if (!*alive) co_return ListAnswer{Failure{OutcomeKind::Cancelled}};
+        if (generation != m_generation) co_return overtaken();
         controlLog(QStringLiteral("batch %1-%2 of %3").arg(from + 1).arg(qMin(from + kLaterBatch, int(kept.size()))).arg(kept.size()));
         reply = co_await sendBatch(kept.mid(from, kLaterBatch), 0, play);
-        if (generation != m_generation) co_return answer(superseded());
+        if (generation != m_generation) co_return overtaken();
         if (!isSuccess(reply)) break;
     }
-    co_return finishFeedback(pending, reply);
+    co_return ListAnswer{finishFeedback(pending, reply)};
 }

@@ -118,6 +118,12 @@ private:
     QString requestId(const QString& songId);
     QCoro::Task<QJsonObject> send(Send request);
     QCoro::Task<Outcome<>> playSnapshot(Snapshot snapshot);
+    // A list play's outcome, and whether a newer list play overtook it (its 409).
+    struct ListAnswer {
+        Outcome<> outcome;
+        bool superseded = false;
+    };
+    QCoro::Task<ListAnswer> sendList(QList<NetEaseQueueCard> cards, ListPlay play);
     QCoro::Task<QJsonObject> sendBatch(QList<NetEaseQueueCard> batch, int currentIndex, const ListPlay& play);
     QCoro::Task<QJsonObject> sendListAdd(QString action, QJsonObject card, QJsonArray tracks, Source source);
     // Forgets the sign and gates when the player is not the one they came from.

@@ -214,10 +214,10 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playCollectionFromSource(QList<NetE
     play.defaultAlbum = source.title;
     play.defaultCoverUrl = source.coverUrl;
     play.appendOnFailure = std::move(appendOnFailure);
-    const Outcome<> outcome = co_await playList(std::move(songs), std::move(play));
-    // The list play began its own pending song (the same first song); a refusal ends this one too.
-    if (!outcome.ok() && outcome.message() != superseded().value(u"message").toString()) dropFeedback(pending);
-    co_return outcome;
+    const ListAnswer answer = co_await sendList(std::move(songs), std::move(play));
+    // The list play pended the same first song; a refusal ends this one too, an overtaken play leaves it to the newer.
+    if (!answer.outcome.ok() && !answer.superseded) dropFeedback(pending);
+    co_return answer.outcome;
 }
 
 QCoro::Task<Outcome<>> NetEaseDeviceControl::playSnapshot(Snapshot snapshot) {

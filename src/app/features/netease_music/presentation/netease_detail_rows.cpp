@@ -170,7 +170,8 @@ void NetEaseDetailList::followPlayer(StreamingListPage& page, NetEaseMusicScreen
         page.useMarks(nullptr);
         old->deleteLater();
     }
-    if (Clock* clock = screens ? screens->clock() : nullptr) page.feedback()->useClock(*clock);
+    // The service's one pending play: its hub and search results mark the page's taps too.
+    page.shareFeedback(screens ? screens->playbackFeedback() : nullptr);
     page.feedback()->setSignInWords(QStringLiteral("neteaseDeviceLoginRequired"));
     const MusicProvider* music = screens ? screens->music() : nullptr;
     if (!music) return;

@@ -92,7 +92,6 @@ QqMusicArtistDetailController::QqMusicArtistDetailController(QObject* parent)
 
 QqMusicArtistDetailController::~QqMusicArtistDetailController() = default;
 
-void QqMusicArtistDetailController::useClock(Clock& clock) { m_list->feedback()->useClock(clock); }
 
 void QqMusicArtistDetailController::setLocaleName(const QString& name) {
     if (name.isEmpty() || name == m_localeName) return;
@@ -106,7 +105,7 @@ void QqMusicArtistDetailController::setServices(QqMusicPageServices* services) {
     m_services = services;
     // The list's own pending play marks its row; the player's report ends it.
     QqMusicRows::followPlayer(*m_marks, services, false);
-    if (m_services && m_services->service()) m_list->feedback()->useClock(m_services->service()->clock());
+    QqMusicRows::sharePendingPlay(*m_list, services);
     emit servicesChanged();
 }
 

@@ -64,8 +64,6 @@ public:
     StreamingListPage* list() const { return m_list; }
     StreamingRowModel* songs() const { return m_list->rowsOf(songsTab); }
     StreamingRowModel* albums() const { return m_list->rowsOf(albumsTab); }
-    // Tests run the pending play's window on their own clock; else the service's.
-    void useClock(Clock& clock);
     // The singer as the player named it last: its reported id and mid where given.
     QqMusicArtist identity() const;
     // The id when it reads as an integer of at least 1, else empty.

@@ -48,7 +48,6 @@ QqMusicContentDetailController::QqMusicContentDetailController(QObject* parent)
 
 void QqMusicContentDetailController::useClock(Clock* clock) {
     m_clock = clock;
-    if (clock) m_list->feedback()->useClock(*clock);
 }
 
 std::unique_ptr<StreamingPageSource> QqMusicContentDetailController::makeSource() {
@@ -84,8 +83,7 @@ void QqMusicContentDetailController::setServices(QqMusicPageServices* services) 
     m_services = services;
     // The list's own pending play marks its row; the player's report ends it.
     QqMusicRows::followPlayer(*m_marks, services, false);
-    // The pending play's window runs on the service's clock.
-    if (!m_clock && m_services && m_services->service()) m_list->feedback()->useClock(m_services->service()->clock());
+    QqMusicRows::sharePendingPlay(*m_list, services);
     if (m_services) {
         // Another player's answers are not this list's: what is in flight is dropped.
         connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {

@@ -84,16 +84,12 @@ QqMusicLibraryController::QqMusicLibraryController(QObject* parent)
 
 QqMusicLibraryController::~QqMusicLibraryController() = default;
 
-void QqMusicLibraryController::useClock(Clock& clock) {
-    if (m_list) m_list->feedback()->useClock(clock);
-}
-
 void QqMusicLibraryController::setServices(QqMusicPageServices* services) {
     if (m_services == services) return;
     m_services = services;
     // The list's own pending play marks its row; the player's report ends it.
     QqMusicRows::followPlayer(*m_marks, services, false);
-    if (m_services && m_services->service()) useClock(m_services->service()->clock());
+    if (m_list) QqMusicRows::sharePendingPlay(*m_list, services);
     if (QqMusicScreens* screens = services && services->service() ? services->service()->screens() : nullptr)
         connect(screens, &QqMusicScreens::songFavoriteChanged, this, [this](const QVariantMap& song, bool liked) {
             if (!liked) dropUnliked(QqMusicItem::fromJson(QJsonObject::fromVariantMap(song)));
@@ -182,6 +178,7 @@ void QqMusicLibraryController::build() {
     QqMusicService* service = m_services ? m_services->service() : nullptr;
     m_list = new StreamingListPage(service ? service->clock() : Clock::system(), *this, std::move(sources), this);
     m_list->setLocaleName(m_localeName);
+    QqMusicRows::sharePendingPlay(*m_list, m_services);
     m_list->useMarks(m_marks);
     connect(m_list, &StreamingListPage::said, this, &QqMusicLibraryController::toast);
     connect(m_list, &StreamingListPage::tabChanged, this, [this] {

@@ -65,8 +65,6 @@ public:
     void selectTab(int tab);
     StreamingListPage* list() const { return m_list; }
     StreamingRowModel* rows() const { return m_list ? m_list->rows() : nullptr; }
-    // Tests run the pending play's window on their own clock; else the service's.
-    void useClock(Clock& clock);
     QString layout() const;
     bool cardSubtitles() const;
     QString emptyText() const;

@@ -46,14 +46,13 @@ QqMusicNewContentController::~QqMusicNewContentController() = default;
 
 StreamingRowModel* QqMusicNewContentController::model() const { return m_list->rows(); }
 
-void QqMusicNewContentController::useClock(Clock& clock) { m_list->feedback()->useClock(clock); }
 
 void QqMusicNewContentController::setServices(QqMusicPageServices* services) {
     if (m_services == services) return;
     m_services = services;
     // The list's own pending play marks its row; the player's report ends it.
     QqMusicRows::followPlayer(*m_marks, services, false);
-    if (m_services && m_services->service()) useClock(m_services->service()->clock());
+    QqMusicRows::sharePendingPlay(*m_list, services);
     emit servicesChanged();
 }
 

@@ -48,8 +48,6 @@ public:
     StreamingListPage* list() const { return m_list; }
     StreamingRowModel* model() const;
     QList<QqMusicItem> shownItems() const;
-    // Tests run the pending play's window on their own clock; else the service's.
-    void useClock(Clock& clock);
 
     // The first answer: the player's chosen filter.
     Q_INVOKABLE void start();

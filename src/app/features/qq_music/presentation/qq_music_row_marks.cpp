@@ -8,6 +8,7 @@
 #include "features/qq_music/qq_music_service.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include <QLocale>
 #include <QPointer>
@@ -91,6 +92,11 @@ void followPlayer(RegistryRowMarks& marks, QqMusicPageServices* services, bool f
         },
         Qt::QueuedConnection);
     mirror();
+}
+
+void sharePendingPlay(StreamingListPage& page, QqMusicPageServices* services) {
+    QqMusicService* service = services ? services->service() : nullptr;
+    page.shareFeedback(service ? service->playFeedback() : nullptr);
 }
 }  // namespace QqMusicRows
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QqMusicPageServices;
+class StreamingListPage;
 class StreamingSongActions;
 struct QqMusicItem;
 
@@ -34,4 +35,6 @@ APP_EXPORT QCoro::Task<Outcome<>> checkSignIn(QPointer<QqMusicPageServices> serv
 // holds shows paused (its bars standing still). No services: nothing is marked.
 // Without `followsPlayPath` the pending play is the marks' own feedback's (a list page's).
 APP_EXPORT void followPlayer(RegistryRowMarks& marks, QqMusicPageServices* services, bool followsPlayPath = true);
+// A list page's taps pend on the service's one pending play (its clock, its marks elsewhere).
+APP_EXPORT void sharePendingPlay(StreamingListPage& page, QqMusicPageServices* services);
 }  // namespace QqMusicRows

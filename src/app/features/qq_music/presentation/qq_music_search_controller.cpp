@@ -59,7 +59,7 @@ void QqMusicSearchController::setServices(QqMusicPageServices* services) {
     m_services = services;
     // The page's own pending play marks its hit; the player's report ends it.
     QqMusicRows::followPlayer(*m_marks, services, false);
-    if (m_services && m_services->service()) m_page->feedback()->useClock(m_services->service()->clock());
+    QqMusicRows::sharePendingPlay(*m_page, services);
     if (m_services) {
         // Another player's answers are not this search's.
         connect(m_services, &QqMusicPageServices::playerChanged, this, [this] {

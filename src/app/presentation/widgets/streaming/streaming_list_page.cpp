@@ -32,7 +32,7 @@ StreamingListPage::StreamingListPage(Clock& clock, StreamingListRoad& road, std:
 
 StreamingListPage::StreamingListPage(Clock& clock, StreamingListRoad& road,
                                      std::vector<std::unique_ptr<StreamingPageSource>> sources, QObject* parent)
-    : QObject(parent), m_road(road), m_feedback(new StreamingPlayFeedback(clock, this)) {
+    : QObject(parent), m_road(road), m_own(new StreamingPlayFeedback(clock, this)), m_feedback(m_own) {
     for (auto& source : sources) {
         auto* rows = new StreamingRowModel(this);
         rows->setSource(std::move(source));
@@ -46,7 +46,7 @@ StreamingListPage::StreamingListPage(Clock& clock, StreamingListRoad& road,
         m_tabs << rows;
     }
     if (m_tabs.isEmpty()) m_tabs << new StreamingRowModel(this);
-    connect(m_feedback, &StreamingPlayFeedback::failed, this, &StreamingListPage::said);
+    connect(m_own, &StreamingPlayFeedback::failed, this, &StreamingListPage::said);
 }
 
 StreamingListPage::~StreamingListPage() = default;
@@ -85,6 +85,23 @@ void StreamingListPage::setLocaleName(const QString& name) {
     m_feedback->setLocaleName(name);
     for (StreamingRowModel* rows : std::as_const(m_tabs)) rows->state()->setLocaleName(name);
     emit localeNameChanged();
+}
+
+void StreamingListPage::shareFeedback(StreamingPlayFeedback* service) {
+    StreamingPlayFeedback* next = service ? service : m_own;
+    if (next == m_feedback) return;
+    if (m_feedback != m_own) disconnect(m_feedback, nullptr, this, nullptr);
+    m_feedback = next;
+    if (next != m_own) {
+        // Only this page's taps are its to say; the service says its own places' plays.
+        connect(next, &StreamingPlayFeedback::failed, this, [this](const QString& text, QObject* page) {
+            if (page == this) emit said(text);
+        });
+        connect(next, &QObject::destroyed, this, [this] { shareFeedback(nullptr); });
+        if (!m_localeName.isEmpty()) next->setLocaleName(m_localeName);
+    }
+    if (m_marks) m_marks->followFeedback(m_feedback);
+    emit feedbackChanged();
 }
 
 void StreamingListPage::useMarks(RegistryRowMarks* marks) {
@@ -146,20 +163,22 @@ void StreamingListPage::play(int row) {
 QCoro::Task<> StreamingListPage::runPlay(StreamingRow row, int index) {
     QPointer<StreamingListPage> self(this);
     // The row prepares from the tap on; a sign-in the service lacks ends it without a word of its own.
-    const quint64 token = m_feedback->begin(row.id);
+    // The feedback the tap began on settles it, even if the page shares another meanwhile.
+    QPointer<StreamingPlayFeedback> feedback(m_feedback);
+    const quint64 token = feedback->begin(row.id, this);
     if (m_marks) m_marks->pendRow(row);
     const bool may = co_await mayPlay();
-    if (!self) co_return;
+    if (!self || !feedback) co_return;
     if (!may) {
-        m_feedback->drop(token);
+        feedback->drop(token);
         co_return;
     }
     // The player's window counts from the send, not from the tap.
-    m_feedback->sent(token);
+    feedback->sent(token);
     const Outcome<> answer = co_await m_road.playRow(row, index);
-    if (!self) co_return;
+    if (!self || !feedback) co_return;
     // A late answer (past the window, or after a newer tap) says nothing.
-    m_feedback->settle(token, answer);
+    feedback->settle(token, answer);
 }
 
 void StreamingListPage::playAll() {
@@ -180,18 +199,20 @@ QCoro::Task<> StreamingListPage::runPlayAll() {
             first = row;
             break;
         }
-    const quint64 token = first ? m_feedback->begin(first->id) : 0;
+    QPointer<StreamingPlayFeedback> feedback(m_feedback);
+    const quint64 token = first ? feedback->begin(first->id, this) : 0;
     if (first && m_marks) m_marks->pendRow(*first);
+    feedback->sent(token);
     const Outcome<> answer = co_await m_road.playList();
-    if (!self || serial != m_playAllSerial) co_return;
+    if (!self || !feedback || serial != m_playAllSerial) co_return;
     if (token == 0) {
         if (!answer.ok() && answer.kind() != OutcomeKind::Cancelled)
             emit said(StreamingFailureText::message(answer.failure(), m_localeName));
         co_return;
     }
     // Taken: the player's own report marks the row it plays, whichever that is.
-    if (answer.ok()) m_feedback->drop(token);
-    else m_feedback->settle(token, answer);
+    feedback->settle(token, answer);
+    if (answer.ok()) feedback->drop(token);
 }
 
 void StreamingListPage::openMore(int row) {

@@ -54,7 +54,7 @@ class APP_EXPORT StreamingListPage : public QObject {
     // The shown tab's list and its state.
     Q_PROPERTY(StreamingRowModel* rows READ rows NOTIFY tabChanged)
     Q_PROPERTY(StreamingLoadState* state READ state NOTIFY tabChanged)
-    Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback CONSTANT)
+    Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback NOTIFY feedbackChanged)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(int tabCount READ tabCount CONSTANT)
     // Play All needs rows to play: never over a list that failed, is empty or still loads.
@@ -79,6 +79,10 @@ public:
     StreamingRowModel* rowsOf(int tab) const;
     StreamingLoadState* state() const;
     StreamingPlayFeedback* feedback() const { return m_feedback; }
+    // The service's one pending play, on the app's clock: the page's taps pend there, so its other
+    // places (the hub, the search results) mark them too, and the page says their failures.
+    // Null: the page's own, on the clock it was built with.
+    void shareFeedback(StreamingPlayFeedback* service);
     int tab() const { return m_tab; }
     // Shows `tab`: one never loaded loads, one that failed loads again; a list that
     // loaded keeps its rows and its footer's retry.
@@ -106,6 +110,7 @@ public:
 
 signals:
     void tabChanged();
+    void feedbackChanged();
     void canPlayAllChanged();
     void localeNameChanged();
     // A failure to tell, once, in the user's language.
@@ -123,6 +128,7 @@ private:
     QCoro::Task<bool> mayPlay();
 
     StreamingListRoad& m_road;
+    StreamingPlayFeedback* m_own;
     StreamingPlayFeedback* m_feedback;
     QList<StreamingRowModel*> m_tabs;
     QList<int> m_openOnly;

@@ -4,31 +4,17 @@
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "providers/locale_provider.h"
 #include "providers/toast_utils.h"
-#include <algorithm>
-#include <vector>
 
-namespace {
-// Every live feedback, and the count their begins and words are ordered by. GUI thread only.
-std::vector<const StreamingPlayFeedback*>& liveFeedbacks() {
-    static std::vector<const StreamingPlayFeedback*> live;
-    return live;
-}
-quint64 nextMoment() {
-    static quint64 moment = 0;
-    return ++moment;
-}
-}  // namespace
+StreamingPlayFeedback::StreamingPlayFeedback(Clock& clock, QObject* parent) : QObject(parent), m_clock(&clock) {}
 
-StreamingPlayFeedback::StreamingPlayFeedback(Clock& clock, QObject* parent) : QObject(parent), m_clock(&clock) {
-    liveFeedbacks().push_back(this);
-}
-
-StreamingPlayFeedback::~StreamingPlayFeedback() { std::erase(liveFeedbacks(), this); }
+StreamingPlayFeedback::~StreamingPlayFeedback() = default;
 
 void StreamingPlayFeedback::sayIn(ToastUtils& toasts, LocaleProvider& locale) {
     setLocaleName(locale.localeName());
     connect(&locale, &LocaleProvider::localeChanged, this, [this, &locale] { setLocaleName(locale.localeName()); });
-    connect(this, &StreamingPlayFeedback::failed, &toasts, [&toasts](const QString& text) { toasts.show(text); });
+    connect(this, &StreamingPlayFeedback::failed, &toasts, [&toasts](const QString& text, QObject* page) {
+        if (!page) toasts.show(text);
+    });
 }
 
 QString StreamingPlayFeedback::markFor(const QString& id) const {
@@ -38,10 +24,11 @@ QString StreamingPlayFeedback::markFor(const QString& id) const {
     return QStringLiteral("idle");
 }
 
-quint64 StreamingPlayFeedback::begin(const QString& id) {
+quint64 StreamingPlayFeedback::begin(const QString& id, QObject* page) {
     m_pendingId = id;
-    m_beganAt = nextMoment();
     m_playingId.clear();
+    m_page = page;
+    m_sending = m_droppedWhileSending = false;
     // A timer of the clock in use now: a test's fake clock runs the window out when it advances.
     m_limit = m_clock->createTimer(this);
     m_limit->setSingleShot(true);
@@ -51,26 +38,58 @@ quint64 StreamingPlayFeedback::begin(const QString& id) {
         qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingPlayFeedback] no word from the player on ") + m_pendingId;
         end(Failure{OutcomeKind::Timeout, {}});
     });
+    disconnect(m_pageGone);
+    // A page that goes while it sends leaves no answer to wait for: a drop meanwhile ends the play now.
+    if (page)
+        m_pageGone = connect(page, &QObject::destroyed, this, [this, token] {
+            if (token != m_token || !m_sending) return;
+            const bool dropped = m_droppedWhileSending;
+            m_sending = m_droppedWhileSending = false;
+            if (dropped) endSilently();
+        });
     m_limit->start(kPendingLimitMs);
     emit changed();
     return token;
 }
 
 void StreamingPlayFeedback::sent(quint64 token) {
-    if (token == m_token && !m_pendingId.isEmpty() && m_limit) m_limit->start(kPendingLimitMs);
+    if (!pends(token)) return;
+    if (m_limit) m_limit->start(kPendingLimitMs);
+    m_sending = !m_page.isNull();
+}
+
+quint64 StreamingPlayFeedback::pend(const QString& id) {
+    if (!m_sending || m_pendingId.isEmpty()) return begin(id);
+    // The page's tap is this play: one pending play, one window, its page's words. Places that read
+    // the play path's own keys of it look again.
+    m_droppedWhileSending = false;
+    emit changed();
+    return m_token;
 }
 
 bool StreamingPlayFeedback::settle(quint64 token, const Failure* failure) {
     // Overtaken by a newer tap, or the window already ran out and said so.
-    if (token != m_token || m_pendingId.isEmpty()) return false;
+    if (!pends(token)) return false;
+    const bool dropped = std::exchange(m_droppedWhileSending, false);
+    m_sending = false;
     if (failure && failure->kind != OutcomeKind::Cancelled) end(*failure);
+    else if (dropped) endSilently();
     return true;
 }
 
 void StreamingPlayFeedback::drop(quint64 token) {
-    if (token != m_token || m_pendingId.isEmpty()) return;
+    if (!pends(token)) return;
+    if (m_sending) {
+        m_droppedWhileSending = true;
+        return;
+    }
+    endSilently();
+}
+
+void StreamingPlayFeedback::endSilently() {
     if (m_limit) m_limit->stop();
     m_pendingId.clear();
+    m_sending = m_droppedWhileSending = false;
     ++m_token;
     emit changed();
 }
@@ -80,6 +99,7 @@ void StreamingPlayFeedback::followPlayer(const QString& playingSongId) {
         if (m_limit) m_limit->stop();
         qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingPlayFeedback] the player plays ") + m_pendingId;
         m_playingId = std::exchange(m_pendingId, {});
+        m_sending = m_droppedWhileSending = false;
         emit changed();
         return;
     }
@@ -90,27 +110,14 @@ void StreamingPlayFeedback::followPlayer(const QString& playingSongId) {
     }
 }
 
-bool StreamingPlayFeedback::saidElsewhere() const {
-    return std::ranges::any_of(liveFeedbacks(), [this](const StreamingPlayFeedback* other) {
-        return other != this && other->m_saidId == m_pendingId && other->m_saidAt > m_beganAt;
-    });
-}
-
 void StreamingPlayFeedback::end(const Failure& failure) {
     qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingPlayFeedback] play of %1 ended: %2")
                                          .arg(m_pendingId, StreamingFailureText::keyFor(failure.kind));
-    if (m_limit) m_limit->stop();
-    const bool said = saidElsewhere();
-    if (!said) {
-        m_saidId = m_pendingId;
-        m_saidAt = nextMoment();
-    }
-    m_pendingId.clear();
-    ++m_token;
-    emit changed();
-    if (said) return;
-    emit failed(failure.kind == OutcomeKind::Timeout
-                    ? StreamingFailureText::catalogueText(QStringLiteral("streamingPlayNotStarted"), m_localeName)
-                    : StreamingFailureText::playMessage(failure, m_localeName, m_signInKey));
+    QObject* page = m_page.data();
+    endSilently();
+    const QString text = failure.kind == OutcomeKind::Timeout
+                             ? StreamingFailureText::catalogueText(QStringLiteral("streamingPlayNotStarted"), m_localeName)
+                             : StreamingFailureText::playMessage(failure, m_localeName, m_signInKey);
+    emit failed(text, page);
 }
 #include "moc_streaming_play_feedback.cpp"

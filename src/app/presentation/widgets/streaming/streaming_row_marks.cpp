@@ -123,6 +123,9 @@ void RegistryRowMarks::followFeedback(StreamingPlayFeedback* feedback) {
     m_feedback = feedback;
     const auto mirror = [this] {
         const QString id = m_feedback ? m_feedback->pendingId() : QString();
+        // The same tap told again (its service's play path joined it) keeps the row's keys.
+        if (!id.isEmpty() && id == m_pendedRowId) return;
+        m_pendedRowId.clear();
         setPendingKeys(id.isEmpty() ? QStringList() : QStringList{id});
     };
     if (feedback) {
@@ -137,6 +140,7 @@ void RegistryRowMarks::followFeedback(StreamingPlayFeedback* feedback) {
 
 void RegistryRowMarks::pendRow(const StreamingRow& row) {
     if (!m_reading.pendingByRowKeys || !m_hooks || !m_feedback || row.id.isEmpty() || m_feedback->pendingId() != row.id) return;
+    m_pendedRowId = row.id;
     setPendingKeys(rowKeys(row, *m_hooks));
 }
 

@@ -99,6 +99,8 @@ private:
     QPointer<StreamingPlayFeedback> m_feedback;
     Reading m_reading;
     QStringList m_pending;
+    // The feedback's pending id `m_pending` holds the row keys of (`pendRow`); empty: none.
+    QString m_pendedRowId;
     QStringList m_playing;  // the keys of the player's song, when it is one of this service's
     bool m_isPlaying = false;
 };
