@@ -1,5 +1,6 @@
 #include "presentation/navigation/app_route_table.h"
 #include <QRegularExpression>
+#include <QVariantMap>
 #include <algorithm>
 #include <iterator>
 
@@ -8,12 +9,15 @@ struct AppRouteEntry {
     const char* name;
     // qrc path of the built page; null while the screen is a placeholder.
     const char* page;
+    // What the page is given whenever this route opens it, so one page can
+    // stand under several names; the caller's own properties win.
+    QVariantMap properties = {};
 };
 
 // Sorted by name. A screen that lands fills in its page; until then only a
 // streaming service's pages stand here without one. A "…Sheet" opens over
 // the page that asks for it; a "…WindowLayer" is loaded once into the window.
-constexpr AppRouteEntry kAppRoutes[] = {
+const AppRouteEntry kAppRoutes[] = {
     {"AboutScreen", "qrc:/Vessany/presentation/screens/device/AboutScreen.qml"},
     {"AddFolderScreen", "qrc:/Vessany/presentation/screens/library/AddFolderScreen.qml"},
     {"AlbumSongsScreen", "qrc:/Vessany/presentation/screens/library/AlbumSongsScreen.qml"},
@@ -58,24 +62,38 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"HomeShortcutEditorScreen", "qrc:/Vessany/presentation/screens/home/HomeShortcutEditorScreen.qml"},
     {"KugouActivityWebPage", "qrc:/Vessany/features/kugou_music/presentation/KugouActivityWebPage.qml"},
     {"KugouAlbumDetailPage", "qrc:/Vessany/features/kugou_music/presentation/KugouAlbumDetailPage.qml"},
-    {"KugouCategoryAlbumsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouCategoryAlbumsPage.qml"},
+    {"KugouCategoryAlbumsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouCategoryListPage.qml",
+     {{"mode", "albums"}}},
     {"KugouCategoryDetailPage", "qrc:/Vessany/features/kugou_music/presentation/KugouCategoryDetailPage.qml"},
-    {"KugouCategorySongsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouCategorySongsPage.qml"},
+    {"KugouCategorySongsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouCategoryListPage.qml",
+     {{"mode", "songs"}}},
     {"KugouFreeSongsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouFreeSongsPage.qml"},
     {"KugouLoginPage", "qrc:/Vessany/features/kugou_music/presentation/KugouLoginPage.qml"},
     {"KugouMineAccountPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMineAccountPage.qml"},
-    {"KugouMineFavoriteAlbumsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMineFavoriteAlbumsPage.qml"},
-    {"KugouMineFavoriteSingersPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMineFavoriteSingersPage.qml"},
-    {"KugouMineFavoriteSongsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMineFavoriteSongsPage.qml"},
-    {"KugouMinePlaylistsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMinePlaylistsPage.qml"},
+    {"KugouMineFavoriteAlbumsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMineListPage.qml",
+     {{"objectName", "kugou-mine-favorite-albums-page"}, {"lists", QVariantList{QVariantMap{{"kind", "favoriteAlbums"}}}},
+      {"title", "收藏专辑 %1"}, {"rowStyle", "album"}, {"emptyKey", "noFavoriteAlbums"}, {"rowSpacing", 14}}},
+    {"KugouMineFavoriteSingersPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMineListPage.qml",
+     {{"objectName", "kugou-mine-favorite-singers-page"}, {"lists", QVariantList{QVariantMap{{"kind", "favoriteSingers"}}}},
+      {"title", "收藏歌手(%1)"}, {"rowStyle", "singer"}, {"emptyText", "暂无收藏歌手"}, {"rowSpacing", 12}}},
+    {"KugouMineFavoriteSongsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMineListPage.qml",
+     {{"objectName", "kugou-mine-favorite-songs-page"}, {"lists", QVariantList{QVariantMap{{"kind", "favoriteSongs"}}}},
+      {"titleKey", "kugouFavoriteSongsLabel"}, {"rowStyle", "song"}, {"emptyText", "暂无收藏歌曲"}, {"bottomSpace", 104}}},
+    {"KugouMinePlaylistsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMineListPage.qml",
+     {{"objectName", "kugou-mine-playlists-page"},
+      {"lists", QVariantList{QVariantMap{{"kind", "selfPlaylists"}, {"mode", "self"}, {"makes", true}, {"total", "selfTotal"}, {"tab", "kugouCreatedPlaylistsWithCount"}},
+                             QVariantMap{{"kind", "savedPlaylists"}, {"mode", "favorite"}, {"total", "favoriteTotal"}, {"tab", "kugouSavedPlaylistsWithCount"}}}},
+      {"title", "我的歌单"}, {"rowStyle", "playlist"}, {"emptyKey", "noPlaylists"}}},
     {"KugouMusicPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMusicPage.qml"},
     {"KugouMusicPlayerQualitySheet", "qrc:/Vessany/features/kugou_music/presentation/KugouMusicPlayerQualitySheet.qml"},
     {"KugouPlaylistDetailPage", "qrc:/Vessany/features/kugou_music/presentation/KugouPlaylistDetailPage.qml"},
     {"KugouRecentPlaybackPage", "qrc:/Vessany/features/kugou_music/presentation/KugouRecentPlaybackPage.qml"},
     {"KugouSearchPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSearchPage.qml"},
-    {"KugouSingerAlbumsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSingerAlbumsPage.qml"},
+    {"KugouSingerAlbumsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSingerListPage.qml",
+     {{"mode", "albums"}}},
     {"KugouSingerDetailPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSingerDetailPage.qml"},
-    {"KugouSingerSongsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSingerSongsPage.qml"},
+    {"KugouSingerSongsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSingerListPage.qml",
+     {{"mode", "songs"}}},
     {"KugouSongActionWindowLayer", "qrc:/Vessany/features/kugou_music/presentation/KugouSongActionSheet.qml"},
     {"LocalStorageBrowseScreen", "qrc:/Vessany/presentation/screens/storage/LocalStorageBrowseScreen.qml"},
     {"LocalStorageScreen", "qrc:/Vessany/presentation/screens/library/LocalStorageScreen.qml"},
@@ -166,6 +184,13 @@ QStringList AppRouteTable::names() {
 QUrl AppRouteTable::pageUrl(const QString& name) {
     const auto* entry = findAppRoute(name);
     return entry && entry->page ? QUrl(QString::fromLatin1(entry->page)) : QUrl();
+}
+
+QVariantMap AppRouteTable::properties(const QString& name, const QVariantMap& given) {
+    const auto* entry = findAppRoute(name);
+    QVariantMap out = entry ? entry->properties : QVariantMap();
+    out.insert(given);
+    return out;
 }
 
 QString AppRouteTable::displayName(const QString& name) {
