@@ -9,7 +9,8 @@ stencil buffer the app's windows do not have, that the app's QML draws
 nothing with a shader (Qt Quick's software renderer leaves it blank), and that the streaming
 services' folders keep the shared kit's ways (no paging switched off, no
 developer text for the user, no more untyped lists than today, no list
-page glue of a service's own).
+page glue of a service's own, no method that only hands a call on to
+the kit's list).
 
 Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, rootuse, throw, coreturn, size, rawjson, services,
        session, routes, clips, shaders, devtext, variants, lists)
@@ -389,6 +390,10 @@ PAGED_SUBCLASS = re.compile(r'\bclass\s+\w+[^;{]*:\s*public\s+PagedListModel\b')
 RECORD_MAP = re.compile(r'\brecord\w*\b.*\btoMap\s*\(\s*\)')
 LOADING_PROPERTY = re.compile(r'\bQ_PROPERTY\s*\(\s*bool\s+\w*[lL]oading\w*\b')
 PENDING_TRACKER = re.compile(r'\bclass\s+(?:APP_EXPORT\s+)?\w*(?:PlaybackFeedback|PendingPlay)\w*\s+(?:final\s+)?[:{]')
+# QML calls the kit's list itself (`controller.list.play(row)`): a method whose
+# whole body hands its call on to the list (the kit's list page is the member
+# `m_list` or `m_page`) is a second name for the kit's.
+PASS_THROUGH = re.compile(r'\bvoid\s+(?:\w+::)?\w+\s*\([^)]*\)\s*\{\s*m_(?:list|page)\s*->\s*\w+\s*\([^()]*\)\s*;\s*\}')
 ROW_MODEL_MEMBER = re.compile(r'\bStreamingRowModel\b\s*\*?\s*m_\w+')
 # count: (what one site is, ceiling today, goal)
 LIST_COUNTS = {
@@ -396,6 +401,7 @@ LIST_COUNTS = {
     'recordmap': (RECORD_MAP, "a row's record read as a map", 1, 10),
     'loading': (LOADING_PROPERTY, 'a loading flag of its own', 9, 10),
     'pending': (PENDING_TRACKER, 'a pending-play tracker of its own', 0, 0),
+    'passthrough': (PASS_THROUGH, "a one-line pass-through to the kit's list", 0, 0),
 }
 # Service headers that hold a row model of their own (not a list page's rows
 # through `StreamingListPage`), each with why.

@@ -254,8 +254,6 @@ QCoro::Task<Outcome<>> KugouCategoryPageController::playRow(StreamingRow row, in
     co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
-void KugouCategoryPageController::openActions(int row) { m_page->openMore(row); }
-
 StreamingSongActions* KugouCategoryPageController::songActions() const {
     return m_services ? m_services->sheetActions() : nullptr;
 }

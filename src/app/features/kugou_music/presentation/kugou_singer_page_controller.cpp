@@ -345,8 +345,6 @@ QCoro::Task<Outcome<>> KugouSingerPageController::playRow(StreamingRow row, int)
     co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
-void KugouSingerPageController::openActions(int row) { m_page->openMore(row); }
-
 StreamingSongActions* KugouSingerPageController::songActions() const {
     return m_services ? m_services->sheetActions() : nullptr;
 }

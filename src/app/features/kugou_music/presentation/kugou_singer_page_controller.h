@@ -103,7 +103,6 @@ public:
     Q_INVOKABLE void playAll();
     // A hot song (detail) or a row of the songs list.
     Q_INVOKABLE void play(int row);
-    Q_INVOKABLE void openActions(int row);
     // An album card (detail) or a row of the albums list.
     Q_INVOKABLE void openAlbum(int row);
     Q_INVOKABLE void openAlbumMore(int row);

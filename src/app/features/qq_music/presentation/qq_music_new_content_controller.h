@@ -51,8 +51,6 @@ public:
     // Tests run the pending play's window on their own clock; else the service's.
     void useClock(Clock& clock);
 
-    // The first answer: the player's chosen filter.
-    Q_INVOKABLE void start();
     Q_INVOKABLE void selectFilter(const QString& id);
     // Pull and retry: the shown filter asked again.
     Q_INVOKABLE void reload();
