@@ -10,6 +10,7 @@
 #include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/app_clock.h"
 #include "providers/music_provider.h"
 
