@@ -10,7 +10,8 @@ nothing with a shader (Qt Quick's software renderer leaves it blank), that a
 picture is decoded only through the bounded decoder, and that the streaming
 services' folders keep the shared kit's ways (no paging switched off, no
 developer text for the user, no more untyped lists than today, no list
-page glue of a service's own).
+page glue of a service's own, no method that only hands a call on to
+the kit's list).
 
 Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, rootuse, throw, coreturn, size, rawjson, services,
        session, routes, clips, shaders, decoders, devtext, variants, lists)
@@ -461,6 +462,10 @@ PAGED_SUBCLASS = re.compile(r'\bclass\s+\w+[^;{]*:\s*public\s+PagedListModel\b')
 RECORD_MAP = re.compile(r'\brecord\w*\b.*\btoMap\s*\(\s*\)')
 LOADING_PROPERTY = re.compile(r'\bQ_PROPERTY\s*\(\s*bool\s+\w*[lL]oading\w*\b')
 PENDING_TRACKER = re.compile(r'\bclass\s+(?:APP_EXPORT\s+)?\w*(?:PlaybackFeedback|PendingPlay)\w*\s+(?:final\s+)?[:{]')
+# QML calls the kit's list itself (`controller.list.play(row)`): a method whose
+# whole body hands its call on to the list (the kit's list page is the member
+# `m_list` or `m_page`) is a second name for the kit's.
+PASS_THROUGH = re.compile(r'\bvoid\s+(?:\w+::)?\w+\s*\([^)]*\)\s*\{\s*m_(?:list|page)\s*->\s*\w+\s*\([^()]*\)\s*;\s*\}')
 ROW_MODEL_MEMBER = re.compile(r'\bStreamingRowModel\b\s*\*?\s*m_\w+')
 # count: (what one site is, ceiling today, goal)
 LIST_COUNTS = {
@@ -468,6 +473,7 @@ LIST_COUNTS = {
     'recordmap': (RECORD_MAP, "a row's record read as a map", 1, 10),
     'loading': (LOADING_PROPERTY, 'a loading flag of its own', 9, 10),
     'pending': (PENDING_TRACKER, 'a pending-play tracker of its own', 0, 0),
+    'passthrough': (PASS_THROUGH, "a one-line pass-through to the kit's list", 0, 0),
 }
 # Service headers that hold a row model of their own (not a list page's rows
 # through `StreamingListPage`), each with why.
@@ -478,13 +484,12 @@ ROW_MODEL_HOLDERS = {
     'features/apple_music/presentation/apple_music_section_controller.h': LANES,
     'features/apple_music/presentation/apple_music_song_actions_controller.h': OPTIONS + ' (the playlist picker)',
     'features/kugou_music/presentation/kugou_browse_tab_controllers.h': LANES,
-    'features/kugou_music/presentation/kugou_category_page_controller.h': "a category's twelve albums, which come whole with its detail",
+    'features/kugou_music/presentation/kugou_catalogue_page_controller.h': "a category's or a singer's twelve albums, which come whole with its detail",
     'features/kugou_music/presentation/kugou_login_controller.h': OPTIONS + ' (the area codes)',
     'features/kugou_music/presentation/kugou_mine_account_controller.h': OPTIONS + ' (the quality)',
     'features/kugou_music/presentation/kugou_mine_tab_controller.h': "the account tab's saved playlists lane",
     'features/kugou_music/presentation/kugou_player_quality_controller.h': OPTIONS + ' (the quality)',
     'features/kugou_music/presentation/kugou_recommend_tab_controller.h': LANES,
-    'features/kugou_music/presentation/kugou_singer_page_controller.h': "a singer's twelve albums, which come whole with the singer",
     'features/kugou_music/presentation/kugou_song_sheet.h': OPTIONS + ' (the song sheet, its playlist and singer pickers)',
     'features/netease_music/presentation/netease_detail_rows.h': "a detail page's sections, made from its header",
     'features/netease_music/presentation/netease_hifi_tab_controller.h': LANES,

@@ -133,6 +133,15 @@ CASES = [
     ('a pending play of its own', 'lists',
      {'features/qq_music/data/feedback.h': 'class APP_EXPORT QqMusicPlaybackFeedback : public QObject {'},
      [('features/qq_music/data/feedback.h:1', 'pending-play'), ('1 sites of a pending-play', 'above 0')]),
+    ("a call handed on to the kit's list", 'lists',
+     {KUGOU + 'presentation/a.cpp': 'void KugouA::play(int row) { m_list->play(row); }',
+      KUGOU + 'presentation/a.h': '    void openMore(int row) { m_page->openMore(row); }'},
+     [(KUGOU + 'presentation/a.cpp:1', 'pass-through'), (KUGOU + 'presentation/a.h:1', 'pass-through'),
+      ("2 sites of a one-line pass-through", 'above 0')]),
+    ("a call that checks before the kit's list, or is not the list's", 'lists',
+     {KUGOU + 'presentation/a.cpp': 'void KugouA::play(int row) {\n    if (row < 0) return;\n    m_list->play(row);\n}\n'
+                                    'void KugouA::useClock(Clock& c) { m_list->feedback()->useClock(c); }\n'
+                                    'void KugouA::stop() { m_scanner->stop(); }'}, []),
     ('a row model held with its reason', 'lists', {KUGOU + 'presentation/menu.h': 'StreamingRowModel m_menu;'}, []),
     ('a row model held with no reason', 'lists',
      {KUGOU + 'presentation/list.h': 'StreamingRowModel* m_rows = nullptr;', KUGOU + 'presentation/menu.h': 'StreamingRowModel m_menu;'},

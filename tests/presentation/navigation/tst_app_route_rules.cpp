@@ -236,6 +236,39 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("AlbumSongsScreen")));
     }
 
+    // One page stands under two names, told apart by what each route hands it;
+    // what the caller passes is kept, and wins where both name a property.
+    void aRouteHandsItsPageItsOwnPropertiesUnderTheCallers_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QVariantMap>("given");
+        QTest::addColumn<QVariantMap>("expected");
+        const QVariantMap singer{{"singerId", "s1"}, {"singerName", "Ann"}};
+        QTest::newRow("songs") << "KugouSingerSongsPage" << singer
+                               << QVariantMap{{"singerId", "s1"}, {"singerName", "Ann"}, {"mode", "songs"}};
+        QTest::newRow("albums") << "KugouSingerAlbumsPage" << singer
+                                << QVariantMap{{"singerId", "s1"}, {"singerName", "Ann"}, {"mode", "albums"}};
+        QTest::newRow("the caller's wins") << "KugouCategoryAlbumsPage" << QVariantMap{{"mode", "songs"}}
+                                           << QVariantMap{{"mode", "songs"}};
+        QTest::newRow("a route of its own page") << "AlbumSongsScreen" << QVariantMap{{"albumId", 7}}
+                                                 << QVariantMap{{"albumId", 7}};
+        QTest::newRow("no route") << "NoSuchScreen" << QVariantMap{{"x", 1}} << QVariantMap{{"x", 1}};
+    }
+    void aRouteHandsItsPageItsOwnPropertiesUnderTheCallers() {
+        QFETCH(QString, route);
+        QFETCH(QVariantMap, given);
+        QFETCH(QVariantMap, expected);
+        QCOMPARE(AppRouteTable::properties(route, given), expected);
+    }
+    void routesOfOneListPageShareItsPage() {
+        QCOMPARE(AppRouteTable::pageUrl("KugouSingerSongsPage"), AppRouteTable::pageUrl("KugouSingerAlbumsPage"));
+        QCOMPARE(AppRouteTable::pageUrl("KugouCategorySongsPage"), AppRouteTable::pageUrl("KugouCategoryAlbumsPage"));
+        const QUrl mine = AppRouteTable::pageUrl("KugouMineFavoriteSongsPage");
+        for (const char* route : {"KugouMineFavoriteAlbumsPage", "KugouMineFavoriteSingersPage", "KugouMinePlaylistsPage"}) {
+            QCOMPARE(AppRouteTable::pageUrl(route), mine);
+            QVERIFY(AppRouteTable::properties(route).contains("lists"));
+        }
+    }
+
 };
 
 QTEST_GUILESS_MAIN(TestAppRouteRules)

@@ -131,11 +131,9 @@ QObject* AppNavigator::push(QQuickItem* context, const QVariant& page, const QVa
         const QString name = page.toString();
         const QUrl url = AppRouteTable::pageUrl(name);
         routeRequest.insert(QStringLiteral("source"), url.isEmpty() ? AppRouteTable::placeholderUrl() : url);
-        if (url.isEmpty()) {
-            QVariantMap properties = routeRequest.value(QStringLiteral("properties")).toMap();
-            properties.insert(QStringLiteral("screenName"), AppRouteTable::displayName(name));
-            routeRequest.insert(QStringLiteral("properties"), properties);
-        }
+        QVariantMap properties = AppRouteTable::properties(name, routeRequest.value(QStringLiteral("properties")).toMap());
+        if (url.isEmpty()) properties.insert(QStringLiteral("screenName"), AppRouteTable::displayName(name));
+        routeRequest.insert(QStringLiteral("properties"), properties);
         if (routeRequest.value(QStringLiteral("routeName")).toString().isEmpty()) routeRequest.insert(QStringLiteral("routeName"), name);
     } else if (qvariant_cast<QQmlComponent*>(page)) {
         routeRequest.insert(QStringLiteral("component"), page);

@@ -1,6 +1,7 @@
 #include "presentation/navigation/app_route_table.h"
 #include "data/services/streaming/streaming_service_routes.h"
 #include <QRegularExpression>
+#include <QVariantMap>
 #include <algorithm>
 #include <vector>
 
@@ -12,7 +13,7 @@ using AppRouteEntry = StreamingRoute;
 // service's pages stand here without one. A "…Sheet" opens over the page that
 // asks for it; a "…WindowLayer" is loaded once into the window. The streaming
 // services list their own pages in their folders (StreamingServiceRoutes).
-constexpr AppRouteEntry kAppRoutes[] = {
+const AppRouteEntry kAppRoutes[] = {
     {"AboutScreen", "qrc:/Vessany/presentation/screens/device/AboutScreen.qml"},
     {"AddFolderScreen", "qrc:/Vessany/presentation/screens/library/AddFolderScreen.qml"},
     {"AlbumSongsScreen", "qrc:/Vessany/presentation/screens/library/AlbumSongsScreen.qml"},
@@ -43,27 +44,6 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"HomeScreen", "qrc:/Vessany/presentation/screens/home/HomeScreen.qml"},
     {"HomeSectionEditorScreen", "qrc:/Vessany/presentation/screens/home/HomeSectionEditorScreen.qml"},
     {"HomeShortcutEditorScreen", "qrc:/Vessany/presentation/screens/home/HomeShortcutEditorScreen.qml"},
-    {"KugouActivityWebPage", "qrc:/Vessany/features/kugou_music/presentation/KugouActivityWebPage.qml"},
-    {"KugouAlbumDetailPage", "qrc:/Vessany/features/kugou_music/presentation/KugouAlbumDetailPage.qml"},
-    {"KugouCategoryAlbumsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouCategoryAlbumsPage.qml"},
-    {"KugouCategoryDetailPage", "qrc:/Vessany/features/kugou_music/presentation/KugouCategoryDetailPage.qml"},
-    {"KugouCategorySongsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouCategorySongsPage.qml"},
-    {"KugouFreeSongsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouFreeSongsPage.qml"},
-    {"KugouLoginPage", "qrc:/Vessany/features/kugou_music/presentation/KugouLoginPage.qml"},
-    {"KugouMineAccountPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMineAccountPage.qml"},
-    {"KugouMineFavoriteAlbumsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMineFavoriteAlbumsPage.qml"},
-    {"KugouMineFavoriteSingersPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMineFavoriteSingersPage.qml"},
-    {"KugouMineFavoriteSongsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMineFavoriteSongsPage.qml"},
-    {"KugouMinePlaylistsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMinePlaylistsPage.qml"},
-    {"KugouMusicPage", "qrc:/Vessany/features/kugou_music/presentation/KugouMusicPage.qml"},
-    {"KugouMusicPlayerQualitySheet", "qrc:/Vessany/features/kugou_music/presentation/KugouMusicPlayerQualitySheet.qml"},
-    {"KugouPlaylistDetailPage", "qrc:/Vessany/features/kugou_music/presentation/KugouPlaylistDetailPage.qml"},
-    {"KugouRecentPlaybackPage", "qrc:/Vessany/features/kugou_music/presentation/KugouRecentPlaybackPage.qml"},
-    {"KugouSearchPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSearchPage.qml"},
-    {"KugouSingerAlbumsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSingerAlbumsPage.qml"},
-    {"KugouSingerDetailPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSingerDetailPage.qml"},
-    {"KugouSingerSongsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouSingerSongsPage.qml"},
-    {"KugouSongActionWindowLayer", "qrc:/Vessany/features/kugou_music/presentation/KugouSongActionSheet.qml"},
     {"LocalStorageBrowseScreen", "qrc:/Vessany/presentation/screens/storage/LocalStorageBrowseScreen.qml"},
     {"LocalStorageScreen", "qrc:/Vessany/presentation/screens/library/LocalStorageScreen.qml"},
     {"MobileFeedbackScreen", "qrc:/Vessany/presentation/screens/settings/MobileFeedbackScreen.qml"},
@@ -140,6 +120,13 @@ QStringList AppRouteTable::names() {
 QUrl AppRouteTable::pageUrl(const QString& name) {
     const auto* entry = findAppRoute(name);
     return entry && entry->page ? QUrl(QString::fromLatin1(entry->page)) : QUrl();
+}
+
+QVariantMap AppRouteTable::properties(const QString& name, const QVariantMap& given) {
+    const auto* entry = findAppRoute(name);
+    QVariantMap out = entry ? entry->properties : QVariantMap();
+    out.insert(given);
+    return out;
 }
 
 QString AppRouteTable::displayName(const QString& name) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 // Every screen that can be pushed, by name. A screen that is not built yet
 // opens as a placeholder page naming it.
@@ -11,6 +12,9 @@ struct APP_EXPORT AppRouteTable {
     static QStringList names();
     // The screen's page, or an empty URL while it is a placeholder.
     static QUrl pageUrl(const QString& name);
+    // The properties a push of the route hands its page: the route's own,
+    // under the caller's `given`.
+    static QVariantMap properties(const QString& name, const QVariantMap& given = {});
     // "AlbumSongsScreen" → "Album Songs": what a placeholder shows.
     static QString displayName(const QString& name);
     static QUrl placeholderUrl();

@@ -378,7 +378,7 @@ private slots:
         // A scroll asks nothing more; the footer's Retry asks that page again.
         t.page->loadMore();
         QCOMPARE(t.s.platform.count("/search/song"), 3);
-        t.page->retryMore();
+        t.page->list()->retryMore();
         QVERIFY(t.settled());
         QCOMPARE(t.shown(), 40);
         QVERIFY(t.page->errorText().isEmpty());

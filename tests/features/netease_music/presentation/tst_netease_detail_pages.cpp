@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(s.openApi.requestCount(AlbumArtist::kCollectedAlbumsPath), 0);
         QCOMPARE(s.openApi.requestCount(AlbumArtist::kCollectPath), 0);
         QCOMPARE(c.sourceCategory(), u"daily_recommend"_qs);
-        c.playSong(1);
+        c.list()->play(1);
         QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 15'000);
         const QJsonObject play = s.netease.plays().first();
         QCOMPARE(play.value(u"card"_qs).toObject().value(u"id"_qs).toString(), u"rec2"_qs);
@@ -265,7 +265,7 @@ private slots:
         c.start();
         QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading(), 15'000);
         s.netease.singleReply = FakeReply::json(R"({"code":500,"message":"busy"})");
-        c.playSong(2);
+        c.list()->play(2);
         QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 15'000);
         s.netease.singleReply = FakeReply::json(R"({"code":200,"message":"ok"})");
         if (playing) {
@@ -341,7 +341,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!c.list()->state()->loading() && c.hasDetail(), 15'000);
         QCOMPARE(c.songs()->rowCount(), songs);
         QCOMPARE(c.albums()->rowCount(), 30);
-        c.setTab(tab);
+        c.list()->setTab(tab);
         c.loadMore();
         QTRY_VERIFY_WITH_TIMEOUT(!(tab == 0 ? c.songs() : c.albums())->loadingMore(), 15'000);
         QCOMPARE(s.offsetsOf(AlbumArtist::kArtistSongsPath), songOffsets);

@@ -395,7 +395,7 @@ private slots:
         QqMusicNewContentController c;
         s.follow(c);
         c.setContentType("songs");
-        c.start();
+        c.list()->reload();
         const auto firstTitle = [&c] {
             const StreamingRow* row = c.model()->rowAt(0);
             return row ? row->title : QString();

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <initializer_list>
 
 // One of a streaming service's pages: its route name and the qrc path of its QML.
@@ -9,6 +10,9 @@
 struct StreamingRoute {
     const char* name;
     const char* page;
+    // What the page is given whenever this route opens it, so one page can
+    // stand under several names; the caller's own properties win.
+    QVariantMap properties = {};
 };
 
 // The streaming services' pages, each service's listed once in its own folder as the library

@@ -292,7 +292,7 @@ Item {
                                     anchors { right: parent.right; rightMargin: scroller.rowLane; verticalCenter: parent.verticalCenter }
                                     width: 40; height: 40
                                     Accessible.name: ShellServices.uiText("更多", S.localeName)
-                                    onClicked: controller.songMore(songRow.index)
+                                    onClicked: controller.list.openMore(songRow.index)
                                     contentItem: AppleMusicGlyph { kind: "more"; width: 18; height: 18; tint: "#8e8e93" }
                                 }
                             }

@@ -269,8 +269,6 @@ void AppleMusicArtistDetailController::openShelfItem(const QString& shelf, int i
     if (index >= 0 && index < items.size()) openItem(items.at(index));
 }
 
-void AppleMusicArtistDetailController::songMore(int index) { m_list->openMore(index); }
-
 void AppleMusicArtistDetailController::openMore() { Async::startDetached(runWholeEntry(), "apple music artist sheet"); }
 
 QCoro::Task<> AppleMusicArtistDetailController::runWholeEntry() {

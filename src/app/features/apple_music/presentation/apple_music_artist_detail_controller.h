@@ -80,7 +80,6 @@ public:
     Q_INVOKABLE void playAll();
     Q_INVOKABLE void shuffle();
     Q_INVOKABLE void openMore();
-    Q_INVOKABLE void songMore(int index);
     Q_INVOKABLE void openLatestRelease();
     // `shelf` "albums" or "related".
     Q_INVOKABLE void openShelfItem(const QString& shelf, int index);

@@ -257,8 +257,6 @@ void AppleMusicSearchPageController::loadMore() {
     if (body() == u"results") m_list->loadMore();
 }
 
-void AppleMusicSearchPageController::retryMore() { m_list->retryMore(); }
-
 void AppleMusicSearchPageController::tap(int index) {
     const StreamingRow* row = shownRow(index);
     const std::optional<AppleMusicRowRecord> record = row ? AppleMusicRowRecord::of(*row) : std::nullopt;

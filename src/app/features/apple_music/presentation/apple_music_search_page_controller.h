@@ -88,9 +88,8 @@ public:
     Q_INVOKABLE void selectDomain(int index);
     Q_INVOKABLE void selectType(int index);
     Q_INVOKABLE void retry();
-    // The shown list's next page, near its end; the footer's Retry of one that failed.
+    // The shown list's next page, near its end.
     Q_INVOKABLE void loadMore();
-    Q_INVOKABLE void retryMore();
     Q_INVOKABLE void tap(int index);
     Q_INVOKABLE void more(int index);
 

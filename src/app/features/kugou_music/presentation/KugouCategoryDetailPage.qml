@@ -144,7 +144,7 @@ Item {
                     songs: controller.songs
                     namePrefix: "kugou-category"
                     onPlayRequested: row => controller.play(row)
-                    onMoreRequested: row => controller.openActions(row)
+                    onMoreRequested: row => controller.list.openMore(row)
                 }
                 KugouSingerSectionHeader {
                     objectName: "kugou-category-albums-header"

@@ -36,7 +36,7 @@ Item {
         onContentYChanged: {
             // The header sits above the first row: the end is measured from the origin.
             if (!view.empty && originY + contentHeight - (contentY + height) <= view.controller.loadMoreDistance)
-                view.controller.loadMore()
+                view.controller.list.loadMore()
         }
         header: Item {
             id: hero
@@ -342,7 +342,7 @@ Item {
                     opacity: 0.6
                     palette.buttonText: "white"
                     Accessible.name: S.more
-                    onClicked: view.controller.openActions(rowItem.index)
+                    onClicked: view.controller.list.openMore(rowItem.index)
                 }
             }
         }

@@ -111,12 +111,12 @@ Item {
         bottomMargin: view.bottomSpace
         boundsBehavior: Flickable.DragAndOvershootBounds
         onContentYChanged: {
-            if (contentHeight - (contentY + height) <= view.controller.loadMoreDistance) view.controller.loadMore()
+            if (view.controller && contentHeight - (contentY + height) <= view.controller.loadMoreDistance) view.controller.loadMore()
         }
         footer: StreamingMoreFooter {
             width: list.width
             rows: view.model || null
-            page: view.controller.list
+            page: view.controller ? view.controller.list : null
             prefix: "kugou-mine-list"
             accent: "#E6B07A"
             textColor: Qt.rgba(1, 1, 1, 0.6)

@@ -186,7 +186,7 @@ Item {
                     songs: controller.hotSongs
                     namePrefix: "kugou-singer"
                     onPlayRequested: row => controller.play(row)
-                    onMoreRequested: row => controller.openActions(row)
+                    onMoreRequested: row => controller.list.openMore(row)
                 }
                 KugouSingerSectionHeader {
                     objectName: "kugou-singer-albums-header"

@@ -203,7 +203,7 @@ Item {
                     opacity: 0.38
                     palette.buttonText: "white"
                     Accessible.name: S.more
-                    onClicked: body.albums ? body.controller.openAlbumMore(rowItem.index) : body.controller.openActions(rowItem.index)
+                    onClicked: body.albums ? body.controller.openAlbumMore(rowItem.index) : body.controller.list.openMore(rowItem.index)
                 }
             }
         }

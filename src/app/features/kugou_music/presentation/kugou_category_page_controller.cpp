@@ -67,48 +67,11 @@ KugouDeviceCard kugouCategoryCard(const QString& id, const QString& songId, cons
 }
 }  // namespace
 
-KugouCategoryPageController::KugouCategoryPageController(QObject* parent)
-    : QObject(parent),
-      m_page(new StreamingListPage(Clock::system(), *this,
-                                   std::make_unique<KugouListSource>(kPageSize, [this](int index) { return fetchPage(index); }),
-                                   this)),
-      m_albums(new StreamingRowModel(this)),
-      m_account(new KugouAccountCheck(this)),
-      m_albumMore(new KugouAlbumMore(m_account, this)),
-      m_detailState(new StreamingLoadState(this)) {
+KugouCategoryPageController::KugouCategoryPageController(QObject* parent) : KugouCataloguePageController(parent) {
     connect(m_detailState, &StreamingLoadState::retryRequested, this, &KugouCategoryPageController::reload);
-    connect(m_page, &StreamingListPage::said, this, &KugouCategoryPageController::hint);
-    connect(m_page, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}); });
 }
 
 KugouCategoryPageController::~KugouCategoryPageController() = default;
-
-StreamingRowModel* KugouCategoryPageController::model() const { return m_page->rows(); }
-
-StreamingPlayFeedback* KugouCategoryPageController::feedback() const { return m_page->feedback(); }
-
-void KugouCategoryPageController::setLocaleName(const QString& name) {
-    if (m_localeName == name) return;
-    m_localeName = name;
-    m_page->setLocaleName(name);
-    emit changed();
-}
-
-void KugouCategoryPageController::setServices(KugouMineServices* services) {
-    if (m_services == services) return;
-    m_services = services;
-    m_account->useAuth(services ? services->links().auth : nullptr);
-    // The pending play's window runs on the app's clock.
-    if (m_services && m_services->rootPieces().clock) m_page->feedback()->useClock(*m_services->rootPieces().clock);
-    emit changed();
-}
-
-void KugouCategoryPageController::setMusic(MusicProvider* music) {
-    if (m_music == music) return;
-    m_music = music;
-    KugouListMarks::follow(*m_page, music, this);
-    emit changed();
-}
 
 QString KugouCategoryPageController::displayName() const {
     const QString name = m_name.trimmed();
@@ -185,10 +148,6 @@ void KugouCategoryPageController::failDetail(const Failure& failure) {
     emit detailChanged();
 }
 
-void KugouCategoryPageController::loadMore() {
-    if (!isDetail()) m_page->loadMore();
-}
-
 QCoro::Task<Outcome<StreamingPage>> KugouCategoryPageController::fetchPage(int index) {
     QPointer<KugouCategoryPageController> self(this);
     KugouCatalogueService* catalogue = m_services ? m_services->links().catalogue : nullptr;
@@ -212,20 +171,6 @@ QCoro::Task<Outcome<StreamingPage>> KugouCategoryPageController::fetchPage(int i
     out.hasMore = out.rows.size() >= kPageSize;
     co_return Outcome<StreamingPage>::success(std::move(out));
 }
-
-void KugouCategoryPageController::show(const KugouPageActions::Opening& opening) {
-    if (!opening.route.isEmpty()) emit openRoute(opening.route, opening.properties);
-    else if (!opening.hint.isEmpty()) emit hint(opening.hint);
-}
-
-void KugouCategoryPageController::play(int row) {
-    const StreamingRow* r = model()->rowAt(row);
-    if (!r) return;
-    if (r->id.isEmpty()) return emit hint(QStringLiteral("歌曲信息缺失，暂时无法播放"));
-    m_page->play(row);
-}
-
-QCoro::Task<Outcome<>> KugouCategoryPageController::checkSignIn() { return m_account->signedIn(); }
 
 // The category has no play-all; the list from its first song.
 QCoro::Task<Outcome<>> KugouCategoryPageController::playList() {
@@ -254,12 +199,6 @@ QCoro::Task<Outcome<>> KugouCategoryPageController::playRow(StreamingRow row, in
     co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
-void KugouCategoryPageController::openActions(int row) { m_page->openMore(row); }
-
-StreamingSongActions* KugouCategoryPageController::songActions() const {
-    return m_services ? m_services->sheetActions() : nullptr;
-}
-
 StreamingRow KugouCategoryPageController::sheetRow(StreamingRow song) const {
     song.subtitle = KugouRowRecord::of(song.record).singer;
     return song;
@@ -281,33 +220,19 @@ QCoro::Task<> KugouCategoryPageController::sheetAnswered(StreamingRow song, Stre
     if (self) show(opening);
 }
 
-void KugouCategoryPageController::openAlbum(int row) {
-    if (const StreamingRow* a = (isDetail() ? m_albums : model())->rowAt(row)) show(KugouPageActions::albumPage(*a));
-}
-
 void KugouCategoryPageController::openAlbumMore(int row) {
-    const StreamingRow* a = model()->rowAt(row);
-    if (a && isAlbums()) Async::startDetached(runAlbumMore(*a), "kugou category album sheet");
-}
-
-QCoro::Task<> KugouCategoryPageController::runAlbumMore(StreamingRow album) {
-    QPointer<KugouCategoryPageController> self(this);
-    if (!m_services) co_return;
-    const KugouMineServices::Links links = m_services->links();
-    const QString singer = KugouRowRecord::of(album.record).singer;
-    const QString said = co_await m_albumMore->open({links.sheet, links.device, links.favorites}, album,
-                                                    singer.isEmpty() ? QStringLiteral("专辑") : singer,
-                                                    {QStringLiteral("category_album"), m_id, displayName() + QStringLiteral("专辑精选"), {}});
-    if (self && !said.isEmpty()) emit hint(said);
+    if (isAlbums())
+        openAlbumSheet(row, QStringLiteral("专辑"),
+                       {QStringLiteral("category_album"), m_id, displayName() + QStringLiteral("专辑精选"), {}});
 }
 
 void KugouCategoryPageController::openSongsPage() {
-    if (missingId()) return emit hint(QStringLiteral("分类信息错误"));
-    emit openRoute(QStringLiteral("KugouCategorySongsPage"), {{"categoryId", m_id.trimmed()}, {"categoryName", displayName()}});
+    openListPage(QStringLiteral("KugouCategorySongsPage"), m_id,
+                 {{"categoryId", m_id.trimmed()}, {"categoryName", displayName()}}, QStringLiteral("分类信息错误"));
 }
 
 void KugouCategoryPageController::openAlbumsPage() {
-    if (missingId()) return emit hint(QStringLiteral("分类信息错误"));
-    emit openRoute(QStringLiteral("KugouCategoryAlbumsPage"), {{"categoryId", m_id.trimmed()}, {"categoryName", displayName()}});
+    openListPage(QStringLiteral("KugouCategoryAlbumsPage"), m_id,
+                 {{"categoryId", m_id.trimmed()}, {"categoryName", displayName()}}, QStringLiteral("分类信息错误"));
 }
 #include "moc_kugou_category_page_controller.cpp"

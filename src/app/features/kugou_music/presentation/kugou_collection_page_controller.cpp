@@ -149,8 +149,6 @@ void KugouCollectionPageController::reload() {
     if (showFavoriteActions()) Async::startDetached(runFavoriteState(), "kugou collection favourite state");
 }
 
-void KugouCollectionPageController::loadMore() { m_list->loadMore(); }
-
 QCoro::Task<Outcome<StreamingPage>> KugouCollectionPageController::fetchPage(int index) {
     QPointer<KugouCollectionPageController> self(this);
     const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
@@ -327,8 +325,6 @@ QCoro::Task<Outcome<>> KugouCollectionPageController::playRow(StreamingRow row, 
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
     co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
-
-void KugouCollectionPageController::openActions(int row) { m_list->openMore(row); }
 
 StreamingSongActions* KugouCollectionPageController::songActions() const {
     return m_services ? m_services->sheetActions() : nullptr;

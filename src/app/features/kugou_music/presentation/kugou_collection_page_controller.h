@@ -106,10 +106,8 @@ public:
     Q_INVOKABLE void start();
     // A pull or "重试": page one again, the favourite state too.
     Q_INVOKABLE void reload();
-    Q_INVOKABLE void loadMore();
     Q_INVOKABLE void playAll();
     Q_INVOKABLE void play(int row);
-    Q_INVOKABLE void openActions(int row);
     Q_INVOKABLE void openMore();
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void chooseSort(int index);

@@ -169,8 +169,6 @@ void KugouMineListController::reload() {
     m_list->reload();
 }
 
-void KugouMineListController::show() { m_list->setTab(0); }
-
 void KugouMineListController::refresh() {
     m_force = m_kind == KugouMineKind::recentPlays;
     m_list->reload();

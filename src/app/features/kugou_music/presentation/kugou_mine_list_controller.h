@@ -62,8 +62,6 @@ public:
 
     // The first page (and again for a pull, "重试" or a return from a row's page).
     Q_INVOKABLE void reload();
-    // The list shown (its tab chosen): loads unless it loaded already.
-    Q_INVOKABLE void show();
     // Recent plays: a pull asks the platform even within the kept five minutes.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void loadMore();

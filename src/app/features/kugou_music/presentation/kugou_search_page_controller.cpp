@@ -283,8 +283,6 @@ void KugouSearchPageController::loadMore() {
     if (!m_keyword.trimmed().isEmpty()) m_page->loadMore();
 }
 
-void KugouSearchPageController::retryMore() { m_page->retryMore(); }
-
 void KugouSearchPageController::newLists() {
     ++m_searchSerial;
     for (int tab = Rules::Composite; tab <= Rules::Singers; ++tab) {

@@ -117,8 +117,6 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void retry();
     Q_INVOKABLE void loadMore();
-    // The footer's Retry of a next page that failed.
-    Q_INVOKABLE void retryMore();
     // The suggestion's spans of the field's text.
     Q_INVOKABLE QVariantList highlightSpans(const QString& suggestion) const;
 

@@ -41,51 +41,15 @@ StreamingRow kugouSingerSongRow(const KugouSingerSongDto& s) {
 }  // namespace
 
 
-KugouSingerPageController::KugouSingerPageController(QObject* parent)
-    : QObject(parent),
-      m_page(new StreamingListPage(Clock::system(), *this,
-                                   std::make_unique<KugouListSource>(kPageSize, [this](int index) { return fetchPage(index); }),
-                                   this)),
-      m_albumRows(new StreamingRowModel(this)),
-      m_account(new KugouAccountCheck(this)),
-      m_albumMore(new KugouAlbumMore(m_account, this)),
-      m_detailState(new StreamingLoadState(this)) {
+KugouSingerPageController::KugouSingerPageController(QObject* parent) : KugouCataloguePageController(parent) {
     connect(m_detailState, &StreamingLoadState::changed, this, &KugouSingerPageController::detailChanged);
-    connect(m_page, &StreamingListPage::said, this, &KugouSingerPageController::hint);
-    connect(m_page, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}); });
 }
 
 KugouSingerPageController::~KugouSingerPageController() = default;
 
-StreamingRowModel* KugouSingerPageController::model() const { return m_page->rows(); }
-
-StreamingPlayFeedback* KugouSingerPageController::feedback() const { return m_page->feedback(); }
-
 QString KugouSingerPageController::errorText() const { return m_detailState->failed() ? m_detailState->message() : QString(); }
 
-void KugouSingerPageController::setLocaleName(const QString& name) {
-    if (m_localeName == name) return;
-    m_localeName = name;
-    m_page->setLocaleName(name);
-    m_detailState->setLocaleName(name);
-    emit changed();
-}
-
-void KugouSingerPageController::setServices(KugouMineServices* services) {
-    if (m_services == services) return;
-    m_services = services;
-    m_account->useAuth(services ? services->links().auth : nullptr);
-    // The pending play's window runs on the app's clock.
-    if (m_services && m_services->rootPieces().clock) m_page->feedback()->useClock(*m_services->rootPieces().clock);
-    emit changed();
-}
-
-void KugouSingerPageController::setMusic(MusicProvider* music) {
-    if (m_music == music) return;
-    m_music = music;
-    KugouListMarks::follow(*m_page, music, this);
-    emit changed();
-}
+void KugouSingerPageController::localeChosen(const QString& name) { m_detailState->setLocaleName(name); }
 
 QString KugouSingerPageController::displayName() const {
     if (m_mode == QLatin1String("albums")) return m_name.trimmed().isEmpty() ? QStringLiteral("歌手") : m_name.trimmed();
@@ -105,7 +69,7 @@ QString KugouSingerPageController::listTitle() const {
 }
 
 bool KugouSingerPageController::hasContent() const {
-    return model()->rowCount() > 0 || m_albumRows->rowCount() > 0 || !m_intro.trimmed().isEmpty();
+    return model()->rowCount() > 0 || m_albums->rowCount() > 0 || !m_intro.trimmed().isEmpty();
 }
 
 QStringList KugouSingerPageController::sortLabels() const {
@@ -206,16 +170,12 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     m_intro = intro;
     m_total = total;
     model()->setRows(songs);
-    m_albumRows->setRows(albums);
+    m_albums->setRows(albums);
     const bool known = !name.trimmed().isEmpty() || !image.isEmpty() || !intro.isEmpty() || !songs.isEmpty() || !albums.isEmpty();
     // A part that failed beside others that answered is no failure of the page.
     if (known || failures.isEmpty()) m_detailState->finish(1);
     else m_detailState->fail(failures.first());
     emit detailChanged();
-}
-
-void KugouSingerPageController::loadMore() {
-    if (!isDetail()) m_page->loadMore();
 }
 
 QCoro::Task<Outcome<StreamingPage>> KugouSingerPageController::fetchPage(int index) {
@@ -301,15 +261,6 @@ void KugouSingerPageController::playAll() {
     m_page->playAll();
 }
 
-void KugouSingerPageController::play(int row) {
-    const StreamingRow* r = model()->rowAt(row);
-    if (!r) return;
-    if (r->id.isEmpty()) return emit hint(QStringLiteral("歌曲信息缺失，暂时无法播放"));
-    m_page->play(row);
-}
-
-QCoro::Task<Outcome<>> KugouSingerPageController::checkSignIn() { return m_account->signedIn(); }
-
 QCoro::Task<Outcome<>> KugouSingerPageController::playList() {
     QPointer<KugouSingerPageController> self(this);
     KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
@@ -343,12 +294,6 @@ QCoro::Task<Outcome<>> KugouSingerPageController::playRow(StreamingRow row, int)
                                                       KugouDeviceCard::singer(id, name, name, image, track.id), name, image);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
     co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
-}
-
-void KugouSingerPageController::openActions(int row) { m_page->openMore(row); }
-
-StreamingSongActions* KugouSingerPageController::songActions() const {
-    return m_services ? m_services->sheetActions() : nullptr;
 }
 
 StreamingRow KugouSingerPageController::sheetRow(StreamingRow song) const {
@@ -390,36 +335,18 @@ QCoro::Task<> KugouSingerPageController::openOtherSinger(QString name) {
     emit openRoute(opening.route, opening.properties);
 }
 
-void KugouSingerPageController::openAlbum(int row) {
-    const StreamingRow* a = (isDetail() ? m_albumRows : model())->rowAt(row);
-    if (!a) return;
-    const KugouPageActions::Opening opening = KugouPageActions::albumPage(*a);
-    if (opening.route.isEmpty()) return emit hint(opening.hint);
-    emit openRoute(opening.route, opening.properties);
-}
-
 void KugouSingerPageController::openAlbumMore(int row) {
-    if (const StreamingRow* a = model()->rowAt(row)) Async::startDetached(runAlbumMore(*a), "kugou singer album sheet");
-}
-
-QCoro::Task<> KugouSingerPageController::runAlbumMore(StreamingRow album) {
-    QPointer<KugouSingerPageController> self(this);
-    if (!m_services) co_return;
-    const KugouMineServices::Links links = m_services->links();
-    const QString singer = KugouRowRecord::of(album.record).singer;
-    const QString said = co_await m_albumMore->open(
-        {links.sheet, links.device, links.favorites}, album, singer.isEmpty() ? displayName() : singer,
-        {QStringLiteral("singer_album"), m_singerId.trimmed(), displayName() + QStringLiteral("的专辑"), {}});
-    if (self && !said.isEmpty()) emit hint(said);
+    openAlbumSheet(row, displayName(),
+                   {QStringLiteral("singer_album"), m_singerId.trimmed(), displayName() + QStringLiteral("的专辑"), {}});
 }
 
 void KugouSingerPageController::openSongsPage() {
-    if (m_singerId.trimmed().isEmpty()) return emit hint(QStringLiteral("歌手信息错误"));
-    emit openRoute(QStringLiteral("KugouSingerSongsPage"), {{"singerId", m_singerId}, {"singerName", displayName()}});
+    openListPage(QStringLiteral("KugouSingerSongsPage"), m_singerId, {{"singerId", m_singerId}, {"singerName", displayName()}},
+                 QStringLiteral("歌手信息错误"));
 }
 
 void KugouSingerPageController::openAlbumsPage() {
-    if (m_singerId.trimmed().isEmpty()) return emit hint(QStringLiteral("歌手信息错误"));
-    emit openRoute(QStringLiteral("KugouSingerAlbumsPage"), {{"singerId", m_singerId}, {"singerName", displayName()}});
+    openListPage(QStringLiteral("KugouSingerAlbumsPage"), m_singerId, {{"singerId", m_singerId}, {"singerName", displayName()}},
+                 QStringLiteral("歌手信息错误"));
 }
 #include "moc_kugou_singer_page_controller.cpp"

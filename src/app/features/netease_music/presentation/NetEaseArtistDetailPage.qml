@@ -98,7 +98,7 @@ Item {
                         implicitWidth: Math.max(tabLabel.implicitWidth, 20)
                         implicitHeight: tabLabel.implicitHeight + 6
                         background: null
-                        onClicked: controller.setTab(index)
+                        onClicked: controller.list.tab = index
                         contentItem: Item {
                             Label {
                                 id: tabLabel

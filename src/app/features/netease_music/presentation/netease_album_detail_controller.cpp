@@ -240,13 +240,9 @@ void NetEaseAlbumDetailController::loadMore() {
     m_list->loadMore();
 }
 
-void NetEaseAlbumDetailController::playSong(int index) { m_list->play(index); }
-
 QCoro::Task<Outcome<>> NetEaseAlbumDetailController::playRow(StreamingRow, int index) {
     return runPlay(loadedRows(), index, shownTitle(), m_artist.trimmed());
 }
-
-void NetEaseAlbumDetailController::playAll() { m_list->playAll(); }
 
 QCoro::Task<Outcome<>> NetEaseAlbumDetailController::playList() {
     const QString title = shownTitle().trimmed().isEmpty() ? shownSubtitle() : shownTitle();
@@ -345,5 +341,4 @@ QCoro::Task<> NetEaseAlbumDetailController::runMoreSheet() {
     else if (*chosen == kAlbumArtistKey) openArtist();
 }
 
-void NetEaseAlbumDetailController::openSongSheet(int index) { m_list->openMore(index); }
 #include "moc_netease_album_detail_controller.cpp"

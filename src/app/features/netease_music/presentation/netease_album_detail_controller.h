@@ -77,16 +77,12 @@ public:
     Q_INVOKABLE void reload();
     // The next page, when the list nears its end.
     Q_INVOKABLE void loadMore();
-    Q_INVOKABLE void playSong(int index);
-    Q_INVOKABLE void playAll();
     Q_INVOKABLE void toggleCollect();
     Q_INVOKABLE void addAllToQueue();
     // The artist line and the sheet's artist entry.
     Q_INVOKABLE void openArtist();
     // The top bar's more button (none in daily mode).
     Q_INVOKABLE void openMoreSheet();
-    // A song row's more button: the song's sheet; its artist and album entries open those pages.
-    Q_INVOKABLE void openSongSheet(int index);
 
 signals:
     void changed();

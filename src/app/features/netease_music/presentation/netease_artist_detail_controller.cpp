@@ -173,8 +173,6 @@ QCoro::Task<Outcome<NetEaseSongPage>> NetEaseArtistDetailController::fetchSongs(
     co_return R::success({m_detail->songs, m_detail->songs.size() >= kPage, kPage});
 }
 
-void NetEaseArtistDetailController::setTab(int tab) { m_list->setTab(tab); }
-
 void NetEaseArtistDetailController::loadMore() {
     if (!m_detail || songs()->state()->loading() || queryName().isEmpty()) return;
     if (currentTab() == Songs || m_search) m_list->loadMore();
@@ -276,5 +274,4 @@ QCoro::Task<> NetEaseArtistDetailController::runMoreSheet() {
     if (self && chosen == key) addAllToQueue();
 }
 
-void NetEaseArtistDetailController::openSongSheet(int index) { m_list->openMore(index); }
 #include "moc_netease_artist_detail_controller.cpp"

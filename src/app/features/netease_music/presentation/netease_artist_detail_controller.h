@@ -76,7 +76,6 @@ public:
 
     Q_INVOKABLE void start();
     Q_INVOKABLE void reload();
-    Q_INVOKABLE void setTab(int tab);
     // The next page of the tab shown, when the list nears its end.
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void playSong(int index);
@@ -84,8 +83,6 @@ public:
     Q_INVOKABLE void addAllToQueue();
     Q_INVOKABLE void openAlbum(int index);
     Q_INVOKABLE void openMoreSheet();
-    // A song row's more button: the song's sheet; its artist and album entries open those pages.
-    Q_INVOKABLE void openSongSheet(int index);
 
 signals:
     void changed();

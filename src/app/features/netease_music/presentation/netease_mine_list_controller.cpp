@@ -207,8 +207,6 @@ void NetEaseMineListController::open(int row) {
     }
 }
 
-void NetEaseMineListController::play(int row) { m_list->play(row); }
-
 QCoro::Task<Outcome<>> NetEaseMineListController::playRow(StreamingRow, int index) {
     return runPlay(NetEaseMineListRules::queueFrom(NetEaseDetailList::records(*model()), index));
 }
@@ -232,5 +230,4 @@ QCoro::Task<Outcome<>> NetEaseMineListController::runPlay(QList<NetEaseSongRecor
                                                          NetEaseDetailSongSheet::playCheck(this, screens));
 }
 
-void NetEaseMineListController::showSongSheet(int row) { m_list->openMore(row); }
 #include "moc_netease_mine_list_controller.cpp"

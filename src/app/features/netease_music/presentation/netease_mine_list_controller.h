@@ -79,9 +79,6 @@ public:
     Q_INVOKABLE void reload();
     // A grid card: its page.
     Q_INVOKABLE void open(int row);
-    // A song: the list plays from it.
-    Q_INVOKABLE void play(int row);
-    Q_INVOKABLE void showSongSheet(int row);
 
 signals:
     void changed();

@@ -286,14 +286,10 @@ void NetEasePlaylistDetailController::toggleCollect() {
     m_collect->toggle(services(), m_localeName, playlistId(), shownTitle());
 }
 
-void NetEasePlaylistDetailController::play(int row) { m_list->play(row); }
-
 QCoro::Task<Outcome<>> NetEasePlaylistDetailController::playRow(StreamingRow, int index) {
     // The tapped song first; it sends no subtitle of its own when the playlist has none.
     return runPlay(NetEasePlaylistPaging::rotated(rows(), index), m_subtitle.trimmed());
 }
-
-void NetEasePlaylistDetailController::playAll() { m_list->playAll(); }
 
 QCoro::Task<Outcome<>> NetEasePlaylistDetailController::runPlay(QList<NetEaseSongRecord> rows, QString subtitle) {
     NetEaseMusicScreens* screens = services();
@@ -329,5 +325,4 @@ QCoro::Task<> NetEasePlaylistDetailController::runMore() {
     if (self) emit toast(text);
 }
 
-void NetEasePlaylistDetailController::showSongSheet(int index) { m_list->openMore(index); }
 #include "moc_netease_playlist_detail_controller.cpp"

@@ -96,11 +96,8 @@ public:
     // The list moved to `contentY` of `maxContentY` (negative: it did not move, only the pin is
     // checked); `titleTop` is the big title's top in the page, `topInset` the safe inset.
     Q_INVOKABLE void scrolled(qreal contentY, qreal maxContentY, qreal titleTop, qreal topInset);
-    Q_INVOKABLE void play(int row);
-    Q_INVOKABLE void playAll();
     Q_INVOKABLE void toggleCollect();
     Q_INVOKABLE void showMore();
-    Q_INVOKABLE void showSongSheet(int row);
 
 signals:
     void changed();

@@ -236,8 +236,6 @@ void NetEaseToplistDetailController::toggleCollect() {
     m_collect->toggle(services(), m_localeName, toplistId(), shownTitle());
 }
 
-void NetEaseToplistDetailController::play(int row) { m_list->play(row); }
-
 QCoro::Task<Outcome<>> NetEaseToplistDetailController::playRow(StreamingRow row, int) {
     NetEaseDeviceControl* control = services() ? services()->deviceControl() : nullptr;
     if (!control) co_return Outcome<>::failure(OutcomeKind::NotConnected);
@@ -246,8 +244,6 @@ QCoro::Task<Outcome<>> NetEaseToplistDetailController::playRow(StreamingRow row,
         NetEaseDetailRows::songCard(NetEaseDetailList::recordOf(row)),
         {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, shownTitle(), m_subtitle.trimmed(), shownCover()});
 }
-
-void NetEaseToplistDetailController::playAll() { m_list->playAll(); }
 
 QCoro::Task<Outcome<>> NetEaseToplistDetailController::playList() {
     NetEaseMusicScreens* screens = services();
@@ -282,5 +278,4 @@ QCoro::Task<> NetEaseToplistDetailController::runMore() {
     if (self) emit toast(text);
 }
 
-void NetEaseToplistDetailController::showSongSheet(int index) { m_list->openMore(index); }
 #include "moc_netease_toplist_detail_controller.cpp"

@@ -79,11 +79,8 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void reload();
     Q_INVOKABLE void scrolled(qreal titleTop, qreal topInset);
-    Q_INVOKABLE void play(int row);
-    Q_INVOKABLE void playAll();
     Q_INVOKABLE void toggleCollect();
     Q_INVOKABLE void showMore();
-    Q_INVOKABLE void showSongSheet(int row);
 
 signals:
     void changed();

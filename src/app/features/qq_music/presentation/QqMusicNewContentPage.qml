@@ -22,7 +22,7 @@ Item {
         onToast: text => ToastUtils.show(text)
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
     }
-    Component.onCompleted: controller.start()
+    Component.onCompleted: controller.list.reload()
 
     Rectangle { anchors.fill: parent; color: "black" }
     QqMusicLibraryHeader {

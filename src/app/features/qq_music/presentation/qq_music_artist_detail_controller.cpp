@@ -173,8 +173,6 @@ void QqMusicArtistDetailController::loadMore() {
     m_list->loadMore();
 }
 
-void QqMusicArtistDetailController::retryMore() { m_list->retryMore(); }
-
 void QqMusicArtistDetailController::toggleFollow() {
     if (m_followBusy) return;
     const QString reported = m_detail ? m_detail->singerId.trimmed() : QString();

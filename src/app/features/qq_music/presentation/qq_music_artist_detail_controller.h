@@ -74,8 +74,6 @@ public:
     Q_INVOKABLE void refresh();
     // The shown tab's next page (near the end of the list); never again after it failed.
     Q_INVOKABLE void loadMore();
-    // The footer's Retry of a next page that failed.
-    Q_INVOKABLE void retryMore();
     Q_INVOKABLE void toggleFollow();
     Q_INVOKABLE void playAll();
     Q_INVOKABLE void playSong(int row);

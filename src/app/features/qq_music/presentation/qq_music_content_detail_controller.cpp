@@ -308,8 +308,6 @@ void QqMusicContentDetailController::load(bool more) {
     else if (!loading()) m_list->reload();
 }
 
-void QqMusicContentDetailController::retryMore() { m_list->retryMore(); }
-
 QCoro::Task<Outcome<StreamingPage>> QqMusicContentDetailController::fetchPage(int index) {
     QPointer<QqMusicContentDetailController> self(this);
     const bool more = index > 0 && m_detail.has_value();

@@ -123,8 +123,6 @@ public:
     Q_INVOKABLE void load(bool more = false);
     // The list scrolled: within 180 px of its end the next page is asked for.
     Q_INVOKABLE void scrolled(double contentY, double contentHeight, double viewHeight);
-    // The footer's Retry of a next page that failed.
-    Q_INVOKABLE void retryMore();
     Q_INVOKABLE void playAll();
     Q_INVOKABLE void shuffleAll();
     // The second button: shuffle, or the collect toggle.

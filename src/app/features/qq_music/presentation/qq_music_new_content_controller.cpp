@@ -80,8 +80,6 @@ QList<QqMusicItem> QqMusicNewContentController::shownItems() const {
     return m_selected.isEmpty() || found == m_data.cend() ? QList<QqMusicItem>{} : found->items;
 }
 
-void QqMusicNewContentController::start() { m_list->reload(); }
-
 QCoro::Task<Outcome<StreamingPage>> QqMusicNewContentController::fetchShown() {
     QPointer<QqMusicNewContentController> self(this);
     const QString id = m_selected.trimmed();

@@ -49,8 +49,6 @@ public:
     StreamingRowModel* model() const;
     QList<QqMusicItem> shownItems() const;
 
-    // The first answer: the player's chosen filter.
-    Q_INVOKABLE void start();
     Q_INVOKABLE void selectFilter(const QString& id);
     // Pull and retry: the shown filter asked again.
     Q_INVOKABLE void reload();

@@ -2,26 +2,29 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// All of one singer's songs, 20 a page, in the order the sort sheet chose.
+// All of one category's hot songs or curated albums (`mode`, fixed by its
+// route), 20 a page; a song row plays the loaded list from it, an album row
+// opens the album.
 Item {
     id: page
-    objectName: "kugou-singer-songs-page"
+    objectName: "kugou-category-" + mode + "-page"
     property string screenName
-    property string singerId
-    property string singerName
+    property string mode: "songs"
+    property string categoryId
+    property string categoryName
     readonly property alias controller: controller
     readonly property PageNavigation navigation: PageNavigation { page: page }
     function handleBack() { navigation.back() }
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
 
-    KugouSingerPageController {
+    KugouCategoryPageController {
         id: controller
         services: KugouMineServices
         music: MusicProvider
-        mode: "songs"
-        singerId: page.singerId
-        singerName: page.singerName
         localeName: S.localeName
+        mode: page.mode
+        categoryId: page.categoryId
+        categoryName: page.categoryName
         onHint: text => ToastUtils.show(page.ui(text), 2000)
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
     }
@@ -30,6 +33,8 @@ Item {
     KugouSingerListBody {
         anchors.fill: parent
         controller: controller
+        sortable: false
+        namePrefix: "kugou-category"
         onBackRequested: page.handleBack()
     }
 }

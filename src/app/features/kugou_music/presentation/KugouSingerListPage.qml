@@ -2,11 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// All of one singer's albums, 20 a page, in the order the sort sheet chose.
+// All of one singer's songs or albums (`mode`, fixed by its route), 20 a
+// page, in the order the sort sheet chose.
 Item {
     id: page
-    objectName: "kugou-singer-albums-page"
+    objectName: "kugou-singer-" + mode + "-page"
     property string screenName
+    property string mode: "songs"
     property string singerId
     property string singerName
     readonly property alias controller: controller
@@ -18,7 +20,7 @@ Item {
         id: controller
         services: KugouMineServices
         music: MusicProvider
-        mode: "albums"
+        mode: page.mode
         singerId: page.singerId
         singerName: page.singerName
         localeName: S.localeName

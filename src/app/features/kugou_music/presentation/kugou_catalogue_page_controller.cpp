@@ -1,0 +1,102 @@
+#include "features/kugou_music/presentation/kugou_catalogue_page_controller.h"
+#include "core/async/detached_task.h"
+#include "features/kugou_music/data/kugou_device_records.h"
+#include "features/kugou_music/data/kugou_row_record.h"
+#include "features/kugou_music/presentation/kugou_account_check.h"
+#include "features/kugou_music/presentation/kugou_list_rows.h"
+#include "features/kugou_music/presentation/kugou_mine_services.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include "providers/music_provider.h"
+
+KugouCataloguePageController::KugouCataloguePageController(QObject* parent)
+    : QObject(parent),
+      m_page(new StreamingListPage(Clock::system(), *this,
+                                   std::make_unique<KugouListSource>(kPageSize, [this](int index) { return fetchPage(index); }),
+                                   this)),
+      m_albums(new StreamingRowModel(this)),
+      m_account(new KugouAccountCheck(this)),
+      m_albumMore(new KugouAlbumMore(m_account, this)),
+      m_detailState(new StreamingLoadState(this)) {
+    connect(m_page, &StreamingListPage::said, this, &KugouCataloguePageController::hint);
+    connect(m_page, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}); });
+}
+
+KugouCataloguePageController::~KugouCataloguePageController() = default;
+
+StreamingRowModel* KugouCataloguePageController::model() const { return m_page->rows(); }
+
+StreamingPlayFeedback* KugouCataloguePageController::feedback() const { return m_page->feedback(); }
+
+void KugouCataloguePageController::setLocaleName(const QString& name) {
+    if (m_localeName == name) return;
+    m_localeName = name;
+    m_page->setLocaleName(name);
+    localeChosen(name);
+    emit changed();
+}
+
+void KugouCataloguePageController::setServices(KugouMineServices* services) {
+    if (m_services == services) return;
+    m_services = services;
+    m_account->useAuth(services ? services->links().auth : nullptr);
+    // The pending play's window runs on the app's clock.
+    if (m_services && m_services->rootPieces().clock) m_page->feedback()->useClock(*m_services->rootPieces().clock);
+    emit changed();
+}
+
+void KugouCataloguePageController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
+    m_music = music;
+    KugouListMarks::follow(*m_page, music, this);
+    emit changed();
+}
+
+void KugouCataloguePageController::loadMore() {
+    if (!isDetail()) m_page->loadMore();
+}
+
+void KugouCataloguePageController::play(int row) {
+    const StreamingRow* r = model()->rowAt(row);
+    if (!r) return;
+    if (r->id.isEmpty()) return emit hint(QStringLiteral("歌曲信息缺失，暂时无法播放"));
+    m_page->play(row);
+}
+
+void KugouCataloguePageController::openAlbum(int row) {
+    if (const StreamingRow* a = (isDetail() ? m_albums : model())->rowAt(row)) show(KugouPageActions::albumPage(*a));
+}
+
+void KugouCataloguePageController::show(const KugouPageActions::Opening& opening) {
+    if (!opening.route.isEmpty()) emit openRoute(opening.route, opening.properties);
+    else if (!opening.hint.isEmpty()) emit hint(opening.hint);
+}
+
+void KugouCataloguePageController::openListPage(const QString& route, const QString& id, const QVariantMap& properties,
+                                                const QString& missing) {
+    if (id.trimmed().isEmpty()) return emit hint(missing);
+    emit openRoute(route, properties);
+}
+
+QCoro::Task<Outcome<>> KugouCataloguePageController::checkSignIn() { return m_account->signedIn(); }
+
+StreamingSongActions* KugouCataloguePageController::songActions() const {
+    return m_services ? m_services->sheetActions() : nullptr;
+}
+
+void KugouCataloguePageController::openAlbumSheet(int row, const QString& singer, const KugouDeviceSource& source) {
+    if (const StreamingRow* a = model()->rowAt(row))
+        Async::startDetached(runAlbumSheet(*a, singer, source), "kugou catalogue album sheet");
+}
+
+QCoro::Task<> KugouCataloguePageController::runAlbumSheet(StreamingRow album, QString fallback, KugouDeviceSource source) {
+    QPointer<KugouCataloguePageController> self(this);
+    if (!m_services) co_return;
+    const KugouMineServices::Links links = m_services->links();
+    const QString singer = KugouRowRecord::of(album.record).singer;
+    const QString said = co_await m_albumMore->open({links.sheet, links.device, links.favorites}, album,
+                                                    singer.isEmpty() ? fallback : singer, source);
+    if (self && !said.isEmpty()) emit hint(said);
+}
+#include "moc_kugou_catalogue_page_controller.cpp"
