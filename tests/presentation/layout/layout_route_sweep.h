@@ -171,7 +171,9 @@ struct Stage : NetEaseScreenStage {
         QStringList found;
         const QStringList moved = LayoutCheck::restWithin(window, content);
         if (!moved.isEmpty()) found << QStringLiteral("never comes to rest: ") + moved.mid(0, 3).join(QLatin1String("; "));
-        else found << LayoutRules::findings(LayoutCheck::read(window, content, covers)) << LayoutCheck::blankPictures(window, content);
+        else
+            found << LayoutRules::findings(LayoutCheck::read(window, content, covers)) << LayoutCheck::blankPictures(window, content)
+                  << LayoutCheck::backwardChevrons(window, content);
         // Already at rest: the picture needs no settling time of its own.
         ScreenCapture::save(window, shotName, 0);
         return found;
