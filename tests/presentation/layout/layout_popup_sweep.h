@@ -1,5 +1,6 @@
 #pragma once
 #include "dialog_keys.h"
+#include "fake_settings_device.h"
 #include "layout_popup_table.h"
 #include "layout_route_sweep.h"
 #include "my_app.h"
@@ -29,10 +30,21 @@ struct PopupStage : Stage {
     QPointer<QObject> popup;
 
     QList<FakePlaylistRoutes::Playlist> startingPlaylists;
+    FakeSettingsDevice settings;
 
     bool start(const QString& language, QSize size) {
         if (!Stage::start(language, size)) return false;
         startingPlaylists = playlists.playlists;
+        // The analog output's card with every row it has: filter, PCM and DSD output, gain.
+        settings.audioStatus = FakeSettingsDevice::routeStatus(QStringLiteral("usb_b"), QStringLiteral("XLR_RCA"));
+        settings.audioStatus.insert(QStringLiteral("numFilter"), QStringLiteral("3"));
+        settings.audioStatus.insert(QStringLiteral("dsdOutputMode"), QStringLiteral("2"));
+        settings.audioStatus.insert(QStringLiteral("currentVolume"), QStringLiteral("40"));
+        settings.audioStatus.insert(QStringLiteral("maxVolumeLimit"), QStringLiteral("0"));
+        settings.audioStatus.insert(QStringLiteral("outputGain"), QJsonObject{{"visible", true}, {"supported", true}, {"currentDb", -4},
+                                                                             {"minDb", -20}, {"maxDb", 0}});
+        settings.install(player);
+        serveQueue();
         // A song playing, for the now-playing page's song sheet.
         MusicModel track;
         track.title = QStringLiteral("Blue in Green");
@@ -43,6 +55,30 @@ struct PopupStage : Stage {
         return true;
     }
 
+    // A short queue, Latin and Arabic titles, the third one playing.
+    void serveQueue() {
+        QJsonArray queue;
+        const QStringList titles{QStringLiteral("So What"), QStringLiteral("\u0644\u064a\u0644\u0629 \u0637\u0648\u064a\u0644\u0629"),
+                                 QStringLiteral("Blue in Green"), QStringLiteral("All Blues"), QStringLiteral("Flamenco Sketches")};
+        for (int i = 0; i < titles.size(); ++i)
+            queue.append(QJsonObject{{"id", i + 1},
+                                     {"musicPath", QStringLiteral("/music/kind_of_blue/0%1.flac").arg(i + 1)},
+                                     {"title", titles.at(i)},
+                                     {"artist", QStringLiteral("Miles Davis")},
+                                     {"duration", 240'000},
+                                     {"playOrder", i + 1},
+                                     {"isCurrentPlaying", i == 2 ? 1 : 0}});
+        const QJsonObject reply{{"code", 200}, {"total", int(queue.size())}, {"currentIndex", 2}, {"data", queue}};
+        player.setRoute("GET", "/music/current_playlist", FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+        // The player's own file playing: its queue is the user's to clear.
+        const QJsonObject playing{
+            {"code", 1}, {"serviceInstanceId", "svc"}, {"snapshotRevision", 1}, {"controlContextId", "ctx-local"}, {"active", true},
+            {"source", QJsonObject{{"packageName", "com.vessany.vsnplayer"}, {"kind", "local"}}},
+            {"track", QJsonObject{{"title", "Blue in Green"}, {"artist", "Miles Davis"}, {"path", "/music/kind_of_blue/03.flac"}}},
+            {"playback", QJsonObject{{"isPlaying", true}, {"positionMs", 60000}, {"durationMs", 240000}}}};
+        player.setRoute("GET", "/music/now_playing/v2", FakeReply::json(QJsonDocument(playing).toJson(QJsonDocument::Compact)));
+    }
+
     // One press of a popup's way in, made once its target stands still.
     bool press(const QString& press) {
         if (press.startsWith(QLatin1String("hold:"))) {
@@ -50,8 +86,12 @@ struct PopupStage : Stage {
             return ready(name) && QMetaObject::invokeMethod(item(name), "longPressed");
         }
         if (press.startsWith(QLatin1String("type:"))) {
+            // In place of what the field holds, as a user selects it all and types.
             const QString field = press.mid(5).section(u'=', 0, 0);
-            return ready(field) && typeText(field, press.section(u'=', 1));
+            if (!ready(field) || !click(field)) return false;
+            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(window, Qt::Key_Delete);
+            return typeText(field, press.section(u'=', 1));
         }
         const qsizetype slash = press.indexOf(u'/');
         if (slash < 0) return ready(press) && click(press);
@@ -79,12 +119,14 @@ struct PopupStage : Stage {
         if (!home) return QStringLiteral("no Home page to open from");
         const QString refused = openPage(QLatin1String(row.route), home, page);
         if (!refused.isEmpty()) return refused;
-        for (const QString& p : QString::fromLatin1(row.presses).split(u' ', Qt::SkipEmptyParts))
-            if (!press(p))
-                return QStringLiteral("cannot press %1; shown: %2")
-                    .arg(p, QuickItems::shownNames(window->contentItem()).mid(0, 40).join(u' '));
-        const QString shows = QLatin1String(row.shows);
         RootPopupRouteProvider& popups = screen.app().rootPopupRoutes();
+        for (const QString& p : QString::fromLatin1(row.presses).split(u' ', Qt::SkipEmptyParts))
+            if (!press(p)) {
+                // What the user sees instead: the open popup's items, else the window's.
+                QQuickItem* seen = popups.topPopup() ? DialogKeys::frameOf(popups.topPopup()) : window->contentItem();
+                return QStringLiteral("cannot press %1; shown: %2").arg(p, QuickItems::shownNames(seen).mid(0, 40).join(u' '));
+            }
+        const QString shows = QLatin1String(row.shows);
         if (!QTest::qWaitFor([&] {
                 QObject* top = popups.topPopup();
                 return top && top->property("opened").toBool() && drawsOrIs(top, shows);

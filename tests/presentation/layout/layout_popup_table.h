@@ -10,7 +10,7 @@ enum class PopupKind { Sheet, Dialog };
 // `route`, the presses of `presses` in turn, separated by spaces. A press is
 // an objectName ("playlist-songs-menu"), a name inside a named row
 // ("playlist-song-row-0/song-row-more"), a long press ("hold:song-row-0"), or
-// keys typed into a field once it is there ("type:name-input-field=Jazz").
+// a field's text typed in place of what it holds ("type:name-input-field=Jazz").
 // `shows` names the popup itself or an item only it draws.
 struct PopupOpening {
     const char* name;
@@ -33,14 +33,20 @@ inline constexpr PopupOpening kPopupOpenings[] = {
      "song-batch-actions-sheet", PopupKind::Sheet},
     {"library batch deletion", "MusicManagementPage", "music-library-tab-1 hold:song-row-0 music-library-batch song-batch-delete",
      "song-batch-delete-dialog", PopupKind::Dialog},
-    // Library › Albums and Artists.
+    {"library song playlist picker", "MusicManagementPage",
+     "music-library-tab-1 song-row-0/song-row-more song-option-add_to_custom_playlist", "library-song-playlist-sheet", PopupKind::Sheet},
+    // Library › Albums and Artists, and their pages.
     {"library album sheet", "MusicManagementPage", "music-library-tab-2 albums-row-0/album-card-more", "albums-actions-sheet",
      PopupKind::Sheet},
     {"library artist sheet", "MusicManagementPage", "music-library-tab-3 artists-row-0/artist-card-more", "artists-actions-sheet",
      PopupKind::Sheet},
+    {"album page sheet", "AlbumSongsScreen", "album-menu", "album-menu-sheet", PopupKind::Sheet},
+    {"album deletion", "AlbumSongsScreen", "album-menu album-menu-delete", "album-delete-dialog", PopupKind::Dialog},
+    {"artist page sheet", "ArtistDetailScreen", "artist-menu", "artist-menu-sheet", PopupKind::Sheet},
     // The now-playing page.
-    {"queue", "MusicScreen", "player-queue-button", "play-queue-sheet", PopupKind::Sheet},
-    {"audio input and output", "MusicScreen", "player-output-port-control", "audio-io-settings-sheet", PopupKind::Sheet},
+    {"queue", "MusicScreen", "player-queue-button", "play-queue-row-0", PopupKind::Sheet},
+    {"audio input and output", "MusicScreen", "player-output-port-control", "audio-output-card", PopupKind::Sheet},
+    {"player display", "MusicScreen", "player-display-controls-button", "player-display-sheet", PopupKind::Sheet},
     {"player song sheet", "MusicScreen", "player-more-button", "player-song-options-sheet", PopupKind::Sheet},
     {"player song details", "MusicScreen", "player-more-button song-option-show_details", "player-song-details-sheet",
      PopupKind::Sheet},
@@ -61,7 +67,8 @@ inline constexpr PopupOpening kPopupOpenings[] = {
     {"new playlist", "MyPlaylistScreen", "my-playlist-add type:name-input-field=Jazz", "name-input-field", PopupKind::Dialog},
     // Device and app settings.
     {"app language", "SettingsScreen", "settings-language", "languageSheet", PopupKind::Sheet},
-    {"player audio input and output", "DmpDeviceSettingsScreen", "audioIo", "audio-io-settings-sheet", PopupKind::Sheet},
+    {"player audio input and output", "DmpDeviceSettingsScreen", "audioIo", "audio-output-card", PopupKind::Sheet},
+    {"player rename", "DeviceInfoScreen", "deviceInfoName type:name-input-field=Study", "deviceRenameDialog", PopupKind::Dialog},
     // Last: answered yes, it resets the player, which the app then connects to again.
     {"factory reset", "RestoreFactoryScreen", "restoreFactoryButton", "restoreFactoryDialog", PopupKind::Dialog},
 };

@@ -138,7 +138,6 @@ Item {
             padding: 20
             // The keys are the dialog's while it is open: Enter confirms at first, Tab rings the others.
             focus: true
-            onOpened: confirmButton.forceActiveFocus()
             onClosed: {
                 if (!chosen) host.batch.choose("")
                 deleteDialog.destroy(500)
@@ -228,7 +227,7 @@ Item {
                             color: deleteDialog.deleteFiles ? "#FF4D4F" : "#52C8FF"
                             opacity: confirmButton.down ? 0.8 : 1
                         }
-                        FocusRing {}
+                        FocusRing { answersFirst: deleteDialog }
                         contentItem: Label {
                             text: confirmButton.text
                             color: "white"
