@@ -22,8 +22,8 @@ inline QList<const PopupOpening*> popups(int slice, int slices) {
 }
 
 // The programs the popups are dealt to: each runs well under a minute.
-inline constexpr int kPopupSlices = 4;
-inline constexpr int kKeySlices = 4;
+inline constexpr int kPopupSlices = 6;
+inline constexpr int kKeySlices = 6;
 
 struct PopupStage : Stage {
     OpenPage page;

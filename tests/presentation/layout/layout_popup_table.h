@@ -68,6 +68,9 @@ inline constexpr PopupOpening kPopupOpenings[] = {
     // Device and app settings.
     {"app language", "SettingsScreen", "settings-language", "languageSheet", PopupKind::Sheet},
     {"player audio input and output", "DmpDeviceSettingsScreen", "audioIo", "audio-output-card", PopupKind::Sheet},
+    {"player card sheet", "DeviceScreen", "deviceCard0/deviceMoreButton", "deviceOptionsSheet", PopupKind::Sheet},
+    {"player card rename", "DeviceScreen", "deviceCard0/deviceMoreButton option_buttonRename type:name-input-field=Study",
+     "deviceTabRenameDialog", PopupKind::Dialog},
     {"player rename", "DeviceInfoScreen", "deviceInfoName type:name-input-field=Study", "deviceRenameDialog", PopupKind::Dialog},
     // Last: answered yes, it resets the player, which the app then connects to again.
     {"factory reset", "RestoreFactoryScreen", "restoreFactoryButton", "restoreFactoryDialog", PopupKind::Dialog},
