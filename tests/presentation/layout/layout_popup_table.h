@@ -68,6 +68,7 @@ inline constexpr PopupOpening kPopupOpenings[] = {
     // Device and app settings.
     {"app language", "SettingsScreen", "settings-language", "languageSheet", PopupKind::Sheet},
     {"player audio input and output", "DmpDeviceSettingsScreen", "audioIo", "audio-output-card", PopupKind::Sheet},
+    {"player playlist count", "DmpDeviceSettingsScreen", "row_playlistCount", "playlistCountSheet", PopupKind::Sheet},
     {"player card sheet", "DeviceScreen", "deviceCard0/deviceMoreButton", "deviceOptionsSheet", PopupKind::Sheet},
     {"player card rename", "DeviceScreen", "deviceCard0/deviceMoreButton option_buttonRename type:name-input-field=Study",
      "deviceTabRenameDialog", PopupKind::Dialog},
