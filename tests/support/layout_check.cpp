@@ -128,14 +128,18 @@ void addFloatingControls(LayoutRules::Layout& out, QQuickItem* from, QRectF clip
     }
 }
 
+// The page's own mirroring, as its items read it (the app's direction where it has no QML context).
+bool readsRightToLeft(QQuickItem* page) {
+    const QQmlProperty mirrored(page, QStringLiteral("LayoutMirroring.enabled"), qmlContext(page));
+    return mirrored.isValid() ? mirrored.read().toBool() : QGuiApplication::layoutDirection() == Qt::RightToLeft;
+}
+
 }  // namespace
 
 LayoutRules::Layout read(QQuickWindow* window, QQuickItem* page, Covers covers) {
     LayoutRules::Layout out;
     out.window = QRectF(0, 0, window->width(), window->height());
-    // The page's own mirroring, as its items read it (the app's direction where it has no QML context).
-    const QQmlProperty mirrored(page, QStringLiteral("LayoutMirroring.enabled"), qmlContext(page));
-    out.rightToLeft = mirrored.isValid() ? mirrored.read().toBool() : QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    out.rightToLeft = readsRightToLeft(page);
     Walk walk{out, {}};
     walk.visit(page, out.window, -1);
     if (covers == Covers::None) return out;
@@ -234,6 +238,24 @@ QStringList blankPictures(QQuickWindow* window, QQuickItem* page) {
             out << QStringLiteral("picture drawn blank: %1 [%2,%3 %4x%5]")
                        .arg(nameOf(item)).arg(qRound(area.x())).arg(qRound(area.y()))
                        .arg(qRound(area.width())).arg(qRound(area.height()));
+    return out;
+}
+
+QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page) {
+    const QList<QQuickItem*> chevrons = QuickItems::findAllVisible(page, QStringLiteral("forward-chevron"));
+    if (chevrons.isEmpty()) return {};
+    const int reading = readsRightToLeft(page) ? -1 : 1;
+    const QImage shot = window->grabWindow();
+    QStringList out;
+    for (const QQuickItem* chevron : chevrons) {
+        const QRectF area = DrawnPixels::areaOf(window, chevron);
+        const int way = DrawnPixels::chevronPointing(shot, area);
+        if (way != 0 && way != reading)
+            out << QStringLiteral("a chevron drawn pointing %1 at [%2,%3]")
+                       .arg(way < 0 ? QStringLiteral("left") : QStringLiteral("right"))
+                       .arg(qRound(area.x()))
+                       .arg(qRound(area.y()));
+    }
     return out;
 }
 

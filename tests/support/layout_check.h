@@ -29,4 +29,9 @@ QStringList restWithin(QQuickWindow* window, QQuickItem* page, int frames = 90, 
 // mask that lost its picture. Read from one grab of the page at rest.
 QStringList blankPictures(QQuickWindow* window, QQuickItem* page);
 
+// The forward chevrons below `page` whose drawn tip points against the way
+// the page reads (left in English, right in Arabic), read from their pixels:
+// a mirrored glyph turns round again in a right-to-left paragraph.
+QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page);
+
 }  // namespace LayoutCheck

@@ -171,37 +171,64 @@ struct Stage : NetEaseScreenStage {
         QStringList found;
         const QStringList moved = LayoutCheck::restWithin(window, content);
         if (!moved.isEmpty()) found << QStringLiteral("never comes to rest: ") + moved.mid(0, 3).join(QLatin1String("; "));
-        else found << LayoutRules::findings(LayoutCheck::read(window, content, covers)) << LayoutCheck::blankPictures(window, content);
+        else
+            found << LayoutRules::findings(LayoutCheck::read(window, content, covers)) << LayoutCheck::blankPictures(window, content)
+                  << LayoutCheck::backwardChevrons(window, content);
         // Already at rest: the picture needs no settling time of its own.
         ScreenCapture::save(window, shotName, 0);
         return found;
     }
 
-    QStringList checkPage(const QString& route, QQuickItem* home, const QString& shotName) {
+    // A page pushed from Home, as its openers push it.
+    struct OpenPage {
+        QPointer<QObject> pushed;
+        QPointer<QQuickItem> page;
+        QPointer<QQuickItem> stack;
+    };
+
+    // Pushes `route` and waits for its first rows; empty when it is shown, else why not.
+    QString openPage(const QString& route, QQuickItem* home, OpenPage& open) {
         AppNavigator& navigator = screen.app().appNavigator();
         const QVariantMap options{{QStringLiteral("properties"), pageProperties(route, library)}};
-        QPointer<QObject> pushed;
         // The now-playing page only ever rises over the whole shell, as the player's own opener opens it.
-        const auto open = [&]() -> QObject* {
+        const auto push = [&]() -> QObject* {
             if (route == QLatin1String("MusicScreen")) return screen.app().playerNavigator().openNowPlaying(home);
             return navigator.push(home, route, options);
         };
-        (void)QTest::qWaitFor([&] { return (pushed = open()) != nullptr; }, 5000);
-        QPointer<QQuickItem> page = qobject_cast<QQuickItem*>(pushed.data());
-        if (!page) return {QStringLiteral("push refused")};
-        QPointer<QQuickItem> stack = AppNavigator::nearestNavigator(page);
-        (void)QTest::qWaitFor([&] { return !page || !navigator.isTransitionLocked(stack); }, 5000);
+        (void)QTest::qWaitFor([&] { return (open.pushed = push()) != nullptr; }, 5000);
+        open.page = qobject_cast<QQuickItem*>(open.pushed.data());
+        if (!open.page) return QStringLiteral("push refused");
+        open.stack = AppNavigator::nearestNavigator(open.page);
+        (void)QTest::qWaitFor([&] { return !open.page || !navigator.isTransitionLocked(open.stack); }, 5000);
         const QString rows = rowsShownBy(route);
         const bool shown = rows.isEmpty() ||
-                           QTest::qWaitFor([&] { return !page || QuickItems::findVisible(page, rows) != nullptr; }, 20'000);
+                           QTest::qWaitFor([&] { return !open.page || QuickItems::findVisible(open.page, rows) != nullptr; }, 20'000);
+        if (!open.page) return QStringLiteral("page went away");
+        if (!shown) return QStringLiteral("rows never shown: ") + rows;
+        return {};
+    }
+
+    // Pops the page again; empty when it went, else why not.
+    QString closePage(OpenPage& open) {
+        AppNavigator& navigator = screen.app().appNavigator();
+        if (open.page && open.stack) (void)navigator.dismissRouteExactly(open.stack, open.pushed.data());
+        if (!QTest::qWaitFor([&] { return !open.pushed && (!open.stack || !navigator.isTransitionLocked(open.stack)); }, 10'000))
+            return QStringLiteral("does not close");
+        return {};
+    }
+
+    QStringList checkPage(const QString& route, QQuickItem* home, const QString& shotName) {
+        OpenPage open;
         QStringList found;
-        if (!page) found << QStringLiteral("page went away");
-        else if (!shown) found << QStringLiteral("rows never shown: ") + rows;
+        const QString refused = openPage(route, home, open);
+        if (!refused.isEmpty()) found << refused;
         // A page over the whole shell has nothing of the shell over it.
-        else found << judge(page, shotName, stack == navigator.rootNavigator() ? LayoutCheck::Covers::None : LayoutCheck::Covers::Shell);
-        if (page && stack) (void)navigator.dismissRouteExactly(stack, pushed.data());
-        if (!QTest::qWaitFor([&] { return !pushed && (!stack || !navigator.isTransitionLocked(stack)); }, 10'000))
-            found << QStringLiteral("does not close");
+        else
+            found << judge(open.page, shotName,
+                           open.stack == screen.app().appNavigator().rootNavigator() ? LayoutCheck::Covers::None
+                                                                                      : LayoutCheck::Covers::Shell);
+        const QString stays = closePage(open);
+        if (!stays.isEmpty()) found << stays;
         return found;
     }
 
@@ -230,33 +257,42 @@ struct Stage : NetEaseScreenStage {
     }
 };
 
+// The findings of `subject` (a route, or a popup's row) no known fault excuses,
+// each finding and each known fault no longer seen told in the log.
+inline QStringList unexcused(const QString& subject, const QString& language, const QString& sizeName, const QStringList& found) {
+    QStringList fresh;
+    QSet<const KnownFault*> seen;
+    for (const QString& f : found) {
+        const KnownFault* known = knownFault(subject, language, sizeName, f);
+        if (known) seen.insert(known);
+        if (known) qInfo().noquote() << "[layout]" << subject << language << sizeName << "known:" << f << "--" << known->reason;
+        else fresh << f;
+    }
+    for (const QString& f : fresh) qInfo().noquote() << "[layout]" << subject << language << sizeName << "NEW:" << f;
+    for (const KnownFault& k : kKnownFaults)
+        if (subject == QLatin1String(k.route) && (!*k.language || language == QLatin1String(k.language)) &&
+            (!*k.size || sizeName == QLatin1String(k.size)) && !seen.contains(&k))
+            qInfo().noquote() << "[layout]" << subject << language << sizeName << "passes now, a known fault no longer seen:" << k.reason;
+    return fresh;
+}
+
+// The current data row's size as the known faults name it.
+inline QString sizeName(QSize size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
+
 // One slice over the language and size of the current data row.
 inline void run(int slice, int slices) {
     QFETCH(QString, language);
     QFETCH(QSize, size);
     QFETCH(QString, suffix);
-    const QString sizeName = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
     Stage stage;
     QVERIFY(stage.start(language, size));
     WarningsAsFindings warnings;
     QStringList unexpected;
     for (const QString& route : routes(slice, slices)) {
         const QStringList found = stage.check(route, warnings, QStringLiteral("layout_%1_%2").arg(route, suffix));
-        QStringList fresh;
-        QSet<const KnownFault*> seen;
-        for (const QString& f : found) {
-            const KnownFault* known = knownFault(route, language, sizeName, f);
-            if (known) seen.insert(known);
-            if (known) qInfo().noquote() << "[layout]" << route << language << sizeName << "known:" << f << "--" << known->reason;
-            else fresh << f;
-        }
-        for (const QString& f : fresh) qInfo().noquote() << "[layout]" << route << language << sizeName << "NEW:" << f;
-        for (const KnownFault& k : kKnownFaults)
-            if (route == QLatin1String(k.route) && (!*k.language || language == QLatin1String(k.language)) &&
-                (!*k.size || sizeName == QLatin1String(k.size)) && !seen.contains(&k))
-                qInfo().noquote() << "[layout]" << route << language << sizeName << "passes now, a known fault no longer seen:" << k.reason;
+        const QStringList fresh = unexcused(route, language, sizeName(size), found);
         if (!fresh.isEmpty())
-            unexpected << QStringLiteral("%1 (%2 %3): %4").arg(route, language, sizeName, fresh.join(QLatin1String(" | ")));
+            unexpected << QStringLiteral("%1 (%2 %3): %4").arg(route, language, sizeName(size), fresh.join(QLatin1String(" | ")));
     }
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
 }

@@ -8,6 +8,8 @@ Rectangle {
     property real inset: -3
     readonly property Item control: parent
     readonly property bool shown: control !== null && control.visualFocus === true
+    // The dialog whose default answer this button is: it takes the focus as the dialog opens.
+    property Popup answersFirst: null
 
     anchors.fill: parent
     anchors.margins: inset
@@ -23,6 +25,10 @@ Rectangle {
         if (!control || !control.enabled || !control.activeFocus) return
         event.accepted = true
         control.clicked()
+    }
+    Connections {
+        target: ring.answersFirst
+        function onOpened() { if (ring.control) ring.control.forceActiveFocus() }
     }
     Connections {
         target: ring.control ? ring.control.Keys : null

@@ -210,6 +210,8 @@ Item {
         dim: true
         Overlay.modal: ModalVeil {}
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        // The keys are the dialog's while it is open: Enter confirms at first, Tab rings the others.
+        focus: true
         anchors.centerIn: parent
         width: Math.min(360, (parent ? parent.width : 400) - 48)
         padding: 20
@@ -262,6 +264,7 @@ Item {
                     height: 46
                     text: S.cancel
                     flat: true
+                    FocusRing {}
                     onClicked: deleteDialog.close()
                 }
                 Button {
@@ -271,6 +274,7 @@ Item {
                     text: S.confirm
                     highlighted: true
                     palette.button: "#52C8FF"
+                    FocusRing { answersFirst: deleteDialog }
                     onClicked: { deleteDialog.answer = deleteDialog.withFiles; deleteDialog.close() }
                 }
             }

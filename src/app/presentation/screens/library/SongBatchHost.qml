@@ -136,6 +136,8 @@ Item {
             width: parent ? Math.min(360, parent.width - 72) : 360
             anchors.centerIn: parent
             padding: 20
+            // The keys are the dialog's while it is open: Enter confirms at first, Tab rings the others.
+            focus: true
             onClosed: {
                 if (!chosen) host.batch.choose("")
                 deleteDialog.destroy(500)
@@ -209,6 +211,7 @@ Item {
                         text: S.cancel
                         flat: true
                         font.capitalization: Font.MixedCase
+                        FocusRing {}
                         onClicked: deleteDialog.close()
                     }
                     Button {
@@ -223,9 +226,8 @@ Item {
                             radius: 23
                             color: deleteDialog.deleteFiles ? "#FF4D4F" : "#52C8FF"
                             opacity: confirmButton.down ? 0.8 : 1
-                            border.width: confirmButton.visualFocus ? 2 : 0
-                            border.color: "white"
                         }
+                        FocusRing { answersFirst: deleteDialog }
                         contentItem: Label {
                             text: confirmButton.text
                             color: "white"

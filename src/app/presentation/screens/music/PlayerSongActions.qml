@@ -154,6 +154,8 @@ Item {
                     Text {
                         objectName: "player-song-details-title"
                         width: parent.width
+                        // Set, so it mirrors with the row whatever the title's script.
+                        horizontalAlignment: Text.AlignLeft
                         text: options.details.title !== undefined ? options.details.title : ""
                         textFormat: Text.PlainText
                         color: actions.sheetText
@@ -162,7 +164,9 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
+                    // As wide as the title, so the chip and artist start at the cover's side in either direction.
                     Row {
+                        width: parent.width
                         spacing: 8
                         Rectangle {
                             objectName: "player-song-details-format"
@@ -182,6 +186,7 @@ Item {
                             }
                         }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             text: options.details.artist || ""
                             textFormat: Text.PlainText
                             color: actions.sheetSecondaryText
@@ -197,6 +202,7 @@ Item {
                     width: detailsColumn.width
                     Text {
                         width: 80
+                        horizontalAlignment: Text.AlignLeft
                         text: modelData.label
                         textFormat: Text.PlainText
                         color: actions.sheetSecondaryText
@@ -204,6 +210,8 @@ Item {
                     }
                     Text {
                         width: parent.width - 80
+                        // Beside its label in either direction, a Latin path as an Arabic name.
+                        horizontalAlignment: Text.AlignLeft
                         text: modelData.value
                         textFormat: Text.PlainText
                         color: actions.sheetText

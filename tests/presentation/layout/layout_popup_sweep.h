@@ -1,0 +1,245 @@
+#pragma once
+#include "dialog_keys.h"
+#include "fake_settings_device.h"
+#include "layout_popup_table.h"
+#include "layout_route_sweep.h"
+#include "my_app.h"
+#include "presentation/navigation/root_popup_route_provider.h"
+#include "providers/music_provider.h"
+#include <QKeySequence>
+
+// The layout and keyboard checks over the popups the routes open: each one
+// opened on its route's page as a user opens it, by its presses.
+namespace LayoutRouteSweep {
+
+// The popups of slice `slice` of `slices`.
+inline QList<const PopupOpening*> popups(int slice, int slices) {
+    QList<const PopupOpening*> out;
+    int index = 0;
+    for (const PopupOpening& p : kPopupOpenings)
+        if (index++ % slices == slice) out << &p;
+    return out;
+}
+
+// The programs the popups are dealt to: each runs well under a minute.
+inline constexpr int kPopupSlices = 6;
+inline constexpr int kKeySlices = 6;
+
+struct PopupStage : Stage {
+    OpenPage page;
+    QPointer<QObject> popup;
+
+    QList<FakePlaylistRoutes::Playlist> startingPlaylists;
+    FakeSettingsDevice settings;
+
+    bool start(const QString& language, QSize size) {
+        if (!Stage::start(language, size)) return false;
+        startingPlaylists = playlists.playlists;
+        // The analog output's card with every row it has: filter, PCM and DSD output, gain.
+        settings.audioStatus = FakeSettingsDevice::routeStatus(QStringLiteral("usb_b"), QStringLiteral("XLR_RCA"));
+        settings.audioStatus.insert(QStringLiteral("numFilter"), QStringLiteral("3"));
+        settings.audioStatus.insert(QStringLiteral("dsdOutputMode"), QStringLiteral("2"));
+        settings.audioStatus.insert(QStringLiteral("currentVolume"), QStringLiteral("40"));
+        settings.audioStatus.insert(QStringLiteral("maxVolumeLimit"), QStringLiteral("0"));
+        settings.audioStatus.insert(QStringLiteral("outputGain"), QJsonObject{{"visible", true}, {"supported", true}, {"currentDb", -4},
+                                                                             {"minDb", -20}, {"maxDb", 0}});
+        settings.install(player);
+        serveQueue();
+        // A song playing, for the now-playing page's song sheet.
+        MusicModel track;
+        track.title = QStringLiteral("Blue in Green");
+        track.artist = QStringLiteral("Miles Davis");
+        track.album = QStringLiteral("Kind of Blue");
+        track.path = QStringLiteral("/music/kind_of_blue/03.flac");
+        screen.app().musicProvider().setCurrentPlayingMusic(track);
+        return true;
+    }
+
+    // A short queue, Latin and Arabic titles, the third one playing.
+    void serveQueue() {
+        QJsonArray queue;
+        const QStringList titles{QStringLiteral("So What"), QStringLiteral("\u0644\u064a\u0644\u0629 \u0637\u0648\u064a\u0644\u0629"),
+                                 QStringLiteral("Blue in Green"), QStringLiteral("All Blues"), QStringLiteral("Flamenco Sketches")};
+        for (int i = 0; i < titles.size(); ++i)
+            queue.append(QJsonObject{{"id", i + 1},
+                                     {"musicPath", QStringLiteral("/music/kind_of_blue/0%1.flac").arg(i + 1)},
+                                     {"title", titles.at(i)},
+                                     {"artist", QStringLiteral("Miles Davis")},
+                                     {"duration", 240'000},
+                                     {"playOrder", i + 1},
+                                     {"isCurrentPlaying", i == 2 ? 1 : 0}});
+        const QJsonObject reply{{"code", 200}, {"total", int(queue.size())}, {"currentIndex", 2}, {"data", queue}};
+        player.setRoute("GET", "/music/current_playlist", FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+        // The player's own file playing: its queue is the user's to clear.
+        const QJsonObject playing{
+            {"code", 1}, {"serviceInstanceId", "svc"}, {"snapshotRevision", 1}, {"controlContextId", "ctx-local"}, {"active", true},
+            {"source", QJsonObject{{"packageName", "com.vessany.vsnplayer"}, {"kind", "local"}}},
+            {"track", QJsonObject{{"title", "Blue in Green"}, {"artist", "Miles Davis"}, {"path", "/music/kind_of_blue/03.flac"}}},
+            {"playback", QJsonObject{{"isPlaying", true}, {"positionMs", 60000}, {"durationMs", 240000}}}};
+        player.setRoute("GET", "/music/now_playing/v2", FakeReply::json(QJsonDocument(playing).toJson(QJsonDocument::Compact)));
+    }
+
+    // One press of a popup's way in, made once its target stands still.
+    bool press(const QString& press) {
+        if (press.startsWith(QLatin1String("hold:"))) {
+            const QString name = press.mid(5);
+            return ready(name) && QMetaObject::invokeMethod(item(name), "longPressed");
+        }
+        if (press.startsWith(QLatin1String("type:"))) {
+            // In place of what the field holds, as a user selects it all and types.
+            const QString field = press.mid(5).section(u'=', 0, 0);
+            if (!ready(field) || !click(field)) return false;
+            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(window, Qt::Key_Delete);
+            return typeText(field, press.section(u'=', 1));
+        }
+        const qsizetype slash = press.indexOf(u'/');
+        if (slash < 0) return ready(press) && click(press);
+        return ready(press.left(slash)) && clickIn(press.left(slash), press.mid(slash + 1));
+    }
+
+    // `name` drawn still, its page moved in; an item of a popup has no page, only the popup's slide.
+    bool ready(const QString& name) {
+        if (!waitFor(name)) return false;
+        if (AppNavigator::nearestNavigator(item(name))) return readyForPress(name);
+        return QuickItems::waitAtRest(window) && waitAtRest(name);
+    }
+
+    static bool drawsOrIs(QObject* popup, const QString& shows) {
+        return popup->objectName() == shows || QuickItems::findVisible(DialogKeys::frameOf(popup), shows) != nullptr;
+    }
+
+    // Opens `row`'s popup on its route's page; empty when it is open, else why not.
+    QString open(const PopupOpening& row) {
+        // A removal answered yes before took a playlist away: each opening starts from the same two.
+        playlists.playlists = startingPlaylists;
+        // A dialog answered yes may have reset the player: the app connects to it again, as a user would.
+        if (!item(QStringLiteral("home-screen"))) (void)(connectPlayer() && waitFor(QStringLiteral("home-screen")));
+        QQuickItem* home = item(QStringLiteral("home-screen"));
+        if (!home) return QStringLiteral("no Home page to open from");
+        const QString refused = openPage(QLatin1String(row.route), home, page);
+        if (!refused.isEmpty()) return refused;
+        RootPopupRouteProvider& popups = screen.app().rootPopupRoutes();
+        for (const QString& p : QString::fromLatin1(row.presses).split(u' ', Qt::SkipEmptyParts))
+            if (!press(p)) {
+                // What the user sees instead: the open popup's items, else the window's.
+                QQuickItem* seen = popups.topPopup() ? DialogKeys::frameOf(popups.topPopup()) : window->contentItem();
+                return QStringLiteral("cannot press %1; shown: %2").arg(p, QuickItems::shownNames(seen).mid(0, 40).join(u' '));
+            }
+        const QString shows = QLatin1String(row.shows);
+        if (!QTest::qWaitFor([&] {
+                QObject* top = popups.topPopup();
+                return top && top->property("opened").toBool() && drawsOrIs(top, shows);
+            }, 10'000))
+            return QStringLiteral("%1 does not open").arg(shows);
+        popup = popups.topPopup();
+        return {};
+    }
+
+    // Closes every popup still open, then the page; empty when all went, else why not.
+    QString closeAll() {
+        RootPopupRouteProvider& popups = screen.app().rootPopupRoutes();
+        for (int i = 0; i < 4 && popups.topPopup(); ++i) {
+            QPointer<QObject> top = popups.topPopup();
+            QMetaObject::invokeMethod(top, "close");
+            (void)QTest::qWaitFor([&] { return !top || !top->property("visible").toBool(); }, 5000);
+        }
+        QString stays = popups.topPopup() ? QStringLiteral("a popup does not close") : QString();
+        const QString page_ = closePage(page);
+        return stays.isEmpty() ? page_ : stays;
+    }
+
+    // The layout of `row`'s popup at rest, with its picture.
+    QStringList checkLayout(const PopupOpening& row, WarningsAsFindings& warnings, const QString& shotName) {
+        QStringList found;
+        const QString refused = open(row);
+        if (!refused.isEmpty()) found << refused;
+        else if (auto* content = popup->property("contentItem").value<QQuickItem*>())
+            found << judge(content, shotName, LayoutCheck::Covers::None);
+        const QString stays = closeAll();
+        if (!stays.isEmpty()) found << stays;
+        found << warnings.take();
+        found.removeDuplicates();
+        return found;
+    }
+};
+
+// One slice of the popups over the language and size of the current data row.
+inline void runPopups(int slice, int slices) {
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    QFETCH(QString, suffix);
+    PopupStage stage;
+    QVERIFY(stage.start(language, size));
+    WarningsAsFindings warnings;
+    QStringList unexpected;
+    for (const PopupOpening* row : popups(slice, slices)) {
+        const QString name = QLatin1String(row->name);
+        const QString shot = QStringLiteral("layout_popup_%1_%2").arg(QString(name).replace(u' ', u'_'), suffix);
+        const QStringList fresh = unexcused(name, language, sizeName(size), stage.checkLayout(*row, warnings, shot));
+        if (!fresh.isEmpty())
+            unexpected << QStringLiteral("%1 (%2 %3): %4").arg(name, language, sizeName(size), fresh.join(QLatin1String(" | ")));
+    }
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+}
+
+// The keys a user presses in an open popup.
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+};
+inline constexpr KeyCase kKeys[] = {
+    {"Tab", Qt::Key_Tab}, {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space}, {"Escape", Qt::Key_Escape}};
+
+// A row per popup of the slice and key: "playlist deletion, Enter".
+inline void addKeyRows(int slice, int slices) {
+    QTest::addColumn<int>("popup");
+    QTest::addColumn<int>("key");
+    for (const PopupOpening* row : popups(slice, slices))
+        for (int k = 0; k < int(std::size(kKeys)); ++k)
+            QTest::addRow("%s, %s", row->name, kKeys[k].name) << int(row - kPopupOpenings) << k;
+}
+
+// What goes wrong when the key of the current data row is pressed in its
+// popup: the focus is not inside it when it opens (a dialog's on a button or
+// its field), a key reaches the page behind, Tab shows no ring in a dialog,
+// Enter leaves a dialog open, Escape leaves a popup open or closes the page.
+inline QStringList keyFaults(PopupStage& stage) {
+    QFETCH(int, popup);
+    QFETCH(int, key);
+    const PopupOpening& row = kPopupOpenings[popup];
+    const KeyCase& k = kKeys[key];
+    const bool dialog = row.kind == PopupKind::Dialog;
+    QStringList found;
+    const QString refused = stage.open(row);
+    if (!refused.isEmpty()) return {refused, stage.closeAll()};
+    QPointer<QObject> shown = stage.popup;
+    QQuickWindow* window = stage.window;
+    (void)QuickItems::waitAtRest(window);
+    const QString outside = DialogKeys::focusOutside(window, shown);
+    if (!outside.isEmpty()) found << QStringLiteral("on opening: ") + outside;
+    const auto focused = [&] { return window->activeFocusItem(); };
+    const auto takesKeys = [](const QQuickItem* item) {
+        return item && (item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput"));
+    };
+    if (dialog && outside.isEmpty() && !takesKeys(focused()))
+        found << QStringLiteral("on opening: the focus is on no button or field but %1").arg(
+                     QString::fromLatin1(focused() ? focused()->metaObject()->className() : "nothing"));
+    found << DialogKeys::press(window, shown, k.key);
+    const auto closes = [&] { return QTest::qWaitFor([&] { return !shown || !shown->property("visible").toBool(); }, 5000); };
+    if (k.key == Qt::Key_Tab) {
+        if (!shown || !shown->property("opened").toBool()) found << QStringLiteral("Tab closed it");
+        else if (dialog && focused() && focused()->inherits("QQuickAbstractButton") && !focused()->property("visualFocus").toBool())
+            found << QStringLiteral("Tab shows no ring on ") + focused()->objectName();
+    } else if (k.key == Qt::Key_Return) {
+        if (dialog && !closes()) found << QStringLiteral("Enter does not answer it");
+    } else if (k.key == Qt::Key_Escape) {
+        if (!closes()) found << QStringLiteral("Escape does not close it");
+        else if (!stage.page.page) found << QStringLiteral("Escape closed the page behind too");
+    }
+    const QString stays = stage.closeAll();
+    if (!stays.isEmpty()) found << stays;
+    return found;
+}
+
+}  // namespace LayoutRouteSweep

@@ -1,0 +1,80 @@
+#pragma once
+
+namespace LayoutRouteSweep {
+
+// What a popup is to the keyboard: a dialog asks a question (its default
+// button holds the focus, Enter answers yes), a sheet offers a list.
+enum class PopupKind { Sheet, Dialog };
+
+// A sheet or dialog the routes open, and how a user opens it: on the page of
+// `route`, the presses of `presses` in turn, separated by spaces. A press is
+// an objectName ("playlist-songs-menu"), a name inside a named row
+// ("playlist-song-row-0/song-row-more"), a long press ("hold:song-row-0"), or
+// a field's text typed in place of what it holds ("type:name-input-field=Jazz").
+// `shows` names the popup itself or an item only it draws.
+struct PopupOpening {
+    const char* name;
+    const char* route;
+    const char* presses;
+    const char* shows;
+    PopupKind kind;
+};
+
+inline constexpr PopupOpening kPopupOpenings[] = {
+    // Library › Songs.
+    {"library song sheet", "MusicManagementPage", "music-library-tab-1 song-row-0/song-row-more", "library-song-options-sheet",
+     PopupKind::Sheet},
+    {"library song details", "MusicManagementPage", "music-library-tab-1 song-row-0/song-row-more song-option-show_details",
+     "library-song-details-sheet", PopupKind::Sheet},
+    {"library song sort", "MusicManagementPage", "music-library-tab-1 music-library-song-sort", "song-sort-sheet", PopupKind::Sheet},
+    {"library format filter", "MusicManagementPage", "music-library-tab-1 music-library-song-format-filter",
+     "song-format-filter-sheet", PopupKind::Sheet},
+    {"library batch sheet", "MusicManagementPage", "music-library-tab-1 hold:song-row-0 music-library-batch",
+     "song-batch-actions-sheet", PopupKind::Sheet},
+    {"library batch deletion", "MusicManagementPage", "music-library-tab-1 hold:song-row-0 music-library-batch song-batch-delete",
+     "song-batch-delete-dialog", PopupKind::Dialog},
+    {"library song playlist picker", "MusicManagementPage",
+     "music-library-tab-1 song-row-0/song-row-more song-option-add_to_custom_playlist", "library-song-playlist-sheet", PopupKind::Sheet},
+    // Library › Albums and Artists, and their pages.
+    {"library album sheet", "MusicManagementPage", "music-library-tab-2 albums-row-0/album-card-more", "albums-actions-sheet",
+     PopupKind::Sheet},
+    {"library artist sheet", "MusicManagementPage", "music-library-tab-3 artists-row-0/artist-card-more", "artists-actions-sheet",
+     PopupKind::Sheet},
+    {"album page sheet", "AlbumSongsScreen", "album-menu", "album-menu-sheet", PopupKind::Sheet},
+    {"album deletion", "AlbumSongsScreen", "album-menu album-menu-delete", "album-delete-dialog", PopupKind::Dialog},
+    {"artist page sheet", "ArtistDetailScreen", "artist-menu", "artist-menu-sheet", PopupKind::Sheet},
+    // The now-playing page.
+    {"queue", "MusicScreen", "player-queue-button", "play-queue-row-0", PopupKind::Sheet},
+    {"audio input and output", "MusicScreen", "player-output-port-control", "audio-output-card", PopupKind::Sheet},
+    {"player display", "MusicScreen", "player-display-controls-button", "player-display-sheet", PopupKind::Sheet},
+    {"player song sheet", "MusicScreen", "player-more-button", "player-song-options-sheet", PopupKind::Sheet},
+    {"player song details", "MusicScreen", "player-more-button song-option-show_details", "player-song-details-sheet",
+     PopupKind::Sheet},
+    // The player's playlists.
+    {"playlist sheet", "PlaylistSongsScreen", "playlist-songs-menu", "playlist-songs-menu-sheet", PopupKind::Sheet},
+    {"playlist deletion", "PlaylistSongsScreen", "playlist-songs-menu playlist-menu-delete", "appConfirmationDialog",
+     PopupKind::Dialog},
+    {"playlist song sheet", "PlaylistSongsScreen", "playlist-song-row-0/song-row-more", "playlist-song-sheet", PopupKind::Sheet},
+    {"playlist song removal", "PlaylistSongsScreen", "playlist-song-row-0/song-row-more playlist-song-remove",
+     "appConfirmationDialog", PopupKind::Dialog},
+    {"playlist song details", "PlaylistSongsScreen", "playlist-song-row-0/song-row-more playlist-song-details",
+     "playlist-song-details-sheet", PopupKind::Sheet},
+    {"playlists row sheet", "MyPlaylistScreen", "my-playlist-row-0/my-playlist-row-more", "my-playlist-options", PopupKind::Sheet},
+    {"playlist rename", "MyPlaylistScreen", "my-playlist-row-0/my-playlist-row-more my-playlist-option-rename",
+     "my-playlist-rename-dialog", PopupKind::Dialog},
+    {"playlists row deletion", "MyPlaylistScreen", "my-playlist-row-0/my-playlist-row-more my-playlist-option-delete",
+     "appConfirmationDialog", PopupKind::Dialog},
+    {"new playlist", "MyPlaylistScreen", "my-playlist-add type:name-input-field=Jazz", "name-input-field", PopupKind::Dialog},
+    // Device and app settings.
+    {"app language", "SettingsScreen", "settings-language", "languageSheet", PopupKind::Sheet},
+    {"player audio input and output", "DmpDeviceSettingsScreen", "audioIo", "audio-output-card", PopupKind::Sheet},
+    {"player playlist count", "DmpDeviceSettingsScreen", "row_playlistCount", "playlistCountSheet", PopupKind::Sheet},
+    {"player card sheet", "DeviceScreen", "deviceCard0/deviceMoreButton", "deviceOptionsSheet", PopupKind::Sheet},
+    {"player card rename", "DeviceScreen", "deviceCard0/deviceMoreButton option_buttonRename type:name-input-field=Study",
+     "deviceTabRenameDialog", PopupKind::Dialog},
+    {"player rename", "DeviceInfoScreen", "deviceInfoName type:name-input-field=Study", "deviceRenameDialog", PopupKind::Dialog},
+    // Last: answered yes, it resets the player, which the app then connects to again.
+    {"factory reset", "RestoreFactoryScreen", "restoreFactoryButton", "restoreFactoryDialog", PopupKind::Dialog},
+};
+
+}  // namespace LayoutRouteSweep
