@@ -1,6 +1,7 @@
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_cover_palette.h"
 #include "features/kugou_music/presentation/kugou_account_check.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "data/services/streaming/recent_song_actions.h"
 #include "domain/playback/playback_rules.h"
