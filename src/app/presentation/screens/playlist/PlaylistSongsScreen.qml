@@ -280,7 +280,7 @@ Item {
                 size: 56
                 cornerRadius: 8
                 title: songSheet.chosen.title || ""
-                source: "qrc:/Vessany/assets/images/svg/icon_music_cover.svg"
+                source: "qrc:/Vessany/assets/images/icon_music_cover.svg"
             }
             Column {
                 anchors { left: songSheetCover.right; leftMargin: 12; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
