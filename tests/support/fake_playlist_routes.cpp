@@ -28,14 +28,18 @@ QByteArray FakePlaylistRoutes::detailsReply(qint64 id, int page) const {
     for (const Playlist& p : playlists)
         if (p.id == id && !emptyIds.contains(id)) count = p.songCount;
     QJsonArray songs;
-    for (int i = page * 100; i < qMin(count, (page + 1) * 100); ++i)
-        songs.append(QJsonObject{{"id", i + 1},
-                                 {"name", QStringLiteral("Track %1").arg(i + 1)},
-                                 {"title", QStringLiteral("Track %1").arg(i + 1)},
-                                 {"artist", i % 3 ? "Nils Frahm" : "Hania Rani"},
-                                 {"album", "Spaces"},
-                                 {"format", i % 2 ? "flac" : "dsf"},
-                                 {"path", songPath(id, i)}});
+    for (int i = page * 100; i < qMin(count, (page + 1) * 100); ++i) {
+        QJsonObject song{{"id", i + 1},
+                         {"name", QStringLiteral("Track %1").arg(i + 1)},
+                         {"title", QStringLiteral("Track %1").arg(i + 1)},
+                         {"artist", i % 3 ? "Nils Frahm" : "Hania Rani"},
+                         {"album", "Spaces"},
+                         {"format", i % 2 ? "flac" : "dsf"},
+                         {"path", songPath(id, i)}};
+        // The second song has a cover of its own on the player.
+        if (i == 1) song.insert("coverArt", QStringLiteral("/covers/%1-2.jpg").arg(id));
+        songs.append(song);
+    }
     return QJsonDocument(QJsonObject{{"code", 1}, {"message", "success"}, {"total", count}, {"data", songs}})
         .toJson(QJsonDocument::Compact);
 }

@@ -57,8 +57,12 @@ QStringList findings(const Layout& layout) {
                     out << QStringLiteral("%1 overlaps %2").arg(describe(b), describe(o));
             }
         } else if (b.kind == Box::Control) {
+            // A tile or a row's own button (at most half the window wide) is pressed anywhere: no part of it
+            // may lie under a floating button. Only a row across the page runs beneath one.
+            const bool small = b.box.width() <= layout.window.width() / 2;
             for (const Box& c : boxes)
-                if ((c.kind == Box::Cover && overlap(b.box, c.box)) || (c.kind == Box::Floating && hides(c.box, b.box)))
+                if ((c.kind == Box::Cover && overlap(b.box, c.box)) ||
+                    (c.kind == Box::Floating && (hides(c.box, b.box) || (small && overlap(b.box, c.box)))))
                     out << QStringLiteral("control under %1: %2").arg(describe(c), describe(b));
         }
     }

@@ -40,8 +40,9 @@ inline constexpr qreal kSlack = 1.0;
 // What is wrong, one line per fault: a text with content and no width, a text
 // outside the window or its row, a text over another text or a control, a
 // text under a floating button, a control under the bottom bar, a control a
-// floating button hides (its middle or a quarter of it: a row that only runs
-// beneath it with its own texts and buttons clear is no fault).
+// floating button hides (any part of a tile or a button, the middle or a
+// quarter of a row across the page: a row that only runs beneath it with its
+// own texts and buttons clear is no fault).
 QStringList findings(const Layout& layout);
 
 // The reading side, right to left: a text beside or under a picture starts

@@ -10,9 +10,11 @@ namespace {
 // "bad cover request": a cover asked the rounding provider for a picture it cannot name (no size, a broken id).
 // "Cannot create delegate" and "destroyed during incubation": a view's row that failed to build, or whose
 // model or context went away while it was built, so the user sees a gap.
+// "Image: No such file or directory": a picture named by a path that is not there (a misspelt bundled asset).
 const QRegularExpression kQmlFault(QStringLiteral(
     "TypeError|ReferenceError|Cannot assign to non-existent property|unsupported source|Binding loop detected"
-    "|Unable to assign|bad cover request|Cannot create delegate|Object or context destroyed during incubation"));
+    "|Unable to assign|bad cover request|Cannot create delegate|Object or context destroyed during incubation"
+    "|Image: No such file or directory"));
 const QRegularExpression kQmlInfoFault(QStringLiteral("Cannot create delegate|Object or context destroyed during incubation"));
 
 // Each expected warning and why it is expected.

@@ -62,6 +62,15 @@ private slots:
         QTest::newRow("card a quarter under the floating button")
             << ruleScene({ruleBox(Box::Control, "card", {639, 597, 67, 145}), ruleBox(Box::Floating, "volume", {654, 681, 52, 52})})
             << "control under volume";
+        QTest::newRow("grid tile's trailing edge under the floating button")
+            << ruleScene({ruleBox(Box::Control, "tile", {560, 600, 110, 168}), ruleBox(Box::Floating, "volume", {654, 681, 52, 52})})
+            << "control under volume";
+        QTest::newRow("mirrored: tile's edge under the floating button at the left")
+            << ruleScene({ruleBox(Box::Control, "tile", {40, 600, 110, 168}), ruleBox(Box::Floating, "volume", {14, 681, 52, 52})})
+            << "control under volume";
+        QTest::newRow("tile clear of the floating button's lane")
+            << ruleScene({ruleBox(Box::Control, "tile", {530, 600, 110, 168}), ruleBox(Box::Floating, "volume", {654, 681, 52, 52})})
+            << QString();
         QTest::newRow("title running under the floating button")
             << ruleScene({ruleBox(Box::Text, "title", {16, 690, 660, 20}), ruleBox(Box::Floating, "volume", {654, 681, 52, 52})})
             << "text under volume";

@@ -85,6 +85,10 @@ private slots:
                                        << true;
         QTest::newRow("row torn down while built")
             << QStringLiteral("qrc:/AppleMusicModuleSection.qml:90:9: Object or context destroyed during incubation") << true;
+        QTest::newRow("missing picture")
+            << QStringLiteral("qrc:/SharedMusicCover.qml:38:5: QML QQuickImage: No such file or directory") << true;
+        QTest::newRow("app log of a missing program")
+            << QStringLiteral("[UrlSchemeLauncher] xdg-mime did not start: execvp: No such file or directory") << false;
         QTest::newRow("app log") << QStringLiteral("[ApiService] request failed: connection refused") << false;
     }
     void failsOnlyOnQmlFaults() {

@@ -60,7 +60,8 @@ struct CollectionsStage : KugouShellStage {
                                                            QStringLiteral("Album Song %1").arg((page - 1) * 20 + i), "Album Singer"));
             return FakeKugouPlatform::success(QJsonObject{
                 {"album_name", "Loaded Album"}, {"album_img", id == u"ared" ? redCover : "http://img/{size}/" + id + ".jpg"},
-                {"singers", QJsonArray{QJsonObject{{"singer_id", "as1"}, {"singer_name", "Album Singer"}}}},
+                // "anone": an album the platform names no singer for.
+                {"singers", id == u"anone" ? QJsonArray{} : QJsonArray{QJsonObject{{"singer_id", "as1"}, {"singer_name", "Album Singer"}}}},
                 {"publish_time", "2023-05-01"}, {"quality_label", "TAPE_192KHZ"}, {"songs", songs}});
         });
         // The own playlist "p9" of 45 songs: 40, then 5; a removed song is gone from later pages.

@@ -204,6 +204,21 @@ private slots:
         QCOMPARE(s.platform.faults, QStringList());
     }
 
+    // An album without a singer: the singer's round avatar shows the fallback letter in the
+    // app's language, a note in English (not the Chinese "歌").
+    void anAlbumWithoutASingerShowsANote() {
+        CollectionsStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo({1180, 820}));
+        QVERIFY(s.waitFor("home-feature-favorite"));
+        QVERIFY(s.push("KugouAlbumDetailPage", {{"albumId", "anone"}, {"albumTitle", "No Singer"}, {"artistName", ""}}));
+        QVERIFY(s.waitFor("kugou-collection-row-0", 20'000));
+        QTRY_COMPARE(s.item("kugou-collection-singer-letter")->property("text").toString(), QStringLiteral("\u266A"));
+        QVERIFY(s.waitAtRest("kugou-collection-singer"));
+        QVERIFY(!s.shot("kugou_album_without_singer_1180x820").isEmpty());
+        QVERIFY(s.leaveCollection("kugou-album-detail-page"));
+    }
+
     // The album's header starts on the page's own colour and takes its top
     // colour from the cover once the player serves it.
     void theHeaderTakesTheCoversColours() {

@@ -1,6 +1,7 @@
 #include "generated/l10n/message_catalogue.h"
 #include "grid_columns.h"
 #include "unified_favorites_stage.h"
+#include <QPointer>
 #include <QScopeGuard>
 
 // My Favorites from Home's shortcut, over the real root and a loopback fake
@@ -20,6 +21,16 @@ class TestScreenUnifiedFavorites : public QObject {
     // The mirrored app's own service, and whether that app stands now.
     std::unique_ptr<StreamingService> m_replacedMirrored;
     bool m_mirrored = false;
+
+    // The registered service's tab (registered by an earlier case), its `section` loading until
+    // the service's release fires.
+    bool openServiceTabHolding(const QString& section) {
+        if (!m_service) return false;
+        m_service->heldSection = section;
+        m_service->release.setSingleShot(true);
+        Stage& s = *m_stage;
+        return s.home(QSize(1180, 820)) && s.openHub() && s.waitAndPress("favorites-tab-appleMusic");
+    }
 
 private slots:
     void initTestCase() {
@@ -253,12 +264,7 @@ private slots:
     // content" and no spinner stands over the lane; a pull shows it until its load has ended.
     void aLoadingLaneShowsEachSectionsOwnState() {
         Stage& s = *m_stage;
-        QVERIFY(m_service);  // registered by the case before
-        m_service->heldSection = QStringLiteral("apple_albums");
-        m_service->release.setSingleShot(true);
-        QVERIFY(s.home(QSize(1180, 820)));
-        QVERIFY(s.openHub());
-        QVERIFY(s.waitAndPress("favorites-tab-appleMusic"));
+        QVERIFY(openServiceTabHolding(QStringLiteral("apple_albums")));
         auto body = [&](const QString& id) {
             for (const QVariant& v : s.hub()->property("sections").toList())
                 if (v.toMap().value("id").toString() == id) return v.toMap().value("body").toString();
@@ -277,6 +283,23 @@ private slots:
         QTRY_VERIFY(s.item("pull-to-refresh-indicator"));
         m_service->release.start(0);
         QTRY_VERIFY(!s.item("pull-to-refresh-indicator"));
+        m_service->heldSection.clear();
+    }
+
+    // A section that arrives later leaves the ones already drawn as they are: their cards are
+    // not built anew (a card still being built when its section was rebuilt failed, leaving a gap).
+    void aLateSectionKeepsTheDrawnOnes() {
+        Stage& s = *m_stage;
+        QVERIFY(openServiceTabHolding(QStringLiteral("apple_songs")));
+        QVERIFY(s.waitFor("favorites-card-apple_playlists-1"));
+        QVERIFY(s.waitFor("favorites-section-apple_songs"));
+        const QPointer<QQuickItem> section = s.item("favorites-section-apple_playlists");
+        const QPointer<QQuickItem> card = s.item("favorites-card-apple_playlists-0");
+        m_service->release.start(0);
+        QVERIFY(s.waitFor("favorites-song-apple_songs-0"));
+        QVERIFY(section && card);
+        QCOMPARE(s.item("favorites-section-apple_playlists"), section.data());
+        QCOMPARE(s.item("favorites-card-apple_playlists-0"), card.data());
         m_service->heldSection.clear();
     }
 

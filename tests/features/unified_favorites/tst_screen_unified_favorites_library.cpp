@@ -116,6 +116,15 @@ private slots:
             QFAIL(qPrintable(tile->objectName() + " stands cut by the window's edge"));
         }
         QVERIFY(whole >= 6);
+        // New Playlist after the last playlist: 12 from it on the reading side, its label whole.
+        QQuickItem* last = s.item("favorites-card-local_playlists-2");
+        QQuickItem* create = s.item("favorites-new-playlist");
+        QVERIFY(last && create);
+        const QRectF lastBox = last->mapRectToScene(last->boundingRect());
+        const QRectF createBox = create->mapRectToScene(create->boundingRect());
+        const qreal gap = language == u"ar" ? lastBox.left() - createBox.right() : createBox.left() - lastBox.right();
+        QVERIFY2(qAbs(gap - 12) < 1, qPrintable(QString::number(gap)));
+        QVERIFY(!s.item("favorites-new-playlist-label")->property("truncated").toBool());
         QVERIFY(!s.shot("favorites_local_many_songs_" + suffix).isEmpty());
         s.favorites.songs = 7;
         if (language != u"en") {

@@ -162,7 +162,9 @@ struct Stage : ConnectedShellStage {
             favorites.recent.append({i + 1, QStringLiteral("Played %1").arg(i),
                                      i == 2 ? u"netease"_qs : i == 4 ? u"apple_music"_qs : QString()});
         screen.setDisplayRate(20);  // the hub and its pages slide in every step; no check looks at a single frame
-        return show();
+        if (!show()) return false;
+        screen.engine().setIncubationController(window->incubationController());
+        return true;
     }
     // The player's settings now tell `zone`, and the app has read them.
     bool useZone(const QString& zone, const QString& zoneId) {

@@ -357,6 +357,35 @@ private slots:
         QVERIFY(!BottomChromeScope().showExistingStreamingEntryOf(asked));  // outside the shell
     }
 
+    // A sheet or dialog over a page: the chrome steps away, but the page keeps its rows' lane
+    // and the room under its last row until the modal has gone (its rows neither widen nor jump).
+    void aModalKeepsThePagesLaneAndEndRoom_data() {
+        QTest::addColumn<bool>("root");
+        QTest::newRow("the root's dialog") << true;
+        QTest::newRow("the tab's sheet") << false;
+    }
+    void aModalKeepsThePagesLaneAndEndRoom() {
+        QFETCH(bool, root);
+        MainTabController shell;
+        BottomChromeScope scope;
+        scope.setTabs(&shell);
+        scope.setContentBottomInset(shell.contentBottomInset());
+        const double lane = scope.trailingLane(), room = scope.listEndRoom();
+        QVERIFY(lane > 0);
+        const auto modal = [&](bool open) {
+            if (root) shell.setRootPopupCount(open ? 1 : 0);
+            else shell.tabPopupDepthChanged(shell.currentIndex(), open ? 1 : -1);
+            scope.setContentBottomInset(shell.contentBottomInset());  // as the shell's binding hands it on
+        };
+        modal(true);
+        QCOMPARE(shell.homeVolumeOverlayHeight(), 0.0);  // the chrome itself is gone
+        QCOMPARE(scope.trailingLane(), lane);
+        QCOMPARE(scope.listEndRoom(), room);
+        modal(false);
+        QCOMPARE(scope.trailingLane(), lane);
+        QCOMPARE(scope.listEndRoom(), room);
+    }
+
     void homeResetCountersGrowPerServiceInNewMaps() {
         MainTabController shell;
         BottomChromeScope scope;

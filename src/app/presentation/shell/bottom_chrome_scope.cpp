@@ -17,7 +17,15 @@ void BottomChromeScope::setShowsBottomNavigation(bool shows) {
     emit showsBottomNavigationChanged();
 }
 
+// While a sheet or dialog is open the chrome steps away, but the page behind it
+// keeps its lane and end room: its rows neither widen nor jump under the modal.
+bool BottomChromeScope::heldByPopup() const {
+    return m_tabs && (m_tabs->rootPopupCount() > 0 || m_tabs->popupDepth(m_tabs->currentIndex()) > 0);
+}
+
 void BottomChromeScope::setContentBottomInset(double inset) {
+    m_requestedInset = inset;
+    if (heldByPopup()) return;
     // A NaN never equals itself, so it always counts as a change.
     if (inset == m_contentBottomInset && !std::isnan(inset)) return;
     m_contentBottomInset = inset;
@@ -28,6 +36,8 @@ double BottomChromeScope::listEndRoom() const { return BottomChromeRules::listEn
 
 // The tab state changes on every frame of the tab bar's slide; the lane only when the button comes or goes.
 void BottomChromeScope::updateTrailingLane() {
+    if (heldByPopup()) return;
+    if (m_requestedInset != m_contentBottomInset) setContentBottomInset(m_requestedInset);
     const double lane = BottomChromeRules::trailingLane(m_tabs ? m_tabs->homeVolumeOverlayHeight() : 0);
     if (lane == m_trailingLane) return;
     m_trailingLane = lane;

@@ -81,5 +81,7 @@ private:
     QPointer<MainTabController> m_tabs;
     QMetaObject::Connection m_tabsChanges;
     double m_trailingLane = 0;
+    double m_requestedInset = 0;  // the inset last handed in, applied once no popup holds the page
+    bool heldByPopup() const;
     void updateTrailingLane();
 };

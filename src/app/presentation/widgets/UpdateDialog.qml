@@ -61,7 +61,7 @@ Popup {
             height: Math.min(contentHeight, controller.notesMaxHeight(dialog.parent ? dialog.parent.height : 600))
             clip: true
             model: controller.notes(dialog.versionData, S.localeName)
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+            ScrollBar.vertical: ListScrollBar {}
             delegate: Row {
                 // Clear of the scroll bar, which changes sides in right-to-left languages.
                 x: ListView.view.effectiveLayoutDirection === Qt.RightToLeft ? 12 : 0

@@ -1,5 +1,6 @@
 #include "data/services/preferences/preferences_utils.h"
 #include "connectable_player.h"
+#include "drawn_pixels.h"
 #include "data/services/session/device_session.h"
 #include "fake_player.h"
 #include "fake_settings_device.h"
@@ -87,6 +88,15 @@ private slots:
         QTRY_VERIFY(s.item("name-input-field"));
         QCOMPARE(s.item("name-input-field")->property("text").toString(), QString("Living Room"));
         QVERIFY(!s.shot("device_info_rename_dialog_" + suffix).isEmpty());
+        // The name stands inside the field's box, clear of both its edges (no letter touches the frame).
+        QQuickItem* field = s.item("name-input-field");
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QImage drawn = s.window->grabWindow();
+        const QRectF box = DrawnPixels::areaOf(s.window, field);
+        for (const qreal x : {box.left() + 2, box.right() - 10}) {
+            const QRectF strip(x, box.center().y() - 7, 8, 14);
+            QVERIFY2(DrawnPixels::blank(drawn, strip), qPrintable(QStringLiteral("letters at x %1").arg(x)));
+        }
         s.item("name-input-field")->setProperty("text", "  Study  ");
         QVERIFY(s.press("name-input-confirm"));
         QTRY_VERIFY(!s.item("name-input-field"));

@@ -147,6 +147,7 @@ private slots:
         QCOMPARE(pages.first().header("X-VSN-Request-Id"), requestId.toUtf8());
         QCOMPARE(pages.first().header("Accept-Encoding"), QByteArray("identity"));
         QVERIFY(s.waitFor("folder-song-2"));
+        QVERIFY(s.waitFor("folder-music-scrollbar"));  // 450 songs scroll
         QVERIFY(!s.shot("library_folder_songs_flat_" + suffix).isEmpty());
         // The third page failed once: its footer retry asks for it again.
         QQuickItem* songList = s.item("folder-music-list");
@@ -200,6 +201,9 @@ private slots:
         QVERIFY(QuickItems::pressWhereDrawn(s.window, "folder-music-child-0"));
         QTRY_COMPARE(s.text("folder-music-title"), QString("Live"));
         QVERIFY(s.waitFor("folder-song-2"));
+        // Three songs fit: no scroll bar stands beside them.
+        QTRY_VERIFY(!s.item("folder-music-scrollbar"));
+        QVERIFY(!s.shot("library_folder_songs_fit_" + suffix).isEmpty());
         s.player.clearLog();
         QVERIFY(QuickItems::pressWhereDrawn(s.window, "folder-song-0"));
         QTRY_VERIFY(!s.commands("play_music_all").isEmpty());

@@ -2,6 +2,7 @@
 #include "dialog_keys.h"
 #include "presentation/navigation/root_popup_route_provider.h"
 #include "connected_shell_stage.h"
+#include "drawn_pixels.h"
 #include "fake_cover_reply.h"
 #include "fake_player.h"
 #include "fake_playlist_routes.h"
@@ -14,12 +15,17 @@
 #include <QCoroTask>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 // The player's playlists and a playlist's songs, from Home, over the real
 // root and a loopback fake player: every press is looked for in its log.
 using QuickItems::findVisible;
+
+namespace {
+const QColor kCoverBlue("#2E86C1");
+}  // namespace
 
 class TestScreenDevicePlaylists : public QObject {
     Q_OBJECT
@@ -123,10 +129,16 @@ class TestScreenDevicePlaylists : public QObject {
         return false;
     }
 
+    // The player's covers are blue (the app keeps a cover it could not read as failed).
+    void serveBlueCovers() {
+        m_stage->player.setRouteHandler("GET", "/music/cover", [](const RecordedRequest&) { return fakeCoverReply(kCoverBlue); });
+    }
+
 private slots:
     void initTestCase() {
         m_stage = std::make_unique<Stage>();
         QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+        serveBlueCovers();
     }
     void cleanupTestCase() { m_stage.reset(); }
 
@@ -265,7 +277,8 @@ private slots:
     }
 
     // A song's sheet: its picture, title and artist over the actions, and View
-    // details opening the one shared details sheet with the song's fields.
+    // details opening the one shared details sheet with the song's fields and
+    // its own cover, read from the player.
     void aSongsSheetLeadsToItsDetails_data() { QmlScreenStage::addDesktopSizes(); }
     void aSongsSheetLeadsToItsDetails() {
         QFETCH(QSize, size);
@@ -279,6 +292,15 @@ private slots:
         QVERIFY(s.item("playlist-song-sheet-cover"));
         QCOMPARE(s.item("playlist-song-sheet-title")->property("text").toString(), QString("Track 2"));
         QCOMPARE(s.item("playlist-song-sheet-artist")->property("text").toString(), QString("Nils Frahm"));
+        // Each of the four entries draws its icon beside its label.
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QImage sheet = s.window->grabWindow();
+        for (const char* entry : {"playlist-song-add-to-queue", "playlist-song-remove", "playlist-song-favorite", "playlist-song-details"}) {
+            QQuickItem* icon = findVisible(s.item(entry), "sheet-entry-icon");
+            QVERIFY2(icon, entry);
+            const QString unlit = DrawnPixels::notLit(sheet, DrawnPixels::areaOf(s.window, icon), 0.05);
+            QVERIFY2(unlit.isEmpty(), qPrintable(QString::fromLatin1(entry) + ": " + unlit));
+        }
         QVERIFY(!s.shot("playlist_song_sheet_" + suffix).isEmpty());
         QVERIFY(s.waitAtRest("playlist-song-details") && s.click("playlist-song-details"));
         QVERIFY(s.waitFor("music-detail-title"));
@@ -293,6 +315,14 @@ private slots:
         QCOMPARE(value("artist"), QString("Nils Frahm"));
         QCOMPARE(value("format"), QString("FLAC"));
         QCOMPARE(value("path"), FakePlaylistRoutes::songPath(22, 1));
+        // The header's cover is the player's picture of the song (its blue), not a default one.
+        const auto coverGround = [&] {
+            return DrawnPixels::read(s.window->grabWindow(), DrawnPixels::areaOf(s.window, s.item("music-detail-cover"))).ground;
+        };
+        const auto off = [](const QColor& c) {
+            return qAbs(c.red() - kCoverBlue.red()) + qAbs(c.green() - kCoverBlue.green()) + qAbs(c.blue() - kCoverBlue.blue());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(off(coverGround()) < 24, qPrintable(coverGround().name()), 10'000);
         QVERIFY(QuickItems::waitAtRest(s.window));
         QVERIFY(!s.shot("playlist_song_details_" + suffix).isEmpty());
         QTest::keyClick(s.window, Qt::Key_Escape);
@@ -316,6 +346,7 @@ private slots:
         }
         const QColor fill("#C0392B");  // a red cover
         QStringList served;
+        const auto restore = qScopeGuard([this] { serveBlueCovers(); });  // the handler below reads this case's locals
         s.player.setRouteHandler("GET", "/music/cover", [&served, fill](const RecordedRequest& r) {
             served << r.queryValue("path");
             return fakeCoverReply(fill);

@@ -172,6 +172,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(log.contains("分辨率: 设定"), 5000);
         }
 
+        // The folded panel's round button stands whole in the window, its ring clear of the edge.
+        QQuickItem* restore = s.item("remote-panel-restore");
+        QVERIFY(restore);
+        const QRectF ring = restore->mapRectToScene(QRectF(0, 0, restore->width(), restore->height()));
+        QVERIFY2(ring.left() >= 8 && ring.right() <= s.window->width() - 8,
+                 qPrintable(QStringLiteral("%1..%2 of %3").arg(ring.left()).arg(ring.right()).arg(s.window->width())));
         // Unfolded panel; back reaches the player as its key.
         QVERIFY(s.click("remote-panel-restore"));
         QVERIFY(s.waitFor("remote-panel"));

@@ -68,13 +68,14 @@ private slots:
     void detailsCarryWhatTheSongHas() {
         QFETCH(qint64, bitRate);
         QFETCH(QVariant, kbps);
-        MusicModel song{.artist = QString("Nils Frahm"), .name = "says.flac", .path = "/m/says.flac"};
+        MusicModel song{.artist = QString("Nils Frahm"), .coverArt = QString("/covers/says.jpg"), .name = "says.flac", .path = "/m/says.flac"};
         if (bitRate) song.bitRate = bitRate;
         song.sampleRate = 0;
         song.size = 4096;
         const QVariantMap details = SongDetailRules::details(song);
         QCOMPARE(details.value("title").toString(), QString("says.flac"));
         QCOMPARE(details.value("artist").toString(), QString("Nils Frahm"));
+        QCOMPARE(details.value("cover").toString(), QString("/covers/says.jpg"));
         QCOMPARE(details.value("bitRate"), kbps);
         QVERIFY(!details.contains("sampleRate"));
         QVERIFY(!details.contains("format"));

@@ -108,8 +108,9 @@ Item {
                             width: 22; height: 22; radius: 11
                             color: KugouScreenRules.avatarColor(view.controller.displayArtist)
                             Text {
+                                objectName: "kugou-collection-singer-letter"
                                 anchors.centerIn: parent
-                                text: view.controller.artist.trim().length > 0 ? view.controller.artist.trim().charAt(0) : "歌"
+                                text: view.controller.artist.trim().length > 0 ? view.controller.artist.trim().charAt(0) : view.ui("歌")
                                 color: "white"
                                 font.pixelSize: 11
                             }

@@ -258,8 +258,10 @@ Rectangle {
         width: 56
         height: 56
         radius: 28
-        x: screen.restoreLeft >= 0 ? Math.min(screen.restoreLeft, screen.width - 56) : screen.width - 56
-        y: screen.restoreTop >= 0 ? Math.min(screen.restoreTop, screen.height - 56) : screen.height / 5
+        // Whole in the window, a margin from its edges, wherever it was dragged.
+        readonly property real margin: 16
+        x: Math.max(margin, Math.min(screen.restoreLeft >= 0 ? screen.restoreLeft : screen.width, screen.width - 56 - margin))
+        y: Math.max(margin, Math.min(screen.restoreTop >= 0 ? screen.restoreTop : screen.height / 5, screen.height - 56 - margin))
         color: screen.panelColor
         border.color: screen.panelBorder
         PanelIcon {

@@ -75,7 +75,7 @@ Popup {
             contentHeight: bodyColumn.implicitHeight + 44
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+            ScrollBar.vertical: ListScrollBar {}
             Column {
                 id: bodyColumn
                 x: 22; y: 20

@@ -15,6 +15,8 @@ Column {
     readonly property var section: modelData
     readonly property bool songs: section.type === "song"
     readonly property real cardSize: 110
+    // The strips run out at the trailing edge, short of the floating buttons' lane there.
+    readonly property real lane: Math.max(0, ShellServices.bottomChromeScopeOf(view, view.parent).trailingLane)
     signal createRequested()
     objectName: "favorites-section-" + section.id
     spacing: 10
@@ -102,8 +104,8 @@ Column {
         // From 16 in at the leading edge (the right one in a right-to-left language) to the
         // trailing one: whole pages only, the next one beyond the window's edge.
         readonly property real pageWidth: view.controller.pageWidthIn(width, view.width)
-        width: view.width - 16
-        x: LayoutMirroring.enabled ? 0 : 16
+        width: view.width - 16 - view.lane
+        x: LayoutMirroring.enabled ? view.lane : 16
         height: view.section.pageRows > 0 ? view.section.pageRows * 54 + (view.section.pageRows - 1) * 6 : 0
         visible: view.section.body === "items" && view.songs
         orientation: ListView.Horizontal
@@ -140,9 +142,9 @@ Column {
     // Playlists, albums and artists: a row of cards, then New Playlist on the library's playlists.
     ListView {
         objectName: "favorites-cards-" + view.section.id
-        // 16 in from the leading edge, running out at the trailing one.
-        x: LayoutMirroring.enabled ? 0 : 16
-        width: view.width - 16
+        // 16 in from the leading edge, running out at the trailing one's lane.
+        x: LayoutMirroring.enabled ? view.lane : 16
+        width: view.width - 16 - view.lane
         height: view.cardSize + 58
         visible: view.section.body === "items" && !view.songs
         orientation: ListView.Horizontal
@@ -218,7 +220,8 @@ Column {
             height: view.cardSize + 58
             ItemDelegate {
                 objectName: "favorites-new-playlist"
-                x: 12
+                // 12 from the last card, on its side whichever way the strip reads.
+                x: LayoutMirroring.enabled ? 0 : 12
                 visible: view.section.canCreate
                 width: view.cardSize
                 height: parent.height
@@ -235,8 +238,13 @@ Column {
                         Label { anchors.centerIn: parent; text: "+"; color: view.secondaryColor; font.pixelSize: 36 }
                     }
                     Label {
+                        objectName: "favorites-new-playlist-label"
                         width: view.cardSize
+                        horizontalAlignment: Text.AlignLeft
                         text: S.unifiedFavoritesNewPlaylist
+                        // Whole on two lines where a language's words are longer than the tile.
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                         color: view.textColor
                         font.pixelSize: 14

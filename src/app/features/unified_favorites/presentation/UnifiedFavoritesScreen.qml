@@ -237,7 +237,9 @@ Item {
             bottomMargin: ShellServices.bottomChromeScopeOf(sectionList, sectionList.parent).listEndRoom
             spacing: 20
             boundsBehavior: Flickable.DragOverBounds
-            model: visible ? controller.sections : []
+            // Merged by id: a section that arrives updates its own row, and the rows already built
+            // (or still being built between frames) stay, instead of the whole list built anew.
+            model: KeyedVariantListModel { keyField: "id"; values: sectionList.visible ? controller.sections : [] }
             // A streaming service's tab leads into its own pages first.
             header: Item {
                 width: sectionList.width

@@ -25,7 +25,8 @@ DevicesPageFrame {
     GridView {
         id: grid
         objectName: "screensaverGrid"
-        anchors { fill: parent; margins: 16 }
+        // The floating buttons' lane on the side they stand (the anchors mirror with them).
+        anchors { fill: parent; margins: 16; rightMargin: Math.max(16, page.trailingLane) }
         readonly property int columns: width > 760 ? 4 : 2
         cellWidth: Math.floor(width / columns)
         cellHeight: Math.round((cellWidth - 16) / 1.4) + 24

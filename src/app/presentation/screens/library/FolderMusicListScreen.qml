@@ -211,7 +211,7 @@ Item {
             }
         }
         onContentYChanged: if (contentY + height >= contentHeight + originY - 200) controller.scrolledNearEnd()
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn; interactive: true }
+        ScrollBar.vertical: ListScrollBar { objectName: "folder-music-scrollbar"; interactive: true }
     }
     // The jump strip along the list's right edge: a press or drag at a height jumps there.
     MouseArea {

@@ -197,7 +197,7 @@ Item {
     ScrollBar {
         id: span
         objectName: "songs-scrollbar"
-        visible: list.visible
+        visible: list.visible && size < 1
         interactive: false
         orientation: Qt.Vertical
         anchors.top: list.top

@@ -280,7 +280,7 @@ Item {
                 size: 56
                 cornerRadius: 8
                 title: songSheet.chosen.title || ""
-                source: "qrc:/Vessany/assets/images/svg/icon_music_cover.svg"
+                source: "qrc:/Vessany/assets/images/icon_music_cover.svg"
             }
             Column {
                 anchors { left: songSheetCover.right; leftMargin: 12; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
@@ -310,28 +310,42 @@ Item {
             }
         }
         Rectangle { width: parent.width; height: 1; color: Qt.rgba(0.5, 0.5, 0.5, 0.25) }
-        ItemDelegate {
+        SheetActionEntry {
             objectName: "playlist-song-add-to-queue"
             width: parent.width
+            theme: songSheet.theme
+            entryColor: songSheet.textColor
+            iconSource: "qrc:/Vessany/assets/images/svg/icon_library_queue_add.svg"
             text: S.addToPlaylistAction
             onClicked: songSheet.resolveWith("queue")
         }
-        ItemDelegate {
+        SheetActionEntry {
             objectName: "playlist-song-remove"
             width: parent.width
+            theme: songSheet.theme
+            entryColor: songSheet.textColor
+            iconSource: "qrc:/Vessany/assets/images/svg/icon_playlist_delete.svg"
             text: S.playlistSongRemoveFromPlaylist
             onClicked: songSheet.resolveWith("remove")
         }
-        ItemDelegate {
+        SheetActionEntry {
             objectName: "playlist-song-favorite"
+            readonly property bool favorite: songSheet.opened && controller.favoriteRevision >= 0 && controller.isFavoriteRow(page.chosenRow)
             width: parent.width
-            text: songSheet.opened && controller.favoriteRevision >= 0 && controller.isFavoriteRow(page.chosenRow)
-                  ? S.unfavoriteAction : S.favoriteAction
+            theme: songSheet.theme
+            entryColor: songSheet.textColor
+            iconSource: favorite ? "qrc:/Vessany/assets/images/svg/icon_player_heart_filled.svg"
+                                 : "qrc:/Vessany/assets/images/svg/icon_player_heart.svg"
+            keepsOwnColours: favorite
+            text: favorite ? S.unfavoriteAction : S.favoriteAction
             onClicked: songSheet.resolveWith("favorite")
         }
-        ItemDelegate {
+        SheetActionEntry {
             objectName: "playlist-song-details"
             width: parent.width
+            theme: songSheet.theme
+            entryColor: songSheet.textColor
+            iconSource: "qrc:/Vessany/assets/images/svg/icon_gequxiangqing.svg"
             text: S.viewDetail
             // The details sheet opens once this one has closed.
             onClicked: songSheet.resolveWith("details", LibrarySheetRules.callbackDelayMs("show_details"))

@@ -61,6 +61,12 @@ Popup {
             maximumLength: dialog.maximumLength > 0 ? dialog.maximumLength : 32767
             color: dialog.textColor
             placeholderTextColor: LibrarySheetRules.sheetTextColor(dialog.theme, true)
+            // The name stands inside the rounded box, clear of its frame.
+            leftPadding: 14
+            rightPadding: 14
+            topPadding: 12
+            bottomPadding: 12
+            verticalAlignment: TextInput.AlignVCenter
             background: Rectangle {
                 radius: 10
                 color: Qt.rgba(dialog.textColor.r, dialog.textColor.g, dialog.textColor.b, 0.08)

@@ -33,7 +33,8 @@ AppBottomSheet {
             size: 60
             cornerRadius: 8
             title: sheet.song.title || ""
-            source: sheet.song.cover || ""
+            // The song's own cover from the player, as its row shows it.
+            source: LibraryPageServices.coverUrl(sheet.song.cover || "")
         }
         Column {
             anchors { left: cover.right; leftMargin: 12; right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import Vessany
 
 // The one per-song action menu of the library. It decides nothing: a tapped
@@ -95,61 +94,15 @@ AppBottomSheet {
     Rectangle { x: 20; width: sheet.width - 40; height: 1; color: sheet.secondaryTextColor; opacity: 0.25 }
     Repeater {
         model: sheet.keys
-        ItemDelegate {
-            id: entry
+        SheetActionEntry {
             objectName: "song-option-" + modelData
             // Also what a screen reader says for the entry.
             text: sheet.label(modelData)
-            readonly property color entryColor: LibrarySheetRules.isDestructive(modelData) ? Qt.color("#FF4D4F") : sheet.textColor
+            entryColor: LibrarySheetRules.isDestructive(modelData) ? Qt.color("#FF4D4F") : sheet.textColor
             width: sheet.width
-            height: 52
-            leftPadding: 20
-            focusPolicy: Qt.StrongFocus
-            background: Rectangle {
-                color: entry.down ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
-                border.width: entry.visualFocus ? 2 : 0
-                border.color: Qt.color("#52C8FF")
-            }
-            contentItem: Row {
-                spacing: 14
-                Item {
-                    // The filled heart keeps its own colours on every theme.
-                    readonly property bool tinted: sheet.theme === 1 && !(modelData === "toggle_favorite" && sheet.song.favorite)
-                    width: 24; height: 24
-                    anchors.verticalCenter: parent.verticalCenter
-                    Image {
-                        id: glyph
-                        anchors.fill: parent
-                        source: sheet.icon(modelData)
-                        sourceSize: Qt.size(48, 48)
-                        // On the white sheet the white pictures take the entry's colour.
-                        visible: !parent.tinted && status === Image.Ready
-                    }
-                    IconImage {
-                        anchors.fill: glyph
-                        source: glyph.source
-                        sourceSize: glyph.sourceSize
-                        color: entry.entryColor
-                        visible: parent.tinted && glyph.status === Image.Ready
-                    }
-                    Text {
-                        anchors.centerIn: parent
-                        visible: glyph.status === Image.Error
-                        text: "\u266A"
-                        color: entry.entryColor
-                        font.pixelSize: 18
-                    }
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: entry.text
-                    textFormat: Text.PlainText
-                    color: entry.entryColor
-                    font.pixelSize: 15
-                }
-            }
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
+            theme: sheet.theme
+            iconSource: sheet.icon(modelData)
+            keepsOwnColours: modelData === "toggle_favorite" && !!sheet.song.favorite
             onClicked: {
                 sheet._chosenSong = sheet.song
                 sheet.resolveWith(modelData, LibrarySheetRules.callbackDelayMs(modelData))

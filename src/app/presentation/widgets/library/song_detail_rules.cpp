@@ -32,7 +32,7 @@ QVariantMap SongDetailRules::details(const MusicModel& song) {
                     {QStringLiteral("artist"), song.artist.value_or(QString())},
                     {QStringLiteral("album"), song.album.value_or(QString())},
                     {QStringLiteral("path"), song.path},
-                    {QStringLiteral("cover"), QString()}};
+                    {QStringLiteral("cover"), song.coverArt.value_or(QString())}};
     if (song.format) out.insert(QStringLiteral("format"), *song.format);
     const auto put = [&](const char* key, const std::optional<qint64>& value) {
         if (value && *value > 0) out.insert(QLatin1String(key), *value);

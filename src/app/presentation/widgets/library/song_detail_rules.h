@@ -20,7 +20,8 @@ public:
 
     using QObject::QObject;
 
-    // The sheet's record of a song: title, artist, album, path and cover, and
+    // The sheet's record of a song: title, artist, album, path and cover (the song's own cover
+    // reference, as its row shows it), and
     // of format, duration, size, bit rate, sample rate and bit depth what it has.
     static QVariantMap details(const MusicModel& song);
     // The same from a song as the lists hold it (the record's JSON); empty when it does not read.
