@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "core/media/artwork_data_decoder.h"
 #include "generated_plugin_registrant.h"
 #include "platform/plugin_registry.h"
 #include "window/app_start.h"
@@ -8,6 +9,7 @@
 
 // The program calls this once its window has drawn its first frame.
 extern "C" Q_DECL_EXPORT int vsnRunApp(AppStart* start) {
+    ArtworkDataDecoder::limitReaders();
     PluginRegistry registry;
     registerGeneratedPlugins(&registry);
     // What start-up built and dropped (QML compilation, first replies) goes

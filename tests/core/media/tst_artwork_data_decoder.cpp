@@ -1,5 +1,6 @@
 #include "core/media/artwork_data_decoder.h"
 #include <QBuffer>
+#include <QImageReader>
 #include "tiny_gif.h"
 #include "tiny_jpeg.h"
 #include <QTest>
@@ -115,6 +116,19 @@ private slots:
         QCOMPARE(image.has_value(), decoded.isValid());
         if (image) QCOMPARE(image->size(), decoded);
         else QVERIFY2(error.startsWith("picture too large"), qPrintable(error));
+    }
+    // The reader's limit is the whole process's: reading an outside cover must
+    // not shut out the app's own larger pictures (the measurement rings' atlas,
+    // 2880 x 3600), which Qt Quick's Image reads through the same limit.
+    void theAppsOwnLargePicturesStillLoadAfterAnOutsideOne() {
+        ArtworkDataDecoder::limitReaders();
+        QVERIFY(ArtworkDataDecoder::decodeImage(solidPng(QSize(300, 300)), nullptr, QSize(96, 96)));
+        QByteArray atlas = solidPng(QSize(2880, 3600));
+        QBuffer buffer(&atlas);
+        QImageReader reader(&buffer);
+        const QImage read = reader.read();
+        QVERIFY2(!read.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(read.size(), QSize(2880, 3600));
     }
 };
 

@@ -134,6 +134,8 @@ QString ArtworkDataDecoder::sizeRefusal(const QByteArray& bytes, const QSize& de
     return {};
 }
 
+void ArtworkDataDecoder::limitReaders() { QImageReader::setAllocationLimit(kProcessAllocationLimitMb); }
+
 bool ArtworkDataDecoder::isOverLimit(const QImage& image) { return tooManyPixels(image.size()); }
 
 std::optional<QImage> ArtworkDataDecoder::readImage(const QByteArray& bytes, QString* error, const ReadSize& size,
@@ -146,7 +148,6 @@ std::optional<QImage> ArtworkDataDecoder::readImage(const QByteArray& bytes, QSt
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAllocationLimit(kAllocationLimitMb);
     reader.setAutoTransform(autoTransform);
     const QSize declared = reader.size();
     if (declared.isValid() && !declared.isEmpty()) {

@@ -18,6 +18,13 @@ public:
     // Largest image any reader may allocate, in MiB, whatever its header
     // said: kMaxDecodedPixels as ARGB.
     static constexpr int kAllocationLimitMb = 36;
+    // Qt's reader limit is one for the whole process, and the app's own
+    // pictures pass it too: the measurement rings' atlas is 39.5 MiB as ARGB.
+    // Outside pictures are held to kAllocationLimitMb by their declared size
+    // before they are read, so the process's limit stays above the app's own.
+    static constexpr int kProcessAllocationLimitMb = 64;
+    // Sets that process-wide limit; once, at start-up.
+    static void limitReaders();
 
     // The bytes after the last "," with white space removed, strictly decoded;
     // none (with the reason) when too long, empty or not valid base64.
