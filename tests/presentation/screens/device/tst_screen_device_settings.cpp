@@ -92,10 +92,14 @@ class TestScreenDeviceSettings : public QObject {
         QmlScreenStage screen;
         QQuickWindow* window = nullptr;
         QQuickItem* page = nullptr;
+        // The name the page is opened with and the one the player's settings give.
+        QString pushedName = QStringLiteral("Fallback name");
+        QString reportedName = QStringLiteral("Living Room");
 
         bool start(QSize size) {
             if (!api.start()) return false;
             fillSettings(device);
+            device.info.data.about.deviceName = reportedName;
             device.install(api.player);
             provider = std::make_unique<DeviceSettingsProvider>(DeviceSettingsProvider::Services{
                 *api.clients->deviceSettings, *api.api, ws.service, api.clock});
@@ -109,7 +113,7 @@ class TestScreenDeviceSettings : public QObject {
             if (!window) return false;
             QVariant pushed;
             const QVariant url = QUrl(QStringLiteral("qrc:/Vessany/presentation/screens/device/DmpDeviceSettingsScreen.qml"));
-            const QVariant properties = QVariantMap{{"deviceName", "Fallback name"}};
+            const QVariant properties = QVariantMap{{"deviceName", pushedName}};
             QMetaObject::invokeMethod(window, "pushPage", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, url),
                                       Q_ARG(QVariant, properties));
             page = qobject_cast<QQuickItem*>(pushed.value<QObject*>());
@@ -300,6 +304,20 @@ private slots:
         QVERIFY(s.api.player.waitForRequest("/settings/command"));
         QVERIFY2(s.lastCommand().contains("67"), s.lastCommand().constData());
         QCOMPARE(FakeSettingsDevice::commandBodies(s.api.player).size(), 1);
+    }
+
+    // A player without a name is titled in the app's language: its settings say
+    // "未知" and the page was opened without a name.
+    void aPlayerWithoutANameIsTitledInTheAppsLanguage() {
+        Stage s;
+        s.pushedName.clear();
+        s.reportedName = QStringLiteral("未知");
+        QVERIFY2(s.start(QSize(720, 900)), qPrintable(s.screen.errorString()));
+        for (const char* language : {"ar", "en"}) {
+            s.screen.app().localeProvider().setLanguageTag(QString::fromLatin1(language));
+            QTRY_COMPARE(s.page->property("pageTitle").toString(), s.screen.app().catalogue().message("unknownDevice"));
+            if (QByteArray(language) == "ar") QVERIFY(!s.shot("device_settings_unnamed_ar_720x900").isEmpty());
+        }
     }
 
     void settingsScreen_data() { QmlScreenStage::addWindowSizes(); }

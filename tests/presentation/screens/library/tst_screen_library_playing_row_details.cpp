@@ -1,4 +1,5 @@
 #include "library_playing_row_stage.h"
+#include "shown_text.h"
 
 // The playing song's row over the real root and a loopback player that
 // reports what plays: the album header's cover, the mark moving with the
@@ -99,7 +100,7 @@ private slots:
         QCOMPARE(shown, rows);
         const bool lossy = format == u"MP3" || format == u"AAC";
         const auto value = [&](const QString& key) {
-            return findVisible(s.item("music-detail-" + key), "music-detail-value")->property("text").toString();
+            return shownText(findVisible(s.item("music-detail-" + key), "music-detail-value")->property("text").toString());
         };
         QCOMPARE(value("format"), format);
         QCOMPARE(value("quality"), QString(lossy ? "Lossy" : "Lossless"));

@@ -1,4 +1,5 @@
 #include "connected_shell_stage.h"
+#include "shown_text.h"
 #include "fake_device_routes.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
@@ -66,7 +67,7 @@ class TestScreenLibraryRecentPlay : public QObject {
         QString detail(const QString& key) const {
             QQuickItem* row = item("music-detail-" + key);
             QQuickItem* value = row ? QuickItems::findVisible(row, "music-detail-value") : nullptr;
-            return value ? value->property("text").toString() : QString();
+            return value ? shownText(value->property("text").toString()) : QString();
         }
         // The song plays alone: its one-song list, then the song itself.
         bool playedAlone(const FakeMusicLibrary::Song& song) const {

@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "shown_text.h"
 #include "dialog_keys.h"
 #include "presentation/navigation/root_popup_route_provider.h"
 #include "connected_shell_stage.h"
@@ -309,7 +310,7 @@ private slots:
         QCOMPARE(s.item("music-detail-badge")->property("text").toString(), QString("flac"));
         const auto value = [&](const QString& key) {
             QQuickItem* row = s.item("music-detail-" + key);
-            return row ? findVisible(row, "music-detail-value")->property("text").toString() : QString();
+            return row ? shownText(findVisible(row, "music-detail-value")->property("text").toString()) : QString();
         };
         QCOMPARE(value("album"), QString("Spaces"));
         QCOMPARE(value("artist"), QString("Nils Frahm"));

@@ -1,4 +1,5 @@
 #include "fake_clock.h"
+#include "shown_text.h"
 #include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/library/playlist_list_source.h"
 #include "presentation/widgets/library/playlist_selection_controller.h"
@@ -184,7 +185,7 @@ QStringList detailRows(QQuickItem* content) {
     QStringList out;
     for (auto* row : rows) {
         const auto texts = row->childItems();
-        out << texts.at(0)->property("text").toString() + "=" + texts.at(1)->property("text").toString();
+        out << texts.at(0)->property("text").toString() + "=" + shownText(texts.at(1)->property("text").toString());
     }
     return out;
 }

@@ -1,6 +1,8 @@
 #include "data/models/library/music_model.h"
+#include "shown_text.h"
 #include "presentation/widgets/library/song_detail_rules.h"
 #include <QTest>
+#include <QTextLayout>
 
 // What the shared details sheet shows of a song: which rows, in which order,
 // and how each reads; the record it is built from carries only what is known.
@@ -10,7 +12,7 @@ class TestSongDetailRules : public QObject {
     static QStringList shown(const QVariantMap& details, const QString& locale = QStringLiteral("en_US")) {
         QStringList out;
         for (const QVariant& row : SongDetailRules::rows(details, locale))
-            out << row.toMap().value("key").toString() + "=" + row.toMap().value("value").toString();
+            out << row.toMap().value("key").toString() + "=" + shownText(row.toMap().value("value").toString());
         return out;
     }
 
@@ -86,13 +88,50 @@ private slots:
         QCOMPARE(SongDetailRules::detailsOf({{"path", 3}}), QVariantMap());
     }
 
+    // In Arabic a path, a format and a figure with its unit still read left to
+    // right: the path's leading "/" drawn at the left even below an Arabic
+    // folder, the unit at the right of its number.
+    void leftToRightValuesKeepTheirOrderInArabic_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("path under an Arabic folder") << "path" << "/" << "Naima.flac";
+        QTest::newRow("bit rate") << "bitRate" << "1411" << "kbps";
+    }
+    void leftToRightValuesKeepTheirOrderInArabic() {
+        QFETCH(QString, key);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        const QVariantMap song{{"format", "flac"}, {"path", QStringLiteral("/موسيقى/Naima.flac")},
+                               {"bitRate", 1411}, {"sampleRate", 96'000}, {"bitDepth", 24}};
+        QString value;
+        for (const QVariant& row : SongDetailRules::rows(song, "ar"))
+            if (row.toMap().value("key") == key) value = row.toMap().value("value").toString();
+        QVERIFY2(!value.isEmpty(), qPrintable(key));
+        // Drawn as the sheet's text draws it: the value's own direction decides.
+        QTextLayout layout(value, QFont());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const auto xOf = [&](int at) { return layout.lineAt(0).cursorToX(at); };
+        const int firstAt = value.indexOf(first), lastAt = value.lastIndexOf(last);
+        const qreal firstLeft = qMin(xOf(firstAt), xOf(firstAt + first.size()));
+        const qreal lastLeft = qMin(xOf(lastAt), xOf(lastAt + last.size()));
+        QVERIFY2(firstLeft < lastLeft, qPrintable(value));
+        QVERIFY2(qAbs(firstLeft - layout.lineAt(0).naturalTextRect().left()) < 1, qPrintable(value));
+    }
+
     void badgeAndWrapping() {
         QCOMPARE(SongDetailRules::badge({{"format", " FLAC "}}), QString("flac"));
         QCOMPARE(SongDetailRules::badge({}), QString());
         QVERIFY(!SongDetailRules::wraps(QString(50, u'a')));
         QVERIFY(SongDetailRules::wraps(QString(51, u'a')));
+        // A path of fifty characters stays on one line however its direction is marked.
+        const QString path = "/" + QString(49, u'a');
+        for (const QVariant& row : SongDetailRules::rows({{"path", path}}, "ar"))
+            if (row.toMap().value("key") == "path") QVERIFY(!SongDetailRules::wraps(row.toMap().value("value").toString()));
     }
 };
 
-QTEST_GUILESS_MAIN(TestSongDetailRules)
+QTEST_MAIN(TestSongDetailRules)
 #include "tst_song_detail_rules.moc"

@@ -1,4 +1,6 @@
 #include "presentation/widgets/library/song_row_item.h"
+#include "presentation/widgets/library/song_row_rules.h"
+#include <QTextLayout>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QTest>
@@ -94,6 +96,44 @@ private slots:
         QVERIFY(qAbs(top - (48 - bottom)) < 0.01);
         QVERIFY(l.albumBox.top() - l.titleBox.bottom() >= 4 - 0.01);
         QVERIFY(qAbs(l.albumBox.center().y() - l.format.box.center().y()) < 0.01);
+    }
+
+    // A title and its artist joined on one line read in the page's direction,
+    // whatever their scripts: in Arabic the title stands at the right of the
+    // artist, in English at its left.
+    void joinedRunsReadInThePagesDirection_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<bool>("titleAtRight");
+        const QString arabic = QStringLiteral("ليلة طويلة");
+        QTest::newRow("Arabic title, Latin artist, Arabic page") << arabic << "Miles Davis" << true << true;
+        QTest::newRow("Latin title, Latin artist, Arabic page") << "So What" << "Miles Davis" << true << true;
+        QTest::newRow("Arabic title, Latin artist, English page") << arabic << "Miles Davis" << false << false;
+        QTest::newRow("Latin title, Arabic artist, English page") << "So What" << arabic << false << false;
+    }
+    void joinedRunsReadInThePagesDirection() {
+        QFETCH(QString, title);
+        QFETCH(QString, artist);
+        QFETCH(bool, rightToLeft);
+        QFETCH(bool, titleAtRight);
+        const QString line = SongRowRules::joinRuns({title, artist}, " - ", rightToLeft);
+        // Drawn as a text item draws it: the line's own direction decides.
+        QTextLayout layout(line, QFont());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const auto spanOf = [&](const QString& run) {
+            const int from = line.indexOf(run);
+            const qreal a = layout.lineAt(0).cursorToX(from), b = layout.lineAt(0).cursorToX(from + run.size());
+            return std::pair{qMin(a, b), qMax(a, b)};
+        };
+        const auto [titleLeft, titleRight] = spanOf(title);
+        const auto [artistLeft, artistRight] = spanOf(artist);
+        if (titleAtRight)
+            QVERIFY2(titleLeft >= artistRight, qPrintable(line));
+        else
+            QVERIFY2(titleRight <= artistLeft, qPrintable(line));
     }
 
     // A Han title is drawn by a fallback font with a taller line than the

@@ -9,7 +9,7 @@ DevicesPageFrame {
     id: page
     objectName: "dmpDeviceSettingsScreen"
     property string deviceName: ""
-    pageTitle: controller.title
+    pageTitle: controller.title !== "" ? controller.title : S.unknownDevice
 
     readonly property alias controller: controller
     readonly property bool sheetOpen: optionSheet.opened || timeZoneSheet.opened || brightnessSheet.opened || playlistSheet.opened || maxVolumeSheet.opened || audioIoSheet.opened

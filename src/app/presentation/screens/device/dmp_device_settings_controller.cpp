@@ -97,11 +97,11 @@ void DmpDeviceSettingsController::setDeviceName(const QString& name) {
 }
 
 QString DmpDeviceSettingsController::title() const {
-    if (m_settings && m_settings->settings()) {
-        const QString name = m_settings->settings()->data.about.deviceName;
-        if (!name.trimmed().isEmpty()) return name;
-    }
-    return m_deviceName;
+    // "未知" is the player's placeholder for no name: the page then says so in the app's language.
+    const auto named = [](const QString& name) { return !name.trimmed().isEmpty() && name.trimmed() != u"未知"; };
+    if (m_settings && m_settings->settings() && named(m_settings->settings()->data.about.deviceName))
+        return m_settings->settings()->data.about.deviceName;
+    return named(m_deviceName) ? m_deviceName : QString();
 }
 
 void DmpDeviceSettingsController::setScreenOnTop(bool onTop) {

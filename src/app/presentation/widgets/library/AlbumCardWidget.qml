@@ -72,7 +72,7 @@ ItemDelegate {
                 width: card.availableWidth - 50 * 17 / 15 - 16 - 20 - 16 - (card.hasMoreAction ? 40 + 16 : 0)
                 spacing: 4
                 RowText { objectName: "album-card-title"; width: parent.width; text: card.albumShown; color: card.primaryText; font.pixelSize: 16; font.weight: Font.Medium }
-                RowText { objectName: "album-card-subtitle"; width: parent.width; text: SongRowRules.joinRuns([card.artistShown, card.countShown], "  "); color: card.secondaryText; font.pixelSize: 12 }
+                RowText { objectName: "album-card-subtitle"; width: parent.width; text: SongRowRules.joinRuns([card.artistShown, card.countShown], "  ", LocaleProvider.rightToLeft); color: card.secondaryText; font.pixelSize: 12 }
             }
             CardMoreButton {
                 objectName: "album-card-more"
@@ -99,7 +99,7 @@ ItemDelegate {
                     anchors { left: parent.left; right: parent.right; rightMargin: card.hasMoreAction ? 32 : 0 }
                     spacing: 2
                     RowText { objectName: "album-card-title"; width: parent.width; text: card.albumShown; color: card.primaryText; font.pixelSize: 14; font.weight: Font.Medium }
-                    RowText { objectName: "album-card-subtitle"; width: parent.width; text: SongRowRules.joinRuns([card.artistShown, card.countShown], " \u00B7 "); color: card.secondaryText; font.pixelSize: 12 }
+                    RowText { objectName: "album-card-subtitle"; width: parent.width; text: SongRowRules.joinRuns([card.artistShown, card.countShown], " \u00B7 ", LocaleProvider.rightToLeft); color: card.secondaryText; font.pixelSize: 12 }
                 }
                 CardMoreButton {
                     objectName: "album-card-more"

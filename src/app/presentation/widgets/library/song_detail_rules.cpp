@@ -19,6 +19,12 @@ QVariantMap row(const char* key, const QString& label, const QString& value) {
     return {{QStringLiteral("key"), QLatin1String(key)}, {QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
 }
 
+// A path, a figure with its unit: read left to right even in a mirrored row
+// (an Arabic folder name would otherwise put a path's leading "/" at its end).
+QVariantMap leftToRightRow(const char* key, const QString& label, const QString& value) {
+    return row(key, label, QChar(0x2066) + value + QChar(0x2069));
+}
+
 MusicModel songOf(const QVariantMap& details) {
     MusicModel m;
     m.format = details.value(QStringLiteral("format")).toString();
@@ -57,16 +63,17 @@ QVariantList SongDetailRules::rows(const QVariantMap& d, const QString& localeNa
     QVariantList out;
     out << row("album", s.songDetailAlbumLabel(), SongRowRules::albumText(d.value(QStringLiteral("album")).toString(), localeName));
     out << row("artist", s.songDetailArtistLabel(), SongRowRules::artistText(d.value(QStringLiteral("artist")).toString(), localeName));
-    if (const qint64 ms = known(d, "duration")) out << row("duration", s.labelDuration(), LibrarySheetRules::formatDuration(ms));
-    out << row("format", s.labelFormat(), format.isEmpty() ? s.unknownFormat() : format.toUpper());
+    if (const qint64 ms = known(d, "duration")) out << leftToRightRow("duration", s.labelDuration(), LibrarySheetRules::formatDuration(ms));
+    if (format.isEmpty()) out << row("format", s.labelFormat(), s.unknownFormat());
+    else out << leftToRightRow("format", s.labelFormat(), format.toUpper());
     if (const MusicAudioQuality quality = MusicModelDisplay::audioQualityType(song); quality != MusicAudioQuality::unknown)
         out << row("quality", s.songDetailAudioQuality(), StatusTextLocalization::musicAudioQualityText(s, quality));
-    if (const qint64 kbps = known(d, "bitRate")) out << row("bitRate", s.labelBitRate(), QString::number(kbps) + QStringLiteral(" kbps"));
-    if (const qint64 hz = known(d, "sampleRate")) out << row("sampleRate", s.labelSampleRate(), QString::number(hz) + QStringLiteral(" Hz"));
-    if (const qint64 bits = known(d, "bitDepth")) out << row("bitDepth", s.labelBitDepth(), QString::number(bits) + QStringLiteral(" bit"));
-    if (known(d, "size") > 0) out << row("size", s.labelFileSize(), MusicModelDisplay::formattedSize(song));
+    if (const qint64 kbps = known(d, "bitRate")) out << leftToRightRow("bitRate", s.labelBitRate(), QString::number(kbps) + QStringLiteral(" kbps"));
+    if (const qint64 hz = known(d, "sampleRate")) out << leftToRightRow("sampleRate", s.labelSampleRate(), QString::number(hz) + QStringLiteral(" Hz"));
+    if (const qint64 bits = known(d, "bitDepth")) out << leftToRightRow("bitDepth", s.labelBitDepth(), QString::number(bits) + QStringLiteral(" bit"));
+    if (known(d, "size") > 0) out << leftToRightRow("size", s.labelFileSize(), MusicModelDisplay::formattedSize(song));
     const QString path = d.value(QStringLiteral("path")).toString();
-    if (!path.trimmed().isEmpty()) out << row("path", s.labelFilePath(), path);
+    if (!path.trimmed().isEmpty()) out << leftToRightRow("path", s.labelFilePath(), path);
     return out;
 }
 

@@ -30,5 +30,8 @@ public:
     Q_INVOKABLE static QVariantList rows(const QVariantMap& details, const QString& localeName);
     // The header's badge: the format in lower case, empty without one.
     Q_INVOKABLE static QString badge(const QVariantMap& details);
-    Q_INVOKABLE static bool wraps(const QString& value) { return value.size() > kOneLineChars; }
+    // Counted as read: a value's direction marks take no room.
+    Q_INVOKABLE static bool wraps(const QString& value) {
+        return value.size() - value.count(QChar(0x2066)) - value.count(QChar(0x2069)) > kOneLineChars;
+    }
 };

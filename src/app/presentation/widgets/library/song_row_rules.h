@@ -33,5 +33,9 @@ public:
     Q_INVOKABLE static QColor secondaryIconColor(int theme);
     // The non-empty runs joined by `separator`, each isolated (FSI … PDI), so a
     // Latin name, a number and an Arabic word keep their own order in either direction.
+    // Isolated runs leave the line no direction of its own, so it is marked with the
+    // reading direction: in Arabic the first run stands at the right.
+    Q_INVOKABLE static QString joinRuns(const QStringList& runs, const QString& separator, bool rightToLeft);
+    // The same in the application's direction.
     Q_INVOKABLE static QString joinRuns(const QStringList& runs, const QString& separator);
 };

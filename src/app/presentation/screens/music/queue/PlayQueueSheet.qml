@@ -241,7 +241,7 @@ Drawer {
                                - (playingBars.visible ? playingBars.width + 12 : 0)
                         anchors.verticalCenter: parent.verticalCenter
                         horizontalAlignment: Text.AlignLeft
-                        text: SongRowRules.joinRuns([rowItem.title, rowItem.artist !== "" ? rowItem.artist : S.unknownArtist], " - ")
+                        text: SongRowRules.joinRuns([rowItem.title, rowItem.artist !== "" ? rowItem.artist : S.unknownArtist], " - ", LocaleProvider.rightToLeft)
                         color: rowItem.current ? sheet.accent : sheet.textColor
                         font.bold: rowItem.current
                         font.pixelSize: 15
