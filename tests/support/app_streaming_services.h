@@ -1,4 +1,5 @@
 #pragma once
+#include "data/services/streaming/streaming_service_profile.h"
 #include "app_playback_hooks.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/streaming/streaming_artwork_rules.h"
@@ -10,7 +11,6 @@
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
 #include "features/netease_music/domain/netease_playback_hooks.h"
 #include "features/kugou_music/kugou_music_service.h"
-#include "features/kugou_music/data/kugou_favorite_tab.h"
 #include "features/netease_music/netease_music_service.h"
 #include "features/qq_music/domain/qq_music_playback_hooks.h"
 #include "features/qq_music/qq_music_service.h"
@@ -33,8 +33,9 @@ struct AppStreamingServicesWithKugouEntry {
         QString sourceKind() const override { return QStringLiteral("kugou"); }
         StreamingEntry* entry() override { return &kugou; }
         StreamingFavorites* favorites() override { return &favoriteTab; }
+        void describe(StreamingServiceProfile& profile) override { KugouMusicService::describeIdentity(profile); }
         KugouEntry kugou;
-        KugouFavoriteTab favoriteTab;
+        StreamingFavorites favoriteTab;
     };
 
     ApiService api;  // QQ Music's quality client; never asked by these tests

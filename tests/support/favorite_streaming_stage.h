@@ -6,6 +6,7 @@
 #include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/streaming_service.h"
+#include "data/services/streaming/streaming_service_profile.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "app_streaming_services.h"
 #include "fake_clock.h"
@@ -14,6 +15,7 @@
 #include "features/unified_favorites/data/favorite_device_link.h"
 #include "features/unified_favorites/data/streaming_favorite_source_gateway.h"
 #include <QCoroTask>
+#include <functional>
 #include <memory>
 
 // A player for the favourites' streaming sources: connected, every service's
@@ -41,15 +43,22 @@ inline StreamingAppsResponse allInstalled() {
     return r;
 }
 
-// A service that offers the hub's capabilities it is given, under a source kind.
+using Describe = std::function<void(StreamingServiceProfile&)>;
+
+// A service that offers the hub's capabilities it is given, under a source kind,
+// and describes itself (its tab) as it is told.
 class FavoritesService final : public StreamingService {
 public:
     FavoritesService(QString sourceKind, StreamingFavorites* favorites, StreamingHub* hub = nullptr,
-                     QString packageName = {})
+                     QString packageName = {}, Describe describe = {})
         : m_kind(std::move(sourceKind)),
           m_package(packageName.isEmpty() ? u"com.example."_qs + m_kind : std::move(packageName)),
           m_favorites(favorites),
-          m_hub(hub) {}
+          m_hub(hub),
+          m_describe(std::move(describe)) {}
+    void describe(StreamingServiceProfile& profile) override {
+        if (m_describe) m_describe(profile);
+    }
     QString packageName() const override { return m_package; }
     QString sourceKind() const override { return m_kind; }
     StreamingFavorites* favorites() override { return m_favorites; }
@@ -60,12 +69,13 @@ private:
     QString m_package;
     StreamingFavorites* m_favorites;
     StreamingHub* m_hub;
+    Describe m_describe;
 };
 
 // The tab the app's service of `sourceKind` describes; empty when it has none.
 inline StreamingFavoriteTab appTab(const QString& sourceKind) {
     AppStreamingServicesWithKugouEntry<KugouMusicEntry> app;
-    return app.registry.favorites(sourceKind).favoriteTab().value_or(StreamingFavoriteTab{});
+    return app.registry.favoriteTab(sourceKind).value_or(StreamingFavoriteTab{});
 }
 
 // A section of the tab of the app's service of `sourceKind`.
@@ -85,10 +95,11 @@ struct Stage {
         availability = std::make_unique<DeviceFavoriteAvailabilityService>(link, clock);
     }
     // `favorites` answers for `source` from now on, in the place of the app's
-    // service of that kind (whose tab stays with a set built before).
-    void registerFavorites(const FavoriteSource& source, StreamingFavorites& favorites) {
+    // service of that kind (whose tab stays with a set built before), described by `describe`.
+    void registerFavorites(const FavoriteSource& source, StreamingFavorites& favorites, Describe describe = {}) {
         const StreamingService* own = services.bySourceKind(source.name());
-        auto fake = std::make_unique<FavoritesService>(source.name(), &favorites, nullptr, own ? own->packageName() : QString());
+        auto fake = std::make_unique<FavoritesService>(source.name(), &favorites, nullptr,
+                                                       own ? own->packageName() : QString(), std::move(describe));
         if (own) replaced.push_back(services.replace(std::move(fake)));
         else services.add(std::move(fake));
     }

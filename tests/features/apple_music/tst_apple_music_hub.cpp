@@ -1,3 +1,4 @@
+#include "data/services/streaming/streaming_service_profile.h"
 #include "apple_music_stage.h"
 #include "fake_player_apple_music.h"
 #include "features/apple_music/apple_music_service.h"
@@ -34,7 +35,7 @@ struct HubStage : AppleMusicStage {
         return true;
     }
     FavoriteSectionDefinition songsSection() {
-        const std::optional<StreamingFavoriteTab> tab = service.favorites()->favoriteTab();
+        const std::optional<StreamingFavoriteTab> tab = StreamingFavoriteTab::of(service.profile());
         for (const auto& d : tab->sections)
             if (d.id == u"apple_songs") return d;
         return {};

@@ -13,12 +13,9 @@ const FavoriteSource kApple(u"appleMusic"_qs);
 const FavoriteSource kKugou(u"kugou"_qs);
 const FavoriteSource kQq(u"qqMusic"_qs);
 
-// A service whose user is signed in, counting the checks that reached it; it
-// has a tab only when given one.
+// A service whose user is signed in, counting the checks that reached it.
 struct SignedInFavorites final : StreamingFavorites {
     int checks = 0;
-    std::optional<StreamingFavoriteTab> tab;
-    std::optional<StreamingFavoriteTab> favoriteTab() const override { return tab; }
     QCoro::Task<Outcome<FavoriteAvailability>> checkSignIn() override {
         ++checks;
         co_return FavoriteAvailability::available();
@@ -106,17 +103,16 @@ private slots:
         QFETCH(QStringList, elsewhere);
         FavoriteStreamingStage::Stage s;
         SignedInFavorites fake;
-        if (described) {
-            StreamingFavoriteTab tab;
-            tab.name = u"试听"_qs;
-            tab.needsApp = false;
-            tab.greaterChinaOnly = chinaOnly;
-            tab.greaterChinaOrder = order;
-            tab.sections = {{u"fake_songs"_qs, u"歌曲"_qs, FavoriteSource(u"fake"_qs), FavoriteResourceType::song,
-                             FavoriteMembershipRole::saved}};
-            fake.tab = tab;
-        }
-        s.registerFavorites(FavoriteSource(u"fake"_qs), fake);
+        FavoriteStreamingStage::Describe describe;
+        if (described)
+            describe = [&](StreamingServiceProfile& profile) {
+                profile.displayName = u"试听"_qs;
+                profile.favorites.needsApp = false;
+                profile.favorites.greaterChinaOnly = chinaOnly;
+                profile.favorites.greaterChinaOrder = order;
+                profile.favorites.sections = {{u"fake_songs"_qs, u"歌曲"_qs, FavoriteResourceType::song, FavoriteMembershipRole::saved}};
+            };
+        s.registerFavorites(FavoriteSource(u"fake"_qs), fake, describe);
         for (const bool region : {true, false}) {
             FavoriteSourceSet set(s.link, s.services, s.clock, region);
             QStringList names;
@@ -163,8 +159,7 @@ private slots:
         FavoriteStreamingStage::Stage s;
         s.link.gate = AsyncLatch::create();
         SignedInFavorites netease;
-        netease.tab = FavoriteStreamingStage::appTab(kNetease.name());
-        s.registerFavorites(kNetease, netease);
+        s.registerFavorites(kNetease, netease, NeteaseMusicService::describeIdentity);
         auto set = std::make_unique<FavoriteSourceSet>(s.link, s.services, s.clock, true);
         std::vector<QCoro::Task<FavoriteAvailability>> checks;
         for (FavoriteSourceGateway* g : set->gateways())

@@ -6,7 +6,8 @@
 #include "data/services/streaming/streaming_page_road.h"
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
-#include "features/apple_music/data/apple_music_favorite_tab.h"
+#include "data/services/streaming/streaming_service_profile.h"
+#include "features/apple_music/apple_music_service.h"
 #include "connected_shell_stage.h"
 #include "fake_cover_reply.h"
 #include "fake_favorites_routes.h"
@@ -36,7 +37,7 @@ namespace unified_favorites_test {
 // region's one streaming tab, whose description it keeps: signed out until
 // its sign-in runs, a list of
 // collections and one of songs, and a log of what the hub asked of it.
-class LoggingStreamingService final : public StreamingService, AppleMusicFavoriteTab, StreamingHub, StreamingEntry {
+class LoggingStreamingService final : public StreamingService, StreamingFavorites, StreamingHub, StreamingEntry {
 public:
     bool signedIn = false;
     int signIns = 0;
@@ -53,6 +54,7 @@ public:
 
     QString packageName() const override { return u"com.vessany.vsnapplemusic"_qs; }
     QString sourceKind() const override { return u"appleMusic"_qs; }
+    void describe(StreamingServiceProfile& profile) override { AppleMusicService::describeIdentity(profile); }
     StreamingFavorites* favorites() override { return this; }
     StreamingHub* hub() override { return this; }
     StreamingEntry* entry() override { return this; }

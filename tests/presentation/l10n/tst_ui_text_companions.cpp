@@ -16,7 +16,7 @@ const char* const kNone = "<none>";
 // The tab of the app's service of `kind`, as its folder describes it.
 StreamingFavoriteTab appTab(const QString& kind) {
     AppStreamingServicesWithKugouEntry<KugouMusicEntry> app;
-    return app.registry.favorites(kind).favoriteTab().value_or(StreamingFavoriteTab{});
+    return app.registry.favoriteTab(kind).value_or(StreamingFavoriteTab{});
 }
 
 // The catalogue key the app's services give a section; empty for the library's and unknown ids.

@@ -84,4 +84,27 @@ StreamingHub* AppleMusicService::hub() { return m_connected ? &m_connected->hub 
 
 StreamingQueuePlayer* AppleMusicService::queuePlayer() { return m_connected ? &m_connected->queuePlayer : nullptr; }
 
-void AppleMusicService::describe(StreamingServiceProfile& profile) { profile.settingsKeys = AppleMusicSettings::keys(); }
+void AppleMusicService::describeIdentity(StreamingServiceProfile& profile) {
+    using T = FavoriteResourceType;
+    using R = FavoriteMembershipRole;
+    // "Apple Music Classical" is another app.
+    profile.displayName = u"Apple Music"_qs;
+    profile.accent = u"#FB213E"_qs;
+    profile.logo = u"assets/images/third_party/app_icon_applemusic.svg"_qs;
+    StreamingServiceProfile::FavoritesTab& tab = profile.favorites;
+    tab.searchRoute = u"AppleMusicSearchPage"_qs;
+    tab.greaterChinaOrder = 3;
+    tab.appNamesContaining = {u"applemusic"_qs};
+    tab.appNames = {u"apple music"_qs};
+    tab.sections = {
+        {u"apple_playlists"_qs, u"播放列表"_qs, T::playlist, R::saved, u"unifiedFavoritesSectionApplePlaylists"_qs},
+        {u"apple_songs"_qs, u"歌曲"_qs, T::song, R::saved, u"unifiedFavoritesSectionAppleSongs"_qs},
+        {u"apple_recently_added"_qs, u"最近添加"_qs, T::album, R::recentlyAdded, u"unifiedFavoritesSectionAppleRecentlyAdded"_qs},
+        {u"apple_albums"_qs, u"专辑"_qs, T::album, R::saved, u"albumsTab"_qs},
+        {u"apple_artists"_qs, u"艺人"_qs, T::artist, R::saved, u"artistsTab"_qs}};
+}
+
+void AppleMusicService::describe(StreamingServiceProfile& profile) {
+    describeIdentity(profile);
+    profile.settingsKeys = AppleMusicSettings::keys();
+}

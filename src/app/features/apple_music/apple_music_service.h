@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
-#include "features/apple_music/data/apple_music_favorite_tab.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "features/apple_music/application/apple_music_recent_song_actions.h"
 #include "features/apple_music/data/apple_music_song_actions.h"
 #include "features/apple_music/application/apple_music_search.h"
@@ -54,6 +54,9 @@ public:
     // The one pending play of its list pages, on the platform's clock; null until usePlatform().
     StreamingPlayFeedback* playFeedback() const { return m_pendingPlay.get(); }
 
+    // Who the service is to the user and its favourites tab: what a stand-in for it describes too.
+    static void describeIdentity(StreamingServiceProfile& profile);
+
 protected:
     void describe(StreamingServiceProfile& profile) override;
 
@@ -71,7 +74,7 @@ private:
     std::unique_ptr<AppleMusicConnected> m_connected;
     std::unique_ptr<StreamingPlayFeedback> m_pendingPlay;
     std::unique_ptr<AppleMusicSearch> m_search = std::make_unique<AppleMusicSearch>();
-    AppleMusicFavoriteTab m_favorites;  // the hub's tab without the platform
+    StreamingFavorites m_favorites;  // the hub's tab says "not available" while its lists are not built
     AppleMusicPlaybackHooks m_playbackHooks;
     AppleMusicEntry m_entry;
     AppleMusicSongActions m_songActionService;  // not available until the service's client lands

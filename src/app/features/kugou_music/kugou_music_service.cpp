@@ -181,7 +181,29 @@ void KugouMusicService::useLoopbackTlsConfiguration(const QSslConfiguration& con
     if (m_client) m_client->platform.useLoopbackTlsConfiguration(configuration);
 }
 
+void KugouMusicService::describeIdentity(StreamingServiceProfile& profile) {
+    using T = FavoriteResourceType;
+    using R = FavoriteMembershipRole;
+    // The Rodaz OvAv app on the player.
+    profile.displayName = u"RODAZ OvAv"_qs;
+    profile.titleKey = u"kugouServiceName"_qs;
+    profile.accent = u"#FFD2A6"_qs;
+    profile.logo = u"assets/images/svg/icon_player_source_kugou_hifi.svg"_qs;
+    StreamingServiceProfile::FavoritesTab& tab = profile.favorites;
+    tab.searchRoute = u"KugouSearchPage"_qs;
+    tab.greaterChinaOnly = true;
+    tab.greaterChinaOrder = 4;
+    tab.appNamesContaining = {u"kugou"_qs, u"酷狗"_qs};
+    tab.sections = {
+        {u"kugou_self_playlists"_qs, u"自建歌单"_qs, T::playlist, R::owned, u"unifiedFavoritesSectionKugouCreatedPlaylists"_qs},
+        {u"kugou_songs"_qs, u"收藏单曲"_qs, T::song, R::saved, u"kugouFavoriteSongsLabel"_qs},
+        {u"kugou_playlists"_qs, u"收藏歌单"_qs, T::playlist, R::saved, u"unifiedFavoritesSectionKugouSavedPlaylists"_qs},
+        {u"kugou_albums"_qs, u"收藏专辑"_qs, T::album, R::saved, u"homeSectionAlbums"_qs},
+        {u"kugou_artists"_qs, u"收藏艺人"_qs, T::artist, R::saved, u"homeSectionArtists"_qs}};
+}
+
 void KugouMusicService::describe(StreamingServiceProfile& profile) {
+    describeIdentity(profile);
     profile.settingsKeys = KugouMusicSettings::keys();
     profile.resumesOwnSession = true;
     // A Kugou track the player found no lyrics for is asked once more by its external path.

@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
-#include "features/kugou_music/data/kugou_favorite_tab.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/data/kugou_song_actions.h"
 #include "features/kugou_music/application/kugou_music_search.h"
@@ -98,6 +98,9 @@ public:
     // Test hook: the trust a loopback platform host is reached with.
     void useLoopbackTlsConfiguration(const QSslConfiguration& configuration);
 
+    // Who the service is to the user and its favourites tab: what a stand-in for it describes too.
+    static void describeIdentity(StreamingServiceProfile& profile);
+
 protected:
     void describe(StreamingServiceProfile& profile) override;
 
@@ -105,7 +108,7 @@ private:
     struct Client;
     std::unique_ptr<Client> m_client;
     std::unique_ptr<KugouMusicSearch> m_search;
-    KugouFavoriteTab m_favorites;  // the hub's tab while no client is built
+    StreamingFavorites m_favorites;  // the hub's tab says "not available" while its lists are not built
     KugouPlaybackHooks m_playbackHooks;
     KugouMusicEntry m_entry;
     KugouMusicQuality m_quality;

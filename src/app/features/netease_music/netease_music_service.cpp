@@ -121,7 +121,28 @@ void NeteaseMusicService::useNowPlaying(const MusicProvider& music) {
     m_screens->usePlayback(m_marks.get());
 }
 
+void NeteaseMusicService::describeIdentity(StreamingServiceProfile& profile) {
+    using T = FavoriteResourceType;
+    using R = FavoriteMembershipRole;
+    profile.displayName = u"网易云音乐"_qs;
+    profile.titleKey = u"unifiedFavoritesSourceNetEase"_qs;
+    profile.accent = u"#E5484D"_qs;
+    profile.logo = u"assets/images/third_party/app_icon_wangyicloud.svg"_qs;
+    StreamingServiceProfile::FavoritesTab& tab = profile.favorites;
+    tab.searchRoute = u"NetEaseSearchPage"_qs;
+    tab.greaterChinaOnly = true;
+    tab.greaterChinaOrder = 2;
+    tab.appNamesContaining = {u"网易云"_qs, u"netease"_qs};
+    tab.sections = {
+        {u"netease_created_playlists"_qs, u"我创建的歌单"_qs, T::playlist, R::owned, u"unifiedFavoritesSectionNetEaseCreatedPlaylists"_qs},
+        {u"netease_liked_songs"_qs, u"我喜欢的音乐"_qs, T::song, R::liked, u"unifiedFavoritesSectionNetEaseLikedSongs"_qs},
+        {u"netease_collected_playlists"_qs, u"我收藏的歌单"_qs, T::playlist, R::saved, u"unifiedFavoritesSectionNetEaseSavedPlaylists"_qs},
+        {u"netease_albums"_qs, u"我收藏的专辑"_qs, T::album, R::saved, u"unifiedFavoritesSectionLocalSavedAlbums"_qs},
+        {u"netease_artists"_qs, u"我收藏的歌手"_qs, T::artist, R::saved, u"unifiedFavoritesSectionNetEaseSavedArtists"_qs}};
+}
+
 void NeteaseMusicService::describe(StreamingServiceProfile& profile) {
+    describeIdentity(profile);
     profile.settingsKeys = NeteaseMusicSettings::keys();
     // The cover rules read the image CDN and web origin from the settings too.
     profile.readSettings = [this](const StreamingServiceSettings& settings) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
-#include "features/netease_music/data/netease_favorite_tab.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "features/netease_music/application/netease_recent_song_actions.h"
 #include "features/netease_music/application/netease_song_sheet_actions.h"
 #include "features/netease_music/application/netease_music_search.h"
@@ -104,6 +104,9 @@ public:
     // The image CDN and web origin the artwork rules read (the service's settings).
     void useArtworkSettings(const NeteaseArtworkRules::Settings& settings);
 
+    // Who the service is to the user and its favourites tab: what a stand-in for it describes too.
+    static void describeIdentity(StreamingServiceProfile& profile);
+
 protected:
     void describe(StreamingServiceProfile& profile) override;
 
@@ -132,7 +135,7 @@ private:
     // The default search's flows reach the service's own device control and song sheet.
     void wireSearch() { m_search->useResultsControls(m_queueHandOver, m_songActionService); }
     std::unique_ptr<NeteaseMusicSearch> m_search = std::make_unique<NeteaseMusicSearch>();
-    NetEaseFavoriteTab m_favorites;  // the hub's tab; its lists are not built yet
+    StreamingFavorites m_favorites;  // the hub's tab says "not available" while its lists are not built
     NeteasePlaybackHooks m_playbackHooks;
     NeteaseMusicEntry m_entry;
     NeteaseMusicQuality m_quality;

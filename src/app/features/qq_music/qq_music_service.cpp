@@ -118,7 +118,30 @@ void QqMusicService::useNowPlaying(const MusicProvider& music) {
     m_parts->handOver.useNowPlaying(m_parts->nowPlaying.get());
 }
 
+void QqMusicService::describeIdentity(StreamingServiceProfile& profile) {
+    using T = FavoriteResourceType;
+    using R = FavoriteMembershipRole;
+    profile.displayName = u"QQ音乐"_qs;
+    profile.otherName = u"QQ Music"_qs;
+    profile.accent = u"#00F285"_qs;
+    profile.logo = u"assets/images/apps/app_icon_qq_music.svg"_qs;
+    StreamingServiceProfile::FavoritesTab& tab = profile.favorites;
+    tab.searchRoute = u"QqMusicSearchPage"_qs;
+    tab.greaterChinaOnly = true;
+    tab.greaterChinaOrder = 1;
+    // Its lists are read through the player without the app.
+    tab.needsApp = false;
+    tab.appNamesContaining = {u"qq音乐"_qs, u"qq music"_qs, u"qqmusic"_qs};
+    tab.sections = {
+        {u"qq_created_playlists"_qs, u"自建歌单"_qs, T::playlist, R::owned, u"unifiedFavoritesSectionKugouCreatedPlaylists"_qs},
+        {u"qq_liked_songs"_qs, u"我喜欢的音乐"_qs, T::song, R::liked, u"unifiedFavoritesSectionNetEaseLikedSongs"_qs},
+        {u"qq_collected_playlists"_qs, u"收藏歌单"_qs, T::playlist, R::saved, u"unifiedFavoritesSectionKugouSavedPlaylists"_qs},
+        {u"qq_albums"_qs, u"收藏专辑"_qs, T::album, R::saved, u"homeSectionAlbums"_qs},
+        {u"qq_artists"_qs, u"关注歌手"_qs, T::artist, R::saved, u"favoriteSectionFollowedArtists"_qs}};
+}
+
 void QqMusicService::describe(StreamingServiceProfile& profile) {
+    describeIdentity(profile);
     // Its rows read the player's song from the music state; its sheets toast in the window.
     profile.nowPlaying = [this](const MusicProvider& music) { useNowPlaying(music); };
     profile.toasts = [this](ToastUtils& toasts) { useToasts(toasts); };

@@ -3,7 +3,7 @@
 #include "data/services/streaming/streaming_service.h"
 #include "features/qq_music/application/qq_music_entry.h"
 #include "features/qq_music/application/qq_music_search.h"
-#include "features/qq_music/data/qq_music_favorite_tab.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "features/qq_music/data/qq_music_quality.h"
 #include "features/qq_music/data/qq_music_queue_hand_over.h"
 #include "features/qq_music/domain/qq_music_playback_hooks.h"
@@ -69,6 +69,9 @@ public:
     // becomes current; null over the transport alone.
     std::unique_ptr<QqMusicHomeProvider> createHomeProvider(QObject* parent = nullptr);
 
+    // Who the service is to the user and its favourites tab: what a stand-in for it describes too.
+    static void describeIdentity(StreamingServiceProfile& profile);
+
 protected:
     void describe(StreamingServiceProfile& profile) override;
 
@@ -77,7 +80,7 @@ private:
     std::shared_ptr<Parts> m_parts;  // shared with a search check still running
     std::unique_ptr<QqMusicQuality> m_quality;
     std::unique_ptr<QqMusicSearch> m_search = std::make_unique<QqMusicSearch>();
-    QqMusicFavoriteTab m_favorites;  // the hub's tab without lists
+    StreamingFavorites m_favorites;  // the hub's tab says "not available" while its lists are not built
     QqMusicPlaybackHooks m_playbackHooks;
     QqMusicEntry m_entry;
     QqMusicQueueHandOver m_noHandOver;  // "not available"

@@ -1,6 +1,7 @@
 #include "app_streaming_services.h"
 #include "data/services/lyrics/lyric_service.h"
 #include "data/services/streaming/capabilities/streaming_artwork.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/streaming_service_profile.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/navigation/app_route_table.h"
@@ -22,6 +23,34 @@ private slots:
             QCOMPARE(profiles[i].packageName, services[i]->packageName());
             QCOMPARE(profiles[i].sourceKind, services[i]->sourceKind());
         }
+    }
+
+    // A service has a tab in the favourites hub by naming its sections: the tab lists them in
+    // that order, each read from the service's own source, found by package or source kind.
+    // A service that names none has no tab.
+    void aServiceHasAFavoritesTabByNamingItsSections() {
+        for (const StreamingServiceProfile& profile : m_app.registry.profiles()) {
+            QVERIFY2(!profile.favorites.sections.isEmpty(), qPrintable(profile.sourceKind));
+            for (const QString& key : {profile.sourceKind, profile.packageName}) {
+                const std::optional<StreamingFavoriteTab> tab = m_app.registry.favoriteTab(key);
+                QVERIFY2(tab, qPrintable(key));
+                QCOMPARE(tab->name, profile.displayName);
+                QCOMPARE(tab->sections.size(), profile.favorites.sections.size());
+                for (int i = 0; i < tab->sections.size(); ++i) {
+                    QCOMPARE(tab->sections[i].id, profile.favorites.sections[i].id);
+                    QCOMPARE(tab->sections[i].source, FavoriteSource(profile.sourceKind));
+                }
+            }
+        }
+        struct Plain final : StreamingService {
+            QString packageName() const override { return QStringLiteral("com.example.plain"); }
+            QString sourceKind() const override { return QStringLiteral("plain"); }
+        };
+        StreamingServiceRegistry bare;
+        bare.add(std::make_unique<Plain>());
+        QVERIFY(!bare.favoriteTab(QStringLiteral("plain")));
+        QVERIFY(!bare.favoriteTab(QStringLiteral("com.example.plain")));
+        QVERIFY(!m_app.registry.favoriteTab(QStringLiteral("unknown")));
     }
 
     // Each service's pages are its own; every one of them is a route of the app.

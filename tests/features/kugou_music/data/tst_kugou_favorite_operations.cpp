@@ -1,3 +1,4 @@
+#include "data/services/streaming/streaming_service_profile.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
@@ -111,13 +112,13 @@ private slots:
         QVERIFY(s.finish(ops(s).setSongFavorite(false, {}, "2"))->ok());
         QCOMPARE(s.platform.bodies("/favorite/oper/song").first().value("song_extra_id").toString(), QStringLiteral("x2"));
         const auto page = s.finish(s.service->favorites()->loadSection(
-            *s.service->favorites()->favoriteTab()->section("kugou_songs"), 20, std::nullopt));
+            *StreamingFavoriteTab::of(s.service->profile())->section("kugou_songs"), 20, std::nullopt));
         QVERIFY(page && page->page);
         QCOMPARE(page->page->items.size(), 2);  // the removed song is left out at once
         QVERIFY(s.finish(s.service->auth()->clearAuth()));
         QVERIFY(signIn(s));
         const auto again = s.finish(s.service->favorites()->loadSection(
-            *s.service->favorites()->favoriteTab()->section("kugou_songs"), 20, std::nullopt));
+            *StreamingFavoriteTab::of(s.service->profile())->section("kugou_songs"), 20, std::nullopt));
         QCOMPARE(again->page->items.size(), 3);
     }
 

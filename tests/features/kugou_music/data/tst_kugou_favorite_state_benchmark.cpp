@@ -1,3 +1,4 @@
+#include "data/services/streaming/streaming_service_profile.h"
 #include "bench_probes.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
@@ -58,7 +59,7 @@ private slots:
             perPage = measure(s, [&]() -> QCoro::Task<bool> {
                 for (int page = 1; page <= KugouFavoriteOperations::kSongPages; ++page)
                     if (!(co_await s.service->favorites()->loadSection(
-                              *s.service->favorites()->favoriteTab()->section("kugou_songs"), 50,
+                              *StreamingFavoriteTab::of(s.service->profile())->section("kugou_songs"), 50,
                               FavoritePageCursor::page(page))).page)
                         co_return false;
                 co_return true;

@@ -1,3 +1,4 @@
+#include "data/services/streaming/streaming_service_profile.h"
 #include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_mine_account_service.h"
@@ -170,9 +171,10 @@ private slots:
         s.platform.answer("/favorite/song", FakeReply::hang());
         const FakeReply cover = FakeKugouPlatform::success(QJsonObject{{"songs", QJsonArray{QJsonObject{{"album_img", "http://c/x.jpg"}}}}});
         auto out = std::make_shared<std::optional<FavoritePageResult>>();
-        Async::startDetached([](StreamingFavorites& favorites, auto slot) -> QCoro::Task<> {
-            *slot = co_await favorites.loadSection(*favorites.favoriteTab()->section("kugou_self_playlists"), 50, std::nullopt);
-        }(*s.service->favorites(), out), "own lists");
+        const FavoriteSectionDefinition own = *StreamingFavoriteTab::of(s.service->profile())->section("kugou_self_playlists");
+        Async::startDetached([](StreamingFavorites& favorites, FavoriteSectionDefinition section, auto slot) -> QCoro::Task<> {
+            *slot = co_await favorites.loadSection(section, 50, std::nullopt);
+        }(*s.service->favorites(), own, out), "own lists");
         for (const int sent : {4, 8, 10}) {
             QTRY_COMPARE(s.platform.tls.heldCount(), sent == 10 ? 2 : 4);
             QCOMPARE(s.platform.count("/favorite/song"), sent);

@@ -1,6 +1,7 @@
 #include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/capabilities/streaming_queue_player.h"
+#include "data/services/streaming/streaming_service_profile.h"
 #include "fake_song_actions.h"
 #include "features/kugou_music/application/kugou_favorite_hub.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
@@ -19,8 +20,8 @@ QJsonObject playlist(const QString& id, const QString& name, const QString& extr
     return {{"playlist_id", id}, {"name", name}, {"playlist_extra_id", extra}, {"song_count", count}};
 }
 
-FavoriteSectionDefinition section(const StreamingFavorites& favorites, const QString& id) {
-    return *favorites.favoriteTab()->section(id);
+FavoriteSectionDefinition section(KugouMusicService& service, const QString& id) {
+    return *StreamingFavoriteTab::of(service.profile())->section(id);
 }
 }  // namespace
 
@@ -67,7 +68,7 @@ private slots:
         QCOMPARE(s.finish(s.service->auth()->getStoredAuthState())->value_or(KugouAuthState{}).userId, QStringLiteral("u-100"));
         s.platform.answer(QStringLiteral("/favorite/other/list"),
                           FakeReply::json(R"({"error_code":300003,"status":0,"error_msg":""})"));
-        const auto page = s.finish(favorites.loadSection(section(favorites, "kugou_playlists"), 10, std::nullopt));
+        const auto page = s.finish(favorites.loadSection(section(*s.service, "kugou_playlists"), 10, std::nullopt));
         QVERIFY(page && !page->page);
         // The second request form is not tried: it would go out anonymously.
         QCOMPARE(s.platform.count(QStringLiteral("/favorite/other/list")), 1);
@@ -86,7 +87,7 @@ private slots:
         s.platform.answerData(QStringLiteral("/favorite/song"), QJsonObject{{"songs", QJsonArray{QJsonObject{{"album_img", "http://img/{size}/c.jpg"}}}}});
         QVERIFY(s.finish(s.service->favorites()->checkSignIn())->value().status == FavoriteAvailabilityStatus::available);
         StreamingFavorites& favorites = *s.service->favorites();
-        const auto page = s.finish(favorites.loadSection(section(favorites, "kugou_self_playlists"), 10, std::nullopt));
+        const auto page = s.finish(favorites.loadSection(section(*s.service, "kugou_self_playlists"), 10, std::nullopt));
         QVERIFY(page && page->page);
         QStringList titles;
         for (const FavoriteItem& item : page->page->items) titles << item.title;
@@ -106,7 +107,7 @@ private slots:
         s.platform.answerData(QStringLiteral("/favorite/song"), QJsonObject{{"songs", QJsonArray{song(11), song(12)}}});
         StreamingFavorites& favorites = *s.service->favorites();
         QVERIFY(s.finish(favorites.checkSignIn())->value().status == FavoriteAvailabilityStatus::available);
-        const auto page = s.finish(favorites.loadSection(section(favorites, "kugou_songs"), 20, std::nullopt));
+        const auto page = s.finish(favorites.loadSection(section(*s.service, "kugou_songs"), 20, std::nullopt));
         QVERIFY(page && page->page);
         QCOMPARE(page->page->items.size(), 2);
         QCOMPARE(page->page->total, std::optional<qint64>(9));  // no total: the container's count

@@ -2,8 +2,10 @@
 #include "data/services/lyrics/lyric_service.h"
 #include "data/services/preferences/streaming_service_settings.h"
 #include "data/services/streaming/streaming_service_routes.h"
+#include "features/unified_favorites/domain/favorite_section_definition.h"
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class MusicProvider;
@@ -20,6 +22,39 @@ struct StreamingServiceProfile {
     QString sourceKind;
     // Its pages, as its folder lists them (StreamingServiceRoutes).
     QList<StreamingRoute> routes;
+    // Who it is to the user: its name in Simplified Chinese (inside the hub's own messages,
+    // "<name>尚未安装"), its title's catalogue key (empty: `displayName` in Chinese, `otherName`
+    // in other languages; an empty `otherName` is `displayName`), the colour that marks its songs
+    // (a recent play's badge) and its logo (an asset path; the hub's card into its own pages).
+    QString displayName;
+    QString titleKey;
+    QString otherName;
+    QString accent;
+    QString logo;
+
+    // One section of its favourites tab; the kit gives it the service's source.
+    struct FavoriteSection {
+        QString id;
+        QString defaultTitle;  // Simplified Chinese
+        FavoriteResourceType resourceType = FavoriteResourceType::song;
+        FavoriteMembershipRole role = FavoriteMembershipRole::saved;
+        QString titleKey;
+    };
+    // Its tab of the favourites hub (StreamingFavoriteTab::of builds it): the sections in the order
+    // the hub shows them (none: no tab), its own search's route (empty: the Search tab), whether it
+    // is offered only in Greater China and its place there (lowest first), and whether its lists
+    // need its app on the player, found by the app's trimmed, lower-case name containing one of
+    // `appNamesContaining` or equal to one of `appNames`.
+    struct FavoritesTab {
+        QList<FavoriteSection> sections;
+        QString searchRoute;
+        bool greaterChinaOnly = false;
+        int greaterChinaOrder = 0;
+        bool needsApp = true;
+        QStringList appNamesContaining;
+        QStringList appNames;
+    } favorites;
+
     // Its built-in settings (hosts, app ids, keys); declared before any hook runs.
     QList<StreamingSettingKey> settingsKeys;
 

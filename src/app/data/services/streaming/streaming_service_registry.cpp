@@ -91,6 +91,11 @@ QList<StreamingServiceProfile> StreamingServiceRegistry::profiles() const {
     return all;
 }
 
+std::optional<StreamingFavoriteTab> StreamingServiceRegistry::favoriteTab(const QString& key) const {
+    if (StreamingService* s = find(key)) return StreamingFavoriteTab::of(s->profile());
+    return std::nullopt;
+}
+
 #define VSN_CAPABILITY(Type, name)                                   \
     Type& StreamingServiceRegistry::name(const QString& key) const { \
         if (StreamingService* s = find(key))                         \

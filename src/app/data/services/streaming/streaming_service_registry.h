@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class StreamingService;
@@ -19,6 +20,7 @@ class StreamingPlaybackHookSet;
 class StreamingPageRoad;
 class StreamingPlaybackMarks;
 struct StreamingServiceProfile;
+struct StreamingFavoriteTab;
 
 // The streaming services this build has, keyed by their package on the player
 // and by the source kind their records carry. Owned by the root; every place
@@ -61,6 +63,9 @@ public:
     StreamingEntry& entry(const QString& key) const;
     StreamingQuality& quality(const QString& key) const;
     StreamingArtwork& artwork(const QString& key) const;
+    // The favourites hub's tab of the service by package or source kind, from its profile;
+    // none when it is not registered or names no sections.
+    std::optional<StreamingFavoriteTab> favoriteTab(const QString& key) const;
     StreamingPlaybackHooks& playbackHooks(const QString& key) const;
     // Every registered service's playback hooks, for the rules that must find
     // which service a track belongs to; kept in step with add() and replace().

@@ -1,13 +1,13 @@
 #pragma once
 #include "app_export.h"
-#include "features/apple_music/data/apple_music_favorite_tab.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "features/apple_music/data/apple_music_favorite_library.h"
 
 class Clock;
 
 // The user's Apple Music library for the hub: the login the player's tokens
 // resolve, and offset pages of library entries.
-class APP_EXPORT AppleMusicFavoriteSource final : public AppleMusicFavoriteTab {
+class APP_EXPORT AppleMusicFavoriteSource final : public StreamingFavorites {
 public:
     static constexpr qint64 kLoginWaitMs = 10'000;
     AppleMusicFavoriteSource(AppleFavoriteLibrary& service, Clock& clock) : m_service(service), m_clock(clock) {}

@@ -1,11 +1,11 @@
 #pragma once
 #include "app_export.h"
-#include "features/kugou_music/data/kugou_favorite_tab.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "features/kugou_music/data/kugou_favorite_library.h"
 
 // The user's Kugou lists for the hub: numbered pages; an entry's record keeps
 // what the service needs to play or open it (ids, singer, quality, …) in its raw record.
-class APP_EXPORT KugouFavoriteSource final : public KugouFavoriteTab {
+class APP_EXPORT KugouFavoriteSource final : public StreamingFavorites {
 public:
     explicit KugouFavoriteSource(KugouFavoriteLibrary& service) : m_service(service) {}
 

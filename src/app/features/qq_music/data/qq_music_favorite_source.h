@@ -1,13 +1,13 @@
 #pragma once
 #include "app_export.h"
-#include "features/qq_music/data/qq_music_favorite_tab.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "features/qq_music/data/qq_music_favorite_library.h"
 
 class Clock;
 
 // The user's QQ Music lists for the hub: liked songs page by the service's
 // token, the other sections by number.
-class APP_EXPORT QqMusicFavoriteSource final : public QqMusicFavoriteTab {
+class APP_EXPORT QqMusicFavoriteSource final : public StreamingFavorites {
 public:
     static constexpr qint64 kLoginWaitMs = 10'000;
     QqMusicFavoriteSource(QqMusicFavoriteLibrary& service, Clock& clock) : m_service(service), m_clock(clock) {}

@@ -1,6 +1,7 @@
 #include "features/unified_favorites/application/favorite_source_set.h"
 #include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/streaming_service.h"
+#include "data/services/streaming/streaming_service_profile.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "features/unified_favorites/data/device_favorite_availability_service.h"
@@ -11,7 +12,7 @@
 #include <algorithm>
 
 namespace {
-// A registered service's tab, if its favourites describe one.
+// A registered service's tab, if its profile describes one.
 struct ServiceTab {
     StreamingService* service;
     StreamingFavoriteTab tab;
@@ -19,11 +20,9 @@ struct ServiceTab {
 
 QList<ServiceTab> serviceTabsOf(const StreamingServiceRegistry& services) {
     QList<ServiceTab> out;
-    for (StreamingService* service : services.services()) {
-        const StreamingFavorites* favorites = service->favorites();
-        if (std::optional<StreamingFavoriteTab> tab = favorites ? favorites->favoriteTab() : std::nullopt)
+    for (StreamingService* service : services.services())
+        if (std::optional<StreamingFavoriteTab> tab = StreamingFavoriteTab::of(service->profile()))
             out.append({service, std::move(*tab)});
-    }
     return out;
 }
 

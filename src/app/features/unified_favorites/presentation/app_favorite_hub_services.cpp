@@ -92,7 +92,7 @@ bool AppFavoriteHubServices::confirmsStreamingPlayback(const FavoriteItem& item)
 }
 
 QString AppFavoriteHubServices::streamingName(const FavoriteSource& source) const {
-    const std::optional<StreamingFavoriteTab> tab = m_s.streaming.favorites(source.name()).favoriteTab();
+    const std::optional<StreamingFavoriteTab> tab = m_s.streaming.favoriteTab(source.name());
     return tab ? tab->name : QString();
 }
 

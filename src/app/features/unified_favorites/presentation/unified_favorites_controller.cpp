@@ -282,7 +282,7 @@ QString favoriteArtworkAddress(const FavoriteItem& item, const StreamingServiceR
 
 QString UnifiedFavoritesController::accentOf(const FavoriteItem& item, const StreamingServiceRegistry* services) {
     if (!services || !item.playbackSource || !item.playbackSource->isStreaming()) return {};
-    const std::optional<StreamingFavoriteTab> tab = services->favorites(item.playbackSource->name()).favoriteTab();
+    const std::optional<StreamingFavoriteTab> tab = services->favoriteTab(item.playbackSource->name());
     return tab ? tab->accent : QString();
 }
 

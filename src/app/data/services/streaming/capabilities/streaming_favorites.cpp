@@ -1,4 +1,5 @@
 #include "data/services/streaming/capabilities/streaming_favorites.h"
+#include "data/services/streaming/streaming_service_profile.h"
 #include "data/services/streaming/streaming_unavailable.h"
 
 QCoro::Task<Outcome<FavoriteAvailability>> StreamingFavorites::checkSignIn() { co_return StreamingUnavailable::failure(); }
@@ -21,4 +22,25 @@ std::optional<FavoriteSectionDefinition> StreamingFavoriteTab::section(const QSt
     for (const FavoriteSectionDefinition& d : sections)
         if (d.id == id) return d;
     return std::nullopt;
+}
+
+std::optional<StreamingFavoriteTab> StreamingFavoriteTab::of(const StreamingServiceProfile& profile) {
+    const StreamingServiceProfile::FavoritesTab& described = profile.favorites;
+    if (described.sections.isEmpty()) return std::nullopt;
+    StreamingFavoriteTab tab;
+    tab.name = profile.displayName;
+    tab.titleKey = profile.titleKey;
+    tab.otherTitle = profile.otherName;
+    tab.accent = profile.accent;
+    tab.entryLogo = profile.logo;
+    tab.searchRoute = described.searchRoute;
+    tab.greaterChinaOnly = described.greaterChinaOnly;
+    tab.greaterChinaOrder = described.greaterChinaOrder;
+    tab.needsApp = described.needsApp;
+    tab.appNamesContaining = described.appNamesContaining;
+    tab.appNames = described.appNames;
+    const FavoriteSource source(profile.sourceKind);
+    for (const StreamingServiceProfile::FavoriteSection& s : described.sections)
+        tab.sections.append({s.id, s.defaultTitle, source, s.resourceType, s.role, s.titleKey});
+    return tab;
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+struct StreamingServiceProfile;
+
 // A service's tab of the favourites hub: how it is named and marked, its
 // sections, where it is offered, and how the player shows it has the app.
 struct APP_EXPORT StreamingFavoriteTab {
@@ -37,6 +39,9 @@ struct APP_EXPORT StreamingFavoriteTab {
     QStringList appNamesContaining;
     QStringList appNames;
 
+    // The tab a service's profile describes; none when it names no sections.
+    static std::optional<StreamingFavoriteTab> of(const StreamingServiceProfile& profile);
+
     bool listsApp(const QString& appName) const;
     std::optional<FavoriteSectionDefinition> section(const QString& id) const;
 };
@@ -49,8 +54,6 @@ struct APP_EXPORT StreamingFavoriteTab {
 class APP_EXPORT StreamingFavorites {
 public:
     virtual ~StreamingFavorites() = default;
-    // The service's tab; none: the hub shows no tab for it.
-    virtual std::optional<StreamingFavoriteTab> favoriteTab() const { return std::nullopt; }
     // The hub's availability of the service: available, or why not (signed out, time-out, …).
     virtual QCoro::Task<Outcome<FavoriteAvailability>> checkSignIn();
     // `limit` is a wish; a cursor of another kind than the section pages by reads the first page.
