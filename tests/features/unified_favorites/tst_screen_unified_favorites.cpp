@@ -1,4 +1,5 @@
 #include "generated/l10n/message_catalogue.h"
+#include "drawn_pixels.h"
 #include "grid_columns.h"
 #include "unified_favorites_stage.h"
 #include <QPointer>
@@ -137,6 +138,64 @@ private slots:
         QTRY_VERIFY(!s.item("favorites-panel-message")->property("text").toString().isEmpty());
         QTRY_COMPARE(s.hub()->property("panel").toMap().value("status").toInt(), int(FavoriteAvailabilityStatus::error));
         QVERIFY(!s.shot("favorites_apple_sign_in_unknown_" + suffix).isEmpty());
+    }
+
+    // Each recent play wears its source's badge in its cover's bottom-left corner, 1 point in:
+    // the library's and each service's own picture over the cover, read from the window's pixels.
+    void recentPlaysWearTheirSourcesBadge() {
+        Stage& s = *m_stage;
+        if (!s.screen.app().deviceSession().isCurrentDeviceHealthy()) QVERIFY(s.connectPlayer());
+        const auto kept = s.favorites.recent;
+        const QJsonArray keptApps = s.favorites.apps;
+        auto restore = qScopeGuard([&] {
+            s.favorites.recent = kept;
+            s.favorites.apps = keptApps;
+            QVERIFY(s.useZone("", "Europe/Berlin"));
+        });
+        // Kugou's records stay hidden here: its app is not signed in on the fake player.
+        const QStringList platforms{"", "netease", "apple_music"};
+        s.favorites.recent.clear();
+        for (int i = 0; i < platforms.size(); ++i)
+            s.favorites.recent.append({i + 1, QStringLiteral("Badged %1").arg(i), platforms.at(i), {}, {},
+                                       QStringLiteral("/music/recent/badged%1.jpg").arg(i)});
+        s.favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}},
+                                      QJsonObject{{"app_name", "网易云音乐"}, {"install", "true"}}};
+        QVERIFY(s.useZone("", "Asia/Shanghai"));
+        QVERIFY(s.home(QSize(1180, 820)));
+        QVERIFY(s.openHub());
+        QTRY_COMPARE(s.tabNames().size(), 6);
+        QVERIFY(s.waitAndPress("favorites-tab-recent"));
+        QVERIFY(s.waitFor("favorites-recent-row-" + QString::number(platforms.size() - 1)));
+        // The share of an area's pixels that stand off `ground`.
+        const auto offGround = [&](const QImage& shot, const QRectF& area, const QColor& ground) {
+            const qreal scale = shot.width() / qreal(s.window->width());
+            const QRect px = QRectF(area.topLeft() * scale, area.size() * scale).toAlignedRect();
+            int off = 0;
+            for (int y = px.top(); y <= px.bottom(); ++y)
+                for (int x = px.left(); x <= px.right(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                            + std::abs(c.blue() - ground.blue()) > 60)
+                        ++off;
+                }
+            return double(off) / std::max(1, px.width() * px.height());
+        };
+        for (int i = 0; i < platforms.size(); ++i) {
+            const QString row = "favorites-recent-row-" + QString::number(i);
+            QQuickItem* cover = findVisible(s.item(row), "shared-music-cover-image");
+            QVERIFY2(cover, qPrintable(row));
+            QTRY_COMPARE(cover->property("status").toInt(), 1 /* Image.Ready */);
+            const QRectF box = DrawnPixels::areaOf(s.window, cover);
+            const QRectF badge(box.left() + 1, box.bottom() - 17, 16, 16);
+            // Clear of the badge and the rounded corners: the bare cover.
+            const QRectF bare(box.right() - 22, box.top() + 6, 16, 16);
+            const auto badgeDrawn = [&] {
+                const QImage shot = s.window->grabWindow();
+                return offGround(shot, badge, DrawnPixels::read(shot, bare).ground) > 0.3;
+            };
+            QTRY_VERIFY2(badgeDrawn(), qPrintable(row + " (" + platforms.at(i) + ") draws no badge"));
+        }
+        QVERIFY(!s.shot("favorites_recent_badges_1180x820").isEmpty());
     }
 
     // A service registered with the registry fills its tab: its sign-in button runs the

@@ -7,6 +7,7 @@
 #include "presentation/navigation/root_popup_route_provider.h"
 #include "providers/music_provider.h"
 #include <QKeySequence>
+#include <memory>
 
 // The layout and keyboard checks over the popups the routes open: each one
 // opened on its route's page as a user opens it, by its presses.
@@ -23,7 +24,7 @@ inline QList<const PopupOpening*> popups(int slice, int slices) {
 
 // The programs the popups are dealt to: each runs well under a minute.
 inline constexpr int kPopupSlices = 6;
-inline constexpr int kKeySlices = 6;
+inline constexpr int kKeySlices = 12;
 
 struct PopupStage : Stage {
     OpenPage page;
@@ -191,14 +192,50 @@ struct KeyCase {
 inline constexpr KeyCase kKeys[] = {
     {"Tab", Qt::Key_Tab}, {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space}, {"Escape", Qt::Key_Escape}};
 
-// A row per popup of the slice and key: "playlist deletion, Enter".
+// The keyboard check's stages: English at the desktop size, and Arabic at the
+// narrow size, mirrored, where the focus order and Tab could go wrong.
+struct KeyStageCase {
+    const char* language;
+    QSize size;
+};
+inline const KeyStageCase kKeyStages[] = {{"en", QSize(1440, 900)}, {"ar", QSize(720, 900)}};
+
+// A row per stage, popup of the slice and key: "ar 720x900, playlist deletion, Enter".
 inline void addKeyRows(int slice, int slices) {
     QTest::addColumn<int>("popup");
     QTest::addColumn<int>("key");
-    for (const PopupOpening* row : popups(slice, slices))
-        for (int k = 0; k < int(std::size(kKeys)); ++k)
-            QTest::addRow("%s, %s", row->name, kKeys[k].name) << int(row - kPopupOpenings) << k;
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    for (const KeyStageCase& stage : kKeyStages)
+        for (const PopupOpening* row : popups(slice, slices))
+            for (int k = 0; k < int(std::size(kKeys)); ++k)
+                QTest::addRow("%s %s, %s, %s", stage.language, qPrintable(sizeName(stage.size)), row->name, kKeys[k].name)
+                    << int(row - kPopupOpenings) << k << QString::fromLatin1(stage.language) << stage.size;
 }
+
+// The stage of the current key row: one per language and size, kept for
+// the rows that follow in it (they come grouped by stage).
+class KeyStages {
+public:
+    PopupStage* forRow() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        if (m_stage && m_language == language && m_size == size) return m_stage.get();
+        m_stage.reset();
+        auto stage = std::make_unique<PopupStage>();
+        if (!stage->start(language, size)) return nullptr;
+        m_stage = std::move(stage);
+        m_language = language;
+        m_size = size;
+        return m_stage.get();
+    }
+    void reset() { m_stage.reset(); }
+
+private:
+    std::unique_ptr<PopupStage> m_stage;
+    QString m_language;
+    QSize m_size;
+};
 
 // What goes wrong when the key of the current data row is pressed in its
 // popup: the focus is not inside it when it opens (a dialog's on a button or

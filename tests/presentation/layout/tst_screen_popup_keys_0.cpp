@@ -1,20 +1,17 @@
 #include "layout_popup_sweep.h"
-#include <memory>
 
 // Slice 0 of the keyboard check over the sheets and dialogs the routes open:
-// one stage for all its rows, in English at the desktop size.
+// one stage per language and size for all its rows.
 class TestScreenPopupKeys0 : public QObject {
     Q_OBJECT
-    std::unique_ptr<LayoutRouteSweep::PopupStage> m_stage;
+    LayoutRouteSweep::KeyStages m_stages;
 private slots:
-    void initTestCase() {
-        m_stage = std::make_unique<LayoutRouteSweep::PopupStage>();
-        QVERIFY(m_stage->start(QStringLiteral("en"), QSize(1440, 900)));
-    }
-    void cleanupTestCase() { m_stage.reset(); }
+    void cleanupTestCase() { m_stages.reset(); }
     void theKeysStayInThePopup_data() { LayoutRouteSweep::addKeyRows(0, LayoutRouteSweep::kKeySlices); }
     void theKeysStayInThePopup() {
-        const QStringList faults = LayoutRouteSweep::keyFaults(*m_stage);
+        LayoutRouteSweep::PopupStage* stage = m_stages.forRow();
+        QVERIFY(stage);
+        const QStringList faults = LayoutRouteSweep::keyFaults(*stage);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };

@@ -1,5 +1,4 @@
 #include "connected_shell_stage.h"
-#include "domain/search/search_music_source.h"
 #include "data/services/streaming/capabilities/streaming_search.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_cover_reply.h"
@@ -132,10 +131,8 @@ private slots:
         QVERIFY(s.resizeTo(size));
         QVERIFY(s.openList());
         QTRY_COMPARE(s.rows(), 3);
-        const QString library = SearchMusicSourceRules::iconName(SearchMusicSource::Local);
-        const QString apple = s.screen.app().streamingServices().search("appleMusic").sourceIcon();
-        QVERIFY(!apple.isEmpty() && apple != library);
-        const QStringList badges{library, apple, library};
+        // The badge of each origin, the picture the favourites hub shows too.
+        const QStringList badges{"recent_badge_local.png", "recent_badge_apple_music.png", "recent_badge_local.png"};
         const QList<int> records{0, 1, 3};
         for (int i = 0; i < 3; ++i) {
             QQuickItem* row = s.item("recent-row-" + QString::number(i));
@@ -146,8 +143,11 @@ private slots:
             QVERIFY(cover);
             QTRY_COMPARE(cover->property("status").toInt(), 1 /* Image.Ready */);
             QVERIFY(row->property("coverUrl").toString().contains("music%2Fcover"));
-            QQuickItem* badge = findVisible(row, "song-row-source-badge");
-            QCOMPARE(badge ? badge->property("icon").toString() : QString(), badges.at(i));
+            QQuickItem* badge = findVisible(row, "song-row-badge-picture");
+            QVERIFY2(badge, qPrintable(badges.at(i)));
+            QVERIFY(badge->property("source").toString().endsWith("/assets/images/" + badges.at(i)));
+            QTRY_COMPARE(badge->property("status").toInt(), 1 /* Image.Ready */);
+            QCOMPARE(badge->property("paintedWidth").toReal(), 16.0);
         }
         QTRY_VERIFY_WITH_TIMEOUT(s.item("recent-row-2")->property("accented").toBool(), 10'000);
         QVERIFY(!s.item("recent-row-0")->property("accented").toBool());

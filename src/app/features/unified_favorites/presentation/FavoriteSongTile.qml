@@ -65,8 +65,9 @@ ItemDelegate {
             // The service a recent play came from.
             anchors { left: cover.left; bottom: cover.bottom; leftMargin: 1; bottomMargin: 1 }
             width: 16; height: 16
-            visible: !!tile.item.badge && tile.item.badge !== "local" && status === Image.Ready
-            source: tile.item.badge ? "qrc:/Vessany/assets/images/recent_badge_" + tile.item.badge + ".png" : ""
+            objectName: "favorites-song-badge"
+            visible: status === Image.Ready
+            source: tile.item.badge ? "qrc:/Vessany/" + tile.item.badge : ""
             fillMode: Image.PreserveAspectFit
         }
         Column {

@@ -90,7 +90,7 @@ Item {
             isFavorite: row.isFavorite
             // Shown as written in every language: the player could not tell where it came from.
             badgeText: row.origin === "unsupported" ? "未知来源" : ""
-            badgeIcon: row.badge || ""
+            badgeAsset: row.badge || ""
             hasMoreAction: true
             isPreparing: controller.preparingKey !== "" && controller.preparingKey === row.playKey
             isPlaying: controller.playbackRevision >= 0 && controller.isPlaying(index)

@@ -1,11 +1,11 @@
 #include "presentation/screens/recent/recent_played_list_controller.h"
-#include "data/services/streaming/capabilities/streaming_search.h"
+#include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
-#include "domain/search/search_music_source.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/recent/recent_music_source_resolver.h"
+#include "domain/recent/recent_source_badge.h"
 #include "features/unified_favorites/application/favorite_playback_coordinator.h"
 #include "features/unified_favorites/application/favorite_playback_device.h"
 #include "features/unified_favorites/application/favorite_source_set.h"
@@ -202,10 +202,12 @@ QVariantMap RecentPlayedListController::rowOf(const FavoriteItem& item, int inde
     const RecentMusicSourceIdentity identity =
         RecentMusicSourceResolver::resolve(music, registry ? registry->playbackHookSet() : noServices);
     const RecentMusicOrigin origin = identity.origin;
-    // Where the record came from, on its cover: the library's badge, or its service's; none when unknown.
-    const QString badge = origin == RecentMusicOrigin::local ? SearchMusicSourceRules::iconName(SearchMusicSource::Local)
-                          : origin == RecentMusicOrigin::streaming && registry ? registry->search(identity.service).sourceIcon()
-                                                                               : QString();
+    // Where the record came from, on its cover, the same badge the favourites hub shows; none when unknown.
+    const StreamingService* service =
+        origin == RecentMusicOrigin::streaming && registry ? registry->byPackage(identity.service) : nullptr;
+    const QString badge = RecentSourceBadge::assetFor(origin == RecentMusicOrigin::local ? u"local"_qs
+                                                      : service                          ? service->sourceKind()
+                                                                                         : QString());
     // A record without its own id may repeat: its index keeps the row's key unique.
     const QString key = item.resourceRef.isRemovable ? item.stableKey() : item.stableKey() + u':' + QString::number(index);
     // The coordinator knows a record by its stable key alone: the preparing mark compares with that.

@@ -112,8 +112,10 @@ SongRowItem {
             width: 16; height: 16
             active: row.badgeAsset.trim() !== ""
             sourceComponent: Image {
+                objectName: "song-row-badge-picture"
                 fillMode: Image.PreserveAspectFit
-                source: row.badgeAsset
+                // A bundled asset path ("assets/images/…"), as the lists hand it out.
+                source: row.badgeAsset.startsWith("assets/") ? "qrc:/Vessany/" + row.badgeAsset : row.badgeAsset
                 visible: status === Image.Ready
             }
         }
