@@ -5,18 +5,23 @@
 #include <malloc.h>
 #endif
 
+namespace {
+QTimer* releaseTimer = nullptr;
+}  // namespace
+
 void releaseFreedMemorySoon() {
 #if defined(__GLIBC__)
     auto* app = QCoreApplication::instance();
     if (!app) return;
-    static QTimer* timer = nullptr;
-    if (!timer) {
-        timer = new QTimer(app);
-        timer->setSingleShot(true);
-        timer->setInterval(2000);
-        QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
-        QObject::connect(app, &QObject::destroyed, [] { timer = nullptr; });
+    if (!releaseTimer) {
+        releaseTimer = new QTimer(app);
+        releaseTimer->setSingleShot(true);
+        releaseTimer->setInterval(2000);
+        QObject::connect(releaseTimer, &QTimer::timeout, [] { malloc_trim(0); });
+        QObject::connect(app, &QObject::destroyed, [] { releaseTimer = nullptr; });
     }
-    timer->start();
+    releaseTimer->start();
 #endif
 }
+
+bool freedMemoryReleasePending() { return releaseTimer && releaseTimer->isActive(); }

@@ -1,6 +1,7 @@
 // Opt-in benchmark (VSN_BENCH=1): the music library page in the real QML over
 // a loopback player, a large library against a small one in the same run.
 // Prints figures only; skipped in the ordinary suite, so no timing is asserted.
+#include "platform/memory_release.h"
 #include "bench_probes.h"
 #include "connected_shell_stage.h"
 #include "fake_album_library.h"
@@ -168,7 +169,7 @@ class TestScreenLibraryBenchmark : public QObject {
                 if (QQmlEngine* engine = qmlEngine(window->contentItem()->childItems().value(0))) engine->collectGarbage();
                 QCoreApplication::processEvents();
             }
-            QTest::qWait(5000);
+            QTest::qWaitFor([] { return !freedMemoryReleasePending(); }, 10'000);
             return residentKib();
         }
         // Home, the songs tab scrolled `pages` pages down, back to Home: resident memory at the end of
