@@ -449,6 +449,10 @@ private slots:
         // The app's own table holds this service already: the fake takes its place.
         const std::unique_ptr<StreamingService> replaced = stage.app().streamingServices().replace(std::move(owned));
         QVERIFY(replaced);
+        // The local play refreshes the queue: row 4 is pressed once the re-read rows are shown again.
+        QTRY_VERIFY_WITH_TIMEOUT(!o.controller->loading()
+                                     && findVisible(findVisible(content, "play-queue-row-4"), "play-queue-row-text"),
+                                 10'000);
         player.fake.clearLog();
         click(o.window, findVisible(findVisible(content, "play-queue-row-4"), "play-queue-row-text"));
         QTRY_COMPARE_WITH_TIMEOUT(service->log, QStringList{"play applemusic:song:4711 @4"}, 5000);
