@@ -1,20 +1,15 @@
-#include "kugou_list_kinds_stage.h"
+#include "kugou_list_page_driver.h"
 
-using namespace kugou_list_kinds_screen;
-
-// The account's liked songs over the kit's list page, in English and Arabic at
-// both desktop sizes: its loads, its plays, its marks and the sign-in check.
-class TestScreenKugouKugouListKinds : public QObject {
+// The account's liked songs on the shared list-page road, in English and Arabic at both desktop sizes.
+class TestScreenKugouAccountListPages : public QObject {
     Q_OBJECT
 private slots:
-    void accountListRoads_data() { addListPageRows("liked songs"); }
+    void accountListRoads_data() { StreamingListPageContract::addRows({"liked songs"}); }
     void accountListRoads() {
-        QFETCH(QString, kind);
-        QFETCH(QSize, size);
-        QFETCH(QString, locale);
-        KugouListKinds::roads(kugouListKind(kind), size, locale);
+        kugou_list_page_contract::KugouListPageDriver driver;
+        StreamingListPageContract::runRow(driver);
     }
 };
 
-QTEST_MAIN(TestScreenKugouKugouListKinds)
+QTEST_MAIN(TestScreenKugouAccountListPages)
 #include "tst_screen_kugou_account_list_pages.moc"

@@ -1,20 +1,15 @@
-#include "kugou_list_kinds_stage.h"
+#include "kugou_list_page_driver.h"
 
-using namespace kugou_list_kinds_screen;
-
-// The account's favourite albums over the kit's list page, in English and
-// Arabic at both desktop sizes.
-class TestScreenKugouKugouListKindsAlbums : public QObject {
+// The account's favourite albums on the shared list-page road, in English and Arabic at both desktop sizes.
+class TestScreenKugouAccountListPagesAlbums : public QObject {
     Q_OBJECT
 private slots:
-    void accountListRoads_data() { addListPageRows("favourite albums"); }
+    void accountListRoads_data() { StreamingListPageContract::addRows({"favourite albums"}); }
     void accountListRoads() {
-        QFETCH(QString, kind);
-        QFETCH(QSize, size);
-        QFETCH(QString, locale);
-        KugouListKinds::roads(kugouListKind(kind), size, locale);
+        kugou_list_page_contract::KugouListPageDriver driver;
+        StreamingListPageContract::runRow(driver);
     }
 };
 
-QTEST_MAIN(TestScreenKugouKugouListKindsAlbums)
+QTEST_MAIN(TestScreenKugouAccountListPagesAlbums)
 #include "tst_screen_kugou_account_list_pages_albums.moc"

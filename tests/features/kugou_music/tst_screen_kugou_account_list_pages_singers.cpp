@@ -1,20 +1,15 @@
-#include "kugou_list_kinds_stage.h"
+#include "kugou_list_page_driver.h"
 
-using namespace kugou_list_kinds_screen;
-
-// The account's followed singers over the kit's list page, in English and
-// Arabic at both desktop sizes.
-class TestScreenKugouKugouListKindsSingers : public QObject {
+// The account's followed singers on the shared list-page road, in English and Arabic at both desktop sizes.
+class TestScreenKugouAccountListPagesSingers : public QObject {
     Q_OBJECT
 private slots:
-    void accountListRoads_data() { addListPageRows("followed singers"); }
+    void accountListRoads_data() { StreamingListPageContract::addRows({"followed singers"}); }
     void accountListRoads() {
-        QFETCH(QString, kind);
-        QFETCH(QSize, size);
-        QFETCH(QString, locale);
-        KugouListKinds::roads(kugouListKind(kind), size, locale);
+        kugou_list_page_contract::KugouListPageDriver driver;
+        StreamingListPageContract::runRow(driver);
     }
 };
 
-QTEST_MAIN(TestScreenKugouKugouListKindsSingers)
+QTEST_MAIN(TestScreenKugouAccountListPagesSingers)
 #include "tst_screen_kugou_account_list_pages_singers.moc"

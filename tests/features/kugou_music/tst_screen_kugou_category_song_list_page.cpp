@@ -1,18 +1,13 @@
-#include "kugou_list_kinds_stage.h"
+#include "kugou_list_page_driver.h"
 
-using namespace kugou_list_kinds_screen;
-
-// A category's full song list over the kit's list page, in English and Arabic at
-// both desktop sizes: its loads, its plays, its marks and the sign-in check.
+// A category's full song list on the shared list-page road, in English and Arabic at both desktop sizes.
 class TestScreenKugouCategorySongListPage : public QObject {
     Q_OBJECT
 private slots:
-    void songListRoads_data() { addListPageRows("category songs"); }
+    void songListRoads_data() { StreamingListPageContract::addRows({"category songs"}); }
     void songListRoads() {
-        QFETCH(QString, kind);
-        QFETCH(QSize, size);
-        QFETCH(QString, locale);
-        KugouListKinds::roads(kugouListKind(kind), size, locale);
+        kugou_list_page_contract::KugouListPageDriver driver;
+        StreamingListPageContract::runRow(driver);
     }
 };
 

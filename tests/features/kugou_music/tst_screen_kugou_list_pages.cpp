@@ -1,22 +1,21 @@
-#include "kugou_list_pages_stage.h"
+#include "kugou_list_page_driver.h"
 #include <QColor>
 
-using namespace kugou_list_pages_screen;
+using namespace kugou_list_page_contract;
 
-// The album page over the kit's list page, in English and Arabic at both
-// desktop sizes, and a signed-out account asked to sign in before a play.
+// The album page on the shared list-page road, in English and Arabic at both
+// desktop sizes, an account signed out from the start asked to sign in before
+// a play, and the page's wait drawn in Kugou's accent.
 class TestScreenKugouListPages : public QObject {
     Q_OBJECT
 private slots:
-    void albumPageRoads_data() { addListPageRows("album"); }
+    void albumPageRoads_data() { StreamingListPageContract::addRows({"album"}); }
     void albumPageRoads() {
-        QFETCH(QString, kind);
-        QFETCH(QSize, size);
-        QFETCH(QString, locale);
-        ListPages::roads(kind, size, locale);
+        KugouListPageDriver driver;
+        StreamingListPageContract::runRow(driver);
     }
 
-    // Signed out of Kugou: a row's tap opens the sign-in page and sends no play.
+    // Signed out of Kugou from the start: a row's tap opens the sign-in page and sends no play.
     void signedOutPlayAsksToSignIn_data() {
         QTest::addColumn<QSize>("size");
         QTest::newRow("1440x900") << QSize(1440, 900);
@@ -26,8 +25,8 @@ private slots:
         QFETCH(QSize, size);
         CollectionsStage s;
         s.kugou.loggedIn = false;
-        QVERIFY2(ListPages::startAt(s, size, u"en"_qs), qPrintable(s.screen.errorString()));
-        const ListPageKind page = listPageKind(u"album"_qs);
+        QVERIFY2(s.start() && s.resizeTo(size) && s.waitFor("home-feature-favorite"), qPrintable(s.screen.errorString()));
+        const KugouListKind page = kugouListKind(u"album"_qs);
         QVERIFY(s.push(page.route, page.properties));
         QVERIFY(s.waitFor("kugou-collection-row-0", 20'000));
         QVERIFY(s.waitAtRest("kugou-collection-row-0") && s.click("kugou-collection-row-0"));
@@ -40,13 +39,13 @@ private slots:
     // While the album's first page is on its way, the page waits in Kugou's gold, not in the
     // app's blue: the spinner as drawn.
     void theAlbumWaitsInKugousAccent() {
-        CollectionsStage s;
-        QVERIFY2(ListPages::startAt(s, QSize(1440, 900), u"en"_qs), qPrintable(s.screen.errorString()));
-        QVERIFY(s.signIn());
-        const ListPageKind page = listPageKind(u"album"_qs);
-        s.platform.queue(page.songsPath, FakeReply::hang());
+        KugouListPageDriver driver;
+        CollectionsStage& s = driver.s;
+        QVERIFY2(driver.start(QSize(1440, 900), u"en"_qs), qPrintable(s.screen.errorString()));
+        const KugouListKind page = kugouListKind(u"album"_qs);
+        s.platform.queue(page.path, FakeReply::hang());
         QVERIFY(s.push(page.route, page.properties));
-        QTRY_VERIFY_WITH_TIMEOUT(ListPages::shownIn(s, "kugou-collection-loading"), 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-collection-loading") && s.item("kugou-collection-loading")->isVisible(), 20'000);
         auto* drawn = s.item("kugou-collection-loading")->property("contentItem").value<QQuickItem*>();
         QVERIFY(drawn);
         QCOMPARE(drawn->property("color").value<QColor>(), QColor("#E6B07A"));

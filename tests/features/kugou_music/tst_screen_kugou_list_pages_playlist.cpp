@@ -1,18 +1,13 @@
-#include "kugou_list_pages_stage.h"
+#include "kugou_list_page_driver.h"
 
-using namespace kugou_list_pages_screen;
-
-// The own playlist's page over the kit's list page, in English and Arabic at
-// both desktop sizes.
+// The own playlist's page on the shared list-page road, in English and Arabic at both desktop sizes.
 class TestScreenKugouListPagesPlaylist : public QObject {
     Q_OBJECT
 private slots:
-    void playlistPageRoads_data() { addListPageRows("playlist"); }
+    void playlistPageRoads_data() { StreamingListPageContract::addRows({"playlist"}); }
     void playlistPageRoads() {
-        QFETCH(QString, kind);
-        QFETCH(QSize, size);
-        QFETCH(QString, locale);
-        ListPages::roads(kind, size, locale);
+        kugou_list_page_contract::KugouListPageDriver driver;
+        StreamingListPageContract::runRow(driver);
     }
 };
 

@@ -1,18 +1,13 @@
-#include "kugou_list_kinds_stage.h"
+#include "kugou_list_page_driver.h"
 
-using namespace kugou_list_kinds_screen;
-
-// The search's songs tab over the kit's list page, in English and Arabic at
-// both desktop sizes: its loads, its plays, its marks and the sign-in check.
+// The search's songs tab on the shared list-page road, in English and Arabic at both desktop sizes.
 class TestScreenKugouSearchSongListPage : public QObject {
     Q_OBJECT
 private slots:
-    void songTabRoads_data() { addListPageRows("search songs"); }
+    void songTabRoads_data() { StreamingListPageContract::addRows({"search songs"}); }
     void songTabRoads() {
-        QFETCH(QString, kind);
-        QFETCH(QSize, size);
-        QFETCH(QString, locale);
-        KugouListKinds::roads(kugouListKind(kind), size, locale);
+        kugou_list_page_contract::KugouListPageDriver driver;
+        StreamingListPageContract::runRow(driver);
     }
 };
 

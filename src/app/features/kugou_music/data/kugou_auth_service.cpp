@@ -153,7 +153,9 @@ QCoro::Task<std::optional<KugouDeviceAuthSnapshot>> KugouAuthService::syncAuthFr
     co_return snapshot;
 }
 
-QCoro::Task<bool> KugouAuthService::isLoggedIn() {
+QCoro::Task<bool> KugouAuthService::isLoggedIn() { co_return (co_await readLoggedIn()).value_or(false); }
+
+QCoro::Task<std::optional<bool>> KugouAuthService::readLoggedIn() {
     QPointer<KugouAuthService> self(this);
     const auto snapshot = co_await syncAuthFromDevice();
     if (!self) co_return false;
@@ -174,6 +176,7 @@ QCoro::Task<bool> KugouAuthService::isLoggedIn() {
         co_return true;
     }
     co_await clearAuth();
+    if (!snapshot) co_return std::nullopt;
     co_return false;
 }
 

@@ -52,6 +52,9 @@ public:
     void useDevicePresence(std::function<bool()> hasDevice) { m_hasDevice = std::move(hasDevice); }
 
     QCoro::Task<bool> isLoggedIn();
+    // As isLoggedIn, but nullopt when the player gave no answer and no login is kept here:
+    // a read that failed says nothing of the login.
+    QCoro::Task<std::optional<bool>> readLoggedIn();
     // Whether the app holds a Kugou login now (the one the account's lists are read under).
     bool hasUserAuth() const;
     QCoro::Task<std::optional<KugouDeviceAuthSnapshot>> syncAuthFromDevice(bool forceRefresh = false);

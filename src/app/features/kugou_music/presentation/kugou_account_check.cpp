@@ -17,8 +17,10 @@ QCoro::Task<Outcome<>> KugouAccountCheck::signedIn() {
     const auto stored = co_await auth->getStoredAuthState();
     if (!self || !auth) co_return Outcome<>::failure(OutcomeKind::Cancelled);
     if (stored && !stored->userId.trimmed().isEmpty() && !stored->token.trimmed().isEmpty()) co_return Outcome<>();
-    const bool signedIn = co_await auth->isLoggedIn();
+    const std::optional<bool> signedIn = co_await auth->readLoggedIn();
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    co_return signedIn ? Outcome<>() : Outcome<>::failure(OutcomeKind::NotSignedIn);
+    // A read the player never answered says nothing of its login: the play may go.
+    if (!signedIn) co_return Outcome<>::failure(OutcomeKind::Failed);
+    co_return *signedIn ? Outcome<>() : Outcome<>::failure(OutcomeKind::NotSignedIn);
 }
 #include "moc_kugou_account_check.cpp"
