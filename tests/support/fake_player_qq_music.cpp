@@ -199,6 +199,7 @@ void FakePlayerQqMusic::install(FakePlayer& player) {
             held.action = FakeReply::Action::Hold;
             return held;
         }
+        if (failDetailNextPages && !r.queryValue("cursor").isEmpty()) return FakeReply::withStatus(503, "busy");
         return FakeReply::json(likedReply(r));
     });
     player.setRouteHandler("GET", "/qq/music/mine/playlists",
@@ -342,6 +343,7 @@ FakeReply FakePlayerQqMusic::detailReply(const RecordedRequest& r) const {
         held.action = FakeReply::Action::Hold;
         return held;
     }
+    if (failDetailNextPages && page > 0) return FakeReply::withStatus(503, "busy");
     if (r.path == u"/qq/music/detail/artist") return FakeReply::json(qqEnvelope(artistDetail(r)));
     QJsonArray items;
     for (const Song& s : songs.mid(page * detailPageSongs, detailPageSongs)) items.append(s.toJson());

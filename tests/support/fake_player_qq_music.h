@@ -112,6 +112,8 @@ public:
     QJsonObject detailExtra;
     // Pages after the first (the singer's and the liked songs' too) are held until the test releases them.
     bool holdDetailNextPages = false;
+    // Or answered 503.
+    bool failDetailNextPages = false;
     // Collecting an album or playlist: refused (code 1), or held until released.
     bool refuseCollect = false;
     bool holdCollect = false;

@@ -9,6 +9,7 @@
 #include "my_app.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/main_tab_controller.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/locale_provider.h"
 #include <QNetworkAccessManager>
 #include <QQuickItem>

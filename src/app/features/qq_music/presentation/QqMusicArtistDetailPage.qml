@@ -97,7 +97,7 @@ Item {
             bottomRoom: 108 * grid.sc
         }
         onContentYChanged: nearEnd()
-        onContentHeightChanged: nearEnd()
+        onContentHeightChanged: Qt.callLater(nearEnd)
         function nearEnd() {
             if (contentHeight > 0 && contentY + height >= contentHeight + originY - 180 * page.sc) controller.loadMore()
         }

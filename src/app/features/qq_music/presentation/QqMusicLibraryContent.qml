@@ -103,7 +103,8 @@ Item {
                 boundsBehavior: Flickable.DragAndOvershootBounds
                 model: libraryContent.shownRows
                 onContentYChanged: libraryContent.nearEnd(listView)
-                onContentHeightChanged: libraryContent.nearEnd(listView)
+                // Later, not inside the change: the footer's own height follows the next page's load.
+                onContentHeightChanged: Qt.callLater(libraryContent.nearEnd, listView)
                 // A first page too short to scroll asks for the next once it has settled.
                 onCountChanged: Qt.callLater(libraryContent.nearEnd, listView)
                 footer: StreamingMoreFooter {
@@ -233,7 +234,7 @@ Item {
                                                            + (libraryContent.cardSubtitles ? 22 * libraryContent.sc : 0) + 20 * libraryContent.sc
                 model: libraryContent.shownRows
                 onContentYChanged: libraryContent.nearEnd(gridView)
-                onContentHeightChanged: libraryContent.nearEnd(gridView)
+                onContentHeightChanged: Qt.callLater(libraryContent.nearEnd, gridView)
                 // A first page too short to scroll asks for the next once it has settled.
                 onCountChanged: Qt.callLater(libraryContent.nearEnd, gridView)
                 footer: StreamingMoreFooter {

@@ -1,0 +1,415 @@
+#pragma once
+#include "qq_music_clock_stage.h"
+#include "data/services/device_api/device_http_success_event.h"
+#include "generated/l10n/message_catalogue.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include "providers/toast_utils.h"
+#include "streaming_list_page_contract.h"
+#include "streaming_more_footer_check.h"
+#include "quick_items.h"
+#include "toasts_seen.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QImage>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <algorithm>
+#include <QTest>
+
+// QQ Music's list pages (playlist, album, rank, singer, liked songs, new songs, the search's
+// tabs) as a subscriber meets them: their kinds, their names, and QQ Music's side of the
+// shared list-page road.
+namespace qq_list_pages_test {
+using qq_clock_stage::Stage;
+using StreamingListPageContract::Kind;
+
+struct ListPageKind {
+    QString route;
+    QString page;  // the page's object name
+    QVariantMap properties;
+    QString path;    // the player's route of the list's pages
+    QString paging;  // the query naming a next page, and its value for the second
+    QString second;
+    QString row;     // a row's object name, before its number
+    QString list;
+    QString footer;  // the footer's Retry
+    QString model;   // the controller's property holding the rows
+    int firstPage;
+    int whole;
+    // The first page's Retry, the text its failure shows in, and Play All (none: the page has none).
+    QString retry = u"qq-detail-retry"_qs;
+    QString retryText = u"qq-detail-retry"_qs;
+    QString playAll = u"qq-detail-play-all"_qs;
+};
+
+inline ListPageKind listPageKind(const QString& kind) {
+    if (kind == u"singer")
+        return {u"QqMusicArtistDetailPage"_qs, u"qq-artist-detail-page"_qs,
+                {{"artist", QVariantMap{{"id", "500"}, {"name", "Singer"}, {"mid", "smid500"}}}, {"initiallyFollowed", false}},
+                u"/qq/music/detail/artist"_qs, u"page"_qs, u"1"_qs, u"qq-artist-song-"_qs, u"qq-artist-list"_qs,
+                u"qq-artist-more-retry"_qs, u"songs"_qs, 20, 25};
+    if (kind == u"new songs")
+        return {u"QqMusicNewContentPage"_qs, u"qq-new-content-page"_qs, {{"contentType", "songs"}},
+                u"/qq/music/browse/new-songs"_qs, u"tag"_qs, {}, u"qq-new-song-"_qs, u"qq-new-content-list"_qs,
+                {}, u"model"_qs, 2, 2};
+    if (kind == u"liked")
+        return {u"QqMusicSongCollectionPage"_qs, u"qq-library-page-liked"_qs, {{"kind", "liked"}},
+                u"/qq/music/mine/liked/songs"_qs, u"cursor"_qs, u"c5"_qs, u"qq-library-song-"_qs, u"qq-library-rows"_qs,
+                u"qq-library-more-retry"_qs, u"rows"_qs, 5, 10, u"qq-error-retry"_qs, u"qq-error-text"_qs, {}};
+    const auto detail = [&kind](QJsonObject item, const QString& paging, const QString& second) {
+        return ListPageKind{u"QqMusicContentDetailPage"_qs, u"qq-content-detail-page"_qs,
+                            {{"item", item.toVariantMap()}, {"detailKind", kind}, {"initiallyCollected", false}},
+                            u"/qq/music/detail/"_qs + kind, paging, second, u"qq-detail-row-"_qs, u"qq-detail-list"_qs,
+                            u"qq-detail-more-retry"_qs, u"model"_qs, 5, 10};
+    };
+    if (kind == u"album")
+        return detail({{"resourceType", "album"}, {"id", "7"}, {"albumId", "7"}, {"albumMid", "amid7"}, {"title", "Album"}},
+                      u"page"_qs, u"1"_qs);
+    if (kind == u"rank") return detail({{"resourceType", "rank"}, {"id", "26"}, {"title", "Rank"}}, u"page"_qs, u"1"_qs);
+    return detail({{"resourceType", "playlist"}, {"id", "p1"}, {"folderId", "9001"}, {"title", "List"}}, u"cursor"_qs, u"c1"_qs);
+}
+
+// The start of the names of the list's footer ("qq-detail" of "qq-detail-more-retry").
+inline QString footerOf(const ListPageKind& page) { return page.footer.chopped(QStringLiteral("-more-retry").size()); }
+
+// The kit's words for the list's failed next page.
+inline QString moreFailureOf(QObject* controller, const ListPageKind& page) {
+    auto* rows = controller->property(page.model.toLatin1().constData()).value<StreamingRowModel*>();
+    return rows ? rows->moreFailure() : QString();
+}
+
+inline QString markOf(const ConnectedShellStage& shell, const ListPageKind& page, int row) {
+    QQuickItem* it = shell.item(page.row + QString::number(row));
+    return it ? it->property("playbackState").toString() : QString();
+}
+
+// The row brought to the list's upper part, as a swipe would, and pressable where it stands:
+// the mini player and the toasts keep to the window's lower part.
+inline bool bringUp(ConnectedShellStage& shell, const ListPageKind& page, int row) {
+    const QString name = page.row + QString::number(row);
+    QQuickItem* list = shell.item(page.list);
+    if (!list) return false;
+    // A row scrolled far out of the list has no item until the list brings it back.
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+    if (!QuickItems::waitForFrame(shell.window)) return false;
+    QQuickItem* target = shell.item(name);
+    if (!target) return false;
+    const qreal y = target->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+    list->setProperty("contentY", y - 20);
+    if (!shell.waitAtRest(name)) return false;
+    QQuickItem* hit = QuickItems::pressTargetAt(shell.window, QuickItems::sceneCentre(target));
+    if (!hit || !(hit == target || target->isAncestorOf(hit))) {
+        qWarning().noquote() << name << "lies under" << (hit ? hit->objectName() : QStringLiteral("nothing"));
+        return false;
+    }
+    return true;
+}
+
+inline bool pressRow(ConnectedShellStage& shell, const ListPageKind& page, int row) {
+    return bringUp(shell, page, row) && shell.pressAtRest(page.row + QString::number(row));
+}
+
+// A new app in `locale` at `size`, on the Discover tab the pages open over. Two songs of
+// one title stand side by side in every list: only the one played is marked.
+inline bool startAt(Stage& s, QSize size, const QString& locale) {
+    if (locale == u"ar") s.inArabic();
+    s.qq.songs[3].title = s.qq.songs[2].title;
+    return s.start() && s.shell.resizeTo(size) && s.showDiscover();
+}
+
+// Both desktop sizes, in English and Arabic.
+inline void addSizeLocaleRows() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("locale");
+    for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+        for (const char* locale : {"en", "ar"})
+            QTest::addRow("%dx%d %s", size.width(), size.height(), locale) << size << QString::fromLatin1(locale);
+}
+
+// The fake's song a request body names by id, mid or identity; empty: none of its songs.
+inline QString songNamed(const FakePlayerQqMusic& qq, const QJsonObject& body) {
+    const QString identity = body.value("songIdentity").toString();
+    for (const FakePlayerQqMusic::Song& song : qq.songs)
+        if ((!song.mid.isEmpty() && body.value("songMid").toString() == song.mid) || body.value("songId").toInteger() == song.id ||
+            identity == u"qqmusic:song:mid:"_qs + song.mid || identity == u"qqmusic:song:id:"_qs + QString::number(song.id))
+            return song.title;
+    return {};
+}
+
+inline QJsonObject lastBody(const ConnectedShellStage& shell, const QString& path) {
+    const QList<RecordedRequest> r = shell.player.requests(path);
+    return r.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(r.last().body).object();
+}
+
+inline int plays(const ConnectedShellStage& shell) {
+    return shell.player.requestCount("/qq/music/playlist") + shell.player.requestCount("/qq/music/single");
+}
+
+// The player takes `pending`'s play but never starts the song: it prepares through the 30 s on the
+// app's clock, then one word (the first of `said`), and the mark goes. Then the player starts
+// `played`'s song: that row plays, the `idle` rows (its namesake among them) do not.
+inline void pendsThenMarks(Stage& s, const ListPageKind& page, const QSignalSpy& said, const QString& notStarted, int pending,
+                    int played, const QList<int>& idle) {
+    ConnectedShellStage& shell = s.shell;
+    const int before = plays(shell);
+    QSignalSpy answered(s.api.get(), &ApiService::deviceHttpSuccess);
+    QVERIFY(pressRow(shell, page, pending));
+    QTRY_COMPARE_WITH_TIMEOUT(plays(shell), before + 1, 10'000);
+    // The player's answer is in before the fake clock moves: else the clock's 30 s would also run
+    // out the 20 s the transport waits for it, and the play would fail as unanswered first.
+    QTRY_VERIFY_WITH_TIMEOUT(std::ranges::any_of(answered, [](const QList<QVariant>& event) {
+                                 return event.value(0).value<DeviceHttpSuccessEvent>().path.startsWith(u"/qq/music/");
+                             }),
+                             10'000);
+    QTRY_COMPARE(markOf(shell, page, pending), u"preparing"_qs);
+    QCOMPARE(markOf(shell, page, played == pending ? idle.first() : played), u"idle"_qs);
+    s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(said.count(), 0);
+    s.clock.advance(1);
+    QTRY_COMPARE(said.count(), 1);
+    QCOMPARE(said.first().value(0).toString(), notStarted);
+    QTRY_COMPARE(markOf(shell, page, pending), u"idle"_qs);
+
+    QVERIFY(pressRow(shell, page, played));
+    QTRY_COMPARE_WITH_TIMEOUT(plays(shell), before + 2, 10'000);
+    s.qq.startTakenSong();
+    QTRY_COMPARE_WITH_TIMEOUT(markOf(shell, page, played), u"playing"_qs, 15'000);
+    for (int row : idle) QCOMPARE(markOf(shell, page, row), u"idle"_qs);
+}
+
+// QQ Music's side of the shared list-page road. The player takes a play at once and starts the
+// song only when told: a play it "holds" is one it took and never started.
+class QqListPageDriver : public StreamingListPageContract::Driver {
+public:
+    Stage s;
+
+    Kind kind(const QString& name) const override {
+        const ListPageKind page = listPageKind(name);
+        Kind kind;
+        kind.service = u"qq"_qs;
+        kind.name = name;
+        kind.rowPattern = page.row + u"%1"_qs;
+        kind.retry = page.retry;
+        kind.message = page.retryText;
+        kind.list = page.list;
+        kind.footer = footerOf(page);
+        kind.playAll = page.playAll;
+        kind.firstRows = page.firstPage;
+        kind.wholeRows = page.whole;
+        kind.nextPage = page.second;
+        kind.failedAs = OutcomeKind::ServerError;
+        kind.reportedRow = 2;  // the third song, named as the fourth
+        kind.namesakeRow = 3;
+        kind.signedOutRow = 0;
+        return kind;
+    }
+    bool start(QSize size, const QString& locale) override {
+        if (!startAt(s, size, locale)) return false;
+        m_answers = std::make_unique<QSignalSpy>(s.api.get(), &ApiService::deviceHttpSuccess);
+        return true;
+    }
+    QString errorString() override { return s.shell.screen.errorString(); }
+    ConnectedShellStage& shell() override { return s.shell; }
+    FakeClock& clock() override { return s.clock; }
+
+    bool openFailing(const Kind& kind) override {
+        const ListPageKind page = listPageKind(kind.name);
+        ConnectedShellStage& shell = s.shell;
+        if (!shell.screen.app().appNavigator().push(shell.item("discoverScreen"), page.route, {{"properties", page.properties}})
+            || !shell.waitFor(page.page, 15'000))
+            return false;
+        m_controller = shell.item(page.page)->property("controller").value<QObject*>();
+        if (!m_controller || m_controller->metaObject()->indexOfSignal("toast(QString)") < 0) return false;
+        m_said = std::make_unique<QSignalSpy>(m_controller, SIGNAL(toast(QString)));
+        m_list = kind.list;
+        return shell.waitFor(kind.retry, 15'000);
+    }
+    // Every word the page says, however long the app shows each.
+    int told(const QString& words) override {
+        return int(std::ranges::count_if(*m_said, [&](const QList<QVariant>& said) { return said.value(0) == words; }));
+    }
+    StreamingListPage* list(const Kind&) override {
+        return m_controller ? m_controller->property("list").value<StreamingListPage*>() : nullptr;
+    }
+    QObject* controller(const Kind&) override { return m_controller; }
+
+    // Two pages of each list: the songs from the catalogue, two of one title side by side.
+    void answerPages(const Kind&) override {
+        s.qq.detailPages = 2;
+        s.qq.artistSongCount = 25;
+        s.qq.artistSongsFromCatalogue = true;
+        s.qq.liked = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        s.qq.likedPageSize = 5;
+        s.qq.failDetailNextPages = false;
+        // Until the next page has failed once, it waits: a short list asks it at once, and the
+        // first page's steps look at the first page alone.
+        s.qq.holdDetailNextPages = !m_nextFailed;
+        s.qq.install(s.shell.player);
+    }
+    void failFirstPage(const Kind& kind) override {
+        s.shell.player.setRoute("GET", listPageKind(kind.name).path,
+                                FakeReply::withStatus(503, R"({"code":503,"message":"upstream down"})"));
+    }
+    void failNextPage(const Kind&) override {
+        m_nextFailed = true;
+        s.qq.holdDetailNextPages = false;
+        s.qq.failDetailNextPages = true;
+        s.shell.player.releaseHeld(FakeReply::withStatus(503, "busy"));
+    }
+    int firstPageAsks(const Kind& kind) override { return int(pageAsks(kind, false).size()); }
+    int nextPageAsks(const Kind& kind) override { return int(pageAsks(kind, true).size()); }
+    QString nextPageAsked(const Kind& kind) override {
+        const QList<RecordedRequest> later = pageAsks(kind, true);
+        return later.isEmpty() ? QString() : later.last().queryValue(listPageKind(kind.name).paging);
+    }
+
+    // A press where the item is drawn; one the list scrolled under the page's bar is scrolled back first.
+    bool press(const QString& name) override {
+        ConnectedShellStage& shell = s.shell;
+        if (!shell.waitAtRest(name)) return false;
+        if (!underPress(name) && shell.item(m_list)) {
+            QMetaObject::invokeMethod(shell.item(m_list), "positionViewAtBeginning");
+            if (!shell.waitAtRest(m_list) || !underPress(name)) return false;
+        }
+        return shell.pressAtRest(name);
+    }
+    bool pressRow(const Kind& kind, int row) override { return qq_list_pages_test::pressRow(s.shell, listPageKind(kind.name), row); }
+
+    void holdPlays() override {
+        m_holding = true;
+        m_takenBefore = takenPlays();
+        m_sentBefore = plays(s.shell);
+    }
+    void answerPlays() override { m_holding = false; }
+    void releaseHeld() override { s.shell.player.releaseHeld(FakeReply::withStatus(503)); }
+    // The player's held answers, and the plays it took but never started, their answers in
+    // before the clock moves: else the 30 s would also run out the transport's wait for them.
+    int heldCount() override { return s.shell.player.heldCount() + (m_holding ? takenPlays() - m_takenBefore : 0); }
+    // While it holds plays, one counts once the player took it, for the same reason.
+    int playsSent() override {
+        const int sent = plays(s.shell);
+        return m_holding ? std::min(sent, m_sentBefore + takenPlays() - m_takenBefore) : sent;
+    }
+    // The player starts the row's song, played from the row as the user plays it.
+    void reportPlaying(const Kind& kind, int row) override {
+        const int sent = playsSent();
+        const int taken = takenPlays();
+        QVERIFY(pressRow(kind, row));
+        QTRY_COMPARE_WITH_TIMEOUT(playsSent(), sent + 1, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(takenPlays(), taken + 1, 10'000);
+        s.qq.startTakenSong();
+    }
+    QString drawnMark(const Kind& kind, int row) override {
+        QQuickItem* it = s.shell.item(kind.row(row));
+        return it ? it->property("playbackState").toString() : QString();
+    }
+
+    void signOut() override {
+        s.qq.login = FakePlayerQqMusic::Login::signedOut;
+        m_readsSignedOut = signInReads();
+    }
+    void failSignInRead() override {
+        s.qq.login = FakePlayerQqMusic::Login::signedIn;
+        s.shell.player.setRoute("POST", "/qq/music/login", FakeReply::withStatus(503));
+    }
+    void silenceSignInRead() override { s.shell.player.setRoute("POST", "/qq/music/login", FakeReply::hold()); }
+    int signInReads() override { return s.shell.player.requestCount("/qq/music/login"); }
+
+    void extra(Step step, const Kind& kind, const QString& locale) override {
+        ConnectedShellStage& shell = s.shell;
+        const QString localeName = m_controller->property("localeName").toString();
+        if (step == Step::FailedFirst) {
+            // One word for Retry, as every page says it.
+            const QString retryWord = MessageCatalogue::lookup(QLocale(localeName)).message(u"retry"_qs);
+            const QString offered = shell.item(kind.retry)->property("text").toString();
+            QVERIFY2(offered.endsWith(retryWord), qPrintable(offered));
+            if (!kind.playAll.isEmpty()) {
+                // Held back it looks it: its face is not the live green on the page's green header.
+                QQuickItem* playAll = shell.item(kind.playAll);
+                const QRectF box = playAll->mapRectToScene(playAll->boundingRect());
+                const QImage drawn = shell.window->grabWindow();
+                const qreal ratio = drawn.width() / qreal(shell.window->width());
+                const QColor face = drawn.pixelColor(QPointF(box.left() + 6, box.center().y()).toPoint() * ratio);
+                QVERIFY2(!(face.green() - face.red() > 80 && face.green() - face.blue() > 40),
+                         qPrintable(QStringLiteral("Play All drawn %1 while held back").arg(face.name())));
+            }
+            // The singer page's tabs start at the leading edge, its songs first: the right one in Arabic.
+            if (kind.name == u"singer") {
+                const double margin = 24 * shell.item(listPageKind(kind.name).page)->property("sc").toDouble();
+                const QString off = QuickItems::notFromLeadingEdge(
+                    shell.window, {shell.item("qq-artist-tab-0"), shell.item("qq-artist-tab-1")}, margin, locale == u"ar");
+                QVERIFY2(off.isEmpty(), qPrintable(off));
+            }
+        }
+        if (step == Step::Loaded) {
+            m_title = m_controller->property("title");
+            m_collectedKnown = m_controller->property("collectedKnown");
+            // The description's chevron points the way the page reads.
+            if (kind.name == u"singer") {
+                QQuickItem* description = shell.item("qq_music_artist_description_entry");
+                QVERIFY(description);
+                const QString entry = description->property("text").toString();
+                QVERIFY2(entry.endsWith(locale == u"ar" ? u'‹' : u'›'), qPrintable(entry));
+            }
+        }
+        // The header and the collected state stay over a failed pull.
+        if (step == Step::ReloadFailed && listPageKind(kind.name).route == u"QqMusicContentDetailPage") {
+            QCOMPARE(m_controller->property("title"), m_title);
+            QCOMPARE(m_controller->property("collectedKnown"), m_collectedKnown);
+            QVERIFY(m_collectedKnown.toBool());
+        }
+        // The service's own pending play of the same tap says nothing more, its window long over.
+        if (step == Step::Namesake) {
+            const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, localeName);
+            const int said = told(notStarted);
+            s.clock.advance(StreamingPlayFeedback::kPendingLimitMs);
+            QCoreApplication::processEvents();
+            QCOMPARE(told(notStarted), said);
+        }
+        // The tap asked the player's login once.
+        if (step == Step::SignedOut) QCOMPARE(signInReads(), m_readsSignedOut + 1);
+    }
+
+private:
+    bool underPress(const QString& name) const {
+        QQuickItem* target = s.shell.item(name);
+        QQuickItem* hit = target ? QuickItems::pressTargetAt(s.shell.window, QuickItems::sceneCentre(target)) : nullptr;
+        return hit && (hit == target || target->isAncestorOf(hit));
+    }
+    QList<RecordedRequest> pageAsks(const Kind& kind, bool later) const {
+        const ListPageKind page = listPageKind(kind.name);
+        QList<RecordedRequest> asks;
+        for (const RecordedRequest& r : s.shell.player.requests(page.path)) {
+            const QString at = r.queryValue(page.paging);
+            if ((!at.isEmpty() && at != u"0") == later) asks.append(r);
+        }
+        return asks;
+    }
+    // The plays the player has answered.
+    int takenPlays() const {
+        return int(std::ranges::count_if(*m_answers, [](const QList<QVariant>& event) {
+            const QString path = event.value(0).value<DeviceHttpSuccessEvent>().path;
+            return path.startsWith(u"/qq/music/single") || path.startsWith(u"/qq/music/playlist");
+        }));
+    }
+
+    QObject* m_controller = nullptr;
+    QString m_list;
+    std::unique_ptr<QSignalSpy> m_said;
+    std::unique_ptr<QSignalSpy> m_answers;
+    bool m_holding = false;
+    bool m_nextFailed = false;
+    int m_takenBefore = 0;
+    int m_sentBefore = 0;
+    int m_readsSignedOut = 0;
+    QVariant m_title;
+    QVariant m_collectedKnown;
+};
+}  // namespace qq_list_pages_test
+
