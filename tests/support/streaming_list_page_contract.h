@@ -78,7 +78,9 @@ public:
     virtual StreamingListPage* list(const Kind& kind) = 0;
     // The page's controller (a reload's slot).
     virtual QObject* controller(const Kind& kind) = 0;
-    // The platform's next answers to the first page and to later pages.
+    // The platform's next answers to the first page and to later pages. A page whose window holds
+    // its whole first page asks the next one as soon as it lands: its driver may fail later pages
+    // from the start, until the next-page step's answerPages().
     virtual void answerPages(const Kind& kind) = 0;
     virtual void failFirstPage(const Kind& kind) = 0;
     virtual void failNextPage(const Kind& kind) = 0;
