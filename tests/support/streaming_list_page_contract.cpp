@@ -274,8 +274,8 @@ struct Road {
         QVERIFY(d.pressRow(kind, row));
         QTRY_COMPARE_WITH_TIMEOUT(d.told(signIn), asks + 1, 10'000);
         QCOMPARE(askedToSignIn.count(), 1);
-        // One read of the sign-in told it.
-        if (kind.signInRead) QCOMPARE(d.signInReads(), reads + 1);
+        // A read of the sign-in told it.
+        if (kind.signInRead) QVERIFY(d.signInReads() > reads);
         d.extra(Driver::Step::SignedOut, kind, locale);
         if (QTest::currentTestFailed()) return;
         if (!kind.playAll.isEmpty()) {

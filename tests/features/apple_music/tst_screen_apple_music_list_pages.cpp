@@ -163,6 +163,7 @@ public:
     }
 
     void signOut() override {
+        m_reads = signInReads();
         s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"message":"未登录","data":{"isLogin":false}})"));
     }
     void failSignInRead() override { s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::withStatus(503, "busy")); }
@@ -171,6 +172,8 @@ public:
 
     void extra(Step step, const Contract& kind, const QString&) override {
         if (step == Step::FailedFirst) m_page = kindOf(kind.name).pageName;
+        // The tap read the sign-in once.
+        if (step == Step::SignedOut) QCOMPARE(signInReads(), m_reads + 1);
         // The play the player held named the pressed row's song.
         if (step == Step::LateAnswer)
             QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).last().queryValue("extra_song_id"), u"l.1"_qs);
@@ -180,7 +183,7 @@ private:
     AppleMusicCollectionsScreenStage s;
     FakeSearchRoutes m_search;
     bool m_firstFails = false, m_nextFails = true, m_nextStep = false, m_heard = false;
-    int m_asked = 0;
+    int m_asked = 0, m_reads = 0;
     QString m_page;
     QStringList m_said;
 };
