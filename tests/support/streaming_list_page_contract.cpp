@@ -270,9 +270,12 @@ struct Road {
         const int asks = d.told(signIn);
         const int reads = d.signInReads();
         const int row = kind.signedOutRow;
+        QSignalSpy askedToSignIn(list, &StreamingListPage::signInAsked);
         QVERIFY(d.pressRow(kind, row));
         QTRY_COMPARE_WITH_TIMEOUT(d.told(signIn), asks + 1, 10'000);
-        QVERIFY(d.signInReads() >= reads);
+        QCOMPARE(askedToSignIn.count(), 1);
+        // A read of the sign-in told it.
+        if (kind.signInRead) QVERIFY(d.signInReads() > reads);
         d.extra(Driver::Step::SignedOut, kind, locale);
         if (QTest::currentTestFailed()) return;
         if (!kind.playAll.isEmpty()) {

@@ -53,8 +53,8 @@ struct Kind {
     int signedOutRow = 2;    // the row tapped while signed out
     bool signsOut = true;
     bool signInRead = true;  // a play reads the sign-in first: its failed and silent reads apply
-    int readRow = 3;         // the row tapped over a failed read, and over a silent one + 1 when the same
-    int silentReadRow = 3;
+    int readRow = 3;         // the row tapped over a failed sign-in read
+    int silentReadRow = 3;   // the row tapped over a silent one
 
     QString row(int n) const { return rowPattern.arg(n); }
 };
@@ -78,7 +78,9 @@ public:
     virtual StreamingListPage* list(const Kind& kind) = 0;
     // The page's controller (a reload's slot).
     virtual QObject* controller(const Kind& kind) = 0;
-    // The platform's next answers to the first page and to later pages.
+    // The platform's next answers to the first page and to later pages. A page whose window holds
+    // its whole first page asks the next one as soon as it lands: its driver may fail later pages
+    // from the start, until the next-page step's answerPages().
     virtual void answerPages(const Kind& kind) = 0;
     virtual void failFirstPage(const Kind& kind) = 0;
     virtual void failNextPage(const Kind& kind) = 0;
@@ -96,7 +98,7 @@ public:
     // The player holds its answer to plays, or answers them; plays sent so far.
     virtual void holdPlays() = 0;
     virtual void answerPlays() = 0;
-    // The held answer let go as a refusal; true once none is held.
+    // The held answers let go, as a refusal.
     virtual void releaseHeld() = 0;
     virtual int heldCount() { return shell().player.heldCount(); }
     virtual int playsSent() = 0;

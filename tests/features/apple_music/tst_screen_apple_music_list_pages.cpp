@@ -1,21 +1,16 @@
 #include "apple_music_collections_screen_stage.h"
-#include "apple_music_list_kinds.h"
-#include "fake_clock.h"
 #include "fake_search_routes.h"
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
-#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
-#include "presentation/widgets/streaming/streaming_load_state.h"
-#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "qml_item_search.h"
-#include "quick_items.h"
-#include "streaming_more_footer_check.h"
+#include "streaming_list_page_contract.h"
 #include <QQuickItem>
 #include <QtTest>
 
 using namespace apple_music_collections_screen;
+using Contract = StreamingListPageContract::Kind;
 
 namespace {
 // One list page kind: where it opens from, what it reads, how its rows are named.
@@ -54,206 +49,155 @@ QByteArray pageOf(const ListKind& kind, int from, int count) {
     return kind.search() ? FakeAppleMusic::searchReply(out) : FakeAppleMusic::dataReply(out);
 }
 
-// The kit's list page behind a page of this kind.
-StreamingListPage* listOf(const AppleMusicCollectionsScreenStage& s, const ListKind& kind) {
-    QQuickItem* p = s.item(kind.pageName);
-    if (!p) return nullptr;
-    if (kind.search()) {
-        auto* search = qvariant_cast<AppleMusicSearchPageController*>(p->property("controller"));
-        return search ? search->list() : nullptr;
+// Apple Music's side of the list-page road: the catalogue's pages by offset, the player's plays
+// and sign-in read, and the page's note that says what happened.
+class AppleDriver : public StreamingListPageContract::Driver {
+public:
+    Contract kind(const QString& name) const override {
+        const ListKind k = kindOf(name);
+        Contract out;
+        out.service = u"apple_music"_qs;
+        out.name = name;
+        out.rowPattern = k.rowName;
+        out.retry = k.retry;
+        out.message = k.error;
+        out.list = k.listName;
+        out.footer = u"am-collection"_qs;  // the kit's one footer, on the search's songs too
+        out.firstRows = 25;
+        out.failedAs = OutcomeKind::Connection;  // the catalogue's connection drops
+        // The search has no pull; a full load of the library that fails empties it for its Retry.
+        out.reloads = !k.search();
+        out.failedReload = StreamingListPageContract::FailedReload::EmptiesForRetry;
+        out.wholeRows = 49;
+        out.nextPage = u"25"_qs;
+        out.plays = k.songs;
+        out.pendingRow = 1;
+        out.reportedRow = 2;
+        out.namesakeRow = 1;
+        out.signedOutRow = 3;
+        out.readRow = 3;
+        out.silentReadRow = 4;
+        return out;
     }
-    AppleMusicCollectionController* page = s.page(kind.pageName);
-    return page ? page->list() : nullptr;
-}
+    bool start(QSize size, const QString& locale) override {
+        m_search.keepsQueue = false;  // a search hit goes to the player on its own
+        m_search.install(s.player);
+        s.reportsNowPlaying = true;
+        s.useLanguage(locale);
+        return s.start() && s.resizeTo(size) && s.openSection();
+    }
+    ConnectedShellStage& shell() override { return s; }
+
+    bool openFailing(const Contract& kind) override {
+        const ListKind k = kindOf(kind.name);
+        // The catalogue's pages by offset, each failing while told to.
+        s.platform.setRouteHandler("GET", k.path, [this, k](const RecordedRequest& r) {
+            const int offset = r.queryValue("offset").toInt();
+            if ((offset > 0 && m_nextFails) || (offset == 0 && m_firstFails)) return FakeReply::drop();
+            return FakeReply::json(pageOf(k, offset, offset == 0 ? 25 : 24));
+        });
+        if (k.search())
+            return s.openAtRest("am-search", k.pageName) && s.typeText("am-search-field", "entry") && s.waitClick("am-search-submit");
+        return s.waitClick("am-tab-3") && s.openAtRest(k.entry, k.pageName);
+    }
+    StreamingListPage* list(const Contract& kind) override {
+        const ListKind k = kindOf(kind.name);
+        QQuickItem* p = s.item(k.pageName);
+        StreamingListPage* found = nullptr;
+        if (!p) return nullptr;
+        if (k.search()) {
+            auto* search = qvariant_cast<AppleMusicSearchPageController*>(p->property("controller"));
+            found = search ? search->list() : nullptr;
+        } else if (AppleMusicCollectionController* page = s.page(k.pageName)) {
+            found = page->list();
+        }
+        if (found && !m_heard) {
+            m_heard = true;
+            QObject::connect(found, &StreamingListPage::said, found, [this](const QString& text) { m_said << text; });
+        }
+        return found;
+    }
+    QObject* controller(const Contract& kind) override { return s.item(kindOf(kind.name).pageName)->property("controller").value<QObject*>(); }
+    // Later pages fail from the start: a window that holds the whole first page asks the next one
+    // as soon as it lands, and the road's next-page step finds that failure whenever it came.
+    void answerPages(const Contract& kind) override {
+        m_firstFails = false;
+        m_nextFails = m_nextFails && !m_nextStep;
+        m_asked = int(s.offsets(kindOf(kind.name).path, "25").size());
+    }
+    void failFirstPage(const Contract&) override { m_firstFails = true; }
+    void failNextPage(const Contract&) override { m_nextFails = m_nextStep = true; }
+    int firstPageAsks(const Contract& kind) override { return int(s.offsets(kindOf(kind.name).path, "25").count("0")); }
+    int nextPageAsks(const Contract& kind) override {
+        const QStringList asked = s.offsets(kindOf(kind.name).path, "25");
+        return int(asked.size() - asked.count("0"));
+    }
+    // Every page asked since the pages were last answered: the one that failed, alone.
+    QString nextPageAsked(const Contract& kind) override {
+        return s.offsets(kindOf(kind.name).path, "25").mid(m_asked).join(u',');
+    }
+
+    void holdPlays() override { s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::hold()); }
+    void answerPlays() override { s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::json(R"({"code":200,"message":"ok"})")); }
+    void releaseHeld() override { s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"播放失败"})")); }
+    int playsSent() override { return s.player.requestCount(FakeAppleMusic::kPlaySingle); }
+    void reportPlaying(const Contract& kind, int row) override {
+        const StreamingRow played = *list(kind)->rows()->rowAt(row);
+        FakeAppleMusic::reportPlaying(s.player, played.id, played.title, played.subtitle);
+    }
+    // The library's rows draw both marks; the search's its preparing one alone.
+    QString drawnMark(const Contract& kind, int row) override {
+        const ListKind k = kindOf(kind.name);
+        const auto drawn = [&](const QString& name) {
+            QQuickItem* it = s.item(name.arg(row));
+            return it && it->isVisible();
+        };
+        if (drawn(k.preparing)) return u"preparing"_qs;
+        if (!k.search()) return drawn(u"am-song-playing-%1"_qs) ? u"playing"_qs : u"idle"_qs;
+        return StreamingListPageContract::markOf(list(kind), row) == u"preparing" ? u"idle"_qs : QString();
+    }
+    // The page says what happened on its note: as often as the page said it, while the note shows it.
+    int told(const QString& words) override {
+        const QQuickItem* note = QmlItemSearch::find(s.item(m_page), "am-outcome-text");
+        return note && note->property("text").toString() == words ? int(m_said.count(words)) : 0;
+    }
+
+    void signOut() override {
+        m_reads = signInReads();
+        s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"message":"未登录","data":{"isLogin":false}})"));
+    }
+    void failSignInRead() override { s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::withStatus(503, "busy")); }
+    void silenceSignInRead() override { s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::hold()); }
+    int signInReads() override { return s.player.requestCount(FakeAppleMusic::kLogin); }
+
+    void extra(Step step, const Contract& kind, const QString&) override {
+        if (step == Step::FailedFirst) m_page = kindOf(kind.name).pageName;
+        // The tap read the sign-in once.
+        if (step == Step::SignedOut) QCOMPARE(signInReads(), m_reads + 1);
+        // The play the player held named the pressed row's song.
+        if (step == Step::LateAnswer)
+            QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).last().queryValue("extra_song_id"), u"l.1"_qs);
+    }
+
+private:
+    AppleMusicCollectionsScreenStage s;
+    FakeSearchRoutes m_search;
+    bool m_firstFails = false, m_nextFails = true, m_nextStep = false, m_heard = false;
+    int m_asked = 0, m_reads = 0;
+    QString m_page;
+    QStringList m_said;
+};
 }  // namespace
 
-// The Apple Music list pages on the shared list page, in the real shell over a
-// loopback player and catalogue, in both desktop windows and both directions
-// of writing: a failed first page with the kit's words and Retry, a failed
-// next page under the rows with its own Retry, a play the player never
-// answers (30 s on the page's clock, then one message), the player's report
-// marking the played row only, and a play while signed out asking to sign in.
+// The Apple Music list pages on the shared list-page road, in the real shell over a loopback
+// player and catalogue, at both desktop sizes in English and Arabic.
 class TestScreenAppleMusicListPages : public QObject {
     Q_OBJECT
 private slots:
-    void aListPageLoadsFailsAndPlays_data() {
-        addAppleMusicListKindRows({"library songs", "library albums", "search"});
-    }
-    void aListPageLoadsFailsAndPlays() {
-        QFETCH(QString, kind);
-        QFETCH(QString, language);
-        QFETCH(QSize, size);
-        const ListKind k = kindOf(kind);
-        const QString suffix = QStringLiteral("%1_%2_%3x%4").arg(QString(kind).replace(' ', '_'), language).arg(size.width()).arg(size.height());
-        AppleMusicCollectionsScreenStage s;
-        FakeSearchRoutes search;
-        search.keepsQueue = false;  // a search hit goes to the player on its own
-        search.install(s.player);
-        s.reportsNowPlaying = true;
-        s.useLanguage(language);
-        QVERIFY(s.start());
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.openSection());
-        if (!k.search()) QVERIFY(s.waitClick("am-tab-3"));
-        const auto visible = [&](const QString& name) {
-            QQuickItem* it = s.item(name);
-            return it && it->isVisible();
-        };
-        const auto row = [&](int i) { return k.rowName.arg(i); };
-
-        // The first page fails: the kit's words with Retry, nothing to play.
-        s.platform.setRoute("GET", k.path, FakeReply::drop());
-        if (k.search()) {
-            QVERIFY(s.openAtRest("am-search", k.pageName));
-            QVERIFY(s.typeText("am-search-field", "entry"));
-            QVERIFY(s.waitClick("am-search-submit"));
-        } else {
-            QVERIFY(s.openAtRest(k.entry, k.pageName));
-        }
-        StreamingListPage* list = listOf(s, k);
-        QVERIFY(list);
-        QTRY_VERIFY_WITH_TIMEOUT(list->state()->failed(), 10'000);
-        const QString locale = list->localeName();
-        QVERIFY(!locale.isEmpty());
-        const QString offline = StreamingFailureText::message(Failure{OutcomeKind::Connection, {}, 0}, locale);
-        QTRY_VERIFY(visible(k.error) && visible(k.retry));
-        QVERIFY(s.item(k.error)->property("text").toString().contains(offline));
-        QVERIFY(!list->canPlayAll());
-        QVERIFY(!s.item(row(0)));
-        QVERIFY(QuickItems::waitAtRest(s.window));
-        QVERIFY(!s.shot("apple_music_list_failed_" + suffix).isEmpty());
-
-        // Retry reads the first page again; the next one fails under the rows.
-        bool nextFails = true;
-        bool firstFails = false;
-        s.platform.setRouteHandler("GET", k.path, [&](const RecordedRequest& r) {
-            const int offset = r.queryValue("offset").toInt();
-            if (offset > 0 && nextFails) return FakeReply::drop();
-            if (offset == 0 && firstFails) return FakeReply::drop();
-            return FakeReply::json(pageOf(k, offset, offset == 0 ? 25 : 24));
-        });
-        const qsizetype asked = s.offsets(k.path, "25").count("0");
-        QVERIFY(s.pressAtRest(k.retry));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item(row(0)), 10'000);
-        QCOMPARE(s.offsets(k.path, "25").count("0"), asked + 1);
-        QCOMPARE(list->rows()->rowCount(), 25);
-        QVERIFY(s.scrollToEnd(k.listName));
-        QTRY_VERIFY_WITH_TIMEOUT(visible("am-collection-more-retry"), 10'000);
-        QCOMPARE(list->rows()->rowCount(), 25);
-        QVERIFY(list->state()->loaded());
-        // Scrolled on to the end the footer grew to: its words and Retry stand whole in the window.
-        QVERIFY(s.scrollToEnd(k.listName));
-        QVERIFY(s.waitAtRest(u"am-collection-more-retry"_qs));
-        QVERIFY(!s.shot("apple_music_list_more_failed_" + suffix).isEmpty());
-        // The kit's words for the lost connection over its Retry, as every service's list ends.
-        const QString footer = StreamingMoreFooterCheck::fault(s.window, u"am-collection"_qs, offline, locale);
-        QVERIFY2(footer.isEmpty(), qPrintable(footer));
-        nextFails = false;
-        const QStringList before = s.offsets(k.path, "25");
-        QVERIFY(s.scrollToEnd(k.listName));  // the footer grew by its Retry: the user scrolls to it
-        QVERIFY(s.pressAtRest("am-collection-more-retry"));
-        QTRY_COMPARE_WITH_TIMEOUT(list->rows()->rowCount(), 49, 10'000);
-        QCOMPARE(s.offsets(k.path, "25"), before + QStringList{"25"});  // that page only
-        QVERIFY(!visible("am-collection-more-retry"));
-
-        // A pull that fails: the library's pages empty their list for the failure and its Retry,
-        // the pull ends; Retry reads the first page again.
-        if (!k.search()) {
-            QVERIFY(QMetaObject::invokeMethod(s.item(k.listName), "positionViewAtBeginning"));
-            QVERIFY(s.waitAtRest(k.listName));
-            firstFails = true;
-            const qsizetype firsts = s.offsets(k.path, "25").count("0");
-            QVERIFY(QuickItems::pullDown(s.window, k.listName));
-            QTRY_VERIFY_WITH_TIMEOUT(s.offsets(k.path, "25").count("0") > firsts && !list->state()->loading(), 10'000);
-            QVERIFY(list->state()->failed());
-            QCOMPARE(list->rows()->rowCount(), 0);
-            QTRY_VERIFY(visible(k.error) && visible(k.retry));
-            QVERIFY(s.item(k.error)->property("text").toString().contains(offline));
-            QVERIFY(QuickItems::waitAtRest(s.window));
-            QVERIFY(!s.shot("apple_music_list_reload_failed_" + suffix).isEmpty());
-            firstFails = false;
-            QVERIFY(s.pressAtRest(k.retry));
-            QTRY_COMPARE_WITH_TIMEOUT(list->rows()->rowCount(), 25, 10'000);
-            QTRY_VERIFY(s.item(row(0)));
-        }
-        if (!k.songs) return;
-
-        // A play the player never answers: preparing for 30 s on the page's clock, then said once.
-        QVERIFY(QMetaObject::invokeMethod(s.item(k.listName), "positionViewAtBeginning"));
-        FakeClock clock;
-        list->feedback()->useClock(clock);
-        const auto preparing = [&](int i) { return visible(k.preparing.arg(i)); };
-        // The row's mark as the list draws it.
-        const auto mark = [&](int i) { return list->rows()->data(list->rows()->index(i), StreamingRowModel::MarkRole).toString(); };
-        s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::hold());
-        QVERIFY(s.waitClick(row(1)));
-        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
-        QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).last().queryValue("extra_song_id"), QString("l.1"));
-        QTRY_VERIFY(preparing(1));
-        QVERIFY(!preparing(2));
-        QVERIFY(!s.shot("apple_music_list_preparing_" + suffix).isEmpty());
-        QSignalSpy said(list, &StreamingListPage::said);
-        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
-        QVERIFY(preparing(1));
-        clock.advance(1);
-        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, locale);
-        QTRY_COMPARE(said.size(), 1);
-        QCOMPARE(said.first().first().toString(), notStarted);
-        const auto snack = [&] { return QmlItemSearch::find(s.item(k.pageName), "am-outcome-text"); };
-        QTRY_VERIFY(snack() && snack()->property("text").toString() == notStarted);
-        QVERIFY(!preparing(1));
-        s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"播放失败"})"));
-        QTRY_COMPARE(s.player.heldCount(), 0);
-        QCOMPARE(said.size(), 1);  // the late answer says nothing
-
-        // The player reports the second "Twin": that row plays, not the one of the same title.
-        FakeAppleMusic::reportPlaying(s.player, "l.2", "Twin", "Singer");
-        QTRY_COMPARE_WITH_TIMEOUT(mark(2), QString("playing"), 15'000);
-        QCOMPARE(mark(1), QString("idle"));
-        if (!k.search()) QVERIFY(visible("am-song-playing-2") && !visible("am-song-playing-1"));
-        QVERIFY(!s.shot("apple_music_list_playing_" + suffix).isEmpty());
-
-        // Signed out on the player meanwhile: the page asks to sign in and sends no play.
-        QSignalSpy asked2(list, &StreamingListPage::signInAsked);
-        s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"message":"未登录","data":{"isLogin":false}})"));
-        s.player.clearLog();
-        QVERIFY(s.waitClick(row(3)));
-        QTRY_COMPARE_WITH_TIMEOUT(asked2.size(), 1, 10'000);
-        QCOMPARE(s.player.requestCount(FakeAppleMusic::kLogin), 1);
-        QCOMPARE(s.player.requestCount(FakeAppleMusic::kPlaySingle), 0);
-        const QString signIn = StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}, 0}, locale);
-        QTRY_VERIFY(snack() && snack()->property("text").toString() == signIn);
-        QVERIFY(!preparing(3));
-
-        // The login route fails: that says nothing of the login, so the play goes.
-        s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::withStatus(503, "busy"));
-        s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::json(R"({"code":200,"message":"ok"})"));
-        QVERIFY(s.waitClick(row(3)));
-        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeAppleMusic::kPlaySingle), 1, 10'000);
-        QCOMPARE(asked2.size(), 1);
-
-        // The login route stays silent: the play waits the check's few seconds on the page's clock,
-        // then goes; the row prepares through the player's 30 s counted from that send, then one word.
-        s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::hold());
-        s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::hold());
-        said.clear();
-        QVERIFY(s.waitClick(row(4)));
-        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
-        QTRY_VERIFY(preparing(4));
-        clock.advance(StreamingListPage::kSignInLimitMs - 1);
-        QCoreApplication::processEvents();
-        QCOMPARE(s.player.requestCount(FakeAppleMusic::kPlaySingle), 1);
-        clock.advance(1);
-        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeAppleMusic::kPlaySingle), 2, 10'000);
-        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
-        QCoreApplication::processEvents();
-        QVERIFY(preparing(4));
-        QCOMPARE(said.size(), 0);
-        clock.advance(1);
-        QTRY_COMPARE(said.size(), 1);
-        QCOMPARE(said.first().first().toString(), notStarted);
-        QTRY_VERIFY(!preparing(4));
-        s.player.releaseHeld(FakeReply::withStatus(503, "busy"));
+    void roads_data() { StreamingListPageContract::addRows({"library songs", "library albums", "search"}); }
+    void roads() {
+        AppleDriver driver;
+        StreamingListPageContract::runRow(driver);
     }
 };
 
