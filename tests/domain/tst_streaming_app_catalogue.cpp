@@ -1,7 +1,6 @@
 #include "app_streaming_services.h"
 #include "data/services/streaming/streaming_quick_app_naming.h"
 #include "data/services/streaming/streaming_source_entries.h"
-#include "features/kugou_music/application/kugou_music_entry.h"
 #include "data/services/streaming/spotify_deep_link_utils.h"
 #include "domain/streaming/app_icons.h"
 #include "domain/streaming/streaming_app_availability.h"
@@ -33,7 +32,7 @@ QList<StreamingEntry*> appEntries(StreamingServiceRegistry& registry) {
 
 class TestStreamingAppCatalogue : public QObject {
     Q_OBJECT
-    AppStreamingServicesWithKugouEntry<KugouMusicEntry> app;
+    AppStreamingServicesWithKugouEntry<StreamingProfileEntry> app;
     const QList<StreamingAppMapper::Row> rows = StreamingQuickAppNaming::appRowsOf(appEntries(app.registry));
 
 private slots:

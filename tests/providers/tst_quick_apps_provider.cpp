@@ -2,7 +2,6 @@
 #include "data/services/streaming/streaming_quick_app_naming.h"
 #include "domain/home/quick_app_rules.h"
 #include "fake_streaming_service.h"
-#include "features/kugou_music/application/kugou_music_entry.h"
 #include "providers/quick_apps_provider.h"
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -57,7 +56,7 @@ public:
 
 // The app's four streaming services, as the quick apps see them.
 struct AppServices {
-    AppStreamingServicesWithKugouEntry<KugouMusicEntry> services;
+    AppStreamingServicesWithKugouEntry<StreamingProfileEntry> services;
     std::shared_ptr<const QuickAppNaming> naming = std::make_shared<StreamingQuickAppNaming>(&services.registry);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/services/streaming/streaming_service_profile.h"
+#include "data/services/streaming/capabilities/streaming_profile_entry.h"
 #include "app_playback_hooks.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/streaming/streaming_artwork_rules.h"
@@ -24,7 +25,7 @@ inline const StreamingPlaybackHookSet& appPlaybackHookSet() {
 }
 
 // The app's four streaming services as its table registers them, but with
-// Kugou's entry played by the test's own `KugouEntry` (a KugouMusicEntry).
+// Kugou's entry played by the test's own `KugouEntry` (a StreamingProfileEntry over Kugou's profile).
 template <class KugouEntry>
 struct AppStreamingServicesWithKugouEntry {
     class KugouService final : public StreamingService {
@@ -34,7 +35,12 @@ struct AppStreamingServicesWithKugouEntry {
         StreamingEntry* entry() override { return &kugou; }
         StreamingFavorites* favorites() override { return &favoriteTab; }
         void describe(StreamingServiceProfile& profile) override { KugouMusicService::describeIdentity(profile); }
-        KugouEntry kugou;
+        static StreamingServiceProfile described() {
+            StreamingServiceProfile profile;
+            KugouMusicService::describeIdentity(profile);
+            return profile;
+        }
+        KugouEntry kugou{described()};
         StreamingFavorites favoriteTab;
     };
 

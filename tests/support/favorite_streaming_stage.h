@@ -10,7 +10,6 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "app_streaming_services.h"
 #include "fake_clock.h"
-#include "features/kugou_music/application/kugou_music_entry.h"
 #include "features/unified_favorites/data/device_favorite_availability_service.h"
 #include "features/unified_favorites/data/favorite_device_link.h"
 #include "features/unified_favorites/data/streaming_favorite_source_gateway.h"
@@ -74,7 +73,7 @@ private:
 
 // The tab the app's service of `sourceKind` describes; empty when it has none.
 inline StreamingFavoriteTab appTab(const QString& sourceKind) {
-    AppStreamingServicesWithKugouEntry<KugouMusicEntry> app;
+    AppStreamingServicesWithKugouEntry<StreamingProfileEntry> app;
     return app.registry.favoriteTab(sourceKind).value_or(StreamingFavoriteTab{});
 }
 
@@ -86,7 +85,7 @@ inline FavoriteSectionDefinition appSection(const QString& sourceKind, const QSt
 struct Stage {
     FakeClock clock;
     ScriptedLink link;
-    AppStreamingServicesWithKugouEntry<KugouMusicEntry> app;
+    AppStreamingServicesWithKugouEntry<StreamingProfileEntry> app;
     StreamingServiceRegistry& services = app.registry;
     std::unique_ptr<DeviceFavoriteAvailabilityService> availability;
     std::vector<std::unique_ptr<StreamingService>> replaced;  // the app's own, while a test's stand in

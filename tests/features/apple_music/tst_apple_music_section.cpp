@@ -4,6 +4,8 @@
 #include "features/apple_music/presentation/apple_music_card_rules.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_section_controller.h"
+#include "fake_clock.h"
+#include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -262,6 +264,47 @@ private slots:
         QCOMPARE(routes.last().at(0).toString(), QString("AppleMusicLibrarySongsPage"));
         c.openLibraryEntry(1);
         QCOMPARE(routes.last().at(1).toMap().value("collectionType").toString(), QString("playlists"));
+    }
+
+    // A tile's tap is the service's one pending play, the one its list pages' taps and its play path
+    // join: a later tap elsewhere supersedes it, and its refusal is said once, by the section.
+    void aTilesTapIsTheServicesOnePendingPlay() {
+        SectionStage s;
+        QVERIFY(s.start());
+        FakeClock clock;
+        StreamingPlayFeedback service(clock);
+        s.screens->usePendingPlay([&service] { return &service; });
+        AppleMusicSectionController c;
+        QSignalSpy said(&c, &AppleMusicSectionController::said);
+        QSignalSpy serviceSaid(&service, &StreamingPlayFeedback::failed);
+        c.setScreens(s.screens.get());
+        QTRY_COMPARE(c.phase(), QString("tabs"));
+        QTRY_VERIFY(c.lane("home_hot_song")->rowCount() > 2);
+        QCOMPARE(c.feedback(), &service);
+
+        s.f.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::hold());
+        c.tapItem("home_hot_song", 1);
+        QCOMPARE(service.pendingId(), QString("1"));
+        QTRY_COMPARE(s.f.player.heldCount(), 1);
+        // A list page's tap of another song is the next pending play; the tile's late refusal ends nothing.
+        QObject listPage;
+        service.begin(QStringLiteral("other"), &listPage);
+        const FakeReply refusal = FakeReply::json(R"({"code":500,"message":"busy"})");
+        s.f.player.releaseHeld(refusal);
+        QTRY_COMPARE(s.f.player.heldCount(), 0);
+        QCOMPARE(service.pendingId(), QString("other"));
+
+        // The tile's own refusal: said by the section, once.
+        c.tapItem("home_hot_song", 2);
+        QCOMPARE(service.pendingId(), QString("2"));
+        QTRY_COMPARE(s.f.player.heldCount(), 1);
+        s.f.player.releaseHeld(refusal);
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(serviceSaid.size(), 1);
+        QVERIFY(!said.first().first().toString().isEmpty());
+        QCOMPARE(said.first().first().toString(), serviceSaid.first().first().toString());
+        QCOMPARE(serviceSaid.first().at(1).value<QObject*>(), static_cast<QObject*>(&c));
+        QCOMPARE(service.pendingId(), QString());
     }
 };
 

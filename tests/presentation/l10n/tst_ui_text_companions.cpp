@@ -1,6 +1,5 @@
 #include "app_localizations.h"
 #include "app_streaming_services.h"
-#include "features/kugou_music/application/kugou_music_entry.h"
 #include "presentation/l10n/favorite_ui_localizations.h"
 #include "presentation/l10n/music_metadata_localization.h"
 #include "presentation/l10n/network_diagnostic_localizer.h"
@@ -15,7 +14,7 @@ const char* const kNone = "<none>";
 
 // The tab of the app's service of `kind`, as its folder describes it.
 StreamingFavoriteTab appTab(const QString& kind) {
-    AppStreamingServicesWithKugouEntry<KugouMusicEntry> app;
+    AppStreamingServicesWithKugouEntry<StreamingProfileEntry> app;
     return app.registry.favoriteTab(kind).value_or(StreamingFavoriteTab{});
 }
 

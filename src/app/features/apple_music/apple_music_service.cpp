@@ -84,7 +84,31 @@ StreamingHub* AppleMusicService::hub() { return m_connected ? &m_connected->hub 
 
 StreamingQueuePlayer* AppleMusicService::queuePlayer() { return m_connected ? &m_connected->queuePlayer : nullptr; }
 
+namespace {
+// Its row in Discover shows the service's own logo; each app's picture is drawn the same wherever it shows.
+void describeAppleMusicEntry(StreamingServiceProfile::Entry& entry) {
+    const QString music = u"assets/images/third_party/app_icon_applemusic.svg"_qs;
+    const QString discover = u"assets/images/third_party/icon_apple_discover_logo.svg"_qs;
+    const QString classical = u"assets/images/apps/app_icon_apple_classical.svg"_qs;
+    entry.listedAs = {u"Apple Music"_qs};
+    entry.rowIcon = discover;
+    entry.pageRoute = u"AppleMusicPage"_qs;
+    entry.appRows = {{u"Apple Music"_qs, music, u"Apple Music"_qs, {}},
+                     {u"Apple Classical"_qs, classical, u"Apple Classical"_qs, {}}};
+    entry.quickApps = {u"applemusic"_qs};
+    entry.quickAppTableNames = {{u"applemusic"_qs, u"Apple Music"_qs}};
+    entry.sourceAliases = {u"com.apple.android.music"_qs, u"com.apple.android.music.classical"_qs, u"applemusic"_qs,
+                           u"apple music"_qs};
+    entry.sourceIcons = {{u"com.apple.android.music"_qs, music},
+                         {u"com.vessany.vsnapplemusic"_qs, discover},
+                         {u"com.apple.android.music.classical"_qs, classical}};
+    entry.sourceEntryName = u"appleMusic"_qs;
+    entry.sourceEntryLabel = u"Apple Music"_qs;
+}
+}  // namespace
+
 void AppleMusicService::describeIdentity(StreamingServiceProfile& profile) {
+    describeAppleMusicEntry(profile.entry);
     using T = FavoriteResourceType;
     using R = FavoriteMembershipRole;
     // "Apple Music Classical" is another app.

@@ -8,7 +8,6 @@
 #include <memory>
 #include "features/apple_music/data/apple_music_queue_hand_over.h"
 #include "features/apple_music/domain/apple_music_playback_hooks.h"
-#include "features/apple_music/application/apple_music_entry.h"
 #include "features/apple_music/data/apple_music_clients.h"
 
 class StreamingPlaybackStaging;
@@ -27,7 +26,6 @@ public:
 
     QString packageName() const override { return QStringLiteral("com.vessany.vsnapplemusic"); }
     QString sourceKind() const override { return QStringLiteral("appleMusic"); }
-    StreamingEntry* entry() override { return &m_entry; }
     // The hub's tab; with the platform, the user's library behind it.
     StreamingFavorites* favorites() override;
     StreamingHub* hub() override;
@@ -76,7 +74,6 @@ private:
     std::unique_ptr<AppleMusicSearch> m_search = std::make_unique<AppleMusicSearch>();
     StreamingFavorites m_favorites;  // the hub's tab says "not available" while its lists are not built
     AppleMusicPlaybackHooks m_playbackHooks;
-    AppleMusicEntry m_entry;
     AppleMusicSongActions m_songActionService;  // not available until the service's client lands
     std::unique_ptr<AppleMusicRecentSongActions> m_songActions =
         std::make_unique<AppleMusicRecentSongActions>(m_songActionService);

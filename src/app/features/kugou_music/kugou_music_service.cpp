@@ -93,7 +93,6 @@ KugouMusicService::KugouMusicService(Links links) : m_client(std::make_unique<Cl
     const auto road = [this] { return pages(); };
     m_search->usePages(road);
     m_sheet->usePages(road);
-    m_entry.useAccount(m_client->auth, m_client->entryContent);
 }
 
 KugouMusicService::KugouMusicService(const StreamingRootLinks& root)
@@ -181,7 +180,44 @@ void KugouMusicService::useLoopbackTlsConfiguration(const QSslConfiguration& con
     if (m_client) m_client->platform.useLoopbackTlsConfiguration(configuration);
 }
 
+namespace {
+// Its app on the player, listed under several names (the brand name "RODAZ OvAv" among them), leads
+// the list under the service's one name, starts before its page opens, and the page waits for a
+// sign-in. Each of its two apps' pictures is drawn the same wherever the app shows.
+void describeKugouEntry(StreamingServiceProfile::Entry& entry) {
+    using Match = StreamingServiceProfile::Entry::Match;
+    const QString music = u"assets/images/apps/app_icon_kugou_music.svg"_qs;
+    const QString hifi = u"assets/images/svg/icon_player_source_kugou_hifi.svg"_qs;
+    entry.listedAs = {u"酷狗HIFI"_qs, u"酷狗音乐"_qs, u"KugouHiFi"_qs, u"RODAZ OvAv"_qs};
+    entry.match = Match::ignoringCaseAndSpace;
+    entry.leadsList = true;
+    entry.namesRow = true;
+    entry.rowIcon = hifi;
+    entry.pageRoute = u"KugouMusicPage"_qs;
+    entry.signInRoute = u"KugouLoginPage"_qs;
+    entry.playerPackage = u"com.vessany.kugouhifi"_qs;
+    entry.badgeView = u"qrc:/Vessany/features/kugou_music/presentation/KugouEntryBadge.qml"_qs;
+    // Both names the player lists the service under read as the service's one name.
+    entry.appRows = {{u"酷狗音乐"_qs, music, {}, {}}, {u"酷狗HIFI"_qs, hifi, {}, {}}};
+    entry.greaterChinaOnlyApps = {u"酷狗音乐"_qs, u"酷狗HIFI"_qs, u"RODAZ OVAV"_qs, u"RODAZ OvAv"_qs};
+    // Home knows any Kugou HiFi spelling, every listed name among them, by one canonical name.
+    entry.quickApps = {u"kugou_hifi"_qs};
+    entry.namedQuickApps = entry.quickApps;
+    entry.quickAppTableNames = {{u"kugou_hifi"_qs, u"酷狗HIFI"_qs}};
+    entry.spellings = {{u"kugou"_qs, u"hifi"_qs}, {u"酷狗"_qs, u"hifi"_qs}};
+    entry.spelledAsListed = true;
+    entry.darkTile = true;
+    entry.sourceAliases = {u"kugouhifi"_qs, u"kugou_hifi"_qs, u"rodaz ovav"_qs};
+    entry.sourceIcons = {{u"com.vessany.kugouhifi"_qs, hifi}, {u"com.kugou.playerHD"_qs, music}};
+    entry.sourceEntryName = u"kugouHifi"_qs;
+}
+
+// A free function, not a capturing coroutine lambda: the check may outlive the hook's call.
+QCoro::Task<Outcome<bool>> kugouSignedIn(KugouAuthService* auth) { co_return co_await auth->isLoggedIn(); }
+}  // namespace
+
 void KugouMusicService::describeIdentity(StreamingServiceProfile& profile) {
+    describeKugouEntry(profile.entry);
     using T = FavoriteResourceType;
     using R = FavoriteMembershipRole;
     // The Rodaz OvAv app on the player.
@@ -208,6 +244,11 @@ void KugouMusicService::describe(StreamingServiceProfile& profile) {
     profile.resumesOwnSession = true;
     // A Kugou track the player found no lyrics for is asked once more by its external path.
     profile.lyricRetry = KugouMusicLyricRetry::rule();
+    // Its sign-in state and badge text come from its client; without one they stay "not available".
+    if (m_client) {
+        profile.entry.isSignedIn = [auth = &m_client->auth] { return kugouSignedIn(auth); };
+        profile.entry.badgeText = [content = &m_client->entryContent] { return content->fetchEntryContent(); };
+    }
     if (KugouMusicDeviceControlService* device = deviceControl()) {
         profile.otherMusicSent = [device] { device->invalidatePendingPlayback(); };
         profile.hookOwner = device;

@@ -8,7 +8,6 @@
 #include <memory>
 #include "features/kugou_music/data/kugou_queue_hand_over.h"
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
-#include "features/kugou_music/application/kugou_music_entry.h"
 #include "features/kugou_music/data/kugou_music_quality.h"
 #include "features/kugou_music/application/kugou_music_home_provider.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
@@ -50,7 +49,6 @@ public:
 
     QString packageName() const override { return QStringLiteral("com.vessany.kugouhifi"); }
     QString sourceKind() const override { return QStringLiteral("kugou"); }
-    StreamingEntry* entry() override { return &m_entry; }
     StreamingFavorites* favorites() override;
     StreamingHub* hub() override;
     StreamingQueuePlayer* queuePlayer() override;
@@ -110,7 +108,6 @@ private:
     std::unique_ptr<KugouMusicSearch> m_search;
     StreamingFavorites m_favorites;  // the hub's tab says "not available" while its lists are not built
     KugouPlaybackHooks m_playbackHooks;
-    KugouMusicEntry m_entry;
     KugouMusicQuality m_quality;
     std::unique_ptr<KugouSongSheet> makeSheet() const;
     std::unique_ptr<KugouSongSheet> m_sheet = makeSheet();

@@ -121,7 +121,28 @@ void NeteaseMusicService::useNowPlaying(const MusicProvider& music) {
     m_screens->usePlayback(m_marks.get());
 }
 
+namespace {
+// Its one picture: its row, its quick app and the player's source. Among other makers' apps the
+// player starts it by its package.
+void describeNeteaseEntry(StreamingServiceProfile::Entry& entry) {
+    const QString icon = u"assets/images/third_party/app_icon_wangyicloud.svg"_qs;
+    const QString name = u"网易云音乐"_qs;
+    entry.listedAs = {name};
+    entry.makersApps = {{name, u"com.netease.cloudmusic.iot"_qs}};
+    entry.pageRoute = u"NetEaseMusicPage"_qs;
+    entry.appRows = {{name, icon, name, u"NetEase Cloud Music"_qs}};
+    entry.greaterChinaOnlyApps = {name};
+    entry.quickApps = {name};
+    entry.sourceAliases = {u"com.netease.cloudmusic.iot"_qs, u"com.netease.cloudmusic"_qs, u"netease"_qs,
+                           u"netease_music"_qs, name};
+    entry.sourceIcons = {{u"com.netease.cloudmusic.iot"_qs, icon}, {u"com.vessany.vsncloudmusic"_qs, icon}};
+    entry.sourceEntryName = u"netease"_qs;
+    entry.sourceEntryLabel = name;
+}
+}  // namespace
+
 void NeteaseMusicService::describeIdentity(StreamingServiceProfile& profile) {
+    describeNeteaseEntry(profile.entry);
     using T = FavoriteResourceType;
     using R = FavoriteMembershipRole;
     profile.displayName = u"网易云音乐"_qs;

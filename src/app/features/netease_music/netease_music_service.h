@@ -9,7 +9,6 @@
 #include "features/netease_music/data/netease_queue_hand_over.h"
 #include "features/netease_music/domain/netease_playback_hooks.h"
 #include "features/netease_music/application/netease_music_artwork.h"
-#include "features/netease_music/application/netease_music_entry.h"
 #include "features/netease_music/data/netease_music_quality.h"
 
 class ApiService;
@@ -87,7 +86,6 @@ public:
 
     QString packageName() const override { return QStringLiteral("com.vessany.vsncloudmusic"); }
     QString sourceKind() const override { return QStringLiteral("netease"); }
-    StreamingEntry* entry() override { return &m_entry; }
     StreamingFavorites* favorites() override;
     StreamingHub* hub() override;
     StreamingQueuePlayer* queuePlayer() override;
@@ -137,7 +135,6 @@ private:
     std::unique_ptr<NeteaseMusicSearch> m_search = std::make_unique<NeteaseMusicSearch>();
     StreamingFavorites m_favorites;  // the hub's tab says "not available" while its lists are not built
     NeteasePlaybackHooks m_playbackHooks;
-    NeteaseMusicEntry m_entry;
     NeteaseMusicQuality m_quality;
     NeteaseMusicArtwork m_artwork;
     NetEaseSongSheetActions m_songActionService;  // not available until the service's client lands

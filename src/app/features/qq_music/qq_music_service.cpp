@@ -118,7 +118,31 @@ void QqMusicService::useNowPlaying(const MusicProvider& music) {
     m_parts->handOver.useNowPlaying(m_parts->nowPlaying.get());
 }
 
+namespace {
+// The player's own rows of it, however spelled, give way to one row of this app's; its HD app too
+// shows as QQ Music on Home. Its one picture: its rows, its quick app and the player's source.
+void describeQqMusicEntry(StreamingServiceProfile::Entry& entry) {
+    const QString icon = u"assets/images/apps/app_icon_qq_music.svg"_qs;
+    entry.listedAs = {u"qq音乐"_qs, u"qqmusic"_qs};
+    entry.match = StreamingServiceProfile::Entry::Match::ignoringCaseSpaceAndDashes;
+    entry.ownRowName = u"QQ音乐"_qs;
+    entry.pageRoute = u"QqMusicPage"_qs;
+    entry.appRows = {{u"QQ音乐HD"_qs, icon, u"QQ音乐HD"_qs, u"QQ Music HD"_qs},
+                     {u"QQ音乐"_qs, icon, u"QQ音乐"_qs, u"QQ Music"_qs}};
+    entry.greaterChinaOnlyApps = {u"QQ音乐"_qs, u"QQ音乐HD"_qs};
+    entry.quickApps = {u"qq音乐"_qs, u"qqmusic"_qs};
+    entry.namedQuickApps = {u"qq音乐hd"_qs, u"qq音乐"_qs};
+    entry.quickAppTableNames = {{u"qq音乐hd"_qs, u"QQ音乐HD"_qs}, {u"qq音乐"_qs, u"QQ音乐"_qs}};
+    entry.sourceAliases = {u"com.tencent.qqmusicpad"_qs, u"com.tencent.qqmusic"_qs, u"qqmusic"_qs, u"qq music"_qs,
+                           u"qq音乐"_qs};
+    entry.sourceIcons = {{u"com.tencent.qqmusicpad"_qs, icon}, {u"com.vessany.qqmusic"_qs, icon}};
+    entry.sourceEntryName = u"qqMusic"_qs;
+    entry.sourceEntryLabel = u"QQ音乐"_qs;
+}
+}  // namespace
+
 void QqMusicService::describeIdentity(StreamingServiceProfile& profile) {
+    describeQqMusicEntry(profile.entry);
     using T = FavoriteResourceType;
     using R = FavoriteMembershipRole;
     profile.displayName = u"QQ音乐"_qs;

@@ -1,7 +1,6 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/streaming_service.h"
-#include "features/qq_music/application/qq_music_entry.h"
 #include "features/qq_music/application/qq_music_search.h"
 #include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "features/qq_music/data/qq_music_quality.h"
@@ -41,7 +40,6 @@ public:
 
     QString packageName() const override { return QStringLiteral("com.vessany.qqmusic"); }
     QString sourceKind() const override { return QStringLiteral("qqMusic"); }
-    StreamingEntry* entry() override { return &m_entry; }
     StreamingFavorites* favorites() override;
     StreamingQuality* quality() override { return m_quality.get(); }
     StreamingSearch* search() override { return m_search.get(); }
@@ -82,6 +80,5 @@ private:
     std::unique_ptr<QqMusicSearch> m_search = std::make_unique<QqMusicSearch>();
     StreamingFavorites m_favorites;  // the hub's tab says "not available" while its lists are not built
     QqMusicPlaybackHooks m_playbackHooks;
-    QqMusicEntry m_entry;
     QqMusicQueueHandOver m_noHandOver;  // "not available"
 };

@@ -1,6 +1,7 @@
 #include "json_fixture.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "app_playback_hooks.h"
+#include "domain/streaming/streaming_frame_keys.h"
 #include "features/apple_music/domain/apple_music_track_identity.h"
 #include "features/kugou_music/domain/kugou_track_identity.h"
 #include "features/netease_music/domain/netease_track_identity.h"
@@ -12,6 +13,21 @@ using Info = ThirdPartyMusicInfo;
 namespace {
 Info read(const QByteArray& json) { return Info::fromJson(jsonObject(json)); }
 QString orNone(const std::optional<QString>& v) { return v.value_or(QStringLiteral("<none>")); }
+
+// A field of the track as text: "<none>" when absent.
+template <class T>
+QString shown(const std::optional<T>& v) {
+    if (!v) return QStringLiteral("<none>");
+    if constexpr (std::is_same_v<T, bool>) return *v ? QStringLiteral("true") : QStringLiteral("false");
+    else return QString::number(*v);
+}
+QString fieldOf(const Info& m, const QString& field) {
+    if (field == u"collect") return shown(m.collect);
+    if (field == u"audition") return shown(m.isAudition);
+    if (field == u"final") return shown(m.auditionFinal);
+    if (field == u"trialBegin") return shown(m.trialBeginMs);
+    return shown(m.trialEndMs);
+}
 }  // namespace
 
 class TestThirdPartyMusicInfo : public QObject {
@@ -81,6 +97,46 @@ private slots:
         QCOMPARE(read(J({"collect":"N"})).collect, false);
         QCOMPARE(read(J({"favorite":2})).collect, true);
         QCOMPARE(read(J({"collect":1.5})).collect, std::nullopt);
+    }
+
+    // A service's own names of a field, in the frame or its display description, are read as the
+    // shared ones: Kugou's, and those a fifth service adds of its own.
+    void readsAServicesOwnFrameKeys_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("Kugou's favourite") << QByteArray(J({"com.vessany.kugouhifi.metadata.COLLECT":"N"})) << "collect"
+                                           << "false";
+        QTest::newRow("Kugou's audition") << QByteArray(J({"isKugouAudition":true})) << "audition" << "true";
+        QTest::newRow("Kugou's audition, its app's name")
+            << QByteArray(J({"com.vessany.kugouhifi.metadata.IS_AUDITION":"1"})) << "audition" << "true";
+        QTest::newRow("Kugou's audition outranks the shared name")
+            << QByteArray(J({"isAudition":false,"isKugouAudition":true})) << "audition" << "true";
+        QTest::newRow("the shared name outranks Kugou's app's")
+            << QByteArray(J({"isAudition":false,"com.vessany.kugouhifi.metadata.IS_AUDITION":true})) << "audition" << "false";
+        QTest::newRow("Kugou's final audition, described")
+            << QByteArray(J({"displayDescription":"kugouAuditionFinal=1"})) << "final" << "true";
+        QTest::newRow("Kugou's final audition")
+            << QByteArray(J({"com.vessany.kugouhifi.metadata.AUDITION_FINAL":"0"})) << "final" << "false";
+        QTest::newRow("Kugou's trial start")
+            << QByteArray(J({"com.vessany.kugouhifi.metadata.TRIAL_BEGIN_MS":1000})) << "trialBegin" << "1000";
+        QTest::newRow("Kugou's trial end")
+            << QByteArray(J({"com.vessany.kugouhifi.metadata.TRIAL_END_MS":"31000"})) << "trialEnd" << "31000";
+        QTest::newRow("a fifth service's audition") << QByteArray(J({"fifth.metadata.TRIAL":"yes"})) << "audition" << "true";
+        QTest::newRow("a fifth service's audition, described")
+            << QByteArray(J({"displayDescription":"fifthTrial=0"})) << "audition" << "false";
+        QTest::newRow("a fifth service's favourite") << QByteArray(J({"fifthLiked":1})) << "collect" << "true";
+        QTest::newRow("a name no service gives") << QByteArray(J({"sixthLiked":1})) << "collect" << "<none>";
+    }
+    void readsAServicesOwnFrameKeys() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        using F = StreamingFrameKeys::Field;
+        [[maybe_unused]] static const bool fifth =
+            StreamingFrameKeys::add({F::isAudition, {}, {QStringLiteral("fifth.metadata.TRIAL")}, {QStringLiteral("fifthTrial")}}) &&
+            StreamingFrameKeys::add({F::collect, {QStringLiteral("fifthLiked")}, {}, {}});
+        QCOMPARE(fieldOf(read(json), field), value);
     }
 
     void actualSource() {

@@ -1,3 +1,4 @@
+#include "data/services/streaming/capabilities/streaming_entry.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_credentials_service.h"
 #include "features/kugou_music/data/kugou_entry_content_service.h"

@@ -1,4 +1,3 @@
-#include "features/kugou_music/application/kugou_music_entry.h"
 #include "app_streaming_services.h"
 #include "fake_clock.h"
 #include "presentation/screens/discover/discover_app_source.h"
@@ -20,18 +19,19 @@ Reply library(const QByteArray& json) {
 }
 
 // Kugou's entry rules with the account answers the test gives.
-class ScriptedKugouEntry final : public KugouMusicEntry {
+class ScriptedKugouEntry final : public StreamingProfileEntry {
 public:
+    using StreamingProfileEntry::StreamingProfileEntry;
     std::optional<Outcome<bool>> login;  // none: "not available"
     std::optional<Outcome<QString>> text;  // likewise
     int textCalls = 0;
     QCoro::Task<Outcome<bool>> isSignedIn() override {
-        if (!login) co_return co_await KugouMusicEntry::isSignedIn();
+        if (!login) co_return co_await StreamingProfileEntry::isSignedIn();
         co_return *login;
     }
     QCoro::Task<Outcome<QString>> badgeText() override {
         ++textCalls;
-        if (!text) co_return co_await KugouMusicEntry::badgeText();
+        if (!text) co_return co_await StreamingProfileEntry::badgeText();
         co_return *text;
     }
 };

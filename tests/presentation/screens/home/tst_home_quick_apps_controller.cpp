@@ -1,7 +1,6 @@
 #include "app_streaming_services.h"
 #include "data/services/streaming/streaming_quick_app_naming.h"
 #include "fake_clock.h"
-#include "features/kugou_music/application/kugou_music_entry.h"
 #include "presentation/screens/home/home_quick_apps_controller.h"
 #include "providers/quick_apps_provider.h"
 #include <QCoroSignal>
@@ -12,9 +11,10 @@
 // signed-in account, else only after its sign-in page reports a sign-in.
 namespace {
 // Kugou's entry rules; its sign-in check waits for the test's answer.
-class HeldKugouEntry final : public QObject, public KugouMusicEntry {
+class HeldKugouEntry final : public QObject, public StreamingProfileEntry {
     Q_OBJECT
 public:
+    using StreamingProfileEntry::StreamingProfileEntry;
     int checks = 0;
     std::optional<Outcome<bool>> answer;
     QCoro::Task<Outcome<bool>> isSignedIn() override {

@@ -1,5 +1,6 @@
 #include "data/models/streaming/third_party_music_info.h"
 #include "core/json/json_reader.h"
+#include "domain/streaming/streaming_frame_keys.h"
 #include "domain/streaming/streaming_track_identities.h"
 #include <QHash>
 #include <QRegularExpression>
@@ -16,6 +17,10 @@ using Text = ThirdPartyMusicInfo::Text;
 using Int = ThirdPartyMusicInfo::Int;
 
 using JsonReader::keys;
+using FrameField = StreamingFrameKeys::Field;
+
+// The shared names of a field with the services' own around them.
+QStringList frameFieldKeys(FrameField field, const QStringList& shared) { return StreamingFrameKeys::around(field, shared); }
 
 // --- value readers ---
 
@@ -121,35 +126,28 @@ ThirdPartyMusicInfo ThirdPartyMusicInfo::fromJson(const QJsonObject& o) {
         firstPresent(o, keys({"bitRateKbps", "bitrateKbps", "bit_rate_kbps", "bitRate", "bitrate", "bit_rate"})));
     m.qualityLabel =
         normalize(firstPresent(o, keys({"qualityLabel", "quality", "audioQuality", "soundQuality", "level"})));
-    m.collect = parseBool(firstPresent(o, keys({"collect", "isFavorite", "is_favorite", "favorite", "song_collect",
-                                                 "songCollect", "com.vessany.kugouhifi.metadata.COLLECT"})));
+    m.collect = parseBool(firstPresent(o, frameFieldKeys(FrameField::collect, keys({"collect", "isFavorite", "is_favorite", "favorite",
+                                                                         "song_collect", "songCollect"}))));
     m.trackId = readInt(firstPresent(o, keys({"trackId", "trackid", "track_id", "cue_track_id"})));
     m.startOffset = readInt(firstPresent(o, keys({"startOffset", "start_offset"})));
     m.endOffset = readInt(firstPresent(o, keys({"endOffset", "end_offset"})));
 
     const Text description = normalize(firstPresent(
         o, keys({"metadataKeyDisplayDescription", "metadata_key_display_description", "displayDescription"})));
-    auto withFallback = [&](auto own, const QStringList& names, auto parse) {
-        if (own) return own;
-        const Text raw = descriptionValue(description, names);
-        return raw ? parse(QJsonValue(*raw)) : decltype(own)();
+    // A field the frame leaves out may be in the display description ("name=value").
+    auto read = [&](FrameField field, const QStringList& shared, const QStringList& described, auto parse) {
+        if (auto own = parse(firstPresent(o, frameFieldKeys(field, shared)))) return own;
+        const Text raw = descriptionValue(description, StreamingFrameKeys::inDescription(field, described));
+        return raw ? parse(QJsonValue(*raw)) : decltype(parse(QJsonValue()))();
     };
-    m.isAudition = withFallback(
-        parseBool(firstPresent(o, keys({"isKugouAudition", "isAudition", "is_audition", "audition", "isTrial", "trial",
-                                         "isTryListen", "com.vessany.kugouhifi.metadata.IS_AUDITION"}))),
-        keys({"kugouAudition", "isKugouAudition", "isAudition"}), parseBool);
-    m.auditionFinal = withFallback(
-        parseBool(firstPresent(o, keys({"kugouAuditionFinal", "auditionFinal", "isAuditionAuthoritative",
-                                         "com.vessany.kugouhifi.metadata.AUDITION_FINAL"}))),
-        keys({"kugouAuditionFinal", "auditionFinal", "isAuditionAuthoritative"}), parseBool);
-    m.trialBeginMs = withFallback(
-        readInt(firstPresent(o, keys({"trialBeginMs", "trial_begin_ms", "tryBeginPos",
-                                       "com.vessany.kugouhifi.metadata.TRIAL_BEGIN_MS"}))),
-        keys({"trialBeginMs", "trial_begin_ms"}), readInt);
-    m.trialEndMs = withFallback(
-        readInt(firstPresent(o, keys({"trialEndMs", "trial_end_ms", "tryEndPos",
-                                       "com.vessany.kugouhifi.metadata.TRIAL_END_MS"}))),
-        keys({"trialEndMs", "trial_end_ms"}), readInt);
+    m.isAudition = read(FrameField::isAudition, keys({"isAudition", "is_audition", "audition", "isTrial", "trial", "isTryListen"}),
+                        keys({"isAudition"}), parseBool);
+    m.auditionFinal = read(FrameField::auditionFinal, keys({"auditionFinal", "isAuditionAuthoritative"}),
+                           keys({"auditionFinal", "isAuditionAuthoritative"}), parseBool);
+    m.trialBeginMs = read(FrameField::trialBeginMs, keys({"trialBeginMs", "trial_begin_ms", "tryBeginPos"}),
+                          keys({"trialBeginMs", "trial_begin_ms"}), readInt);
+    m.trialEndMs = read(FrameField::trialEndMs, keys({"trialEndMs", "trial_end_ms", "tryEndPos"}),
+                        keys({"trialEndMs", "trial_end_ms"}), readInt);
 
     // Song path: the form the track's service gives it (see each service's
     // track identity), else whatever form the app published.

@@ -1,5 +1,6 @@
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_profile.h"
+#include "data/services/streaming/capabilities/streaming_profile_entry.h"
 
 StreamingService::~StreamingService() = default;
 
@@ -13,3 +14,12 @@ StreamingServiceProfile StreamingService::profile() {
 }
 
 void StreamingService::describe(StreamingServiceProfile&) {}
+
+StreamingEntry* StreamingService::entry() {
+    if (!m_entryBuilt) {
+        m_entryBuilt = true;
+        StreamingServiceProfile described = profile();
+        if (!described.entry.isEmpty()) m_entry = std::make_shared<StreamingProfileEntry>(std::move(described));
+    }
+    return m_entry.get();
+}

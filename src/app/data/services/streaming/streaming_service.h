@@ -2,6 +2,7 @@
 #include <QStringList>
 #include "app_export.h"
 #include <QString>
+#include <memory>
 
 class StreamingSearch;
 class StreamingFavorites;
@@ -35,7 +36,8 @@ public:
     virtual StreamingHub* hub() { return nullptr; }
     virtual StreamingQueuePlayer* queuePlayer() { return nullptr; }
     virtual StreamingSongActions* songActions() { return nullptr; }
-    virtual StreamingEntry* entry() { return nullptr; }
+    // Built once from the profile's entry; null when it describes none.
+    virtual StreamingEntry* entry();
     virtual StreamingQuality* quality() { return nullptr; }
     virtual StreamingArtwork* artwork() { return nullptr; }
     virtual StreamingPlaybackHooks* playbackHooks() { return nullptr; }
@@ -60,4 +62,6 @@ protected:
 
 private:
     StreamingPageRoad* m_pages = nullptr;
+    std::shared_ptr<StreamingEntry> m_entry;  // shared: the type stays incomplete here
+    bool m_entryBuilt = false;
 };

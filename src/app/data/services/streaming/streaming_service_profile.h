@@ -1,8 +1,12 @@
 #pragma once
+#include "core/result/outcome.h"
 #include "data/services/lyrics/lyric_service.h"
 #include "data/services/preferences/streaming_service_settings.h"
 #include "data/services/streaming/streaming_service_routes.h"
+#include "domain/streaming/streaming_app_mapper.h"
 #include "features/unified_favorites/domain/favorite_section_definition.h"
+#include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,6 +35,60 @@ struct StreamingServiceProfile {
     QString otherName;
     QString accent;
     QString logo;
+    // Its name in a language ("zh…" Chinese; empty: the system's), by the rule above.
+    QString nameIn(const QString& languageCode = {}) const;
+    // A catalogue text in a language (empty: the system's).
+    static QString catalogueText(const QString& key, const QString& languageCode = {});
+
+    // Its row in Discover, its quick app on Home and the player's source button into its page
+    // (StreamingProfileEntry answers from it); one naming no page, app or quick app is none.
+    struct Entry {
+        // How a name the player lists an app under meets `listedAs`.
+        enum class Match { exact, ignoringCaseAndSpace, ignoringCaseSpaceAndDashes };
+        QStringList listedAs;
+        Match match = Match::exact;
+        bool leadsList = false;
+        // Its row of its own in place of the player's rows of it; empty: the player's rows stay.
+        QString ownRowName;
+        // Discover's row shows the service's name (else the shared tables'), and `rowIcon` if set.
+        bool namesRow = false;
+        QString rowIcon;
+        // The package the player starts an app by, listed among other makers' apps under a trimmed name.
+        QHash<QString, QString> makersApps;
+        // The routes of the page it opens and of its sign-in page (empty: none needed), the app on
+        // the player that backs the page, and the QML of its badge.
+        QString pageRoute;
+        QString signInRoute;
+        QString playerPackage;
+        QString badgeView;
+        // Its sign-in check and badge text; none: "not available".
+        std::function<QCoro::Task<Outcome<bool>>()> isSignedIn;
+        std::function<QCoro::Task<Outcome<QString>>()> badgeText;
+        // Its apps' rows of the shared app tables; a row without a display name shows the service's name.
+        QList<StreamingAppMapper::Row> appRows;
+        QStringList greaterChinaOnlyApps;
+        // Its quick app's canonical names, its own first; those Home shows by the service's name; the
+        // shared tables' names of them.
+        QStringList quickApps;
+        QStringList namedQuickApps;
+        QHash<QString, QString> quickAppTableNames;
+        // A spelling (lower case, without white space, "_" and "-") is its quick app when it holds every
+        // word of one of `spellings`, or, with `spelledAsListed`, meets `listedAs`.
+        QList<QStringList> spellings;
+        bool spelledAsListed = false;
+        bool darkTile = false;
+        // The player's source: the values that name the service, its apps' icons by package, and the
+        // source button's name and label (empty: the service's name).
+        QStringList sourceAliases;
+        QHash<QString, QString> sourceIcons;
+        QString sourceEntryName;
+        QString sourceEntryLabel;
+
+        bool isEmpty() const {
+            return pageRoute.isEmpty() && listedAs.isEmpty() && quickApps.isEmpty() && appRows.isEmpty() &&
+                   sourceIcons.isEmpty();
+        }
+    } entry;
 
     // One section of its favourites tab; the kit gives it the service's source.
     struct FavoriteSection {

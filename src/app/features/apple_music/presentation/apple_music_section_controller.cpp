@@ -12,6 +12,7 @@
 #include "features/apple_music/presentation/apple_music_list_road.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_feedback_share.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_marks.h"
 #include <QQmlEngine>
@@ -70,8 +71,8 @@ struct AppleMusicSectionController::Lane {
 };
 
 AppleMusicSectionController::AppleMusicSectionController(QObject* parent)
-    : QObject(parent), m_feedback(new StreamingPlayFeedback(Clock::system(), this)) {
-    connect(m_feedback, &StreamingPlayFeedback::failed, this, &AppleMusicSectionController::said);
+    : QObject(parent), m_own(new StreamingPlayFeedback(Clock::system(), this)), m_feedback(m_own) {
+    connect(m_own, &StreamingPlayFeedback::failed, this, &AppleMusicSectionController::said);
     QList<StreamingRow> entries;
     for (const AmSectionLibraryEntry& e : kSectionLibraryEntries) {
         StreamingRow entry;
@@ -97,9 +98,10 @@ void AppleMusicSectionController::setScreens(AppleMusicScreens* screens) {
         return;
     }
     // The pending play's window runs on the app's clock; the marks follow it over every lane and page.
-    if (screens->clock()) m_feedback->useClock(*screens->clock());
+    if (screens->clock()) m_own->useClock(*screens->clock());
     if (m_marks) m_marks->deleteLater();
     m_marks = AppleMusicListRoad::marksOver(screens, this);
+    shareFeedback(screens->pendingPlay());
     if (m_marks) m_marks->followFeedback(m_feedback);
     for (StreamingRowModel* cards : std::as_const(m_lanes)) cards->setMarks(m_marks);
     for (StreamingRowModel* page : std::as_const(m_rankPages)) page->setMarks(m_marks);
@@ -240,8 +242,21 @@ QString AppleMusicSectionController::tileVisual(const QString& songId, bool mark
 void AppleMusicSectionController::setLocaleName(const QString& name) {
     if (m_localeName == name) return;
     m_localeName = name;
-    m_feedback->setLocaleName(name);
+    m_own->setLocaleName(name);
+    if (m_feedback != m_own) m_feedback->setLocaleName(name);
     emit localeNameChanged();
+}
+
+void AppleMusicSectionController::shareFeedback(StreamingPlayFeedback* service) {
+    // Only the section's taps are its to say; the service's other places say their own.
+    const StreamingFeedbackShare share{this, m_own, m_localeName, [this](const QString& text) { emit said(text); },
+                                       [this] { shareFeedback(nullptr); }};
+    StreamingPlayFeedback* next = share.share(m_feedback, service);
+    if (next == m_feedback) return;
+    m_feedback = next;
+    if (next != m_own) next->setSignInWords(QStringLiteral("appleMusicLoginRequired"));
+    if (m_marks) m_marks->followFeedback(m_feedback);
+    emit feedbackChanged();
 }
 
 // ---------------------------------------------------------------- what the tabs draw
@@ -435,7 +450,7 @@ void AppleMusicSectionController::playItem(const AppleMusicItem& item) {
     if (!clients) return;
     // Its tiles prepare from the tap until the player reports the song; a refusal, or a player
     // silent for the whole window, is said once.
-    const quint64 token = m_feedback->begin(item.id);
+    const quint64 token = m_feedback->begin(item.id, this);
     Async::startDetached(
         [](AppleMusicDeviceControlService& control, AppleMusicItem item, QPointer<StreamingPlayFeedback> feedback,
            quint64 token) -> QCoro::Task<> {

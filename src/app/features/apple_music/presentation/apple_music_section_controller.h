@@ -70,7 +70,9 @@ class APP_EXPORT AppleMusicSectionController : public QObject {
     // Raised when the player reports a song unplayable (or plays it after all): the tiles read it again.
     Q_PROPERTY(int tileRevision READ tileRevision NOTIFY tileRevisionChanged)
     // A tapped song's play: preparing until the player reports it, one message when it fails.
-    Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback CONSTANT)
+    // The service's one pending play once the screens give it (its own until then): a tile's tap is
+    // the same pending play as a list page's and the play path's.
+    Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback NOTIFY feedbackChanged)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
 
 public:
@@ -144,6 +146,7 @@ public:
 
 signals:
     void screensChanged();
+    void feedbackChanged();
     void phaseChanged();
     void currentTabChanged();
     void resetVersionChanged();
@@ -196,6 +199,8 @@ private:
     QHash<QString, StreamingRowModel*> m_lanes;
     QList<StreamingRowModel*> m_rankPages;
     QString m_localeName;
+    void shareFeedback(StreamingPlayFeedback* service);
+    StreamingPlayFeedback* m_own;
     StreamingPlayFeedback* m_feedback;
     QPointer<RegistryRowMarks> m_marks;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -1,14 +1,17 @@
 #include "features/kugou_music/application/kugou_music_search.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "data/services/search/streaming_search_hits.h"
-#include "features/kugou_music/application/kugou_music_entry.h"
+#include "data/services/streaming/streaming_service_profile.h"
 #include "features/kugou_music/domain/kugou_search_rules.h"
 
 namespace {
 void laneLog(const QString& line) { StreamingSearchChecks::log(line); }
 }  // namespace
 
-QString KugouMusicSearch::sourceLabel(const QString& localeName) const { return KugouMusicEntry::serviceName(localeName); }
+// The service's one name, as its profile's title gives it.
+QString KugouMusicSearch::sourceLabel(const QString& localeName) const {
+    return StreamingServiceProfile::catalogueText(QStringLiteral("kugouServiceName"), localeName);
+}
 
 KugouMusicSearch::KugouMusicSearch(KugouSearchService& client, StreamingSearchChecks& checks)
     : m_client(&client), m_checks(&checks) {}

@@ -1,6 +1,7 @@
 #include "features/kugou_music/domain/kugou_track_identity.h"
 #include "core/json/json_reader.h"
 #include "domain/streaming/streaming_song_reference.h"
+#include "domain/streaming/streaming_frame_keys.h"
 #include "domain/streaming/streaming_track_identities.h"
 #include <QRegularExpression>
 
@@ -54,4 +55,21 @@ namespace {
 [[maybe_unused]] const bool kKugouSongPathRule = StreamingTrackIdentities::add(
     {StreamingTrackIdentities::Rule::Reads::keySource, 0, &KugouTrackIdentity::isOwnValue,
      KugouTrackIdentity::kPackage, &KugouTrackIdentity::extractSongId});
+
+// The names its app gives a track's favourite and audition fields in the player's frames.
+bool addKugouFrameKeys() {
+    using F = StreamingFrameKeys::Field;
+    const auto add = [](F field, QStringList before, const QString& metadata, QStringList described) {
+        const QString own = QStringLiteral("com.vessany.kugouhifi.metadata.") + metadata;
+        return StreamingFrameKeys::add({field, std::move(before), {own}, std::move(described)});
+    };
+    const QString audition = QStringLiteral("isKugouAudition");
+    const QString auditionFinal = QStringLiteral("kugouAuditionFinal");
+    return add(F::collect, {}, QStringLiteral("COLLECT"), {}) &&
+           add(F::isAudition, {audition}, QStringLiteral("IS_AUDITION"), {QStringLiteral("kugouAudition"), audition}) &&
+           add(F::auditionFinal, {auditionFinal}, QStringLiteral("AUDITION_FINAL"), {auditionFinal}) &&
+           add(F::trialBeginMs, {}, QStringLiteral("TRIAL_BEGIN_MS"), {}) &&
+           add(F::trialEndMs, {}, QStringLiteral("TRIAL_END_MS"), {});
+}
+[[maybe_unused]] const bool kKugouFrameKeys = addKugouFrameKeys();
 }  // namespace

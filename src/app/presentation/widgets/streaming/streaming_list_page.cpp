@@ -4,6 +4,7 @@
 #include "core/log/log_categories.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_feedback_share.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
@@ -88,18 +89,12 @@ void StreamingListPage::setLocaleName(const QString& name) {
 }
 
 void StreamingListPage::shareFeedback(StreamingPlayFeedback* service) {
-    StreamingPlayFeedback* next = service ? service : m_own;
+    // Only this page's taps are its to say; the service says its own places' plays.
+    const StreamingFeedbackShare share{this, m_own, m_localeName, [this](const QString& text) { emit said(text); },
+                                       [this] { shareFeedback(nullptr); }};
+    StreamingPlayFeedback* next = share.share(m_feedback, service);
     if (next == m_feedback) return;
-    if (m_feedback != m_own) disconnect(m_feedback, nullptr, this, nullptr);
     m_feedback = next;
-    if (next != m_own) {
-        // Only this page's taps are its to say; the service says its own places' plays.
-        connect(next, &StreamingPlayFeedback::failed, this, [this](const QString& text, QObject* page) {
-            if (page == this) emit said(text);
-        });
-        connect(next, &QObject::destroyed, this, [this] { shareFeedback(nullptr); });
-        if (!m_localeName.isEmpty()) next->setLocaleName(m_localeName);
-    }
     if (m_marks) m_marks->followFeedback(m_feedback);
     emit feedbackChanged();
 }
