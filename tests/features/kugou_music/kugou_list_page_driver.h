@@ -242,6 +242,10 @@ public:
     void extra(Step step, const Kind& kind, const QString& locale) override {
         const KugouListKind page = kugouListKind(kind.name);
         StreamingListPage* shown = list(kind);
+        // The page says the kit's words alone, no sentence of its own around them.
+        if (step == Step::FailedFirst)
+            QCOMPARE(s.item(kind.message)->property("text").toString(),
+                     StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, locale));
         if (step == Step::Loaded && !page.itemsKey.isEmpty()) QVERIFY(shown->rows()->hasMore());
         if (step == Step::MoreRetried && !page.itemsKey.isEmpty()) QVERIFY(!shown->rows()->hasMore());
         // Each row's title beside its number or cover, at the leading side in either direction.
