@@ -57,7 +57,8 @@ struct CollectionsStage : KugouShellStage {
             QJsonArray songs;
             for (int i = 1; i <= count; ++i)
                 songs.append(FakeKugouPlatform::songRecord(QStringLiteral("%1-%2-%3").arg(id).arg(page).arg(i),
-                                                           QStringLiteral("Album Song %1").arg((page - 1) * 20 + i), "Album Singer"));
+                                                           QStringLiteral("Album Song %1").arg((page - 1) * 20 + (twinSongs && i == 2 ? 1 : i)),
+                                                           "Album Singer"));
             return FakeKugouPlatform::success(QJsonObject{
                 {"album_name", "Loaded Album"}, {"album_img", id == u"ared" ? redCover : "http://img/{size}/" + id + ".jpg"},
                 // "anone": an album the platform names no singer for.
@@ -65,11 +66,16 @@ struct CollectionsStage : KugouShellStage {
                 {"publish_time", "2023-05-01"}, {"quality_label", "TAPE_192KHZ"}, {"songs", songs}});
         });
         // The own playlist "p9" of 45 songs: 40, then 5; a removed song is gone from later pages.
-        platform.answerBy("/favorite/song", [removed = removedExtras](const QJsonObject& body) {
+        platform.answerBy("/favorite/song", [removed = removedExtras, twins = twinSongs](const QJsonObject& body) {
             const int page = body.value("page").toInt();
             QJsonArray kept;
             for (const QJsonValue& song : kugouListSongs("p9s", 1, 45))
                 if (!removed->contains(song.toObject().value("song_extra_id").toString())) kept.append(song);
+            if (twins) {
+                QJsonObject second = kept.at(1).toObject();
+                second.insert("song_name", kept.at(0).toObject().value("song_name"));
+                kept.replace(1, second);
+            }
             QJsonArray songs;
             for (int i = (page - 1) * 40; page >= 1 && i < std::min<int>(kept.size(), page * 40); ++i) songs.append(kept.at(i));
             return FakeKugouPlatform::success(QJsonObject{{"songs", songs}});
@@ -181,6 +187,8 @@ struct CollectionsStage : KugouShellStage {
         return r ? KugouRowRecord::of(r->record).extraId : QString();
     }
     std::shared_ptr<QStringList> removedExtras = std::make_shared<QStringList>();
+    // The second song of album "a20" and of playlist "p9" named as the first: a mark by title would light both.
+    bool twinSongs = false;
 };
 
 }  // namespace kugou_collections_screen

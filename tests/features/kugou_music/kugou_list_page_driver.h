@@ -14,9 +14,9 @@
 #include <memory>
 
 // Kugou's list pages on the shared list-page road: the album and own playlist over
-// the stage's own pages, the account's lists, a category's and a singer's songs and
-// the search's songs tab over pages of a full first page whose total says two more
-// follow (the second and third songs of one title).
+// the stage's own pages (their first two songs of one title), the account's lists, a
+// category's and a singer's songs and the search's songs tab over pages of a full
+// first page whose total says two more follow (the second and third songs of one title).
 namespace kugou_list_page_contract {
 using namespace kugou_collections_screen;
 using StreamingListPageContract::Driver;
@@ -63,7 +63,7 @@ inline Kind kugouNames(const QString& name, const QString& prefix, int firstRows
     kind.firstRows = firstRows;
     kind.failedAs = OutcomeKind::ServerError;
     kind.nextPage = u"2"_qs;
-    kind.signedOutRow = 0;  // the played row is 2
+    kind.signedOutRow = 0;  // clear of the played row
     return kind;
 }
 
@@ -77,8 +77,6 @@ inline KugouListKind kugouListKind(const QString& name) {
         kind.playAll = u"kugou-collection-play-all"_qs;
         kind.wholeRows = album ? 25 : 45;
         kind.reloadCall = "reload";  // the page draws no pull
-        kind.reportedRow = 2;        // its songs' titles differ
-        kind.namesakeRow = -1;
         if (album)
             return {kind, u"KugouAlbumDetailPage"_qs, u"kugou-album-detail-page"_qs,
                     {{"albumId", "a20"}, {"albumTitle", "Opened Title"}, {"artistName", "Album Singer"}}, u"/album/songs"_qs};
@@ -141,6 +139,7 @@ public:
             s.screen.app().localeProvider().setLanguageTag(locale);
             s.shellQml = QmlScreenStage::mirroringShellWindow(0);
         }
+        s.twinSongs = true;
         return s.start() && s.resizeTo(size) && s.waitFor("home-feature-favorite") && s.signIn();
     }
 
@@ -242,6 +241,10 @@ public:
     void extra(Step step, const Kind& kind, const QString& locale) override {
         const KugouListKind page = kugouListKind(kind.name);
         StreamingListPage* shown = list(kind);
+        // The page says the kit's words alone, no sentence of its own around them.
+        if (step == Step::FailedFirst)
+            QCOMPARE(s.item(kind.message)->property("text").toString(),
+                     StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, locale));
         if (step == Step::Loaded && !page.itemsKey.isEmpty()) QVERIFY(shown->rows()->hasMore());
         if (step == Step::MoreRetried && !page.itemsKey.isEmpty()) QVERIFY(!shown->rows()->hasMore());
         // Each row's title beside its number or cover, at the leading side in either direction.

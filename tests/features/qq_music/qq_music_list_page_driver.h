@@ -325,6 +325,10 @@ public:
         ConnectedShellStage& shell = s.shell;
         const QString localeName = m_controller->property("localeName").toString();
         if (step == Step::FailedFirst) {
+            // The kit's words lead the page's sentence.
+            const QString unavailable = StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, localeName);
+            const QString shown = shell.item(kind.message)->property("text").toString();
+            QVERIFY2(shown.startsWith(unavailable), qPrintable(shown));
             // One word for Retry, as every page says it.
             const QString retryWord = MessageCatalogue::lookup(QLocale(localeName)).message(u"retry"_qs);
             const QString offered = shell.item(kind.retry)->property("text").toString();
