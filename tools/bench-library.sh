@@ -13,7 +13,9 @@
 #    page closed, the first trip from the program's start (no warm-up), in
 #    RUNS programs one after another (default 3), TRIPS trips each (default 1;
 #    the later ones warm), drawn by Qt Quick's software renderer as the program
-#    draws without a GPU (QT_QUICK_BACKEND= for OpenGL).
+#    draws without a GPU (QT_QUICK_BACKEND= for OpenGL); VSN_BENCH_MAPS=1 adds
+#    the growth by mapping, VSN_BENCH_END=<trip> ends the program at that
+#    trip's first reading (for a heap profiler's "leaked" figures).
 # Usage: bench-library.sh [build folder] [rows|songs|artist|folder|playlist ...]
 #   RUNS (default 5) repeats the alternated runs; SONGS sets the large playlist.
 #   NO_BUILD=1 skips building the test programs (the one run must be built).

@@ -22,10 +22,14 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <map>
 #include <malloc.h>
+#include <unistd.h>
 
 using namespace BenchProbes;
 
@@ -34,6 +38,37 @@ namespace {
 qint64 heapInUseKib() {
     const struct mallinfo2 m = mallinfo2();
     return qint64((m.uordblks + m.hblkhd) / 1024);
+}
+
+// Resident KiB by mapping: the file's name, "[heap]", "[anon]" for unnamed memory.
+QMap<QString, qint64> residentByMapping() {
+    QMap<QString, qint64> rss;
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly)) return rss;
+    static const QRegularExpression header(QStringLiteral(R"(^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$)"));
+    QString name;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        if (const QRegularExpressionMatch m = header.match(QString::fromUtf8(line)); m.hasMatch()) {
+            const QString path = m.captured(1).trimmed();
+            name = path.isEmpty() ? QStringLiteral("[anon]") : path.mid(path.lastIndexOf(u'/') + 1);
+        } else if (line.startsWith("Rss:")) {
+            rss[name] += line.mid(4).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return rss;
+}
+
+// The mappings that grew or shrank by 100 KiB or more, largest first.
+void reportMappingGrowth(const QMap<QString, qint64>& before, const QMap<QString, qint64>& after) {
+    QList<std::pair<qint64, QString>> changes;
+    QSet<QString> names(before.keyBegin(), before.keyEnd());
+    names.unite(QSet<QString>(after.keyBegin(), after.keyEnd()));
+    for (const QString& name : std::as_const(names))
+        if (const qint64 d = after.value(name) - before.value(name); std::abs(d) >= 100) changes.append({d, name});
+    std::sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) { return std::abs(a.first) > std::abs(b.first); });
+    QStringList parts;
+    for (const auto& [d, name] : changes) parts << QStringLiteral("%1 %2 MiB").arg(name).arg(d / 1024.0, 0, 'f', 1);
+    BenchProbes::report(QStringLiteral("by mapping: ") + parts.join(QStringLiteral(", ")));
 }
 }  // namespace
 
@@ -85,6 +120,15 @@ class TestScreenLibraryBenchmark : public QObject {
                 return FakeReply::json(FakeLetterArtists::reply(r, artistsPerLetter, 6));
             });
             return showAndConnect() && resizeTo(QSize(1180, 820));
+        }
+        // The fake player's own orders of the songs made before any reading: they are the player's
+        // memory, which a real player keeps on its own side.
+        void prepareSongOrders() const {
+            for (const char* sort : {"", "NAME_ASC"}) {
+                RecordedRequest r;
+                r.query.setQuery(QStringLiteral("page=0&pageSize=1&sortType=") + QLatin1String(sort));
+                (void)library->musicListReply(r);
+            }
         }
         void use(int songs) {
             library = &libraries.at(songs);
@@ -164,13 +208,23 @@ class TestScreenLibraryBenchmark : public QObject {
         // hand-back of freed memory has had its moment (it runs 2 s after the last release):
         // what a user's system sees, with no trim of the benchmark's own.
         qint64 settledResidentKib() {
+            // The fake player's log is the benchmark's own memory, not the app's.
+            player.clearLog();
             for (int i = 0; i < 3; ++i) {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 if (QQmlEngine* engine = qmlEngine(window->contentItem()->childItems().value(0))) engine->collectGarbage();
                 QCoreApplication::processEvents();
             }
-            QTest::qWaitFor([] { return !freedMemoryReleasePending(); }, 10'000);
+            (void)QTest::qWaitFor([] { return !freedMemoryReleasePending(); }, 10'000);
             return residentKib();
+        }
+        // Home as it rests after connecting: its summary read and the library card's cover drawn.
+        bool homeAtRest() {
+            return QTest::qWaitFor([&] {
+                       QQuickItem* card = item("home_music_library_cover_0");
+                       QQuickItem* cover = card ? card->findChild<QQuickItem*>("shared-music-cover-image") : nullptr;
+                       return player.requestCount("/music/home_summary") > 0 && cover && cover->property("status").toInt() == 1;
+                   }, 15'000) && QuickItems::waitForFrame(window);
         }
         // Home, the songs tab scrolled `pages` pages down, back to Home: resident memory at the end of
         // the scroll, and the most rows the list held while scrolling.
@@ -199,6 +253,7 @@ class TestScreenLibraryBenchmark : public QObject {
                     }, 30'000))
                     return trip;
                 trip.mostHeldRows = std::max(trip.mostHeldRows, songs->model()->heldRows());
+                player.clearLog();
                 laidOut = list->property("contentHeight").toReal();
                 list->setProperty("contentY", list->property("originY").toReal() + laidOut - list->height());
             }
@@ -317,17 +372,25 @@ private slots:
         // The allocator set as the program's own main sets it.
         mallopt(M_ARENA_MAX, 2);
         mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        const bool byMapping = qEnvironmentVariableIntValue("VSN_BENCH_MAPS") == 1;
+        const QString endAt = qEnvironmentVariable("VSN_BENCH_END");
         Stage s;
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         s.use(100'000);
+        s.prepareSongOrders();
+        QVERIFY(s.homeAtRest());
         // No warm-up: the first visit is measured as a user meets it, from the program's start
         // (the script runs one program a round); later trips show what stays once it is warm.
         for (int i = 0; i < runs; ++i) {
             const qint64 before = s.settledResidentKib();
+            // Ended here, a heap profiler counts what this reading holds as never freed.
+            if (endAt == QString::number(i)) _exit(0);
             const qint64 heapBefore = heapInUseKib();
+            const QMap<QString, qint64> mapsBefore = byMapping ? residentByMapping() : QMap<QString, qint64>();
             const Stage::RoundTrip trip = s.libraryRoundTrip(pages);
             QVERIFY2(trip.scrolledKib > 0, qPrintable(QString::number(trip.scrolledKib)));
             const qint64 after = s.settledResidentKib();
+            if (byMapping) reportMappingGrowth(mapsBefore, residentByMapping());
             report(QStringLiteral("library round trip %9 of the program (%10) of %1 songs: Home before %2 MiB, end of the "
                                   "scroll %3 MiB (at most %4 rows held), Home after %5 MiB: after/before %6; of it the "
                                   "allocator's blocks in use %7 -> %8 MiB")

@@ -115,6 +115,20 @@ private slots:
         QVERIFY(s.leaveLibrary());
     }
 
+    // A tab left and shown again is the one the user left: its cards at once, not read again.
+    void aTabShownAgainKeepsItsCards() {
+        Stage& s = *m_stage;
+        QVERIFY(s.openLibraryTab(QSize(1180, 820), 4, "genre-card-0"));
+        QTRY_VERIFY(s.item("genre-card-5") && s.item("genre-card-5")->isVisible());
+        s.player.clearLog();
+        QVERIFY(s.openTab(0, "library-overview-tab"));
+        QTRY_VERIFY(!s.item("genre-card-0") || !s.item("genre-card-0")->isVisible());
+        QVERIFY(s.openTab(4, "genre-card-0"));
+        QTRY_VERIFY(s.item("genre-card-5") && s.item("genre-card-5")->isVisible());
+        QCOMPARE(s.player.requestCount("/music/genrecategory"), 0);
+        QVERIFY(s.leaveLibrary());
+    }
+
     void aScanFolderListsItsSongs_data() { QmlScreenStage::addWindowSizes(); }
     void aScanFolderListsItsSongs() {
         QFETCH(QSize, size);

@@ -8,7 +8,7 @@ Item {
     id: tab
     property string deviceSn
     property int refreshCounter: 0
-    // Loads once first shown: the library page builds every tab when it opens.
+    // Loads once first shown.
     property bool shown: true
     readonly property alias genres: controller
     signal genreCountChanged(int count)

@@ -196,7 +196,7 @@ Item {
                 iconName: "icon_music_library_add_source"
                 tint: page.textColor
                 label: S.addFolderTitle
-                onClicked: scanTab.addFolder()
+                onClicked: if (scanTab.item) scanTab.item.addFolder()
             }
             LibraryBarAction {
                 objectName: "music-library-search"
@@ -304,41 +304,61 @@ Item {
                 onSortTypeResolved: sortId => controller.songSortType = sortId
                 onRefreshed: controller.refreshOverview()
             }
-            LibraryCategoryTab {
-                objectName: "library-albums-tab"
-                kind: LibraryCategoryTabController.Albums
-                deviceSn: controller.deviceSn
+            LibraryTabLoader {
                 shown: controller.currentTabIndex === 2
-                isGridMode: controller.albumsGridMode
-                refreshCounter: controller.refreshCounter
-                onLibraryChanged: controller.refreshOverview()
+                sourceComponent: Component {
+                    LibraryCategoryTab {
+                        objectName: "library-albums-tab"
+                        kind: LibraryCategoryTabController.Albums
+                        deviceSn: controller.deviceSn
+                        shown: controller.currentTabIndex === 2
+                        isGridMode: controller.albumsGridMode
+                        refreshCounter: controller.refreshCounter
+                        onLibraryChanged: controller.refreshOverview()
+                    }
+                }
             }
-            LibraryCategoryTab {
-                objectName: "library-artists-tab"
-                kind: LibraryCategoryTabController.Artists
-                deviceSn: controller.deviceSn
+            LibraryTabLoader {
                 shown: controller.currentTabIndex === 3
-                isGridMode: controller.artistsGridMode
-                refreshCounter: controller.refreshCounter
-                onLibraryChanged: controller.refreshOverview()
+                sourceComponent: Component {
+                    LibraryCategoryTab {
+                        objectName: "library-artists-tab"
+                        kind: LibraryCategoryTabController.Artists
+                        deviceSn: controller.deviceSn
+                        shown: controller.currentTabIndex === 3
+                        isGridMode: controller.artistsGridMode
+                        refreshCounter: controller.refreshCounter
+                        onLibraryChanged: controller.refreshOverview()
+                    }
+                }
             }
-            GenreListScreen {
-                objectName: "library-genres-tab"
+            LibraryTabLoader {
                 shown: controller.currentTabIndex === 4
-                deviceSn: controller.deviceSn
-                refreshCounter: controller.refreshCounter
-                onGenreCountChanged: count => controller.takeGenreCount(count)
+                sourceComponent: Component {
+                    GenreListScreen {
+                        objectName: "library-genres-tab"
+                        shown: controller.currentTabIndex === 4
+                        deviceSn: controller.deviceSn
+                        refreshCounter: controller.refreshCounter
+                        onGenreCountChanged: count => controller.takeGenreCount(count)
+                    }
+                }
             }
-            ScanLibraryTab {
+            LibraryTabLoader {
                 id: scanTab
-                objectName: "library-sources-tab"
                 shown: controller.currentTabIndex === 5
-                deviceSn: controller.deviceSn
-                refreshCounter: controller.refreshCounter
-                knownSourceCount: controller.countTexts[5] === "--" ? null : Number(controller.countTexts[5])
-                active: controller.currentTabIndex === 5 && (page.ownRoute === null || page.ownRoute.isCurrent)
-                onRefreshAll: controller.refreshAll()
-                onSourceCountChanged: count => controller.takeSourceCount(count)
+                sourceComponent: Component {
+                    ScanLibraryTab {
+                        objectName: "library-sources-tab"
+                        shown: controller.currentTabIndex === 5
+                        deviceSn: controller.deviceSn
+                        refreshCounter: controller.refreshCounter
+                        knownSourceCount: controller.countTexts[5] === "--" ? null : Number(controller.countTexts[5])
+                        active: controller.currentTabIndex === 5 && (page.ownRoute === null || page.ownRoute.isCurrent)
+                        onRefreshAll: controller.refreshAll()
+                        onSourceCountChanged: count => controller.takeSourceCount(count)
+                    }
+                }
             }
         }
     }

@@ -11,7 +11,7 @@ Item {
     property var knownSourceCount: null
     // The tab is selected and its page on top.
     property bool active: false
-    // Loads once first shown: the library page builds every tab when it opens.
+    // Loads once first shown.
     property bool shown: true
     readonly property alias sources: controller
     signal refreshAll()
