@@ -248,11 +248,12 @@ public:
         if (step == Step::Loaded && !page.itemsKey.isEmpty()) QVERIFY(shown->rows()->hasMore());
         if (step == Step::MoreRetried && !page.itemsKey.isEmpty()) QVERIFY(!shown->rows()->hasMore());
         // Each row's title beside its number or cover, at the leading side in either direction.
-        if (step == Step::Loaded && page.itemsKey.isEmpty())
+        if (step == Step::Loaded && (page.itemsKey.isEmpty() || page.search))
             for (int i = 0; i < 3; ++i) {
                 QQuickItem* row = s.item(kind.row(i));
-                const QString wrong = RowReading::fromItsCover(row, QuickItems::findVisible(row, u"kugou-collection-row-lead"_qs),
-                                                               QuickItems::findVisible(row, u"kugou-collection-row-title"_qs),
+                const QString names = page.search ? u"kugou-search-row-"_qs : u"kugou-collection-row-"_qs;
+                const QString wrong = RowReading::fromItsCover(row, QuickItems::findVisible(row, names + (page.search ? u"cover"_qs : u"lead"_qs)),
+                                                               QuickItems::findVisible(row, names + u"title"_qs),
                                                                locale == u"ar");
                 QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("row %1: ").arg(i) + wrong));
             }

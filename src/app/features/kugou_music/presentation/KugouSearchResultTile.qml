@@ -51,6 +51,7 @@ Item {
         contentItem: Item {
             Item {
                 id: cover
+                objectName: "kugou-search-row-cover"
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 width: 44; height: 44
                 KugouMusicSingerAvatar {
@@ -100,6 +101,7 @@ Item {
                 Text {
                     objectName: "kugou-search-row-title"
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft  // beside the cover in either reading direction, whatever the title's script
                     text: tile.title || "-"
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -119,6 +121,7 @@ Item {
                     Text {
                         objectName: "kugou-search-row-" + tile.index + "-subtitle"
                         width: parent.width - (tileQualityIcon.visible ? tileQualityIcon.width + parent.spacing : 0)
+                        horizontalAlignment: Text.AlignLeft
                         text: (tile.row.subtitleParts || []).map(part => tile.ui(part)).join(" · ")
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
