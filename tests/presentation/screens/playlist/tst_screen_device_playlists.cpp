@@ -59,7 +59,8 @@ class TestScreenDevicePlaylists : public QObject {
                 if (!item(page + "-screen")) continue;
                 // A page on its way out (its playlist just deleted) leaves by itself.
                 QuickItems::waitAtRest(window);
-                if (item(page + "-screen") && !click(page + "-back")) return false;
+                // It may also have gone by itself while its back button was awaited.
+                if (item(page + "-screen") && !click(page + "-back") && item(page + "-screen")) return false;
                 if (!QTest::qWaitFor([&] { return !item(page + "-screen"); }, 5000)) return false;
             }
             usePlaylists();
