@@ -61,12 +61,7 @@ bool ConnectedShellStage::click(const QString& name, QQuickItem* within) {
 bool ConnectedShellStage::waitAndClick(const QString& name) { return waitFor(name) && click(name); }
 
 bool ConnectedShellStage::clickIn(const QString& scope, const QString& name) {
-    if (!waitFor(scope) || !QuickItems::waitForFrame(window)) return false;
-    QQuickItem* within = item(scope);
-    QQuickItem* target = within ? QuickItems::findVisible(within, name) : nullptr;
-    if (!target || !target->isEnabled()) return false;
-    QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-    return true;
+    return QuickItems::pressPath(window, {scope, name});
 }
 
 namespace {
@@ -96,13 +91,7 @@ bool ConnectedShellStage::waitAtRest(const QString& name) {
     return false;
 }
 
-bool ConnectedShellStage::pressAtRest(const QString& name) {
-    if (!waitAtRest(name)) return false;
-    QQuickItem* target = item(name);
-    if (!target || !target->isEnabled()) return false;
-    QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-    return true;
-}
+bool ConnectedShellStage::pressAtRest(const QString& name) { return waitAtRest(name) && click(name); }
 
 bool ConnectedShellStage::open(const QString& press, const QString& page) {
     for (int attempt = 0; attempt < 5; ++attempt)

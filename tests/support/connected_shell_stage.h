@@ -34,11 +34,12 @@ struct ConnectedShellStage {
 
     QQuickItem* item(const QString& name) const;
     bool waitFor(const QString& name, int ms = 10'000) const;
-    // Presses `name` (inside `within` when given) where it is drawn.
+    // Presses `name` (inside `within` when given) where it is drawn, once it is shown,
+    // enabled and still (QuickItems::pressWhereDrawn()).
     bool click(const QString& name, QQuickItem* within = nullptr);
     bool waitAndClick(const QString& name);
-    // Presses `name` inside the item named `scope`, both looked up once the
-    // window has drawn: a list may rebuild its rows while the frame is awaited.
+    // Presses `name` inside the item named `scope`, both looked up afresh until
+    // the press can land: a list may rebuild its rows meanwhile.
     bool clickIn(const QString& scope, const QString& name);
     // Waits until two frames drew `name` at the same place: a sheet or dialog
     // that slides in has come to rest.

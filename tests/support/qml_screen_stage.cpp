@@ -8,6 +8,8 @@
 #include "window/material_surfaces.h"
 #include <QElapsedTimer>
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickWindow>
 #include <QTest>
 #include <QThread>
@@ -81,6 +83,18 @@ void paceFramesAsADisplay(QQuickWindow* window, int hz) {
         },
         Qt::DirectConnection);
 }
+// The app's own window mirrors itself, every page and the overlay in a right-to-left
+// language. A test's window reads the same way, whatever its own QML says, so a page in
+// Arabic is drawn here as a user meets it.
+void followReadingDirection(QQuickWindow* window, const LocaleProvider& locale) {
+    const auto apply = [window, &locale] {
+        QQmlContext* context = qmlContext(window);
+        QQmlProperty(window, QStringLiteral("LayoutMirroring.childrenInherit"), context).write(true);
+        QQmlProperty(window, QStringLiteral("LayoutMirroring.enabled"), context).write(locale.isRightToLeft());
+    };
+    apply();
+    QObject::connect(&locale, &LocaleProvider::localeChanged, window, apply);
+}
 }  // namespace
 
 QmlScreenStage::QmlScreenStage() : QmlScreenStage({}, LocaleProvider::Locale{"en", "US"}) {}
@@ -124,6 +138,7 @@ QQuickWindow* QmlScreenStage::show(const QByteArray& qml, QSize size) {
         return nullptr;
     }
     paceFramesAsADisplay(window, m_displayHz);
+    followReadingDirection(window, m_app->localeProvider());
     window->resize(size);
     if (!QTest::qWaitForWindowExposed(window)) {
         m_error = QStringLiteral("the window was never shown");

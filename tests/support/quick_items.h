@@ -4,6 +4,7 @@
 #include <QQuickWindow>
 #include <QDebug>
 #include <QObject>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -221,32 +222,66 @@ inline std::function<bool(QQuickItem*)>& pressRefused() {
     return refused;
 }
 
-// Presses the visible item `name` (inside `within` when given) at its centre
-// once the window has drawn a frame from now on, so rows a change just laid
-// out are where they show; false when it is missing or disabled, saying what
-// was on screen instead.
-inline bool pressWhereDrawn(QQuickWindow* window, const QString& name, QQuickItem* within = nullptr) {
+// The visible item at the end of `path` below `from`: each name looked for inside
+// the item found for the one before it.
+inline QQuickItem* findPath(QQuickItem* from, const QStringList& path) {
+    for (const QString& name : path)
+        if (!(from = findVisible(from, name))) return nullptr;
+    return from;
+}
+
+// Presses the item `find` answers at its centre once it is shown, taken by the app
+// (its navigator unlocked) and drawn at one place in two frames in a row. It is looked
+// up afresh at every frame: a list that re-reads its rows after the last action has
+// them missing or moving for a while. False when none was ready within `timeoutMs`,
+// or it is disabled (a test may press a button that must refuse), saying what was on
+// screen instead.
+inline bool pressWhenReady(QQuickWindow* window, const std::function<QQuickItem*()>& find, const QString& what,
+                           int timeoutMs = 15000) {
     // A renderer that draws a frame in a few milliseconds gets here while the page
     // that holds the item still slides in, or before its navigator's lock is up.
     if (!waitAtRest(window)) return false;
-    if (!waitForFrame(window)) {  // ends at the first frame; a loaded machine can take seconds
-        qWarning().noquote() << "[QuickItems] no frame drawn before pressing" << name;
+    QQuickItem* target = nullptr;
+    QPointF last(-1, -1);
+    bool framed = true;
+    const bool ready = QTest::qWaitFor([&] {
+        if (!(framed = waitForFrame(window))) return true;  // a loaded machine can take seconds
+        target = find();
+        if (!target || (pressRefused() && pressRefused()(target))) {
+            last = QPointF(-1, -1);
+            return false;
+        }
+        const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        const bool still = at == last;
+        last = at;
+        return still;
+    }, timeoutMs);
+    if (!framed) {
+        qWarning().noquote() << "[QuickItems] no frame drawn before pressing" << what;
         return false;
     }
-    QQuickItem* target = findVisible(within ? within : window->contentItem(), name);
-    if (target && pressRefused())
-        (void)QTest::qWaitFor([&] {
-            target = findVisible(within ? within : window->contentItem(), name);
-            return !target || !pressRefused()(target);
-        }, 10'000);
-    if (!target || !target->isEnabled()) {
-        qWarning().noquote() << "[QuickItems]" << (target ? "disabled:" : "not shown:") << name
-                             << "| shown:" << shownNames(within ? within : window->contentItem()).join(u' ');
+    if (!ready || !target->isEnabled()) {
+        qWarning().noquote() << "[QuickItems]" << (!ready ? "not shown, or never still:" : "disabled:") << what
+                             << "| shown:" << shownNames(window->contentItem()).join(u' ');
         return false;
     }
     QTest::mouseClick(window, Qt::LeftButton, {},
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     return true;
+}
+
+// Presses the visible item `name` (inside `within` when given) where it is drawn, as
+// pressWhenReady() does; false too once `within` has gone.
+inline bool pressWhereDrawn(QQuickWindow* window, const QString& name, QQuickItem* within = nullptr) {
+    const QPointer<QQuickItem> scope(within);
+    return pressWhenReady(
+        window, [&]() -> QQuickItem* { return within && !scope ? nullptr : findVisible(within ? scope.data() : window->contentItem(), name); },
+        name);
+}
+
+// Presses the item at the end of `path` (see findPath()) as pressWhenReady() does.
+inline bool pressPath(QQuickWindow* window, const QStringList& path) {
+    return pressWhenReady(window, [&] { return findPath(window->contentItem(), path); }, path.join(u'/'));
 }
 // Pulls the visible list `name` down from near its top and lets go, as a finger
 // drags it past the refresh distance; false when the list is not shown. The

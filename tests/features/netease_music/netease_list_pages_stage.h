@@ -1,5 +1,6 @@
 #pragma once
 #include "app_localizations.h"
+#include "drawn_pixels.h"
 #include "fake_netease_album_artist.h"
 #include "fake_netease_catalogue.h"
 #include "fake_search_routes.h"
@@ -222,12 +223,49 @@ public:
                 s.window, {s.item(u"netease-artist-tab-0"_qs), s.item(u"netease-artist-tab-1"_qs)}, 24, locale == u"ar");
             QVERIFY2(off.isEmpty(), qPrintable(off));
         }
+        if (step == Step::FailedFirst && kind.name == u"search") readsFromTheLeadingSide(s, locale == u"ar");
         // The page's pending play is the service's one: the hub and the search results mark it too.
         if (step == Step::Loaded) QCOMPARE(list(kind)->feedback(), s.service()->playbackFeedback());
     }
     void end(const StreamingListPageContract::Kind&) override { QCOMPARE(s.openApi.badSignatures(), 0); }
 
 private:
+    // The search page from the side its language reads from (the right in Arabic): the back
+    // button pointing out of the page, then the field; the tabs from that edge; the keyword's
+    // words beside the field's leading end and the field's end icon beyond them, apart.
+    static void readsFromTheLeadingSide(ListPagesStage& s, bool rtl) {
+        QQuickItem* back = s.item(u"netease-search-back"_qs);
+        QQuickItem* field = s.item(u"netease-search-field"_qs);
+        QVERIFY(back && field);
+        QString off = QuickItems::notFromLeadingEdge(s.window, {back, field}, 24, rtl);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        QList<QQuickItem*> tabs;
+        for (int i = 0; i < 5; ++i) tabs << s.item(u"netease-search-tab-"_qs + QString::number(i));
+        off = QuickItems::notFromLeadingEdge(s.window, tabs, 24, rtl);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QImage shot = s.window->grabWindow();
+        QCOMPARE(DrawnPixels::chevronPointing(shot, DrawnPixels::areaOf(s.window, back)), rtl ? 1 : -1);
+        const QRectF box = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        // The keyword's white letters, as drawn: the hint and the icons are grey.
+        double wordsLeft = box.right(), wordsRight = box.left();
+        const double scale = shot.width() / double(s.window->width());
+        for (int x = int(box.left() * scale); x < int(box.right() * scale); ++x)
+            for (int y = int(box.top() * scale); y < int(box.bottom() * scale); ++y)
+                if (qGray(shot.pixel(x, y)) > 200) {
+                    wordsLeft = qMin(wordsLeft, x / scale);
+                    wordsRight = qMax(wordsRight, (x + 1) / scale);
+                }
+        QVERIFY2(wordsLeft < wordsRight, "the keyword is not drawn");
+        QQuickItem* clear = s.item(u"netease-search-clear"_qs);
+        QVERIFY(clear);
+        const QRectF icon = clear->mapRectToScene(clear->boundingRect());
+        const double fromLead = rtl ? box.right() - wordsRight : wordsLeft - box.left();
+        QVERIFY2(fromLead >= 0 && fromLead <= 24, qPrintable(QStringLiteral("the words start %1 from the field's leading end").arg(fromLead)));
+        QVERIFY2(rtl ? icon.right() <= wordsLeft : icon.left() >= wordsRight,
+                 qPrintable(QStringLiteral("the end icon at %1..%2, the words at %3..%4").arg(icon.left()).arg(icon.right()).arg(wordsLeft).arg(wordsRight)));
+    }
+
     static inline const QString kLogin = u"/netease/music/login"_qs;
     ListPagesStage s;
 };

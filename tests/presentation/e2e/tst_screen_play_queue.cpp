@@ -181,10 +181,10 @@ class TestScreenPlayQueue : public QObject {
         return text.remove(QChar(0x2066)).remove(QChar(0x2067)).remove(QChar(0x2068)).remove(QChar(0x2069));
     }
 
-    static void click(QQuickWindow* window, QQuickItem* item) {
-        QVERIFY2(item, "no such control");
-        QVERIFY2(item->isEnabled(), qPrintable(item->objectName() + " is disabled"));
-        QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(item, 0.5));
+    // Presses the control at the end of `path` once it is shown, enabled and still: the queue
+    // re-reads its rows after a play or a change, and has them missing or moving meanwhile.
+    static void press(QQuickWindow* window, const QStringList& path) {
+        QVERIFY2(QuickItems::pressPath(window, path), qPrintable(path.join(u'/') + QStringLiteral(" was never ready for a press")));
     }
     struct Opened {
         FakeClock fakeClock;
@@ -275,7 +275,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 1000, 5000);
 
         // Locate fetches the playing entry's page and centres it.
-        click(o.window, findVisible(content, "play-queue-locate-button"));
+        press(o.window, {"play-queue-locate-button"});
         QTRY_VERIFY_WITH_TIMEOUT(player.pagesAsked().contains(3), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(o.controller->windowStart(), 1500, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-row-200"), 5000);
@@ -291,7 +291,7 @@ private slots:
 
         // A tap on the text plays that entry; the sheet stays.
         player.fake.clearLog();
-        click(o.window, findVisible(findVisible(content, "play-queue-row-201"), "play-queue-row-text"));
+        press(o.window, {"play-queue-row-201", "play-queue-row-text"});
         const auto asked = [&](const QString& what) {
             for (const RecordedRequest& r : player.fake.requests())
                 if (QString::fromUtf8(QByteArray::fromPercentEncoding(r.rawTarget) + r.body).contains(what)) return true;
@@ -301,16 +301,16 @@ private slots:
         QVERIFY(findVisible(content, "play-queue-list"));
 
         // Remove: the player's log has it and the row goes.
-        click(o.window, findVisible(findVisible(content, "play-queue-row-201"), "play-queue-row-remove"));
+        press(o.window, {"play-queue-row-201", "play-queue-row-remove"});
         QTRY_COMPARE_WITH_TIMEOUT(player.fake.requestCount("/music/current_playlist/remove"), 1, 5000);
         QCOMPARE(QJsonDocument::fromJson(player.fake.requests("/music/current_playlist/remove").first().body).object().value("id").toInt(),
                  1702);
         QTRY_COMPARE_WITH_TIMEOUT(o.controller->totalCount(), 1999, 5000);
 
         // Clear, confirmed: the sheet shows its hint, the page no playback.
-        click(o.window, findVisible(content, "play-queue-clear-button"));
+        press(o.window, {"play-queue-clear-button"});
         QTRY_VERIFY(findVisible(content, "appConfirmationConfirm"));
-        click(o.window, findVisible(content, "appConfirmationConfirm"));
+        press(o.window, {"appConfirmationConfirm"});
         QTRY_COMPARE_WITH_TIMEOUT(player.fake.requestCount("/music/current_playlist/clear"), 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "playlistEmptyHint"), 5000);
         QTRY_VERIFY(!stage.app().musicProvider().hasCurrentMusic());
@@ -354,7 +354,7 @@ private slots:
         // The player answers pages again: Retry lists them and counts them.
         player.servePages();
         QVERIFY(QuickItems::waitAtRest(o.window));
-        click(o.window, findVisible(findVisible(content, "play-queue-load-error"), "errorStateRetry"));
+        press(o.window, {"play-queue-load-error", "errorStateRetry"});
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-row-0"), 10'000);
         QTRY_COMPARE(findVisible(content, "play-queue-title")->property("text").toString(), QString("Playlist (30 songs)"));
         QVERIFY(!findVisible(content, "play-queue-load-error"));
@@ -397,14 +397,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-row-2"), 10'000);
         QTRY_VERIFY(findVisible(findVisible(content, "play-queue-row-2"), "play-queue-row-playing"));
         QTRY_VERIFY(findVisible(content, "play-queue-row-5"));
-        click(o.window, findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-text"));
+        press(o.window, {"play-queue-row-5", "play-queue-row-text"});
         player.current = 5;
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-playing"), 5000);
 
         player.fake.clearLog();
-        click(o.window, findVisible(content, "play-queue-clear-button"));
+        press(o.window, {"play-queue-clear-button"});
         QTRY_VERIFY(findVisible(content, "appConfirmationConfirm"));
-        click(o.window, findVisible(content, "appConfirmationConfirm"));
+        press(o.window, {"appConfirmationConfirm"});
         QTRY_COMPARE_WITH_TIMEOUT(player.fake.requestCount("/music/current_playlist/clear"), 1, 5000);
         const QJsonObject body = QJsonDocument::fromJson(player.fake.requests("/music/current_playlist/clear").first().body).object();
         QCOMPARE(body.value("expectedMusicPath").toString(), songPath(6));
@@ -435,10 +435,10 @@ private slots:
         // A local entry after it still goes through the plain play command: once that is
         // in the log, the streaming tap before it has long settled.
         player.fake.clearLog();
-        click(o.window, findVisible(findVisible(content, "play-queue-row-4"), "play-queue-row-text"));
+        press(o.window, {"play-queue-row-4", "play-queue-row-text"});
         // The next row is pressed once it is shown: a loaded machine may still be laying the rows out.
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-text"), 5000);
-        click(o.window, findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-text"));
+        press(o.window, {"play-queue-row-5", "play-queue-row-text"});
         QTRY_VERIFY_WITH_TIMEOUT(sentPlayOf(songPath(6)), 5000);
         QVERIFY(!sentPlayOf("applemusic:song:4711"));
 
@@ -454,7 +454,7 @@ private slots:
                                      && findVisible(findVisible(content, "play-queue-row-4"), "play-queue-row-text"),
                                  10'000);
         player.fake.clearLog();
-        click(o.window, findVisible(findVisible(content, "play-queue-row-4"), "play-queue-row-text"));
+        press(o.window, {"play-queue-row-4", "play-queue-row-text"});
         QTRY_COMPARE_WITH_TIMEOUT(service->log, QStringList{"play applemusic:song:4711 @4"}, 5000);
         QCOMPARE(service->plays.first().windowSize, 12);
         QCOMPARE(service->plays.first().entry.title, QString("Streamed"));
@@ -487,7 +487,7 @@ private slots:
             return {};
         };
         player.fake.clearLog();
-        click(o.window, findVisible(findVisible(content, "play-queue-row-4"), "play-queue-row-text"));
+        press(o.window, {"play-queue-row-4", "play-queue-row-text"});
         QTRY_VERIFY_WITH_TIMEOUT(!sentPlay().isEmpty(), 5000);
         QVERIFY2(sentPlay().contains(u"com.vessany.qqmusic"), qPrintable(sentPlay()));
         QVERIFY2(!sentPlay().contains(u"com.vessany.vsnplayer"), qPrintable(sentPlay()));
@@ -517,7 +517,7 @@ private slots:
         QQuickItem* content = o.window->contentItem();
         QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 8, 10'000);
         QTRY_VERIFY(findVisible(content, "play-queue-row-5"));
-        click(o.window, findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-text"));
+        press(o.window, {"play-queue-row-5", "play-queue-row-text"});
         QTRY_COMPARE_WITH_TIMEOUT(kugou.playingSongId(), QStringLiteral("kg5"), 10'000);
         const QJsonObject body = QJsonDocument::fromJson(player.fake.requests("/kugou/music/single").first().body).object();
         QCOMPARE(body.value("tracks").toArray().size(), 2);
@@ -583,7 +583,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!o.controller->loading() && findVisible(content, QStringLiteral("play-queue-row-%1").arg(row)),
                                      10'000);
             player.fake.clearLog();
-            click(o.window, findVisible(findVisible(content, QStringLiteral("play-queue-row-%1").arg(row)), "play-queue-row-text"));
+            press(o.window, {QStringLiteral("play-queue-row-%1").arg(row), "play-queue-row-text"});
         };
 
         tap(0);  // local
@@ -654,7 +654,7 @@ private slots:
         const auto tap = [&](int n) {
             QTRY_VERIFY_WITH_TIMEOUT(!o.controller->loading() && row(n), 10'000);
             player.fake.clearLog();
-            click(o.window, findVisible(row(n), "play-queue-row-text"));
+            press(o.window, {QStringLiteral("play-queue-row-%1").arg(n), "play-queue-row-text"});
         };
         // Closed as its close button does, now playing shows `title`; then the sheet opens again.
         const auto shows = [&](const QString& title, const QString& name) {
@@ -667,7 +667,7 @@ private slots:
             player.queue = queued;
             player.current = 2;
             QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "player-queue-button"), 10'000);
-            click(o.window, findVisible(content, "player-queue-button"));
+            press(o.window, {"player-queue-button"});
             QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 10'000);
             QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 20, 10'000);
         };
@@ -744,7 +744,7 @@ private slots:
             return FakeReply::json(QJsonDocument(QJsonObject{{"code", 200}, {"requestId", r.queryValue("requestId")}, {"data", true}})
                                        .toJson(QJsonDocument::Compact));
         });
-        click(o.window, findVisible(row(4), "play-queue-row-text"));
+        press(o.window, {"play-queue-row-4", "play-queue-row-text"});
         QTRY_VERIFY_WITH_TIMEOUT(player.fake.requestCount("/music/command") > 0, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(marked(4), 10'000);
         QVERIFY(!marked(2));
@@ -771,7 +771,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), 10'000);
             player.fake.clearLog();
             QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "player-queue-button"), 10'000);
-            click(o.window, findVisible(content, "player-queue-button"));
+            press(o.window, {"player-queue-button"});
             QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 10'000);
             QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 500, 10'000);
             QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-row-0"), 10'000);

@@ -11,16 +11,36 @@
 static_assert(!std::is_default_constructible_v<RootPopupRouteProvider>, "QML would bypass create()");
 
 namespace {
+// The box a popup draws in: its content's parent, a child of the window's overlay.
+QQuickItem* frameOf(const QObject* popup) {
+    auto* content = popup->property("contentItem").value<QQuickItem*>();
+    return content ? content->parentItem() : nullptr;
+}
 // A modal popup owns the keyboard while it is open: the focus moves into it
 // (its own choice of item stays), so no key reaches the page behind it.
 void takeKeyboard(QObject* popup) {
     if (!popup->property("modal").toBool()) return;
-    auto* content = popup->property("contentItem").value<QQuickItem*>();
-    QQuickItem* frame = content ? content->parentItem() : nullptr;
+    QQuickItem* frame = frameOf(popup);
     if (!frame || !frame->window()) return;
     for (const QQuickItem* at = frame->window()->activeFocusItem(); at; at = at->parentItem())
         if (at == frame) return;
     frame->forceActiveFocus(Qt::PopupFocusReason);
+}
+
+// A modal popup covers the page: a tooltip still open over a control of the page
+// goes (its pointer never left the control, so nothing else would close it), while
+// the popup's own controls keep theirs.
+void closeToolTipsUnder(const QObject* popup) {
+    QQuickItem* frame = frameOf(popup);
+    QQuickItem* overlay = frame ? frame->parentItem() : nullptr;
+    if (!overlay) return;
+    for (QQuickItem* shown : overlay->childItems()) {
+        QObject* tip = shown->parent();
+        if (!tip || !tip->inherits("QQuickToolTip") || !tip->property("visible").toBool()) continue;
+        const auto* control = tip->property("parent").value<QQuickItem*>();
+        if (control && frame->isAncestorOf(control)) continue;
+        QMetaObject::invokeMethod(tip, "close");
+    }
 }
 }  // namespace
 
@@ -122,10 +142,24 @@ void RootPopupRouteProvider::followedOpened() { noteOpened(sender()); }
 void RootPopupRouteProvider::noteOpened(QObject* popup) {
     if (!popup) return;
     takeKeyboard(popup);
+    if (popup->property("modal").toBool()) {
+        closeToolTipsUnder(popup);
+        // A tip whose delay runs out while the popup is open is shown through the same overlay.
+        if (QQuickItem* frame = frameOf(popup); frame && frame->parentItem())
+            connect(frame->parentItem(), &QQuickItem::childrenChanged, this, &RootPopupRouteProvider::overlayChanged,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
     for (const auto& open : std::as_const(m_open))
         if (open.key == popup) return;
     m_open.append({popup, popup, counted(popup)});
     didPush(popup);
+}
+
+void RootPopupRouteProvider::overlayChanged() {
+    // The modal popup on top: the ones under it are covered too.
+    for (auto it = m_open.crbegin(); it != m_open.crend(); ++it)
+        if (it->popup && it->popup->property("modal").toBool() && it->popup->property("visible").toBool())
+            return closeToolTipsUnder(it->popup);
 }
 
 void RootPopupRouteProvider::followedClosed() {

@@ -59,6 +59,8 @@ signals:
 private slots:
     void followedOpened();
     void followedClosed();
+    // Something was shown or hidden on a window's overlay while a modal popup is open.
+    void overlayChanged();
 
 private:
     void noteOpened(QObject* popup);

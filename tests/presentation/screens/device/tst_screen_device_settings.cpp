@@ -133,6 +133,11 @@ class TestScreenDeviceSettings : public QObject {
         QQuickItem* item(const QString& name) const { return qobject_cast<QQuickItem*>(object(name)); }
         bool click(const QString& name) { return QuickItemLookup::click(window, name); }
         QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+        // start() with the app in `language`.
+        bool startIn(const QString& language, QSize size) {
+            screen.app().localeProvider().setLanguageTag(language);
+            return start(size);
+        }
         QByteArray lastCommand() const {
             const QList<QByteArray> bodies = FakeSettingsDevice::commandBodies(api.player);
             return bodies.isEmpty() ? QByteArray() : bodies.last();
@@ -254,8 +259,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         Stage s;
-        s.screen.app().localeProvider().setLanguageTag(language);
-        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QVERIFY2(s.startIn(language, size), qPrintable(s.screen.errorString()));
         QTRY_COMPARE(s.item("value_date")->property("text").toString(), QStringLiteral("2024-02-29"));
         s.device.info.data.common.dataNow = QStringLiteral("未知");
         s.device.info.data.common.timeNow = QStringLiteral("未知");
@@ -268,6 +272,32 @@ private slots:
         scroller->setProperty("contentY", qBound(0.0, rowTop - scroller->height() / 2,
                                                  scroller->property("contentHeight").toReal() - scroller->height()));
         QVERIFY(!s.shot("device_settings_clock_unknown_" + suffix).isEmpty());
+    }
+
+    // The page reads from the language's side: in Arabic the back button stands at the right edge,
+    // a section's icon right of its title, and a row's switch at its left end, after its words.
+    void thePageReadsFromTheLanguagesSide_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void thePageReadsFromTheLanguagesSide() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.startIn(language, size), qPrintable(s.screen.errorString()));
+        const bool rtl = language == u"ar";
+        QTRY_VERIFY(s.item("switch_rememberPlay"));
+        const QString back = QuickItems::notFromLeadingEdge(s.window, {s.item("backButton")}, 16, rtl);
+        QVERIFY2(back.isEmpty(), qPrintable(back));
+        auto* header = s.item("sectionHeader_playback")->property("contentItem").value<QQuickItem*>();
+        QVERIFY(header && header->childItems().size() >= 2);
+        QQuickItem* switchRow = s.item("switch_rememberPlay")->parentItem();
+        QQuickItem* words = switchRow->childItems().first();
+        // Along the reading direction: the icon, then the title; the row's words, then its switch.
+        for (const QList<QQuickItem*>& run : {QList<QQuickItem*>{header->childItems().at(0), header->childItems().at(1)},
+                                              QList<QQuickItem*>{words, s.item("switch_rememberPlay")}}) {
+            const QString order = QuickItems::notFromLeadingEdge(s.window, run, size.width(), rtl);
+            QVERIFY2(order.isEmpty(), qPrintable(order));
+        }
+        QVERIFY(!s.shot("device_settings_reading_side_" + suffix).isEmpty());
     }
 
     // The wheel turns the time picker's wheels and moves the brightness

@@ -59,7 +59,8 @@ class TestScreenDevicePlaylists : public QObject {
                 if (!item(page + "-screen")) continue;
                 // A page on its way out (its playlist just deleted) leaves by itself.
                 QuickItems::waitAtRest(window);
-                if (item(page + "-screen") && !click(page + "-back")) return false;
+                // It may also have gone by itself while its back button was awaited.
+                if (item(page + "-screen") && !click(page + "-back") && item(page + "-screen")) return false;
                 if (!QTest::qWaitFor([&] { return !item(page + "-screen"); }, 5000)) return false;
             }
             usePlaylists();
@@ -367,6 +368,52 @@ private slots:
         QVERIFY(!s.shot("playlist_songs_cover_colours_" + suffix).isEmpty());
         QVERIFY(s.click("playlist-songs-back"));
         QTRY_VERIFY(!s.item("playlist-songs-screen"));
+    }
+
+    // A button's tooltip, shown while the pointer rests on it, goes when the button opens a
+    // dialog or sheet over the page: it is not left drawn over the list or the dialog.
+    void aTooltipGoesUnderTheDialogItsButtonOpens_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("new playlist") << "my-playlist-add" << "name-input-field";
+        QTest::newRow("playlist options") << "my-playlist-row-more" << "my-playlist-option-delete";
+    }
+    void aTooltipGoesUnderTheDialogItsButtonOpens() {
+        QFETCH(QString, button);
+        QFETCH(QString, shows);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820)));
+        QVERIFY(s.openPlaylists());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        // The texts of the tooltips drawn in the window: a tip's box lies on the overlay.
+        const auto shownTips = [&] {
+            QSet<QObject*> tips;
+            const std::function<void(QQuickItem*)> visit = [&](QQuickItem* at) {
+                for (QQuickItem* child : at->childItems()) {
+                    QObject* owner = child->parent();
+                    if (owner && owner->inherits("QQuickToolTip") && child->isVisible() && child->opacity() > 0) tips << owner;
+                    visit(child);
+                }
+            };
+            visit(s.window->contentItem());
+            QStringList texts;
+            for (QObject* tip : std::as_const(tips)) texts << tip->property("text").toString();
+            return texts;
+        };
+        QQuickItem* target = findVisible(s.item("my-playlist-row-0"), button);
+        if (!target) target = s.item(button);
+        QVERIFY(target);
+        const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseMove(s.window, centre);
+        QTRY_COMPARE_WITH_TIMEOUT(shownTips().size(), 1, 5000);
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(shows), 10'000);
+        QObject* popup = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((popup = s.screen.app().rootPopupRoutes().topPopup()) && popup->property("opened").toBool(), 10'000);
+        QTRY_COMPARE(shownTips(), QStringList());
+        QVERIFY(!s.shot("tooltip_under_dialog_" + QString(QTest::currentDataTag()).replace(' ', '_')).isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QVERIFY(waitClosed(popup));
     }
 
     // The song row that lies where the volume button floats keeps its more

@@ -19,6 +19,8 @@ AbstractButton {
             width: 20; height: 20
             sourceSize: Qt.size(40, 40)
             source: "qrc:/Vessany/assets/images/netease/icon_back.svg"
+            // It points the way back: to the right in a right-to-left layout.
+            mirror: LayoutMirroring.enabled
         }
     }
 }

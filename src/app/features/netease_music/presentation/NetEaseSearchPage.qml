@@ -58,13 +58,16 @@ Item {
             color: "white"
             placeholderTextColor: "#848B91"
             font.pixelSize: 14
+            // Set, so that mirroring moves the text to the right in Arabic whatever its script.
+            horizontalAlignment: TextInput.AlignLeft
             verticalAlignment: TextInput.AlignVCenter
             text: controller.keyword
             onTextEdited: controller.keyword = text
             onAccepted: page.submitField()
             background: Rectangle { radius: height / 2; color: "#24282D" }
-            leftPadding: 14
-            rightPadding: 36
+            // The end icon's room at the trailing side, the left one in a right-to-left layout.
+            leftPadding: LayoutMirroring.enabled ? 36 : 14
+            rightPadding: LayoutMirroring.enabled ? 14 : 36
             topPadding: 0
             bottomPadding: 0
             // One icon at the end: clear while there is text, else search.
@@ -277,6 +280,8 @@ Item {
             clip: true
             Row {
                 id: tabRow
+                // As wide as the strip at least: mirrored, the tabs then start at its right end.
+                width: Math.max(implicitWidth, tabStrip.width)
                 spacing: 38
                 Repeater {
                     model: [S.neteaseSearchTabAll, S.neteaseSearchTabSongs, S.neteaseSearchTabArtists,
@@ -390,7 +395,7 @@ Item {
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 spacing: 2
                 Label { text: S.searchViewMore; color: "#848B91"; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
-                Label { text: "\u203A"; color: "#848B91"; font.pixelSize: 17; anchors.verticalCenter: parent.verticalCenter }
+                ForwardChevron { color: "#848B91"; font.pixelSize: 17; anchors.verticalCenter: parent.verticalCenter }
                 TapHandler { onTapped: controller.openRow(slot.index) }
             }
         }
@@ -430,10 +435,9 @@ Item {
                     objectName: "netease-search-row-mark"
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                     width: 24; height: 24
-                    Label {
+                    ForwardChevron {
                         visible: !row.song
                         anchors.centerIn: parent
-                        text: "\u203A"
                         color: "#848B91"
                         font.pixelSize: 20
                     }

@@ -25,6 +25,8 @@ Item {
 
     Item {
         objectName: "player-sound-optimization-icon"
+        // Anchored, so mirroring moves it to the right end in Arabic, clear of the encyclopedia.
+        anchors.left: parent.left
         width: route.slotWidth
         height: parent.height
         Image {
