@@ -162,8 +162,10 @@ inline void pendsThenMarks(Stage& s, const ListPageKind& page, const QSignalSpy&
     QTRY_COMPARE_WITH_TIMEOUT(plays(shell), before + 1, 10'000);
     // The player's answer is in before the fake clock moves: else the clock's 30 s would also run
     // out the 20 s the transport waits for it, and the play would fail as unanswered first.
+    // The play's own answer, not the sign-in read's that goes before it.
     QTRY_VERIFY_WITH_TIMEOUT(std::ranges::any_of(answered, [](const QList<QVariant>& event) {
-                                 return event.value(0).value<DeviceHttpSuccessEvent>().path.startsWith(u"/qq/music/");
+                                 const QString path = event.value(0).value<DeviceHttpSuccessEvent>().path;
+                                 return path.startsWith(u"/qq/music/playlist"_qs) || path.startsWith(u"/qq/music/single"_qs);
                              }),
                              10'000);
     QTRY_COMPARE(markOf(shell, page, pending), u"preparing"_qs);
