@@ -38,6 +38,18 @@ double coverOf(QRgb pixel, QRgb ground, const QColor& wanted) {
 }
 }  // namespace
 
+QRectF brightSpan(const QImage& shot, const QRectF& area, int minGray) {
+    const QRect px = pixelsOf(shot, area);
+    if (px.isEmpty()) return {};
+    const qreal scale = shot.devicePixelRatio();
+    int left = px.right() + 1, right = px.left() - 1;
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x)
+            if (qGray(shot.pixel(x, y)) > minGray) left = qMin(left, x), right = qMax(right, x);
+    if (left > right) return {};
+    return QRectF(left / scale, area.top(), (right + 1 - left) / scale, area.height());
+}
+
 Reading read(const QImage& shot, const QRectF& area, const QColor& wanted) {
     Reading out;
     const QRect px = pixelsOf(shot, area);

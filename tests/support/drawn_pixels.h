@@ -35,6 +35,11 @@ bool blank(const QImage& shot, const QRectF& area);
 // to than its top and bottom rows.
 int chevronPointing(const QImage& shot, const QRectF& area);
 
+// The span (window points) of the area's pixels brighter than `minGray`: where
+// white letters stand over a darker field, grey hints and icons left out; empty
+// when none is.
+QRectF brightSpan(const QImage& shot, const QRectF& area, int minGray = 200);
+
 // Where `item` draws, in window points, cut to the window.
 QRectF areaOf(QQuickWindow* window, const QQuickItem* item);
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "kugou_collections_stage.h"
 #include "core/async/detached_task.h"
+#include "drawn_pixels.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
@@ -241,6 +242,18 @@ public:
     void extra(Step step, const Kind& kind, const QString& locale) override {
         const KugouListKind page = kugouListKind(kind.name);
         StreamingListPage* shown = list(kind);
+        // The keyword's letters start at the field's leading end, beside its magnifier, whatever
+        // their script: the right one in Arabic.
+        if (step == Step::FailedFirst && page.search) {
+            QQuickItem* field = s.item(u"kugou-search-field"_qs);
+            QVERIFY(field && QuickItems::waitAtRest(s.window));
+            const QRectF box = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+            const QRectF words = DrawnPixels::brightSpan(s.window->grabWindow(), box);
+            QVERIFY2(!words.isEmpty(), "the keyword is not drawn");
+            const double fromLead = locale == u"ar" ? box.right() - words.right() : words.left() - box.left();
+            QVERIFY2(fromLead >= 0 && fromLead <= 48,
+                     qPrintable(QStringLiteral("the keyword starts %1 from the field's leading end").arg(fromLead)));
+        }
         // The page says the kit's words alone, no sentence of its own around them.
         if (step == Step::FailedFirst)
             QCOMPARE(s.item(kind.message)->property("text").toString(),

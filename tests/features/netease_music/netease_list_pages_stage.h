@@ -248,15 +248,9 @@ private:
         QCOMPARE(DrawnPixels::chevronPointing(shot, DrawnPixels::areaOf(s.window, back)), rtl ? 1 : -1);
         const QRectF box = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
         // The keyword's white letters, as drawn: the hint and the icons are grey.
-        double wordsLeft = box.right(), wordsRight = box.left();
-        const double scale = shot.width() / double(s.window->width());
-        for (int x = int(box.left() * scale); x < int(box.right() * scale); ++x)
-            for (int y = int(box.top() * scale); y < int(box.bottom() * scale); ++y)
-                if (qGray(shot.pixel(x, y)) > 200) {
-                    wordsLeft = qMin(wordsLeft, x / scale);
-                    wordsRight = qMax(wordsRight, (x + 1) / scale);
-                }
-        QVERIFY2(wordsLeft < wordsRight, "the keyword is not drawn");
+        const QRectF words = DrawnPixels::brightSpan(shot, box);
+        QVERIFY2(!words.isEmpty(), "the keyword is not drawn");
+        const double wordsLeft = words.left(), wordsRight = words.right();
         QQuickItem* clear = s.item(u"netease-search-clear"_qs);
         QVERIFY(clear);
         const QRectF icon = clear->mapRectToScene(clear->boundingRect());

@@ -66,6 +66,8 @@ Item {
             color: "white"
             leftPadding: 38
             rightPadding: 38
+            // Set, so that mirroring starts the keyword beside the magnifier in Arabic whatever its script.
+            horizontalAlignment: TextInput.AlignLeft
             inputMethodHints: Qt.ImhNoPredictiveText
             background: Rectangle { radius: 20; color: Qt.rgba(1, 1, 1, 0.1) }
             onTextEdited: controller.inputChanged(text)
