@@ -2,6 +2,7 @@
 #include "fake_player_qq_music.h"
 #include "features/qq_music/presentation/qq_music_artist_detail_controller.h"
 #include "features/qq_music/domain/qq_music_row_record.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "features/qq_music/presentation/qq_music_library_controller.h"
@@ -61,6 +62,46 @@ class TestQqMusicListingControllers : public QObject {
     Q_OBJECT
 
 private slots:
+    // The player's answer to a play as the page says it: a call that never got its answer is
+    // said as what happened to it (the kit's words for a timeout or a lost connection), not as
+    // the player refusing; the player's own refusal keeps its words.
+    void aPlayThatGotNoAnswerIsNotSaidAsARefusal_data() {
+        QTest::addColumn<int>("error");  // ApiError::Kind; None: the player answered `code`
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("said");
+        const QString fixed = u"播放失败，请检查设备状态"_qs;
+        QTest::newRow("taken") << int(ApiError::Kind::None) << 200 << QString() << int(OutcomeKind::None) << QString();
+        QTest::newRow("refused in its words") << int(ApiError::Kind::None) << 500 << u"歌曲不可播放"_qs << int(OutcomeKind::Refused)
+                                              << u"歌曲不可播放"_qs;
+        QTest::newRow("refused without words") << int(ApiError::Kind::None) << 500 << QString() << int(OutcomeKind::Refused) << fixed;
+        QTest::newRow("answer never came") << int(ApiError::Kind::ReceiveTimeout) << 0 << QString() << int(OutcomeKind::Timeout)
+                                           << QString();
+        QTest::newRow("call timed out") << int(ApiError::Kind::Timeout) << 0 << QString() << int(OutcomeKind::Timeout) << QString();
+        QTest::newRow("connection lost") << int(ApiError::Kind::Connection) << 0 << QString() << int(OutcomeKind::Connection)
+                                         << QString();
+        QTest::newRow("unreadable reply") << int(ApiError::Kind::Format) << 0 << QString() << int(OutcomeKind::Refused) << fixed;
+    }
+    void aPlayThatGotNoAnswerIsNotSaidAsARefusal() {
+        QFETCH(int, error);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(int, kind);
+        QFETCH(QString, said);
+        QqMusicDeviceControl::Reply reply;
+        if (error == int(ApiError::Kind::None))
+            reply = QqMusicApi::Result::success(DeviceServiceReply::fromJson(QJsonObject{{"code", code}, {"message", message}}));
+        else
+            reply = QqMusicApi::Result::failure(ApiError::make(ApiError::Kind(error), u"no answer"_qs));
+        const Outcome<> answer = QqMusicListingRules::playAnswer(reply);
+        QCOMPARE(int(answer.ok() ? OutcomeKind::None : answer.kind()), kind);
+        if (!said.isEmpty()) QCOMPARE(answer.message(), said);
+        // What the page shows is the kit's sentence for that kind.
+        if (kind == int(OutcomeKind::Timeout) || kind == int(OutcomeKind::Connection))
+            QVERIFY(!StreamingFailureText::message(answer.failure(), u"en"_qs).isEmpty());
+    }
+
     void qqItemKeysPickTheFirstIdentity_data() {
         QTest::addColumn<QJsonObject>("item");
         QTest::addColumn<QString>("detail");

@@ -217,13 +217,6 @@ void QqMusicArtistDetailController::playAll() {
 
 QCoro::Task<Outcome<>> QqMusicArtistDetailController::checkSignIn() { return QqMusicRows::checkSignIn(m_services); }
 
-namespace {
-Outcome<> qqArtistPlayAnswer(const QString& failure) {
-    if (failure.isEmpty()) return Outcome<>();
-    return Failure{OutcomeKind::Refused, failure};
-}
-}  // namespace
-
 QCoro::Task<Outcome<>> QqMusicArtistDetailController::playList() {
     QPointer<QqMusicArtistDetailController> self(this);
     QqMusicDeviceControl* control = qqArtistPageControl(m_services);
@@ -232,7 +225,7 @@ QCoro::Task<Outcome<>> QqMusicArtistDetailController::playList() {
     const QqMusicDeviceControl::Reply reply = !id.isEmpty() || !mid.isEmpty() ? co_await control->playArtistSource(id, mid)
                                                                               : co_await control->playPlaylist(playableSongs(), 0);
     if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
-    co_return qqArtistPlayAnswer(QqMusicListingRules::playFailure(reply));
+    co_return QqMusicListingRules::playAnswer(reply);
 }
 
 void QqMusicArtistDetailController::playSong(int row) {
@@ -244,11 +237,11 @@ QCoro::Task<Outcome<>> QqMusicArtistDetailController::playRow(StreamingRow, int 
     QPointer<QqMusicArtistDetailController> self(this);
     QqMusicDeviceControl* control = qqArtistPageControl(m_services);
     if (!control) co_return Failure{OutcomeKind::NotConnected, {}};
-    const QString failure = co_await QqMusicListingRules::play(
+    Outcome<> answer = co_await QqMusicListingRules::play(
         *control, m_songs->itemAt(row), m_songs->items(),
         {.selectedIndex = row, .singerId = singerIdText(), .singerMid = singerMidText()});
     if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
-    co_return qqArtistPlayAnswer(failure);
+    co_return answer;
 }
 
 

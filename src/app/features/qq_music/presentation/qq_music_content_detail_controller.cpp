@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_content_detail_controller.h"
+#include "features/qq_music/presentation/qq_music_listing_rules.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -408,16 +409,6 @@ void QqMusicContentDetailController::shuffleAll() {
     Async::startDetached(runShuffle(std::move(items)), "QQ Music detail shuffle");
 }
 
-namespace {
-// The player's answer to a play: taken, or refused in its words.
-Outcome<> qqDetailPlayAnswer(const QqMusicDeviceControl::Reply& reply) {
-    const QJsonObject raw = reply && reply->ok() ? (*reply)->raw : QJsonObject();
-    if (QqMusicValues::isSuccessCode(raw.value(u"code"))) return Outcome<>();
-    const QString said = QqMusicValues::text(raw.value(u"message")).trimmed();
-    return Failure{OutcomeKind::Refused, said.isEmpty() ? QStringLiteral("播放失败，请检查设备状态") : said};
-}
-}  // namespace
-
 QCoro::Task<Outcome<>> QqMusicContentDetailController::checkSignIn() { return QqMusicRows::checkSignIn(m_services); }
 
 QCoro::Task<Outcome<>> QqMusicContentDetailController::playList() { return runPlay(playbackItems(), 0, false); }
@@ -449,7 +440,7 @@ QCoro::Task<Outcome<>> QqMusicContentDetailController::runPlay(QList<QqMusicItem
         reply = co_await c->playPlaylist(items, index, !shuffled && audiobook());
     }
     if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
-    co_return qqDetailPlayAnswer(reply);
+    co_return QqMusicListingRules::playAnswer(reply);
 }
 
 void QqMusicContentDetailController::activate(int row) {
@@ -485,7 +476,7 @@ QCoro::Task<Outcome<>> QqMusicContentDetailController::playRow(StreamingRow, int
     default: reply = co_await c->playSingle(song, options.allowIdentityFallback); break;
     }
     if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
-    co_return qqDetailPlayAnswer(reply);
+    co_return QqMusicListingRules::playAnswer(reply);
 }
 
 void QqMusicContentDetailController::pressSecond() {

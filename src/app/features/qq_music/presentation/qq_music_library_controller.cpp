@@ -55,11 +55,6 @@ std::unique_ptr<QqMusicListingSource> qqLibrarySource(QqLibraryLoader loader, Qq
     return std::make_unique<QqMusicListingSource>(std::move(loader), std::move(key), qqLibraryRow);
 }
 
-Outcome<> qqLibraryPlayAnswer(const QString& failure) {
-    if (failure.isEmpty()) return Outcome<>();
-    return Failure{OutcomeKind::Refused, failure};
-}
-
 struct QqLibraryTab {
     QString label, layout;
 };
@@ -314,9 +309,9 @@ QCoro::Task<Outcome<>> QqMusicLibraryController::playRow(StreamingRow, int row) 
         queue = shown->items();
         options.selectedIndex = row;
     }
-    const QString failure = co_await QqMusicListingRules::play(*control, shown->itemAt(row), queue, options);
+    Outcome<> answer = co_await QqMusicListingRules::play(*control, shown->itemAt(row), queue, options);
     if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
-    co_return qqLibraryPlayAnswer(failure);
+    co_return answer;
 }
 
 QCoro::Task<Outcome<>> QqMusicLibraryController::playList() { co_return Failure{OutcomeKind::Refused, {}}; }
@@ -332,8 +327,10 @@ QCoro::Task<> QqMusicLibraryController::runPlayItem(QqMusicItem item) {
     }
     QqMusicDeviceControl* control = qqLibraryControl(m_services);
     if (!control) co_return;
-    const QString failure = co_await QqMusicListingRules::play(*control, item, {}, {});
-    if (self && !failure.isEmpty()) emit toast(uiError(failure));
+    const Outcome<> answer = co_await QqMusicListingRules::play(*control, item, {}, {});
+    if (!self || answer) co_return;
+    emit toast(answer.kind() == OutcomeKind::Refused ? uiError(answer.message())
+                                                     : StreamingFailureText::message(answer.failure(), m_localeName));
 }
 
 

@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_listing_rules.h"
+#include "data/services/device_api/api_outcome.h"
 #include "features/qq_music/data/qq_music_values.h"
 #include "features/qq_music/presentation/qq_music_list_rules.h"
 #include <QHash>
@@ -69,20 +70,24 @@ QqMusicItem artistAsItem(const QqMusicArtist& a) {
 
 QString cover(const QString& url) { return QqMusicListRules::coverSource(url); }
 
-QString playFailure(const QqMusicDeviceControl::Reply& reply) {
+Outcome<> playAnswer(const QqMusicDeviceControl::Reply& reply) {
+    if (reply && !reply->ok()) {
+        const Failure unanswered = ApiOutcome::failureOf(reply->error);
+        if (unanswered.kind == OutcomeKind::Timeout || unanswered.kind == OutcomeKind::Connection) return unanswered;
+    }
     const QJsonObject raw = reply && reply->ok() ? (*reply)->raw : QJsonObject();
-    if (QqMusicValues::isSuccessCode(raw.value(u"code"))) return {};
+    if (QqMusicValues::isSuccessCode(raw.value(u"code"))) return Outcome<>();
     const QString said = QqMusicValues::text(raw.value(u"message")).trimmed();
-    return said.isEmpty() ? QStringLiteral("播放失败，请检查设备状态") : said;
+    return Failure{OutcomeKind::Refused, said.isEmpty() ? QStringLiteral("播放失败，请检查设备状态") : said};
 }
 
-QCoro::Task<QString> play(QqMusicDeviceControl& control, QqMusicItem item, QList<QqMusicItem> queue,
+QCoro::Task<Outcome<>> play(QqMusicDeviceControl& control, QqMusicItem item, QList<QqMusicItem> queue,
                           QqMusicPageRules::PlayOptions o) {
     using Route = QqMusicPageRules::PlayRoute;
     if (!o.queueSize && !queue.isEmpty()) o.queueSize = int(queue.size());
     QqMusicDeviceControl::Reply reply;
     switch (QqMusicPageRules::playRoute(item, o)) {
-    case Route::notPlayable: co_return QStringLiteral("暂无可用的节目标识");
+    case Route::notPlayable: co_return Failure{OutcomeKind::Refused, QStringLiteral("暂无可用的节目标识")};
     case Route::recentSource: reply = co_await control.playRecentSource(item); break;
     case Route::playlistSource: reply = co_await control.playPlaylistSource(o.playlistFolderId.trimmed(), item); break;
     case Route::albumSource:
@@ -94,6 +99,6 @@ QCoro::Task<QString> play(QqMusicDeviceControl& control, QqMusicItem item, QList
     case Route::queue: reply = co_await control.playPlaylist(queue, *o.selectedIndex, o.allowIdentityFallback); break;
     case Route::single: reply = co_await control.playSingle(item, o.allowIdentityFallback); break;
     }
-    co_return playFailure(reply);
+    co_return playAnswer(reply);
 }
 }  // namespace QqMusicListingRules

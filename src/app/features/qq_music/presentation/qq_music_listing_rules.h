@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/data/qq_music_pages.h"
 #include "features/qq_music/presentation/qq_music_page_rules.h"
@@ -40,11 +41,12 @@ APP_EXPORT QqMusicItem artistAsItem(const QqMusicArtist& artist);
 // A cover the artwork provider fetches: http(s) only, else none.
 APP_EXPORT QString cover(const QString& url);
 
-// A tap that plays: the request the options choose. Empty when the player took
-// it, else the toast (a refusal's message or the fixed text); "暂无可用的节目标识"
-// for an item that cannot be named.
-APP_EXPORT QCoro::Task<QString> play(QqMusicDeviceControl& control, QqMusicItem item, QList<QqMusicItem> queue,
-                                     QqMusicPageRules::PlayOptions options);
-// The reply's toast: empty for code 200, else its message or the fixed text.
-APP_EXPORT QString playFailure(const QqMusicDeviceControl::Reply& reply);
+// A tap that plays: the request the options choose, answered as playAnswer() says;
+// refused with "暂无可用的节目标识" for an item that cannot be named.
+APP_EXPORT QCoro::Task<Outcome<>> play(QqMusicDeviceControl& control, QqMusicItem item, QList<QqMusicItem> queue,
+                                       QqMusicPageRules::PlayOptions options);
+// The player's answer to a play: taken for code 200; a call that never got its answer
+// (timed out, connection lost) fails as that, not as a refusal; else refused in the
+// player's message or the fixed text.
+APP_EXPORT Outcome<> playAnswer(const QqMusicDeviceControl::Reply& reply);
 }  // namespace QqMusicListingRules

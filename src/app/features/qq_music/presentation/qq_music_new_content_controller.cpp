@@ -136,10 +136,9 @@ QCoro::Task<Outcome<>> QqMusicNewContentController::playRow(StreamingRow, int in
     QqMusicDeviceControl* control = m_services && m_services->service() ? m_services->service()->deviceControl() : nullptr;
     const QList<QqMusicItem> items = shownItems();
     if (!control || index < 0 || index >= items.size()) co_return Failure{OutcomeKind::NotConnected, {}};
-    const QString failure = co_await QqMusicListingRules::play(*control, items.at(index), items, {.selectedIndex = index});
+    Outcome<> answer = co_await QqMusicListingRules::play(*control, items.at(index), items, {.selectedIndex = index});
     if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
-    if (failure.isEmpty()) co_return Outcome<>();
-    co_return Failure{OutcomeKind::Refused, failure};
+    co_return answer;
 }
 
 QCoro::Task<Outcome<>> QqMusicNewContentController::playList() { co_return Failure{OutcomeKind::Refused, {}}; }

@@ -1,4 +1,6 @@
 #include "features/qq_music/presentation/qq_music_page_controller.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "features/qq_music/presentation/qq_music_listing_rules.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/qq_music/application/qq_music_home_provider.h"
@@ -597,12 +599,12 @@ QCoro::Task<> QqMusicPageController::runPlay(QqMusicItem item, QList<QqMusicItem
                                                   ? co_await control->playPlaylist(queue, index)
                                                   : co_await control->playSingle(item);
     if (!self) co_return;
-    const QJsonObject raw = reply && reply->ok() ? (*reply)->raw : QJsonObject();
-    if (QqMusicValues::isSuccessCode(raw.value(u"code"))) co_return;
-    const QString said = QqMusicValues::text(raw.value(u"message")).trimmed();
-    qqPageLog(u"play refused: "_qs + said);
-    emit self->toast(localizeUiError(UiTextContext::forLocale(QLocale(m_localeName)),
-                                     said.isEmpty() ? QStringLiteral("播放失败，请检查设备状态") : said));
+    const Outcome<> answer = QqMusicListingRules::playAnswer(reply);
+    if (answer) co_return;
+    qqPageLog(u"play failed: "_qs + answer.message());
+    emit self->toast(answer.kind() == OutcomeKind::Refused
+                         ? localizeUiError(UiTextContext::forLocale(QLocale(m_localeName)), answer.message())
+                         : StreamingFailureText::message(answer.failure(), m_localeName));
 }
 
 // ---- sheets ----------------------------------------------------------------------------------

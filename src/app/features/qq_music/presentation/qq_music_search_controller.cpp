@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_search_controller.h"
+#include "features/qq_music/presentation/qq_music_listing_rules.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/qq_music/data/qq_music_client.h"
@@ -370,10 +371,7 @@ QCoro::Task<Outcome<>> QqMusicSearchController::playRow(StreamingRow, int at) {
     // The songs page from the hit.
     const QqMusicDeviceControl::Reply reply = co_await control->playPlaylist(songs, at);
     if (!self) co_return Failure{OutcomeKind::Cancelled, {}};
-    const QJsonObject raw = reply && reply->ok() ? (*reply)->raw : QJsonObject();
-    if (QqMusicValues::isSuccessCode(raw.value(u"code"))) co_return Outcome<>();
-    const QString said = QqMusicValues::text(raw.value(u"message")).trimmed();
-    co_return Failure{OutcomeKind::Refused, said.isEmpty() ? QStringLiteral("播放失败，请检查设备状态") : said};
+    co_return QqMusicListingRules::playAnswer(reply);
 }
 
 void QqMusicSearchController::openSongSheet(int tab, int index) {
