@@ -17,6 +17,8 @@ namespace StreamingListPageContract {
 
 void Driver::useClock(StreamingListPage* list) { list->feedback()->useClock(clock()); }
 
+StreamingLoadState* Driver::failedState(const Kind& kind) { return list(kind)->state(); }
+
 QString Driver::drawnMark(const Kind&, int) { return {}; }
 
 int Driver::told(const QString& words) { return int(shell().screen.app().toasts().messages().count(words)); }
@@ -84,12 +86,14 @@ struct Road {
         QTRY_VERIFY_WITH_TIMEOUT(shows(kind.retry), 20'000);
         list = d.list(kind);
         QVERIFY(list);
-        QTRY_VERIFY_WITH_TIMEOUT(list->state()->failed(), 10'000);
-        if (kind.failedAs != OutcomeKind::None) QCOMPARE(list->state()->failure().kind, kind.failedAs);
+        StreamingLoadState* failed = d.failedState(kind);
+        QVERIFY(failed);
+        QTRY_VERIFY_WITH_TIMEOUT(failed->failed(), 10'000);
+        if (kind.failedAs != OutcomeKind::None) QCOMPARE(failed->failure().kind, kind.failedAs);
         QCOMPARE(list->rows()->rowCount(), 0);
         QVERIFY(!shows(kind.row(0)));
         // The kit's words for what failed, inside the page's own sentence where it has one.
-        words = StreamingFailureText::message(list->state()->failure(), locale);
+        words = StreamingFailureText::message(failed->failure(), locale);
         QVERIFY(!words.isEmpty());
         QTRY_VERIFY2(text(kind.message).contains(words), qPrintable(text(kind.message) + u" / "_qs + words));
         QVERIFY(!list->canPlayAll());
@@ -103,14 +107,17 @@ struct Road {
         d.extra(Driver::Step::FailedFirst, kind, locale);
     }
 
-    // Retry asks the first page once more and shows it; Play All comes back.
+    // Retry asks the first page once more and shows it, under the kind's tab once that is chosen;
+    // Play All comes back.
     void retried() {
         d.answerPages(kind);
         const int asked = d.firstPageAsks(kind);
         QVERIFY(d.press(kind.retry));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(kind.tab.isEmpty() ? kind.row(0) : kind.tab), 20'000);
+        QCOMPARE(d.firstPageAsks(kind), asked + 1);
+        if (!kind.tab.isEmpty()) QVERIFY(d.press(kind.tab));
         QTRY_VERIFY_WITH_TIMEOUT(shows(kind.row(0)), 20'000);
         QTRY_COMPARE_WITH_TIMEOUT(list->rows()->rowCount(), kind.firstRows, 10'000);
-        QCOMPARE(d.firstPageAsks(kind), asked + 1);
         QVERIFY(!shows(kind.retry));
         QVERIFY(list->state()->loaded());
         if (kind.plays) QVERIFY(list->canPlayAll());
@@ -194,11 +201,16 @@ struct Road {
         QVERIFY(shot("more_failed"));
         // The footer says why in the kit's words over its Retry, both whole in the window, the Retry
         // clear of the volume button.
-        QCOMPARE(list->rows()->moreFailure(), words);
-        const QString footer = StreamingMoreFooterCheck::fault(s().window, kind.footer, words, locale);
+        const QString why = kind.nextFailedAs == OutcomeKind::None
+                                ? words
+                                : StreamingFailureText::message(Failure{kind.nextFailedAs, {}, 0}, locale);
+        QCOMPARE(list->rows()->moreFailure(), why);
+        const QString footer = StreamingMoreFooterCheck::fault(s().window, kind.footer, why, locale);
         QVERIFY2(footer.isEmpty(), qPrintable(footer));
         const QString covered = QuickItems::notClearOf(s().window, s().item(moreRetry), QuickItems::volumeButtonAtRest(s().window));
         QVERIFY2(covered.isEmpty(), qPrintable(covered));
+        d.extra(Driver::Step::MoreFailed, kind, locale);
+        if (QTest::currentTestFailed()) return;
         d.answerPages(kind);
         const int asked = d.nextPageAsks(kind);
         QVERIFY(d.press(moreRetry));
@@ -228,7 +240,7 @@ struct Road {
         QCOMPARE(d.playsSent(), sent + 1);
         QTRY_COMPARE(mark(row), u"preparing"_qs);
         for (int other : {0, 1, 2})
-            if (other != row) QCOMPARE(mark(other), u"idle"_qs);
+            if (other != row && other < kind.firstRows) QCOMPARE(mark(other), u"idle"_qs);
         QVERIFY(shot("preparing"));
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, locale);
         const int before = d.told(notStarted);
@@ -257,7 +269,7 @@ struct Road {
         d.reportPlaying(kind, played);
         QTRY_COMPARE_WITH_TIMEOUT(mark(played), u"playing"_qs, 15'000);
         for (int row : {0, 1, 2, 3})
-            if (row != played) QCOMPARE(mark(row), u"idle"_qs);
+            if (row != played && row < kind.firstRows) QCOMPARE(mark(row), u"idle"_qs);
         QVERIFY(shot("playing"));
         d.extra(Driver::Step::Namesake, kind, locale);
     }

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 class StreamingListPage;
+class StreamingLoadState;
 class QObject;
 
 // Every service's list pages over the kit's list page, as a subscriber meets them: one road of
@@ -36,9 +37,12 @@ struct Kind {
     QString footer;          // the failed next page's footer: "<footer>-more-message", "<footer>-more-retry"
     QString playAll;         // Play All; empty: the page has none
     QString errorBar;        // KeepsRowsBar: the bar's text item
-    int firstRows = 0;       // the rows the first page shows
+    QString tab;             // the tab the rows stand under, chosen once the first page is in; empty: none
+    int firstRows = 0;       // the rows the first page shows (the steps look at no row past them)
     // What the driver's failed page is said as (a dropped connection, a refusing server); None: any.
     OutcomeKind failedAs = OutcomeKind::None;
+    // What its failed next page is said as; None: as the first page.
+    OutcomeKind nextFailedAs = OutcomeKind::None;
     // The steps the page has.
     bool reloads = true;     // a reload over its rows (a pull, or what one runs)
     QByteArray reloadCall;   // the controller's slot a reload runs; empty: a pull on the list
@@ -76,6 +80,8 @@ public:
     // The kind's page opened with its first page failing, shown once its Retry is.
     virtual bool openFailing(const Kind& kind) = 0;
     virtual StreamingListPage* list(const Kind& kind) = 0;
+    // The state the first page's failure shows in: the list's own, or that of a search failed as a whole.
+    virtual StreamingLoadState* failedState(const Kind& kind);
     // The page's controller (a reload's slot).
     virtual QObject* controller(const Kind& kind) = 0;
     // The platform's next answers to the first page and to later pages. A page whose window holds
@@ -117,7 +123,7 @@ public:
     virtual int signInReads() { return 0; }
 
     // A step's own checks of one kind, after the step's own (a tab's leading edge, a sign-in page).
-    enum class Step { FailedFirst, Loaded, ReloadFailed, MoreRetried, LateAnswer, Namesake, SignedOut, Done };
+    enum class Step { FailedFirst, Loaded, ReloadFailed, MoreFailed, MoreRetried, LateAnswer, Namesake, SignedOut, Done };
     virtual void extra(Step, const Kind&, const QString& /*locale*/) {}
     // What every road ends with (a signature the platform refused, a fault it logged).
     virtual void end(const Kind&) {}

@@ -45,6 +45,8 @@ struct ListPageKind {
     QString retry = u"qq-detail-retry"_qs;
     QString retryText = u"qq-detail-retry"_qs;
     QString playAll = u"qq-detail-play-all"_qs;
+    // A search page's words, searched for once it opens.
+    QString query = {};
 };
 
 inline ListPageKind listPageKind(const QString& kind) {
@@ -53,10 +55,17 @@ inline ListPageKind listPageKind(const QString& kind) {
                 {{"artist", QVariantMap{{"id", "500"}, {"name", "Singer"}, {"mid", "smid500"}}}, {"initiallyFollowed", false}},
                 u"/qq/music/detail/artist"_qs, u"page"_qs, u"1"_qs, u"qq-artist-song-"_qs, u"qq-artist-list"_qs,
                 u"qq-artist-more-retry"_qs, u"songs"_qs, 20, 25};
+    // One page a filter: every ask of it is a first page.
     if (kind == u"new songs")
         return {u"QqMusicNewContentPage"_qs, u"qq-new-content-page"_qs, {{"contentType", "songs"}},
-                u"/qq/music/browse/new-songs"_qs, u"tag"_qs, {}, u"qq-new-song-"_qs, u"qq-new-content-list"_qs,
-                {}, u"model"_qs, 2, 2};
+                u"/qq/music/browse/new-songs"_qs, {}, {}, u"qq-new-song-"_qs, u"qq-new-content-list"_qs,
+                {}, u"model"_qs, 2, 2, u"qq-error-retry"_qs, u"qq-error-text"_qs, {}};
+    // The song hits of a search for "abc"; the search fails as a whole, and its Retry searches again.
+    if (kind == u"search")
+        return {u"QqMusicSearchPage"_qs, u"qq-search-page"_qs, {{"opensPages", true}},
+                u"/qq/music/search/songs"_qs, u"page"_qs, u"1"_qs, u"qq-search-row-"_qs, u"qq-search-list"_qs,
+                u"qq-search-more-retry"_qs, u"model"_qs, 20, 30, u"qq-search-again"_qs, u"qq-search-message"_qs, {},
+                u"abc"_qs};
     if (kind == u"liked")
         return {u"QqMusicSongCollectionPage"_qs, u"qq-library-page-liked"_qs, {{"kind", "liked"}},
                 u"/qq/music/mine/liked/songs"_qs, u"cursor"_qs, u"c5"_qs, u"qq-library-song-"_qs, u"qq-library-rows"_qs,
@@ -75,17 +84,8 @@ inline ListPageKind listPageKind(const QString& kind) {
 }
 
 // The start of the names of the list's footer ("qq-detail" of "qq-detail-more-retry").
-inline QString footerOf(const ListPageKind& page) { return page.footer.chopped(QStringLiteral("-more-retry").size()); }
-
-// The kit's words for the list's failed next page.
-inline QString moreFailureOf(QObject* controller, const ListPageKind& page) {
-    auto* rows = controller->property(page.model.toLatin1().constData()).value<StreamingRowModel*>();
-    return rows ? rows->moreFailure() : QString();
-}
-
-inline QString markOf(const ConnectedShellStage& shell, const ListPageKind& page, int row) {
-    QQuickItem* it = shell.item(page.row + QString::number(row));
-    return it ? it->property("playbackState").toString() : QString();
+inline QString footerOf(const ListPageKind& page) {
+    return page.footer.isEmpty() ? QString() : page.footer.chopped(QStringLiteral("-more-retry").size());
 }
 
 // The row brought to the list's upper part, as a swipe would, and pressable where it stands:
@@ -150,41 +150,6 @@ inline int plays(const ConnectedShellStage& shell) {
     return shell.player.requestCount("/qq/music/playlist") + shell.player.requestCount("/qq/music/single");
 }
 
-// The player takes `pending`'s play but never starts the song: it prepares through the 30 s on the
-// app's clock, then one word (the first of `said`), and the mark goes. Then the player starts
-// `played`'s song: that row plays, the `idle` rows (its namesake among them) do not.
-inline void pendsThenMarks(Stage& s, const ListPageKind& page, const QSignalSpy& said, const QString& notStarted, int pending,
-                    int played, const QList<int>& idle) {
-    ConnectedShellStage& shell = s.shell;
-    const int before = plays(shell);
-    QSignalSpy answered(s.api.get(), &ApiService::deviceHttpSuccess);
-    QVERIFY(pressRow(shell, page, pending));
-    QTRY_COMPARE_WITH_TIMEOUT(plays(shell), before + 1, 10'000);
-    // The player's answer is in before the fake clock moves: else the clock's 30 s would also run
-    // out the 20 s the transport waits for it, and the play would fail as unanswered first.
-    // The play's own answer, not the sign-in read's that goes before it.
-    QTRY_VERIFY_WITH_TIMEOUT(std::ranges::any_of(answered, [](const QList<QVariant>& event) {
-                                 const QString path = event.value(0).value<DeviceHttpSuccessEvent>().path;
-                                 return path.startsWith(u"/qq/music/playlist"_qs) || path.startsWith(u"/qq/music/single"_qs);
-                             }),
-                             10'000);
-    QTRY_COMPARE(markOf(shell, page, pending), u"preparing"_qs);
-    QCOMPARE(markOf(shell, page, played == pending ? idle.first() : played), u"idle"_qs);
-    s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
-    QCoreApplication::processEvents();
-    QCOMPARE(said.count(), 0);
-    s.clock.advance(1);
-    QTRY_COMPARE(said.count(), 1);
-    QCOMPARE(said.first().value(0).toString(), notStarted);
-    QTRY_COMPARE(markOf(shell, page, pending), u"idle"_qs);
-
-    QVERIFY(pressRow(shell, page, played));
-    QTRY_COMPARE_WITH_TIMEOUT(plays(shell), before + 2, 10'000);
-    s.qq.startTakenSong();
-    QTRY_COMPARE_WITH_TIMEOUT(markOf(shell, page, played), u"playing"_qs, 15'000);
-    for (int row : idle) QCOMPARE(markOf(shell, page, row), u"idle"_qs);
-}
-
 // QQ Music's side of the shared list-page road. The player takes a play at once and starts the
 // song only when told: a play it "holds" is one it took and never started.
 class QqListPageDriver : public StreamingListPageContract::Driver {
@@ -209,6 +174,22 @@ public:
         kind.reportedRow = 2;  // the third song, named as the fourth
         kind.namesakeRow = 3;
         kind.signedOutRow = 0;
+        if (name == u"new songs") {
+            // Filter 2's two songs, of one title, on its one page.
+            kind.tab = u"qq-filter-tab-2"_qs;
+            kind.pages = false;
+            kind.pendingRow = 0;
+            kind.reportedRow = 1;
+            kind.namesakeRow = 0;
+            kind.readRow = kind.silentReadRow = 0;
+        }
+        if (name == u"search") {
+            // The song tab's hits; the page has no pull.
+            kind.tab = u"qq-search-tab-1"_qs;
+            kind.reloads = false;
+            kind.failedAs = OutcomeKind::Failed;
+            kind.nextFailedAs = OutcomeKind::Refused;  // the envelope's code 500 on the page
+        }
         return kind;
     }
     bool start(QSize size, const QString& locale) override {
@@ -230,7 +211,14 @@ public:
         if (!m_controller || m_controller->metaObject()->indexOfSignal("toast(QString)") < 0) return false;
         m_said = std::make_unique<QSignalSpy>(m_controller, SIGNAL(toast(QString)));
         m_list = kind.list;
+        if (kind.name == u"new songs") s.qq.songs[7].title = s.qq.songs[6].title;
+        if (!page.query.isEmpty() && !(shell.typeText("qq-search-field", page.query) && shell.pressAtRest("qq-search-submit")))
+            return false;
         return shell.waitFor(kind.retry, 15'000);
+    }
+    StreamingLoadState* failedState(const Kind& kind) override {
+        if (listPageKind(kind.name).query.isEmpty()) return Driver::failedState(kind);
+        return m_controller->property("searchState").value<StreamingLoadState*>();
     }
     // Every word the page says, however long the app shows each.
     int told(const QString& words) override {
@@ -249,12 +237,15 @@ public:
         s.qq.liked = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
         s.qq.likedPageSize = 5;
         s.qq.failDetailNextPages = false;
+        s.qq.searchDown = false;
+        s.qq.failingSearchPages = {};
         // Until the next page has failed once, it waits: a short list asks it at once, and the
         // first page's steps look at the first page alone.
         s.qq.holdDetailNextPages = !m_nextFailed;
         s.qq.install(s.shell.player);
     }
     void failFirstPage(const Kind& kind) override {
+        s.qq.searchDown = true;
         s.shell.player.setRoute("GET", listPageKind(kind.name).path,
                                 FakeReply::withStatus(503, R"({"code":503,"message":"upstream down"})"));
     }
@@ -262,6 +253,7 @@ public:
         m_nextFailed = true;
         s.qq.holdDetailNextPages = false;
         s.qq.failDetailNextPages = true;
+        s.qq.failingSearchPages = {1};
         s.shell.player.releaseHeld(FakeReply::withStatus(503, "busy"));
     }
     int firstPageAsks(const Kind& kind) override { return int(pageAsks(kind, false).size()); }
@@ -326,15 +318,21 @@ public:
     void extra(Step step, const Kind& kind, const QString& locale) override {
         ConnectedShellStage& shell = s.shell;
         const QString localeName = m_controller->property("localeName").toString();
+        const ListPageKind page = listPageKind(kind.name);
         if (step == Step::FailedFirst) {
             // The kit's words lead the page's sentence.
-            const QString unavailable = StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, localeName);
+            const QString unavailable = StreamingFailureText::message(failedState(kind)->failure(), localeName);
             const QString shown = shell.item(kind.message)->property("text").toString();
             QVERIFY2(shown.startsWith(unavailable), qPrintable(shown));
-            // One word for Retry, as every page says it.
-            const QString retryWord = MessageCatalogue::lookup(QLocale(localeName)).message(u"retry"_qs);
-            const QString offered = shell.item(kind.retry)->property("text").toString();
-            QVERIFY2(offered.endsWith(retryWord), qPrintable(offered));
+            if (page.query.isEmpty()) {
+                // One word for Retry, as every page says it.
+                const QString retryWord = MessageCatalogue::lookup(QLocale(localeName)).message(u"retry"_qs);
+                const QString offered = shell.item(kind.retry)->property("text").toString();
+                QVERIFY2(offered.endsWith(retryWord), qPrintable(offered));
+            } else {
+                // A failed search has no tabs: nothing was found to sort.
+                QVERIFY(!shell.item(kind.tab) || !shell.item(kind.tab)->isVisible());
+            }
             if (!kind.playAll.isEmpty()) {
                 // Held back it looks it: its face is not the live green on the page's green header.
                 QQuickItem* playAll = shell.item(kind.playAll);
@@ -347,13 +345,28 @@ public:
             }
             // The singer page's tabs start at the leading edge, its songs first: the right one in Arabic.
             if (kind.name == u"singer") {
-                const double margin = 24 * shell.item(listPageKind(kind.name).page)->property("sc").toDouble();
+                const double margin = 24 * shell.item(page.page)->property("sc").toDouble();
                 const QString off = QuickItems::notFromLeadingEdge(
                     shell.window, {shell.item("qq-artist-tab-0"), shell.item("qq-artist-tab-1")}, margin, locale == u"ar");
                 QVERIFY2(off.isEmpty(), qPrintable(off));
             }
         }
         if (step == Step::Loaded) {
+            // The filter chosen asked for its own songs, and is the one shown.
+            if (kind.name == u"new songs") {
+                QCOMPARE(s.shell.player.requests(page.path).last().queryValue("tag"), u"2"_qs);
+                QTRY_COMPARE_WITH_TIMEOUT(m_controller->property("selectedFilterId").toString(), u"2"_qs, 10'000);
+            }
+            // The search searched again: its all tab heads with the same song hits.
+            if (!page.query.isEmpty()) {
+                QVERIFY(press(u"qq-search-tab-0"_qs));
+                QVERIFY(shell.waitFor("qq-search-hit-1-0", 15'000));
+                QQuickItem* title = QuickItems::findVisible(shell.item("qq-search-hit-1-0"), "qq-search-hit-title");
+                QVERIFY(title);
+                QCOMPARE(title->property("text").toString(), list(kind)->rows()->rowAt(0)->title);
+                QVERIFY(press(kind.tab));
+                QVERIFY(shell.waitFor(kind.row(0), 15'000));
+            }
             m_title = m_controller->property("title");
             m_collectedKnown = m_controller->property("collectedKnown");
             // The description's chevron points the way the page reads.
@@ -364,8 +377,19 @@ public:
                 QVERIFY2(entry.endsWith(locale == u"ar" ? u'‹' : u'›'), qPrintable(entry));
             }
         }
+        // Another tab and back: the failed page's footer Retry waits there still, and nothing was asked.
+        if (step == Step::MoreFailed && !page.query.isEmpty()) {
+            const int asked = shell.player.requestCount(page.path);
+            QVERIFY(press(u"qq-search-tab-2"_qs));
+            QVERIFY(press(kind.tab));
+            QVERIFY(shell.waitFor(kind.row(0)));
+            QMetaObject::invokeMethod(shell.item(kind.list), "positionViewAtEnd");
+            QTRY_VERIFY(shell.item(page.footer) && shell.item(page.footer)->isVisible());
+            QVERIFY(shell.waitAtRest(page.footer));
+            QCOMPARE(shell.player.requestCount(page.path), asked);
+        }
         // The header and the collected state stay over a failed pull.
-        if (step == Step::ReloadFailed && listPageKind(kind.name).route == u"QqMusicContentDetailPage") {
+        if (step == Step::ReloadFailed && page.route == u"QqMusicContentDetailPage") {
             QCOMPARE(m_controller->property("title"), m_title);
             QCOMPARE(m_controller->property("collectedKnown"), m_collectedKnown);
             QVERIFY(m_collectedKnown.toBool());
