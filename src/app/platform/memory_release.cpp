@@ -1,27 +1,54 @@
 #include "platform/memory_release.h"
 #include <QCoreApplication>
+#include <QPointer>
+#include <QQmlEngine>
 #include <QTimer>
+#include <algorithm>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace {
 QTimer* releaseTimer = nullptr;
+int openPages = 0;
+QPointer<QQmlEngine> closedPagesEngine;
+int engineTrims = 0;
+
+void release() {
+    if (openPages == 0 && closedPagesEngine) {
+        // The closed pages' objects go first; the types they alone used go with them.
+        closedPagesEngine->collectGarbage();
+        closedPagesEngine->trimComponentCache();
+        closedPagesEngine = nullptr;
+        ++engineTrims;
+    }
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 }  // namespace
 
 void releaseFreedMemorySoon() {
-#if defined(__GLIBC__)
     auto* app = QCoreApplication::instance();
     if (!app) return;
     if (!releaseTimer) {
         releaseTimer = new QTimer(app);
         releaseTimer->setSingleShot(true);
         releaseTimer->setInterval(2000);
-        QObject::connect(releaseTimer, &QTimer::timeout, [] { malloc_trim(0); });
+        QObject::connect(releaseTimer, &QTimer::timeout, release);
         QObject::connect(app, &QObject::destroyed, [] { releaseTimer = nullptr; });
     }
     releaseTimer->start();
-#endif
+}
+
+void notePageOpened() { ++openPages; }
+
+void notePageClosed(QQmlEngine* engine) {
+    openPages = std::max(0, openPages - 1);
+    if (engine) closedPagesEngine = engine;
+    releaseFreedMemorySoon();
 }
 
 bool freedMemoryReleasePending() { return releaseTimer && releaseTimer->isActive(); }
+
+int closedPageTrims() { return engineTrims; }

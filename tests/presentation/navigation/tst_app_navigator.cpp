@@ -1,4 +1,5 @@
 #include "my_app.h"
+#include "platform/memory_release.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/navigation/app_navigator.h"
@@ -10,6 +11,7 @@
 #include "presentation/navigation/root_popup_route_provider.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -216,6 +218,38 @@ private slots:
         QVERIFY(stage.navigator().dismissRouteExactly(stage.tab, page));
         QCOMPARE(stage.depth(stage.tab), 1);
         QVERIFY(!stage.navigator().maybePopNestedNavigator(stage.tab));
+    }
+
+    // What closed pages leave in the engine is dropped once, after the last open page has closed:
+    // never while one is still open, where it would stall that page.
+    void closedPagesTrimTheEngineOnceNoPageIsOpen() {
+        Stage stage;
+        QVERIFY(stage.load());
+        QTRY_VERIFY_WITH_TIMEOUT(!freedMemoryReleasePending(), 10'000);
+        const int before = closedPageTrims();
+        const auto closeTop = [&](QQuickItem* stack) {
+            QPointer<QObject> top = stack->property("currentItem").value<QObject*>();
+            QMetaObject::invokeMethod(stack, "popTop", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+            return QTest::qWaitFor([&] { return top.isNull(); }, 10'000);
+        };
+
+        QVERIFY(stage.pushUnlocked(stage.tab, "library"));
+        QVERIFY(stage.pushUnlocked(stage.root, "search"));
+        QVERIFY(closeTop(stage.root));
+        QTRY_VERIFY_WITH_TIMEOUT(!freedMemoryReleasePending(), 10'000);
+        QCOMPARE(closedPageTrims(), before);  // the library is still open
+
+        QVERIFY(closeTop(stage.tab));
+        QTRY_COMPARE_WITH_TIMEOUT(closedPageTrims(), before + 1, 10'000);
+
+        // Two pages closed at once: one trim for both.
+        QPointer<QObject> album = stage.pushUnlocked(stage.tab, "album");
+        QPointer<QObject> artist = stage.pushUnlocked(stage.tab, "artist");
+        QVERIFY(album && artist);
+        QMetaObject::invokeMethod(stage.tab, "popToRoot");
+        QVERIFY(QTest::qWaitFor([&] { return album.isNull() && artist.isNull(); }, 10'000));
+        QTRY_VERIFY_WITH_TIMEOUT(!freedMemoryReleasePending(), 10'000);
+        QCOMPARE(closedPageTrims(), before + 2);
     }
 
     void popupsCountUnlessTheyKeepTheChrome() {

@@ -206,6 +206,9 @@ Item {
         }
     }
 
+    // What the page built goes back to the system once it and the pages above it have closed.
+    PageMemoryRelease {}
+
     // A player route with pass-through lets clicks reach the pages below.
     MouseArea {
         anchors.fill: parent

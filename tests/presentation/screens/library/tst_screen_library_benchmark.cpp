@@ -231,14 +231,18 @@ class TestScreenLibraryBenchmark : public QObject {
         struct RoundTrip {
             qint64 scrolledKib = -1;
             int mostHeldRows = 0;
+            qint64 openedMs = -1;  // from Home's library card to the songs' first rows drawn
         };
         RoundTrip libraryRoundTrip(int pages) {
             // A failed step leaves a negative figure that names it.
             RoundTrip trip;
+            QElapsedTimer opening;
+            opening.start();
             if (const qint64 opened = firstPageToRows(); opened < 0) {
                 trip.scrolledKib = opened;
                 return trip;
             }
+            trip.openedMs = opening.elapsed();
             trip.scrolledKib = -10;
             QQuickItem* list = item("songs-list");
             QQuickItem* tab = item("library-songs-tab");
@@ -393,11 +397,11 @@ private slots:
             if (byMapping) reportMappingGrowth(mapsBefore, residentByMapping());
             report(QStringLiteral("library round trip %9 of the program (%10) of %1 songs: Home before %2 MiB, end of the "
                                   "scroll %3 MiB (at most %4 rows held), Home after %5 MiB: after/before %6; of it the "
-                                  "allocator's blocks in use %7 -> %8 MiB")
+                                  "allocator's blocks in use %7 -> %8 MiB; the library opened in %11 ms")
                        .arg(pages * 200).arg(before / 1024.0, 0, 'f', 1).arg(trip.scrolledKib / 1024.0, 0, 'f', 1)
                        .arg(trip.mostHeldRows).arg(after / 1024.0, 0, 'f', 1).arg(ratio(after, before))
                        .arg(heapBefore / 1024.0, 0, 'f', 1).arg(heapInUseKib() / 1024.0, 0, 'f', 1)
-                       .arg(i + 1).arg(i == 0 ? QStringLiteral("cold") : QStringLiteral("warm")));
+                       .arg(i + 1).arg(i == 0 ? QStringLiteral("cold") : QStringLiteral("warm")).arg(trip.openedMs));
         }
     }
 
