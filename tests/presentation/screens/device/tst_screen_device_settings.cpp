@@ -287,6 +287,11 @@ private slots:
         QTRY_VERIFY(s.item("switch_rememberPlay"));
         const QString back = QuickItems::notFromLeadingEdge(s.window, {s.item("backButton")}, 16, rtl);
         QVERIFY2(back.isEmpty(), qPrintable(back));
+        // The app's back icon, pointing the way back: to the right in Arabic. Its pixels, not a typed glyph.
+        QQuickItem* chevron = QuickItems::findVisible(s.item("backButton"), QStringLiteral("back-chevron"));
+        QVERIFY2(chevron, "the back button draws no back icon");
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(DrawnPixels::chevronPointing(s.window->grabWindow(), DrawnPixels::areaOf(s.window, chevron)), rtl ? 1 : -1);
         auto* header = s.item("sectionHeader_playback")->property("contentItem").value<QQuickItem*>();
         QVERIFY(header && header->childItems().size() >= 2);
         QQuickItem* switchRow = s.item("switch_rememberPlay")->parentItem();

@@ -82,7 +82,8 @@ Page {
         ToolButton {
             objectName: "backButton"
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
-            contentItem: Text { text: parent && parent.mirrored ? "\u203A" : "\u2039"; color: "white"; font.pixelSize: 34; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            width: 44; height: 44
+            BackChevron { anchors.centerIn: parent; width: 22; height: 22; tint: "white" }
             ToolTip.visible: hovered || visualFocus
             ToolTip.delay: 600
             ToolTip.text: S.back
