@@ -101,18 +101,14 @@ Page {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: permissionDialog
         objectName: "cameraPermissionDialog"
-        Component.onCompleted: RootPopupRouteProvider.follow(permissionDialog)
         function handleBack() { reject() }
-        parent: Overlay.overlay
         anchors.centerIn: parent
         // Never narrower than a few words, even while the page is still unsized:
         // a long text wrapped into no width grows without end.
         width: Math.max(280, Math.min(420, page.width - 32))
-        modal: true
-        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         // The text only while it is needed: a hidden dialog lays out nothing
         // while the page around it is still finding its size.
@@ -129,16 +125,12 @@ Page {
         onRejected: page.close()
     }
 
-    Dialog {
+    AppDialog {
         id: infoDialog
         objectName: "deviceInfoDialog"
-        Component.onCompleted: RootPopupRouteProvider.follow(infoDialog)
         function handleBack() { reject() }
-        parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(420, page.width - 32)
-        modal: true
-        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         visible: controller.infoVisible
         title: S.deviceFound
@@ -157,13 +149,10 @@ Page {
         onRejected: controller.cancelInfo()
     }
 
-    Dialog {
+    AppDialog {
         objectName: "scanErrorDialog"
-        parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(420, page.width - 32)
-        modal: true
-        Overlay.modal: ModalVeil {}
         visible: controller.errorVisible
         title: S.scanStatusFailed
         Label { width: parent.width; text: controller.errorMessage; textFormat: Text.PlainText; wrapMode: Text.Wrap }
