@@ -52,6 +52,12 @@ Dialog {
         return false
     }
     onAboutToShow: {
+        // The style names its standard buttons in English whatever the language: the app's words instead.
+        const named = [[Dialog.Ok, S.ok], [Dialog.Cancel, S.cancel]]
+        for (let i = 0; i < named.length; ++i) {
+            const standard = standardButton(named[i][0])
+            if (standard) standard.text = named[i][1]
+        }
         // A standard button is the style's own: it gets the app's ring and Enter here.
         const buttons = footerButtons()
         for (let i = 0; i < buttons.length; ++i) {
