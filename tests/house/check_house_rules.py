@@ -7,14 +7,15 @@ only the session's folder and the root include the whole session, and
 that every page is pushed by its route name, and that no clip waits on a
 stencil buffer the app's windows do not have, that the app's QML draws
 nothing with a shader (Qt Quick's software renderer leaves it blank), that a
-picture is decoded only through the bounded decoder, and that the streaming
+picture is decoded only through the bounded decoder, that every modal popup
+is followed by the root's popup routes, and that the streaming
 services' folders keep the shared kit's ways (no paging switched off, no
 developer text for the user, no more untyped lists than today, no list
 page glue of a service's own, no method that only hands a call on to
 the kit's list).
 
 Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, rootuse, throw, coreturn, size, rawjson, services,
-       session, routes, clips, shaders, decoders, devtext, variants, lists)
+       session, routes, clips, shaders, decoders, popups, devtext, variants, lists)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -569,6 +570,49 @@ def service_cycle_breaches(root):
     return [f'{g[0]}: include cycle through a service\'s folder: {" <-> ".join(g)}' for g in found]
 
 
+# A modal popup is followed by the root's popup routes (the shared AppPopup
+# does it): unfollowed, Escape and the back button pass it by to the page
+# behind, its focus stays on that page and the page's tooltips stay over it.
+POPUP_OPEN = re.compile(r'(?:^|[:\s])(Popup|Dialog|Drawer)\s*\{', re.M)
+
+
+def own_text(text, brace):
+    """An object's own lines from its opening brace: nested objects and blocks left out."""
+    depth, out = 0, []
+    for i in range(brace, len(text)):
+        c = text[i]
+        if c == '{':
+            depth += 1
+        elif c == '}':
+            depth -= 1
+            if depth == 0:
+                break
+        elif depth == 1:
+            out.append(c)
+    return ''.join(out)
+
+
+def unfollowed_popup_breaches(root):
+    breaches = []
+    for path, rel in code_and_views(root):
+        if not rel.endswith('.qml'):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            text = '\n'.join(strip_comment(line) for line in f.read().split('\n'))
+        for m in POPUP_OPEN.finditer(text):
+            own = own_text(text, m.end() - 1)
+            modal = re.search(r'^\s*modal\s*:\s*(.+?)\s*;?\s*$', own, re.M)
+            # A drawer is modal unless told otherwise; a popup or dialog only when told.
+            if (modal.group(1) == 'false') if modal else m.group(1) != 'Drawer':
+                continue
+            named = re.search(r'^\s*id\s*:\s*(\w+)', own, re.M)
+            if named and re.search(r'RootPopupRouteProvider\.follow\(\s*' + named.group(1) + r'\s*\)', text):
+                continue
+            breaches.append(f'{rel}:{text.count(chr(10), 0, m.start(1)) + 1}: a modal {m.group(1)} the root does not '
+                            'follow: make it an AppPopup, or follow it with RootPopupRouteProvider.follow(id)')
+    return breaches
+
+
 def check(root, rules):
     breaches = service_name_breaches(root) if 'services' in rules else []
     if 'rootuse' in rules:
@@ -589,6 +633,8 @@ def check(root, rules):
         breaches.extend(service_cycle_breaches(root))
     if 'decoders' in rules:
         breaches.extend(decoder_breaches(root))
+    if 'popups' in rules:
+        breaches.extend(unfollowed_popup_breaches(root))
     for path, rel in sources(root):
         floor = placed_floor(rel)
         if 'floors' in rules and floor is None:

@@ -21,6 +21,18 @@ CASES = [
     ('a layer, a drawn mask and a word in a comment', 'shaders',
      {'a/Card.qml': 'import QtQuick\n// no ShaderEffect { here\nItem {\n    ShaderEffectSource {}\n'
                     '    layer.effect: RoundedLayerMask {}\n}'}, []),
+    ('modal popups, dialogs and drawers nobody follows', 'popups',
+     {'a/Page.qml': 'Item {\n    Popup {\n        id: busy\n        modal: true\n    }\n'
+                    '    Dialog { modal: true; title: "Sure?" }\n'
+                    '    Drawer {\n        id: sheet\n        Item { Component.onCompleted: RootPopupRouteProvider.follow(other) }\n    }\n}'},
+     [('a/Page.qml:2', 'Popup the root does not follow'), ('a/Page.qml:6', 'Dialog the root does not follow'),
+      ('a/Page.qml:7', 'Drawer the root does not follow')]),
+    ('followed, shared, or not modal', 'popups',
+     {'a/Page.qml': 'Item {\n    Drawer {\n        id: sheet\n        Component.onCompleted: RootPopupRouteProvider.follow(sheet)\n'
+                    '        Popup { modal: false }\n    }\n    AppPopup { modal: true }\n    AppDialog { modal: true }\n'
+                    '    Popup { id: tip }\n    // Popup { modal: true }\n'
+                    '    property Popup details: Popup {\n        id: details\n        modal: true\n    }\n'
+                    '    Component.onCompleted: RootPopupRouteProvider.follow(details)\n}'}, []),
     ('a page reads a picture itself', 'decoders',
      {'presentation/a.cpp': 'QImageReader reader(&buffer);\nQImage shown(localPath);\nimage.loadFromData(bytes);\n'
                             'auto p = QPixmap::fromData(bytes);'},

@@ -95,8 +95,16 @@ struct PopupStage : Stage {
             return typeText(field, press.section(u'=', 1));
         }
         const qsizetype slash = press.indexOf(u'/');
-        if (slash < 0) return ready(press) && click(press);
+        if (slash < 0) return ready(press) && reach(press) && ready(press) && click(press);
         return ready(press.left(slash)) && clickIn(press.left(slash), press.mid(slash + 1));
+    }
+
+    // A row past the window's edge is scrolled to first, as a user scrolls to it.
+    bool reach(const QString& name) {
+        QQuickItem* it = item(name);
+        const QRectF box = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
+        if (box.top() < 0 || box.bottom() > window->height()) QuickItems::scrollIntoView(it);
+        return true;
     }
 
     // `name` drawn still, its page moved in; an item of a popup has no page, only the popup's slide.
@@ -240,7 +248,8 @@ private:
 // What goes wrong when the key of the current data row is pressed in its
 // popup: the focus is not inside it when it opens (a dialog's on a button or
 // its field), a key reaches the page behind, Tab shows no ring in a dialog,
-// Enter leaves a dialog open, Escape leaves a popup open or closes the page.
+// Enter leaves a dialog open, Escape leaves a popup open, closes the page or
+// leaves the focus off the page (Tab would start from nowhere).
 inline QStringList keyFaults(PopupStage& stage) {
     QFETCH(int, popup);
     QFETCH(int, key);
@@ -263,6 +272,13 @@ inline QStringList keyFaults(PopupStage& stage) {
         found << QStringLiteral("on opening: the focus is on no button or field but %1").arg(
                      QString::fromLatin1(focused() ? focused()->metaObject()->className() : "nothing"));
     found << DialogKeys::press(window, shown, k.key);
+    // The route the page was pushed in holds its bar and the page itself.
+    const auto onPage = [&](const QQuickItem* item) {
+        auto* route = qobject_cast<QQuickItem*>(stage.page.pushed.data());
+        for (const QQuickItem* at = item; at; at = at->parentItem())
+            if (at == stage.page.page || (route && at == route)) return true;
+        return false;
+    };
     const auto closes = [&] { return QTest::qWaitFor([&] { return !shown || !shown->property("visible").toBool(); }, 5000); };
     if (k.key == Qt::Key_Tab) {
         if (!shown || !shown->property("opened").toBool()) found << QStringLiteral("Tab closed it");
@@ -273,6 +289,8 @@ inline QStringList keyFaults(PopupStage& stage) {
     } else if (k.key == Qt::Key_Escape) {
         if (!closes()) found << QStringLiteral("Escape does not close it");
         else if (!stage.page.page) found << QStringLiteral("Escape closed the page behind too");
+        else if (!QTest::qWaitFor([&] { return onPage(window->activeFocusItem()); }, 5000))
+            found << QStringLiteral("after Escape the focus is off the page: ") + DialogKeys::focusOutside(window, stage.page.page);
     }
     const QString stays = stage.closeAll();
     if (!stays.isEmpty()) found << stays;

@@ -69,6 +69,8 @@ inline constexpr PopupOpening kPopupOpenings[] = {
     {"app language", "SettingsScreen", "settings-language", "languageSheet", PopupKind::Sheet},
     {"player audio input and output", "DmpDeviceSettingsScreen", "audioIo", "audio-output-card", PopupKind::Sheet},
     {"player playlist count", "DmpDeviceSettingsScreen", "row_playlistCount", "playlistCountSheet", PopupKind::Sheet},
+    {"player date", "DmpDeviceSettingsScreen", "row_date", "settingsDatePicker", PopupKind::Dialog},
+    {"player time", "DmpDeviceSettingsScreen", "row_time", "settingsTimePicker", PopupKind::Dialog},
     {"player card sheet", "DeviceScreen", "deviceCard0/deviceMoreButton", "deviceOptionsSheet", PopupKind::Sheet},
     {"player card rename", "DeviceScreen", "deviceCard0/deviceMoreButton option_buttonRename type:name-input-field=Study",
      "deviceTabRenameDialog", PopupKind::Dialog},

@@ -4,17 +4,15 @@ import Vessany
 
 // Shown while the player launches `appName`, or while a check named by the
 // catalogue key `messageKey` runs; it closes when either settles.
-Popup {
+AppPopup {
     id: dialog
     property string appName
     property string messageKey
     property alias textObjectName: label.objectName
-    parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
     closePolicy: Popup.NoAutoClose
     visible: appName !== "" || messageKey !== ""
-    Overlay.modal: ModalVeil {}
     padding: 24
     background: Rectangle {
         radius: 14

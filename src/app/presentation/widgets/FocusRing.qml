@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 
 // The keyboard focus of a button: a ring drawn around it while Tab has put
 // the focus there (never for a mouse press), and Enter pressing it as Space does.
@@ -9,7 +10,8 @@ Rectangle {
     readonly property Item control: parent
     readonly property bool shown: control !== null && control.visualFocus === true
     // The dialog whose default answer this button is: it takes the focus as the dialog opens.
-    property Popup answersFirst: null
+    // The templates' type, which a Dialog is too (the style's Popup is not its base).
+    property T.Popup answersFirst: null
 
     anchors.fill: parent
     anchors.margins: inset

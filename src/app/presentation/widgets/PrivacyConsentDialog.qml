@@ -33,12 +33,10 @@ Popup {
     background: Rectangle { radius: 16; color: dialog.cardColor }
 
     // The policy without the withdraw action: nothing was agreed yet.
-    Popup {
+    AppPopup {
         id: policyPopup
         objectName: "privacyConsentPolicy"
-        parent: Overlay.overlay
         modal: true
-        Overlay.modal: ModalVeil {}
         closePolicy: Popup.CloseOnEscape
         x: 0
         y: 0

@@ -17,6 +17,7 @@
 #include "screen_capture.h"
 #include "web_socket_service_harness.h"
 #include "generated/l10n/qml_catalogue.h"
+#include "generated/l10n/message_catalogue.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -287,6 +288,11 @@ private slots:
         QTRY_VERIFY(s.item("switch_rememberPlay"));
         const QString back = QuickItems::notFromLeadingEdge(s.window, {s.item("backButton")}, 16, rtl);
         QVERIFY2(back.isEmpty(), qPrintable(back));
+        // The app's back icon, pointing the way back: to the right in Arabic. Its pixels, not a typed glyph.
+        QQuickItem* chevron = QuickItems::findVisible(s.item("backButton"), QStringLiteral("back-chevron"));
+        QVERIFY2(chevron, "the back button draws no back icon");
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(DrawnPixels::chevronPointing(s.window->grabWindow(), DrawnPixels::areaOf(s.window, chevron)), rtl ? 1 : -1);
         auto* header = s.item("sectionHeader_playback")->property("contentItem").value<QQuickItem*>();
         QVERIFY(header && header->childItems().size() >= 2);
         QQuickItem* switchRow = s.item("switch_rememberPlay")->parentItem();
@@ -298,6 +304,45 @@ private slots:
             QVERIFY2(order.isEmpty(), qPrintable(order));
         }
         QVERIFY(!s.shot("device_settings_reading_side_" + suffix).isEmpty());
+    }
+
+    // The time dialog in the app's language: its buttons say OK and Cancel in
+    // Arabic too, OK holds the focus as it opens, and Enter sets the player's clock.
+    void theTimeDialogAnswersInTheLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void theTimeDialogAnswersInTheLanguage() {
+        QFETCH(QString, language);
+        Stage s;
+        QVERIFY2(s.startIn(language, QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY(s.item("row_time") && s.item("row_time")->isEnabled());
+        QuickItems::scrollIntoView(s.item("row_time"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(s.click("row_time"));
+        QObject* picker = nullptr;
+        QTRY_VERIFY((picker = s.object("settingsTimePicker")) && picker->property("opened").toBool());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const MessageCatalogue texts = MessageCatalogue::lookup(language, {});
+        QStringList shown;
+        auto* footer = picker->property("footer").value<QQuickItem*>();
+        QVERIFY(footer);
+        for (QQuickItem* button : QuickItems::findAllVisible(footer, QString()))
+            if (button->inherits("QQuickAbstractButton")) shown << button->property("text").toString();
+        shown.sort();
+        QStringList wanted{texts.message("ok"), texts.message("cancel")};
+        wanted.sort();
+        QCOMPARE(shown, wanted);
+        QQuickItem* focused = s.window->activeFocusItem();
+        QVERIFY(focused && focused->inherits("QQuickAbstractButton"));
+        QCOMPARE(focused->property("text").toString(), texts.message("ok"));
+        QVERIFY(!s.shot("device_settings_time_dialog_" + language).isEmpty());
+        s.api.player.clearLog();
+        QTest::keyClick(s.window, Qt::Key_Return);
+        QVERIFY(s.api.player.waitForRequest("/settings/command"));
+        QCOMPARE(s.lastCommand(), QByteArray(R"({"type":"changeDevicesSettings","operate":"changeSystemTime","changeHour":23,"changeMinute":5})"));
+        QTRY_VERIFY(!picker->property("visible").toBool());
     }
 
     // The wheel turns the time picker's wheels and moves the brightness

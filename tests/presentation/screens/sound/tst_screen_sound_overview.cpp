@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "drawn_pixels.h"
 #include "fake_player.h"
 #include "fake_sound_processing_device.h"
 #include "my_app.h"
@@ -150,6 +151,49 @@ private slots:
         s.click(findVisible(page, "tone-eq-back"));
         QTRY_VERIFY(findVisible(s.content(), "sound-overview"));
         QTRY_COMPARE(textOf(findVisible(s.content(), "sound-tone-card"), "subtitle"), QString("Enabled · Rock"));
+    }
+
+    // The tone switch's title and the hint under it start at one edge, the
+    // leading one: the left in English, the right in Arabic, read from the
+    // drawn letters (the title white, the hint grey).
+    void toneSwitchTextsShareTheLeadingEdge_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void toneSwitchTextsShareTheLeadingEdge() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        OverviewStage s;
+        s.language = language;
+        QVERIFY(s.start(size));
+        s.sound.status["peqSupported"] = false;
+        QVERIFY(s.pressSoundButton());
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "sound-tone-card"), 30'000);
+        QTRY_VERIFY(s.settled(findVisible(s.content(), "sound-overview")));
+        s.click(findVisible(s.content(), "sound-tone-card"));
+        QQuickItem* page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = findVisible(s.content(), "tone-eq")) && s.settled(page), 10'000);
+        QTRY_VERIFY(qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5);
+        QQuickItem* title = findVisible(page, "tone-eq-switch-title");
+        QQuickItem* hint = findVisible(page, "tone-eq-switch-hint");
+        QVERIFY(title && hint);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QImage shot = s.window->grabWindow();
+        // Each text's band across the column both share.
+        const QRectF column = DrawnPixels::areaOf(s.window, title->parentItem());
+        const auto band = [&](QQuickItem* text) {
+            const QRectF own = DrawnPixels::areaOf(s.window, text);
+            return QRectF(column.left(), own.top(), column.width(), own.height());
+        };
+        const QRectF titleSpan = DrawnPixels::brightSpan(shot, band(title));
+        const QRectF hintSpan = DrawnPixels::brightSpan(shot, band(hint), 90);
+        QVERIFY2(!titleSpan.isEmpty() && !hintSpan.isEmpty(), "the title or the hint draws nothing");
+        const bool rtl = language == u"ar";
+        const double titleEdge = rtl ? titleSpan.right() : titleSpan.left();
+        const double hintEdge = rtl ? hintSpan.right() : hintSpan.left();
+        QVERIFY2(qAbs(titleEdge - hintEdge) <= 3, qPrintable(QStringLiteral("title starts at %1, hint at %2").arg(titleEdge).arg(hintEdge)));
+        QVERIFY2(qAbs(titleEdge - (rtl ? column.right() : column.left())) <= 4,
+                 qPrintable(QStringLiteral("title starts at %1, the column's leading edge is at %2")
+                                .arg(titleEdge).arg(rtl ? column.right() : column.left())));
+        QVERIFY(!ScreenCapture::save(s.window, QStringLiteral("tone_eq_switch_%1").arg(suffix), 400).isEmpty());
     }
 
     // A player without the routes, or a failed query: a notice and no page.

@@ -3,14 +3,13 @@ import QtQuick.Controls
 import Vessany
 
 // Changes the nickname: at most 30 characters; confirm hands the text to the page.
-Popup {
+AppPopup {
     id: dialog
     objectName: "kugou-name-dialog"
     signal submitted(string typed)
     function show(current) { field.text = current; open() }
     function uiText(text) { return ShellServices.uiText(text, S.localeName) }
 
-    parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min((parent ? parent.width : 400) - 48, 360)
     modal: true
@@ -45,11 +44,13 @@ Popup {
             Button {
                 objectName: "kugou-name-cancel"
                 text: dialog.uiText("取消")
+                FocusRing {}
                 onClicked: dialog.close()
             }
             Button {
                 objectName: "kugou-name-confirm"
                 text: dialog.uiText("确定")
+                FocusRing {}
                 onClicked: dialog.submitted(field.text)
             }
         }

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Vessany
 
 // The phone area list over the phone box; tapping outside closes it with nothing.
-Popup {
+AppPopup {
     id: picker
     objectName: "kugou-phone-area-picker"
     required property KugouLoginController controller
@@ -27,7 +27,6 @@ Popup {
         open()
     }
 
-    parent: Overlay.overlay
     modal: true
     dim: true
     focus: true

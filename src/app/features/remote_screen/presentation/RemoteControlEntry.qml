@@ -37,12 +37,10 @@ Item {
 
     Component {
         id: configurationError
-        Dialog {
+        AppDialog {
             objectName: "remote-control-config-error"
             anchors.centerIn: parent
             width: Math.min(parent ? parent.width - 48 : 360, 400)
-            modal: true
-            Overlay.modal: ModalVeil {}
             title: S.remoteControlConfigError
             contentItem: Label {
                 objectName: "remote-control-config-error-text"
@@ -61,12 +59,10 @@ Item {
 
     Component {
         id: notConnected
-        Dialog {
+        AppDialog {
             objectName: "remote-control-not-connected"
             anchors.centerIn: parent
             width: Math.min(parent ? parent.width - 48 : 360, 400)
-            modal: true
-            Overlay.modal: ModalVeil {}
             header: Row {
                 spacing: 8
                 padding: 20

@@ -530,12 +530,10 @@ Rectangle {
     }
 
     // Screen settings: one card per stream profile; choosing one keeps the dialog open.
-    Popup {
+    AppPopup {
         id: settingsDialog
-        parent: Overlay.overlay
         modal: true
         dim: true
-        Overlay.modal: ModalVeil {}
         readonly property real maxWidth: Math.min(screen.width * 0.8, 340)
         width: Math.min(maxWidth, screen.width - 80)
         x: (parent.width - width) / 2
@@ -567,8 +565,9 @@ Rectangle {
                     width: 24
                     height: 24
                     hoverEnabled: true
-                    ToolTip.visible: hovered
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.text: S.closeLabel
+                    FocusRing {}
                     onClicked: settingsDialog.close()
                     contentItem: Text {
                         text: "✕"
@@ -608,6 +607,7 @@ Rectangle {
                             width: Math.max(78, cardText.implicitWidth + 28)
                             height: 56
                             onClicked: controller.applyAutoProfile(modelData.id)
+                            FocusRing { answersFirst: card.selected ? settingsDialog : null }
                             background: Rectangle {
                                 radius: 10
                                 color: screen.light ? Qt.rgba(0, 0, 0, card.selected ? 0.08 : 0.03)

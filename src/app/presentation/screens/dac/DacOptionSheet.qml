@@ -6,6 +6,7 @@ import Vessany
 // row is tinted with the accent and checked, a row being switched to spins.
 Drawer {
     id: sheet
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     property string title
     property var options: []
     property color accent

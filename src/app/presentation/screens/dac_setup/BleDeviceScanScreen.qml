@@ -160,16 +160,17 @@ DevicesPageFrame {
         FocusRing {}
     }
 
-    Popup {
+    AppPopup {
         id: bluetoothOffDialog
         objectName: "bluetoothOffDialog"
         // No adapter at all: the dialog says so and offers only the way back.
         property bool unavailable: false
-        parent: Overlay.overlay
+        // Escape and back leave the set-up, as Cancel does: the dialog is all the page shows.
+        function handleBack() { cancel() }
+        function cancel() { close(); page.navigation.back() }
         anchors.centerIn: parent
         width: Math.min(page.width - 48, 360)
         modal: true
-        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         padding: 20
         background: Rectangle { radius: 16; color: page.sheetColor }
@@ -196,7 +197,8 @@ DevicesPageFrame {
                     objectName: "bluetoothOffCancel"
                     Layout.fillWidth: true
                     text: S.cancel
-                    onClicked: { bluetoothOffDialog.close(); page.navigation.back() }
+                    FocusRing { answersFirst: bluetoothOffDialog.unavailable ? bluetoothOffDialog : null }
+                    onClicked: bluetoothOffDialog.cancel()
                 }
                 Button {
                     objectName: "bluetoothOffEnable"
@@ -204,6 +206,7 @@ DevicesPageFrame {
                     Layout.fillWidth: true
                     highlighted: true
                     text: S.enableBluetooth
+                    FocusRing { answersFirst: bluetoothOffDialog.unavailable ? null : bluetoothOffDialog }
                     onClicked: { bluetoothOffDialog.close(); if (page.scan) page.scan.checkAndStartScan() }
                 }
             }

@@ -194,14 +194,12 @@ DevicesPageFrame {
     }
 
     // An open network being set up.
-    Popup {
+    AppPopup {
         id: openNetworkSpinner
         objectName: "openNetworkSpinner"
-        parent: Overlay.overlay
         anchors.centerIn: parent
         visible: page.openNetwork !== null && page.openNetwork.connecting
         modal: true
-        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         background: Rectangle { radius: 12; color: page.sheetColor }
         contentItem: BusyIndicator { running: visible && openNetworkSpinner.opened }

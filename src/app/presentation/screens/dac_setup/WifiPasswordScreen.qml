@@ -38,6 +38,8 @@ DevicesPageFrame {
     // pieces when the centred dialog lands between pixels.
     component DialogButton: Button {
         id: dialogButton
+        // The dialog this button answers first, focused as it opens.
+        property Popup answersFirst: null
         Layout.fillWidth: true
         background: Rectangle {
             implicitHeight: 36
@@ -51,7 +53,7 @@ DevicesPageFrame {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
-        FocusRing {}
+        FocusRing { answersFirst: dialogButton.answersFirst }
     }
 
     function connectWifi() { if (controller && !connecting) controller.connectWifi(passwordField.text) }
@@ -145,15 +147,13 @@ DevicesPageFrame {
         }
     }
 
-    Popup {
+    AppPopup {
         id: successDialog
         objectName: "setupSuccessDialog"
         property string address
-        parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(page.width - 48, 380)
         modal: true
-        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         padding: 22
         background: Rectangle { radius: 16; color: page.sheetColor }
@@ -178,20 +178,19 @@ DevicesPageFrame {
             DialogButton {
                 objectName: "setupSuccessDone"
                 text: S.done
+                answersFirst: successDialog
                 onClicked: { successDialog.close(); Qt.callLater(AppRootState.openDeviceTab) }
             }
         }
     }
 
-    Popup {
+    AppPopup {
         id: errorDialog
         objectName: "setupErrorDialog"
         property string message
-        parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(page.width - 48, 380)
         modal: true
-        Overlay.modal: ModalVeil {}
         padding: 22
         background: Rectangle { radius: 16; color: page.sheetColor }
         contentItem: ColumnLayout {
@@ -210,6 +209,7 @@ DevicesPageFrame {
             DialogButton {
                 objectName: "setupErrorConfirm"
                 text: S.confirm
+                answersFirst: errorDialog
                 onClicked: errorDialog.close()
             }
         }

@@ -296,17 +296,14 @@ DevicesPageFrame {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: firmwareDialog
         objectName: "dacFirmwareDialog"
         property string version
         property string summary
         property string notice
-        parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 360, 420)
-        modal: true
-        Overlay.modal: ModalVeil {}
         contentItem: Column {
             spacing: 10
             Label { width: parent.width; wrapMode: Text.Wrap; text: S.version + ": " + (firmwareDialog.version !== "" ? firmwareDialog.version : S.unknown) }

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Vessany
 
 // A month grid between January 2007 and December 2037; OK reports the day.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "settingsDatePicker"
     property int year: 2026
@@ -13,10 +13,7 @@ Dialog {
     signal picked(int year, int month, int day)
     readonly property bool light: ThemeProvider.isLight
     readonly property color textColor: light ? "#14161A" : "#FFFFFF"
-    parent: Overlay.overlay
     anchors.centerIn: parent
-    modal: true
-    Overlay.modal: ModalVeil {}
     title: S.dateLabel
     standardButtons: Dialog.Ok | Dialog.Cancel
     onAccepted: picked(year, month, day)
@@ -35,10 +32,17 @@ Dialog {
         spacing: 6
         RowLayout {
             Layout.fillWidth: true
+            // The month before and after point back and on, mirrored in a right-to-left layout.
             ToolButton {
-                objectName: "previousMonth"; text: "\u2039"; font.pixelSize: 22
+                objectName: "previousMonth"
                 enabled: !(dialog.year === 2007 && dialog.month === 1)
-                ToolTip.visible: hovered; ToolTip.text: "\u2190"
+                Accessible.name: S.previous
+                ToolTip.visible: hovered || visualFocus; ToolTip.text: S.previous
+                contentItem: Item {
+                    implicitWidth: 22; implicitHeight: 22
+                    BackChevron { anchors.centerIn: parent; width: 22; height: 22; tint: dialog.textColor }
+                }
+                FocusRing {}
                 onClicked: dialog.shiftMonth(-1)
             }
             Text {
@@ -49,9 +53,12 @@ Dialog {
                 font.pixelSize: 16; font.weight: Font.DemiBold
             }
             ToolButton {
-                objectName: "nextMonth"; text: "\u203A"; font.pixelSize: 22
+                objectName: "nextMonth"
                 enabled: !(dialog.year === 2037 && dialog.month === 12)
-                ToolTip.visible: hovered; ToolTip.text: "\u2192"
+                Accessible.name: S.next
+                ToolTip.visible: hovered || visualFocus; ToolTip.text: S.next
+                contentItem: ForwardChevron { color: dialog.textColor; horizontalAlignment: Text.AlignHCenter }
+                FocusRing {}
                 onClicked: dialog.shiftMonth(1)
             }
         }

@@ -4,17 +4,14 @@ import QtQuick.Layouts
 import Vessany
 
 // The device clock's hour and minute on two wheels; OK reports, Cancel does not.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "settingsTimePicker"
     property int hour: 0
     property int minute: 0
     signal picked(int hour, int minute)
     readonly property bool light: ThemeProvider.isLight
-    parent: Overlay.overlay
     anchors.centerIn: parent
-    modal: true
-    Overlay.modal: ModalVeil {}
     title: S.timeLabel
     standardButtons: Dialog.Ok | Dialog.Cancel
     onAboutToShow: { hours.currentIndex = hour; minutes.currentIndex = minute }

@@ -48,7 +48,8 @@ Page {
             objectName: "backButton"
             visible: frame.showBack
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
-            contentItem: Text { text: parent && parent.mirrored ? "\u203A" : "\u2039"; color: frame.textColor; font.pixelSize: 34; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            width: 44; height: 44
+            BackChevron { anchors.centerIn: parent; width: 22; height: 22; tint: frame.textColor }
             ToolTip.visible: hovered || visualFocus
             ToolTip.delay: 600
             ToolTip.text: S.back

@@ -82,7 +82,8 @@ Page {
         ToolButton {
             objectName: "backButton"
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
-            contentItem: Text { text: parent && parent.mirrored ? "\u203A" : "\u2039"; color: "white"; font.pixelSize: 34; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            width: 44; height: 44
+            BackChevron { anchors.centerIn: parent; width: 22; height: 22; tint: "white" }
             ToolTip.visible: hovered || visualFocus
             ToolTip.delay: 600
             ToolTip.text: S.back
@@ -100,18 +101,14 @@ Page {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: permissionDialog
         objectName: "cameraPermissionDialog"
-        Component.onCompleted: RootPopupRouteProvider.follow(permissionDialog)
         function handleBack() { reject() }
-        parent: Overlay.overlay
         anchors.centerIn: parent
         // Never narrower than a few words, even while the page is still unsized:
         // a long text wrapped into no width grows without end.
         width: Math.max(280, Math.min(420, page.width - 32))
-        modal: true
-        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         // The text only while it is needed: a hidden dialog lays out nothing
         // while the page around it is still finding its size.
@@ -128,16 +125,12 @@ Page {
         onRejected: page.close()
     }
 
-    Dialog {
+    AppDialog {
         id: infoDialog
         objectName: "deviceInfoDialog"
-        Component.onCompleted: RootPopupRouteProvider.follow(infoDialog)
         function handleBack() { reject() }
-        parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(420, page.width - 32)
-        modal: true
-        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         visible: controller.infoVisible
         title: S.deviceFound
@@ -156,13 +149,10 @@ Page {
         onRejected: controller.cancelInfo()
     }
 
-    Dialog {
+    AppDialog {
         objectName: "scanErrorDialog"
-        parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(420, page.width - 32)
-        modal: true
-        Overlay.modal: ModalVeil {}
         visible: controller.errorVisible
         title: S.scanStatusFailed
         Label { width: parent.width; text: controller.errorMessage; textFormat: Text.PlainText; wrapMode: Text.Wrap }

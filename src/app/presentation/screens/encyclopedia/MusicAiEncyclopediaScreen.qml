@@ -197,13 +197,11 @@ Item {
 
     // The blocking dialog of an exploration the user started; it cannot be
     // dismissed and comes down with the first text.
-    Popup {
+    AppPopup {
         objectName: "ai-encyclopedia-loading-dialog"
-        parent: Overlay.overlay
         anchors.centerIn: parent
         visible: encyclopedia.loadingDialogVisible
         modal: true
-        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         width: 96; height: 96
         background: Rectangle { radius: 16; color: Qt.rgba(0, 0, 0, 0.6) }

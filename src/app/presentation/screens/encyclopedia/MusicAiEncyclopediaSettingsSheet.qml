@@ -7,6 +7,7 @@ import Vessany
 Drawer {
     id: sheet
     objectName: "ai-encyclopedia-settings-sheet"
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     required property MusicAiEncyclopediaController controller
     parent: Overlay.overlay
     edge: Qt.BottomEdge
@@ -149,17 +150,13 @@ Drawer {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: infoDialog
         objectName: "ai-encyclopedia-deep-search-dialog"
-        parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(360, (parent ? parent.width : 360) - 48)
-        modal: true
-        Overlay.modal: ModalVeil {}
         padding: 20
         background: Rectangle { radius: 16; color: "#262A30" }
-        function handleBack() { close() }
         contentItem: Column {
             spacing: 16
             Text {
@@ -186,7 +183,7 @@ Drawer {
                 height: 40
                 onClicked: infoDialog.close()
                 background: Rectangle { radius: 20; color: "#00BCD4" }
-                FocusRing {}
+                FocusRing { answersFirst: infoDialog }
                 contentItem: Text { text: S.lyricsAiNoticeGotIt; textFormat: Text.PlainText; color: "white"; font.pixelSize: 15; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
             }
         }

@@ -248,10 +248,9 @@ Item {
     }
 
     // While a pass runs: not dismissible, back refused.
-    Popup {
+    AppPopup {
         id: progressDialog
         objectName: "library-batch-progress"
-        parent: Overlay.overlay
         visible: host.batch.running
         modal: true
         dim: true
@@ -275,11 +274,10 @@ Item {
         }
     }
 
-    Popup {
+    AppPopup {
         id: resultDialog
         objectName: "library-batch-result"
         readonly property var result: host.batch.result
-        parent: Overlay.overlay
         modal: true
         dim: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -325,6 +323,7 @@ Item {
                     Material.background: "#52C8FF"
                     Material.foreground: "white"
                     font.capitalization: Font.MixedCase
+                    FocusRing { answersFirst: parent.visible ? resultDialog : null }
                     onClicked: host.batch.answer(resultDialog.result.recover)
                 }
                 Button {
@@ -332,6 +331,7 @@ Item {
                     visible: resultDialog.result.endTracking === true
                     text: S.libraryBatchEndTracking
                     font.capitalization: Font.MixedCase
+                    FocusRing {}
                     onClicked: host.batch.answer("endTracking")
                 }
                 Button {
@@ -339,6 +339,8 @@ Item {
                     text: resultDialog.result.closeKey ? S.message(resultDialog.result.closeKey, [], S.localeName) : S.cancel
                     flat: true
                     font.capitalization: Font.MixedCase
+                    // The way out holds the focus when there is nothing to recover.
+                    FocusRing { answersFirst: (resultDialog.result.recover || "") === "" ? resultDialog : null }
                     onClicked: host.batch.answer("later")
                 }
             }

@@ -298,13 +298,10 @@ FocusScope {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: clearDialog
         objectName: "searchClearDialog"
-        parent: Overlay.overlay
         anchors.centerIn: parent
-        modal: true
-        Overlay.modal: ModalVeil {}
         width: Math.min(360, (parent ? parent.width : 360) - 48)
         title: S.dialogTitleClearSearchHistory
         footer: DialogButtonBox {

@@ -168,10 +168,9 @@ DevicesPageFrame {
         }
     }
 
-    Popup {
+    AppPopup {
         id: withdrawDialog
         objectName: "privacyWithdrawDialog"
-        parent: Overlay.overlay
         modal: true
         dim: true
         closePolicy: Popup.NoAutoClose
@@ -179,7 +178,6 @@ DevicesPageFrame {
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.round((parent.height - height) / 2) : 0
         padding: 24
-        Overlay.modal: ModalVeil {}
         background: Rectangle { radius: 16; color: page.sheetColor }
         contentItem: Column {
             spacing: 16
@@ -207,6 +205,7 @@ DevicesPageFrame {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     text: S.cancel
+                    FocusRing {}
                     onClicked: withdrawDialog.close()
                 }
                 Button {
@@ -216,6 +215,7 @@ DevicesPageFrame {
                     text: S.privacyConsentConfirmWithdraw
                     highlighted: true
                     Material.accent: page.accent
+                    FocusRing { answersFirst: withdrawDialog }
                     onClicked: { withdrawDialog.close(); ShellServices.withdrawPrivacyConsent() }
                 }
             }

@@ -89,8 +89,9 @@ Item {
                     Column {
                         Layout.fillWidth: true
                         spacing: 4
-                        Text { text: S.toneEqualizer; color: "white"; font.pixelSize: 16; font.weight: Font.DemiBold }
-                        Text { width: parent.width; text: S.toneEqLayerHint; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 13; wrapMode: Text.Wrap }
+                        // Both from the leading edge: the title's own width left it at the left in Arabic.
+                        RowText { objectName: "tone-eq-switch-title"; width: parent.width; text: S.toneEqualizer; color: "white"; font.pixelSize: 16; font.weight: Font.DemiBold }
+                        Text { objectName: "tone-eq-switch-hint"; width: parent.width; text: S.toneEqLayerHint; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 13; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignLeft; textFormat: Text.PlainText }
                     }
                     Switch {
                         objectName: "tone-eq-switch"

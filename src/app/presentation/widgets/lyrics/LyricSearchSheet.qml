@@ -225,13 +225,11 @@ Item {
     }
 
     // The player searches: nothing else can be pressed meanwhile.
-    Popup {
+    AppPopup {
         id: searchLoading
         objectName: "lyrics-search-loading"
-        parent: Overlay.overlay
         visible: search.searching || search.aiSearching
         modal: true
-        Overlay.modal: ModalVeil {}
         closePolicy: Popup.NoAutoClose
         anchors.centerIn: parent
         width: 96; height: 96
