@@ -21,7 +21,11 @@ MyApp* g_currentRoot = nullptr;
 }  // namespace
 
 MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLocale, LocalAddressLookup localAddress)
-    : m(std::make_unique<Members>(Clock::system())) {
+    : MyApp(registry, Clock::system(), desktopLocale, std::move(localAddress)) {}
+
+MyApp::MyApp(PluginRegistry& registry, Clock& clock, const LocaleProvider::Locale& desktopLocale,
+             LocalAddressLookup localAddress)
+    : m(std::make_unique<Members>(clock)) {
     Q_ASSERT_X(!g_currentRoot, "MyApp", "one root per process at a time");
     m->buildStores(registry, localAddress);
     m->buildSession(registry, desktopLocale, std::move(localAddress));

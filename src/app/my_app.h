@@ -191,6 +191,9 @@ public:
     explicit MyApp(PluginRegistry& registry,
                    const LocaleProvider::Locale& desktopLocale = LocaleProvider::desktopLocale(),
                    LocalAddressLookup localAddress = {});
+    // The same on `clock` (outliving the root): every timer, window and time-out of the app runs on it.
+    MyApp(PluginRegistry& registry, Clock& clock, const LocaleProvider::Locale& desktopLocale,
+          LocalAddressLookup localAddress = {});
     ~MyApp();
     MyApp(const MyApp&) = delete;
     MyApp& operator=(const MyApp&) = delete;

@@ -86,7 +86,8 @@ struct ListPageStage {
     ListedSource* second = nullptr;
     std::unique_ptr<StreamingListPage> page;
     RegistryRowMarks marks;  // no player: only the pending play is marked
-    explicit ListPageStage(int tabs = 1) {
+    // `builtOn`: the clock the page is made with, when not the stage's.
+    explicit ListPageStage(int tabs = 1, Clock* builtOn = nullptr) {
         road.clock = &clock;
         std::vector<std::unique_ptr<StreamingPageSource>> sources;
         for (int i = 0; i < tabs; ++i) {
@@ -94,7 +95,7 @@ struct ListPageStage {
             (i == 0 ? first : second) = source.get();
             sources.push_back(std::move(source));
         }
-        page = std::make_unique<StreamingListPage>(clock, road, std::move(sources));
+        page = std::make_unique<StreamingListPage>(builtOn ? *builtOn : clock, road, std::move(sources));
         page->setLocaleName(u"en"_qs);
         page->useMarks(&marks);
     }
@@ -409,6 +410,34 @@ private slots:
         QCOMPARE(s.markOf(1), u"preparing"_qs);
         s.clock.advance(20'000);
         QCOMPARE(told.size(), 1);
+    }
+
+    // A page made before it knows its service waits on the service's clock once it shares the
+    // service's pending play, and its own does too once the service's goes.
+    void aSharingPageWaitsOnTheServicesClock() {
+        FakeClock madeWith;  // never moves: the service's clock is the one that runs
+        ListPageStage s(1, &madeWith);
+        auto service = std::make_unique<StreamingPlayFeedback>(s.clock);
+        s.page->shareFeedback(service.get());
+        s.page->setTab(0);
+        QTRY_VERIFY(s.page->state()->loaded());
+        QSignalSpy told(s.page.get(), &StreamingListPage::said);
+        const QString notStarted = u"The player didn't start the song. Try again."_qs;
+        s.page->play(1);
+        QTRY_COMPARE(s.road.played, QStringList{u"a0-1"_qs});
+        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs);
+        QTRY_COMPARE(told.size(), 1);
+        QCOMPARE(told.last().first().toString(), notStarted);
+        service.reset();
+        s.page->play(0);
+        QTRY_COMPARE(s.road.played.size(), 2);
+        QCOMPARE(s.markOf(0), u"preparing"_qs);
+        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        QCOMPARE(told.size(), 1);
+        s.clock.advance(1);
+        QTRY_COMPARE(told.size(), 2);
+        QCOMPARE(told.last().first().toString(), notStarted);
+        QCOMPARE(s.markOf(0), u"idle"_qs);
     }
 
     // A service whose player reports a song by a key of the row's record: read by all the row's

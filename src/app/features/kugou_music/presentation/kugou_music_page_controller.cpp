@@ -7,6 +7,7 @@
 #include "features/kugou_music/application/kugou_screen_models.h"
 #include "features/kugou_music/data/kugou_catalogue_service.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
+#include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 
@@ -24,6 +25,9 @@ KugouMusicPageController::~KugouMusicPageController() {
 void KugouMusicPageController::setLinks(KugouAccountLinks* links) {
     if (m_links == links) return;
     m_links = links;
+    // The curated list's plays wait on the app's clock.
+    if (KugouMusicService* s = service(); s && s->mineServices().rootPieces().clock)
+        m_curated->feedback()->useClock(*s->mineServices().rootPieces().clock);
     emit linksChanged();
 }
 

@@ -34,7 +34,7 @@ public:
 
     explicit StreamingPlayFeedback(Clock& clock, QObject* parent = nullptr);
     ~StreamingPlayFeedback() override;
-    // Tests hand over their fake clock; a pending window in flight keeps the old one.
+    // The app's clock, handed once the owner is wired to its service; a pending window in flight keeps the old one.
     void useClock(Clock& clock) { m_clock = &clock; }
     Clock& clock() const { return *m_clock; }
     void setLocaleName(const QString& name) { m_localeName = name; }
