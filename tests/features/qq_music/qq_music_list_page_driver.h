@@ -157,10 +157,11 @@ inline void pendsThenMarks(Stage& s, const ListPageKind& page, const QSignalSpy&
                     int played, const QList<int>& idle) {
     ConnectedShellStage& shell = s.shell;
     const int before = plays(shell);
-    QSignalSpy answered(s.api.get(), &ApiService::deviceHttpSuccess);
+    QSignalSpy answered(s.api, &ApiService::deviceHttpSuccess);
+    const qint64 tapped = s.clock.nowMs();
     QVERIFY(pressRow(shell, page, pending));
     QTRY_COMPARE_WITH_TIMEOUT(plays(shell), before + 1, 10'000);
-    // The player's answer is in before the fake clock moves: else the clock's 30 s would also run
+    // The player's answer is in before the app's clock moves: else the clock's 30 s would also run
     // out the 20 s the transport waits for it, and the play would fail as unanswered first.
     // The play's own answer, not the sign-in read's that goes before it.
     QTRY_VERIFY_WITH_TIMEOUT(std::ranges::any_of(answered, [](const QList<QVariant>& event) {
@@ -170,10 +171,10 @@ inline void pendsThenMarks(Stage& s, const ListPageKind& page, const QSignalSpy&
                              10'000);
     QTRY_COMPARE(markOf(shell, page, pending), u"preparing"_qs);
     QCOMPARE(markOf(shell, page, played == pending ? idle.first() : played), u"idle"_qs);
-    s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+    s.clock.advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs - LiveClock::kShortOfEndMs);
     QCoreApplication::processEvents();
     QCOMPARE(said.count(), 0);
-    s.clock.advance(1);
+    s.clock.advance(LiveClock::kShortOfEndMs);
     QTRY_COMPARE(said.count(), 1);
     QCOMPARE(said.first().value(0).toString(), notStarted);
     QTRY_COMPARE(markOf(shell, page, pending), u"idle"_qs);
@@ -213,12 +214,11 @@ public:
     }
     bool start(QSize size, const QString& locale) override {
         if (!startAt(s, size, locale)) return false;
-        m_answers = std::make_unique<QSignalSpy>(s.api.get(), &ApiService::deviceHttpSuccess);
+        m_answers = std::make_unique<QSignalSpy>(s.api, &ApiService::deviceHttpSuccess);
         return true;
     }
     QString errorString() override { return s.shell.screen.errorString(); }
     ConnectedShellStage& shell() override { return s.shell; }
-    FakeClock& clock() override { return s.clock; }
 
     bool openFailing(const Kind& kind) override {
         const ListPageKind page = listPageKind(kind.name);
