@@ -25,6 +25,8 @@ public:
     // Real time runs on while a test checks a window: it checks this much short of the
     // window's end (counted from before what opened it), then pushes this much more.
     static constexpr qint64 kShortOfEndMs = 500;
+    // What is left of a window in real time once pushed to its end runs out well within this.
+    static constexpr int kCatchUpMs = 5'000;
 
     // The pushes and the timers, shared with every timer made.
     struct Core;

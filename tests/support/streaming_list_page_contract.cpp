@@ -236,7 +236,7 @@ struct Road {
         QCOMPARE(said.count(), 0);
         QCOMPARE(d.told(notStarted), before);
         d.clock().advance(LiveClock::kShortOfEndMs);
-        QTRY_COMPARE(said.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(said.count(), 1, LiveClock::kCatchUpMs);
         QCOMPARE(said.first().first().toString(), notStarted);
         QTRY_COMPARE(d.told(notStarted), before + 1);
         QTRY_COMPARE(mark(row), u"idle"_qs);
@@ -318,7 +318,7 @@ struct Road {
         QCOMPARE(mark(row), u"preparing"_qs);
         QCOMPARE(said.count(), 0);
         d.clock().advance(LiveClock::kShortOfEndMs);
-        QTRY_COMPARE(said.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(said.count(), 1, LiveClock::kCatchUpMs);
         QCOMPARE(said.first().first().toString(), StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, locale));
         QTRY_COMPARE(mark(row), u"idle"_qs);
         QCOMPARE(askedToSignIn.count(), 0);

@@ -420,7 +420,7 @@ private slots:
         QCOMPARE(said.size(), 0);
         clock.advance(LiveClock::kShortOfEndMs);
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, ranking->list()->localeName());
-        QTRY_COMPARE(said.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, LiveClock::kCatchUpMs);
         QCOMPARE(said.first().first().toString(), notStarted);
         QTRY_COMPARE(s.snack(), notStarted);
         QVERIFY(!lit("am-ranking-preparing-1"));
@@ -536,7 +536,7 @@ private slots:
         QVERIFY(visible(mark("preparing", 1)));
         clock.advance(LiveClock::kShortOfEndMs);
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, locale);
-        QTRY_COMPARE(said.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, LiveClock::kCatchUpMs);
         QCOMPARE(said.first().first().toString(), notStarted);
         QTRY_COMPARE(s.snack(), notStarted);
         QVERIFY(!visible(mark("preparing", 1)));

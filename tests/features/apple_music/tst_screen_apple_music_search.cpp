@@ -233,7 +233,7 @@ private slots:
         clock.advance(LiveClock::kShortOfEndMs);
         // The search page's own snack bar (the section page under it has a snack bar of its own).
         const auto snack = [&](const char* name) { return QmlItemSearch::find(s.item("apple-music-search-page"), name); };
-        QTRY_VERIFY(snack("am-outcome-text") && snack("am-outcome-text")->property("text").toString() == notStarted);
+        QTRY_VERIFY_WITH_TIMEOUT(snack("am-outcome-text") && snack("am-outcome-text")->property("text").toString() == notStarted, LiveClock::kCatchUpMs);
         QTRY_VERIFY(snack("am-outcome-bar")->isVisible());
         QVERIFY(!visible("am-search-preparing-" + river));
         QVERIFY(!s.shot("apple_music_search_not_started_" + suffix).isEmpty());

@@ -124,7 +124,7 @@ private slots:
         clock.advance(LiveClock::kShortOfEndMs);
         const QString notStarted =
             StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, s.section()->localeName());
-        QTRY_COMPARE(said.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, LiveClock::kCatchUpMs);
         QCOMPARE(said.first().first().toString(), notStarted);
         const auto snack = [&] { return s.item("am-outcome-text"); };
         QTRY_VERIFY(snack() && snack()->isVisible() && snack()->property("text").toString() == notStarted);

@@ -317,7 +317,7 @@ private:
         clock().advance(LiveClock::kShortOfEndMs);
         QTRY_COMPARE(int(m_hints->size()), hints + 1);  // the window's one word
         QCOMPARE(m_hints->last().first().toString(), notStarted);
-        QTRY_VERIFY(this->told(notStarted) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(this->told(notStarted) > 0, LiveClock::kCatchUpMs);
         QTRY_COMPARE(drawnMark(kind, 0), u"idle"_qs);
         releaseHeld();
         QCOMPARE(int(m_hints->size()), hints + 1);

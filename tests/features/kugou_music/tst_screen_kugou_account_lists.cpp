@@ -225,7 +225,7 @@ private slots:
         QVERIFY(preparing(1));
         QVERIFY(!toasts().contains(notStarted));
         clock.advance(LiveClock::kShortOfEndMs);
-        QTRY_VERIFY(toasts().contains(notStarted));
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().contains(notStarted), LiveClock::kCatchUpMs);
         QTRY_VERIFY(!preparing(1));
         const int shown = int(toasts().size());
         s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));

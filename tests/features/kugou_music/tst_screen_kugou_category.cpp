@@ -526,7 +526,7 @@ private slots:
         QVERIFY(lit("kugou_free_song_preparing_f1"));
         QCOMPARE(hinted.size(), 0);
         clock.advance(LiveClock::kShortOfEndMs);
-        QTRY_COMPARE(hinted.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(hinted.size(), 1, LiveClock::kCatchUpMs);
         QCOMPARE(hinted.first().first().toString(), StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, zone->localeName()));
         QTRY_VERIFY(!lit("kugou_free_song_preparing_f1"));
         s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));

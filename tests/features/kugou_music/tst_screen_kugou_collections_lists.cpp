@@ -359,7 +359,7 @@ private slots:
         QVERIFY(visible("kugou-singer-hot-preparing-2"));
         QVERIFY(!shows(notStarted));
         clock.advance(LiveClock::kShortOfEndMs);
-        QTRY_VERIFY(shows(notStarted));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(notStarted), LiveClock::kCatchUpMs);
         QVERIFY(!visible("kugou-singer-hot-preparing-2"));
         QVERIFY(!s.shot("kugou_singer_song_failed_" + suffix).isEmpty());
         QCOMPARE(s.screen.app().toasts().messages().count(notStarted), 1);

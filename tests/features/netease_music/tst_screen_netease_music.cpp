@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(state(), u"preparing"_qs);
         QVERIFY(!s.screen.app().toasts().messages().contains(notStarted));
         clock.advance(LiveClock::kShortOfEndMs);
-        QTRY_COMPARE(s.screen.app().toasts().messages().count(notStarted), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(s.screen.app().toasts().messages().count(notStarted), 1, LiveClock::kCatchUpMs);
         QTRY_COMPARE(state(), u"idle"_qs);
         QVERIFY(!s.shot(u"netease_search_not_started"_qs).isEmpty());
     }

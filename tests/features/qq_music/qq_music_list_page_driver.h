@@ -175,7 +175,7 @@ inline void pendsThenMarks(Stage& s, const ListPageKind& page, const QSignalSpy&
     QCoreApplication::processEvents();
     QCOMPARE(said.count(), 0);
     s.clock.advance(LiveClock::kShortOfEndMs);
-    QTRY_COMPARE(said.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(said.count(), 1, LiveClock::kCatchUpMs);
     QCOMPARE(said.first().value(0).toString(), notStarted);
     QTRY_COMPARE(markOf(shell, page, pending), u"idle"_qs);
 

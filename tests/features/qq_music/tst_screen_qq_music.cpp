@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(s.rowState(hit), QString("preparing"));
         QVERIFY(!s.toasted(notStarted));
         clock.advance(LiveClock::kShortOfEndMs);
-        QTRY_COMPARE(s.screen.app().toasts().messages().count(notStarted), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(s.screen.app().toasts().messages().count(notStarted), 1, LiveClock::kCatchUpMs);
         QTRY_COMPARE(s.rowState(hit), QString("idle"));
         QVERIFY(!s.shot("qq_search_not_started_1180x820").isEmpty());
         QVERIFY(s.closeResults());
