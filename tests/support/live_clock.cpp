@@ -105,15 +105,15 @@ void LiveClock::advance(qint64 ms) {
     Core& core = *m_core;
     const qint64 push = qMax<qint64>(0, ms);
     const qint64 target = core.nowMs() + push;
-    const qint64 pushedAfter = core.pushedMs.load() + push;
     QCoreApplication::processEvents();
     while (LiveClockTimer* next = nextDue(core, target)) {
         if (const qint64 ahead = next->due() - core.nowMs(); ahead > 0) core.pushedMs += ahead;
         next->fire();
         QCoreApplication::processEvents();
     }
-    // Real time went on meanwhile: the whole push is on top of it.
-    if (core.pushedMs.load() < pushedAfter) core.pushedMs.store(pushedAfter);
+    // The push lands on its target: the real time the fired timers' work took is part of it, not
+    // added on top, or a window just past the target would run out under a busy machine.
+    if (const qint64 toTarget = target - core.real.nowMs(); core.pushedMs.load() < toTarget) core.pushedMs.store(toTarget);
     {
         // The timers still waiting have less real time left; each is set again on its own thread.
         QMutexLocker hold(&core.lock);

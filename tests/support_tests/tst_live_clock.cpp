@@ -1,4 +1,5 @@
 #include "live_clock.h"
+#include <QElapsedTimer>
 #include <QTest>
 
 class TestLiveClock : public QObject {
@@ -76,6 +77,31 @@ private slots:
         clock.advance(59'950);
         QVERIFY(!fired);
         QTRY_VERIFY_WITH_TIMEOUT(fired, 5'000);
+    }
+
+    // A push lands on its target even when what it fires keeps the machine busy: a window just
+    // past the target is still open, as on an idle machine.
+    void aPushLandsOnItsTargetWhateverItsWorkTook() {
+        LiveClock clock;
+        auto busy = clock.createTimer();
+        auto justAfter = clock.createTimer();
+        busy->setSingleShot(true);
+        justAfter->setSingleShot(true);
+        bool after = false;
+        connect(busy.get(), &ClockTimer::timeout, this, [] {
+            // Work that takes real time, as a loaded machine's frames and replies do.
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.elapsed() < 300) {}
+        });
+        connect(justAfter.get(), &ClockTimer::timeout, this, [&] { after = true; });
+        const qint64 start = clock.nowMs();
+        busy->start(10'000);
+        justAfter->start(30'200);
+        clock.advanceTo(start + 30'000);
+        QVERIFY(!after);
+        QVERIFY(clock.nowMs() - (start + 30'000) < 200);
+        QTRY_VERIFY_WITH_TIMEOUT(after, 5'000);
     }
 
     void sleepResumesOnAPush() {
