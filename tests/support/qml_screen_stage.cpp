@@ -101,7 +101,7 @@ QmlScreenStage::QmlScreenStage() : QmlScreenStage({}, LocaleProvider::Locale{"en
 
 QmlScreenStage::QmlScreenStage(MyApp::LocalAddressLookup localAddress, const LocaleProvider::Locale& locale,
                                Platform platform)
-    : m_app(std::make_unique<MyApp>(withPreferences(m_registry, platform), locale, std::move(localAddress))) {
+    : m_app(std::make_unique<MyApp>(withPreferences(m_registry, platform), m_clock, locale, std::move(localAddress))) {
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     MaterialSurfaces::fitTo(m_engine);
     QmlWarningGuard::install();

@@ -1,4 +1,5 @@
 #pragma once
+#include "live_clock.h"
 #include "my_app.h"
 #include "platform/plugin_registry.h"
 #include <QByteArray>
@@ -12,7 +13,8 @@ class QQuickWindow;
 
 // The real root over an in-memory preference store, a QML engine that finds
 // the app's module, and the window a screen test loads into it. The engine is
-// built after the root and the window goes before the engine.
+// built after the root and the window goes before the engine. The root runs on
+// the stage's clock, which a test pushes to run out a long window at once.
 class QmlScreenStage {
 public:
     QmlScreenStage();
@@ -27,6 +29,8 @@ public:
     ~QmlScreenStage();
 
     MyApp& app() { return *m_app; }
+    // The app's clock: real time plus what the test pushed.
+    LiveClock& clock() { return m_clock; }
     QQmlEngine& engine() { return m_engine; }
 
     // Builds `qml` (an ApplicationWindow), sizes it and waits until it is on
@@ -58,6 +62,7 @@ public:
     static QByteArray mirroringShellWindow(int initialIndex);
 
 private:
+    LiveClock m_clock;  // outlives the root and every timer it made
     PluginRegistry m_registry;
     std::unique_ptr<MyApp> m_app;
     QQmlEngine m_engine;

@@ -15,8 +15,6 @@
 
 namespace StreamingListPageContract {
 
-void Driver::useClock(StreamingListPage* list) { list->feedback()->useClock(clock()); }
-
 StreamingLoadState* Driver::failedState(const Kind& kind) { return list(kind)->state(); }
 
 QString Driver::drawnMark(const Kind&, int) { return {}; }
@@ -230,11 +228,11 @@ struct Road {
     // then one failure word and the mark goes; the late answer adds nothing.
     void silentPlay() {
         toStart();
-        d.useClock(list);
         d.holdPlays();
         const int row = kind.pendingRow;
         const int sent = d.playsSent();
         QSignalSpy said(list, &StreamingListPage::said);
+        const qint64 tapped = d.clock().nowMs();
         QVERIFY(d.pressRow(kind, row));
         QTRY_COMPARE_WITH_TIMEOUT(d.heldCount(), 1, 10'000);
         QCOMPARE(d.playsSent(), sent + 1);
@@ -244,13 +242,13 @@ struct Road {
         QVERIFY(shot("preparing"));
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, locale);
         const int before = d.told(notStarted);
-        d.clock().advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        d.clock().advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs - LiveClock::kShortOfEndMs);
         QCoreApplication::processEvents();
         QCOMPARE(mark(row), u"preparing"_qs);
         QCOMPARE(said.count(), 0);
         QCOMPARE(d.told(notStarted), before);
-        d.clock().advance(1);
-        QTRY_COMPARE(said.count(), 1);
+        d.clock().advance(LiveClock::kShortOfEndMs);
+        QTRY_COMPARE_WITH_TIMEOUT(said.count(), 1, LiveClock::kCatchUpMs);
         QCOMPARE(said.first().first().toString(), notStarted);
         QTRY_COMPARE(d.told(notStarted), before + 1);
         QTRY_COMPARE(mark(row), u"idle"_qs);
@@ -315,21 +313,24 @@ struct Road {
         d.silenceSignInRead();
         QSignalSpy said(list, &StreamingListPage::said);
         const int row = kind.silentReadRow;
+        const qint64 tapped = d.clock().nowMs();
         QVERIFY(d.pressRow(kind, row));
         QTRY_COMPARE_WITH_TIMEOUT(d.heldCount(), 1, 10'000);
         QTRY_COMPARE(mark(row), u"preparing"_qs);
-        d.clock().advance(StreamingListPage::kSignInLimitMs - 1);
+        d.clock().advanceTo(tapped + StreamingListPage::kSignInLimitMs - LiveClock::kShortOfEndMs);
         QCoreApplication::processEvents();
         QCOMPARE(d.playsSent(), sent + 1);
         d.holdPlays();
-        d.clock().advance(1);
+        d.clock().advance(LiveClock::kShortOfEndMs);
         QTRY_COMPARE_WITH_TIMEOUT(d.playsSent(), sent + 2, 10'000);
-        d.clock().advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        // The window counts from that send, no sooner than the read's limit after the tap.
+        d.clock().advanceTo(tapped + StreamingListPage::kSignInLimitMs + StreamingPlayFeedback::kPendingLimitMs -
+                            LiveClock::kShortOfEndMs);
         QCoreApplication::processEvents();
         QCOMPARE(mark(row), u"preparing"_qs);
         QCOMPARE(said.count(), 0);
-        d.clock().advance(1);
-        QTRY_COMPARE(said.count(), 1);
+        d.clock().advance(LiveClock::kShortOfEndMs);
+        QTRY_COMPARE_WITH_TIMEOUT(said.count(), 1, LiveClock::kCatchUpMs);
         QCOMPARE(said.first().first().toString(), StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, locale));
         QTRY_COMPARE(mark(row), u"idle"_qs);
         QCOMPARE(askedToSignIn.count(), 0);

@@ -1,7 +1,6 @@
 #pragma once
 #include "connected_shell_stage.h"
 #include "core/result/outcome.h"
-#include "fake_clock.h"
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -73,9 +72,8 @@ public:
     virtual bool start(QSize size, const QString& locale) = 0;
     virtual QString errorString() { return shell().screen.errorString(); }
     virtual ConnectedShellStage& shell() = 0;
-    // The clock the page's pending play and sign-in read wait on, and hands the page to it.
-    virtual FakeClock& clock() { return m_clock; }
-    virtual void useClock(StreamingListPage* list);
+    // The app's clock, which the page's pending play and sign-in read wait on.
+    LiveClock& clock() { return shell().screen.clock(); }
 
     // The kind's page opened with its first page failing, shown once its Retry is.
     virtual bool openFailing(const Kind& kind) = 0;
@@ -127,9 +125,6 @@ public:
     virtual void extra(Step, const Kind&, const QString& /*locale*/) {}
     // What every road ends with (a signature the platform refused, a fault it logged).
     virtual void end(const Kind&) {}
-
-protected:
-    FakeClock m_clock;  // outlives the page the driver's stage shows
 };
 
 // Rows of `kinds` at 1440x900 and 720x900, in English and Arabic: columns "kind", "size", "locale".

@@ -7,7 +7,6 @@
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/shell/shell_services.h"
 #include "apple_music_list_kinds.h"
-#include "fake_clock.h"
 #include "features/apple_music/presentation/apple_music_detail_page_controller.h"
 #include "features/apple_music/presentation/apple_music_ranking_song_list_controller.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
@@ -404,27 +403,24 @@ private slots:
         auto* ranking = qvariant_cast<AppleMusicRankingSongListController*>(
             s.item("am-ranking-songs-page")->property("controller"));
         QVERIFY(ranking);
-        FakeClock clock;
-        // The page's pending play is the service's, which the next pages share: the app's clock again after.
-        StreamingPlayFeedback* feedback = ranking->list()->feedback();
-        feedback->useClock(clock);
-        const auto restore = qScopeGuard([&] { feedback->useClock(s.screen.app().clock()); });
+        LiveClock& clock = s.screen.clock();
         QSignalSpy said(ranking->list(), &StreamingListPage::said);
         const auto lit = [&](const QString& name) { return s.item(name) && s.item(name)->isVisible(); };
         s.player.clearLog();
         s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::hold());
+        const qint64 tapped = clock.nowMs();
         QVERIFY(s.pressUntil("am-ranking-song-1", [&] { return s.player.requestCount(FakeAppleMusic::kPlaySingle) > 0; }));
         QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).first().queryValue("extra_song_id"), QString("s1"));
         QVERIFY(s.player.requestCount(FakeAppleMusic::kLogin) > 0);
         QTRY_VERIFY(lit("am-ranking-preparing-1"));
         QVERIFY(!lit("am-ranking-preparing-0") && !lit("am-ranking-preparing-2"));
         QVERIFY(s.shotBoth("apple_music_ranking_songs_preparing", "am-ranking-preparing-1"));
-        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        clock.advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs - LiveClock::kShortOfEndMs);
         QVERIFY(lit("am-ranking-preparing-1"));
         QCOMPARE(said.size(), 0);
-        clock.advance(1);
+        clock.advance(LiveClock::kShortOfEndMs);
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, ranking->list()->localeName());
-        QTRY_COMPARE(said.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, LiveClock::kCatchUpMs);
         QCOMPARE(said.first().first().toString(), notStarted);
         QTRY_COMPARE(s.snack(), notStarted);
         QVERIFY(!lit("am-ranking-preparing-1"));
@@ -523,13 +519,11 @@ private slots:
         QTRY_VERIFY(s.item(name("play-all"))->isEnabled());
 
         // A play the player never answers: the row prepares for 30 s on the page's clock, then it is said once.
-        FakeClock clock;
-        StreamingPlayFeedback* feedback = list->feedback();
-        feedback->useClock(clock);
-        const auto restore = qScopeGuard([&] { feedback->useClock(s.screen.app().clock()); });
+        LiveClock& clock = s.screen.clock();
         QSignalSpy said(list, &StreamingListPage::said);
         s.player.setRoute("GET", FakeAppleMusic::kPlaylist, FakeReply::hold());
         s.player.clearLog();
+        const qint64 tapped = clock.nowMs();
         QVERIFY(s.pressUntil(rowName({}, 1), [&] { return s.player.heldCount() > 0; }));
         QCOMPARE(s.player.requests(FakeAppleMusic::kPlaylist).first().queryValue("extra_start_index"), QString("1"));
         const auto mark = [&](const QString& what, int i) {
@@ -538,11 +532,11 @@ private slots:
         QTRY_VERIFY(visible(mark("preparing", 1)));
         QVERIFY(!visible(mark("preparing", 2)));
         QVERIFY(!s.shot("apple_music_detail_preparing_" + suffix).isEmpty());
-        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        clock.advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs - LiveClock::kShortOfEndMs);
         QVERIFY(visible(mark("preparing", 1)));
-        clock.advance(1);
+        clock.advance(LiveClock::kShortOfEndMs);
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, locale);
-        QTRY_COMPARE(said.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, LiveClock::kCatchUpMs);
         QCOMPARE(said.first().first().toString(), notStarted);
         QTRY_COMPARE(s.snack(), notStarted);
         QVERIFY(!visible(mark("preparing", 1)));

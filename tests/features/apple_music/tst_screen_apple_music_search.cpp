@@ -7,7 +7,6 @@
 #include "fake_tls_platform.h"
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
-#include "fake_clock.h"
 #include "qml_item_search.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "features/apple_music/presentation/apple_music_list_road.h"
@@ -215,8 +214,7 @@ private slots:
         QVERIFY(s.waitClick("am-search-submit"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-search-result-0"), 10'000);
         QVERIFY(s.page()->feedback());
-        FakeClock clock;
-        s.page()->feedback()->useClock(clock);
+        LiveClock& clock = s.screen.clock();
         const QString river = QString::number(s.rowOfTitle("Blue River"));
         const auto visible = [&](const QString& name) {
             QQuickItem* it = s.item(name);
@@ -225,16 +223,17 @@ private slots:
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, u"en"_qs);
 
         s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::hold());
+        const qint64 tapped = clock.nowMs();
         QVERIFY(s.waitClick("am-search-result-" + river));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
         QTRY_VERIFY(visible("am-search-preparing-" + river));
         QVERIFY(!s.shot("apple_music_search_preparing_" + suffix).isEmpty());
-        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        clock.advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs - LiveClock::kShortOfEndMs);
         QVERIFY(visible("am-search-preparing-" + river));
-        clock.advance(1);
+        clock.advance(LiveClock::kShortOfEndMs);
         // The search page's own snack bar (the section page under it has a snack bar of its own).
         const auto snack = [&](const char* name) { return QmlItemSearch::find(s.item("apple-music-search-page"), name); };
-        QTRY_VERIFY(snack("am-outcome-text") && snack("am-outcome-text")->property("text").toString() == notStarted);
+        QTRY_VERIFY_WITH_TIMEOUT(snack("am-outcome-text") && snack("am-outcome-text")->property("text").toString() == notStarted, LiveClock::kCatchUpMs);
         QTRY_VERIFY(snack("am-outcome-bar")->isVisible());
         QVERIFY(!visible("am-search-preparing-" + river));
         QVERIFY(!s.shot("apple_music_search_not_started_" + suffix).isEmpty());

@@ -1,5 +1,4 @@
 #include "apple_music_section_screen_stage.h"
-#include "fake_clock.h"
 #include "grid_columns.h"
 #include "features/apple_music/presentation/apple_music_section_controller.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
@@ -111,21 +110,21 @@ private slots:
         QCOMPARE(s.item("am-rank-tile-0")->height(), 58.0);
         QVERIFY(!s.shot("apple_music_ranking_" + suffix).isEmpty());
         // A tile's play the player never answers: preparing for 30 s on the app's clock, then said once.
-        FakeClock clock;
-        s.section()->feedback()->useClock(clock);
+        LiveClock& clock = s.screen.clock();
         QSignalSpy said(s.section(), &AppleMusicSectionController::said);
         s.player.clearLog();
         s.player.setRoute("GET", FakeAppleMusic::kPlaySingle, FakeReply::hold());
+        const qint64 tapped = clock.nowMs();
         QVERIFY(s.pressUntil("am-rank-tile-3", [&] { return s.player.heldCount() > 0; }));
         QCOMPARE(s.player.requests(FakeAppleMusic::kPlaySingle).first().queryValue("extra_song_id"), QString("s3"));
         QTRY_VERIFY(shows("am-rank-tile-3", "am-preparing-overlay"));
-        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        clock.advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs - LiveClock::kShortOfEndMs);
         QVERIFY(shows("am-rank-tile-3", "am-preparing-overlay"));
         QCOMPARE(said.size(), 0);
-        clock.advance(1);
+        clock.advance(LiveClock::kShortOfEndMs);
         const QString notStarted =
             StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, s.section()->localeName());
-        QTRY_COMPARE(said.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, LiveClock::kCatchUpMs);
         QCOMPARE(said.first().first().toString(), notStarted);
         const auto snack = [&] { return s.item("am-outcome-text"); };
         QTRY_VERIFY(snack() && snack()->isVisible() && snack()->property("text").toString() == notStarted);

@@ -302,23 +302,25 @@ private:
     void playAllPends(const Kind& kind, const QString& locale) {
         StreamingListPage* page = list(kind);
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, locale);
-        const int told = this->told(notStarted);
         const int hints = int(m_hints->size());
         holdPlays();
+        const qint64 tapped = clock().nowMs();
         QVERIFY(s.waitAtRest(kind.playAll) && s.click(kind.playAll));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
         QTRY_COMPARE(drawnMark(kind, 0), u"preparing"_qs);
         QCOMPARE(StreamingListPageContract::markOf(page, 0), u"preparing"_qs);
-        clock().advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        clock().advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs - LiveClock::kShortOfEndMs);
         QCoreApplication::processEvents();
         QCOMPARE(drawnMark(kind, 0), u"preparing"_qs);
-        QCOMPARE(this->told(notStarted), told);
-        clock().advance(1);
-        QTRY_COMPARE(this->told(notStarted), told + 1);
+        // Counted as said, not as shown: the app's clock has run an earlier toast out meanwhile.
+        QCOMPARE(int(m_hints->size()), hints);
+        clock().advance(LiveClock::kShortOfEndMs);
+        QTRY_COMPARE(int(m_hints->size()), hints + 1);  // the window's one word
+        QCOMPARE(m_hints->last().first().toString(), notStarted);
+        QTRY_VERIFY_WITH_TIMEOUT(this->told(notStarted) > 0, LiveClock::kCatchUpMs);
         QTRY_COMPARE(drawnMark(kind, 0), u"idle"_qs);
-        QCOMPARE(int(m_hints->size()), hints + 1);  // the window's one word
         releaseHeld();
-        QCOMPARE(this->told(notStarted), told + 1);
+        QCOMPARE(int(m_hints->size()), hints + 1);
         answerPlays();
     }
 

@@ -1,5 +1,4 @@
 #include "kugou_account_lists_stage.h"
-#include "fake_clock.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_row_record.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
@@ -209,24 +208,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-2"), 20'000);
         auto* songs = s.item("kugou-mine-favorite-songs-page")->property("controller").value<KugouMineListController*>();
         QVERIFY(songs);
-        FakeClock clock;
-        songs->feedback()->useClock(clock);
+        LiveClock& clock = s.screen.clock();
         const auto preparing = [&](int row) {
             return QuickItems::findVisible(s.item(QStringLiteral("kugou-mine-row-%1").arg(row)), u"kugou-mine-row-preparing"_qs) != nullptr;
         };
         const auto toasts = [&] { return s.screen.app().toasts().messages(); };
         s.player.setRoute("POST", "/kugou/music/single", FakeReply::hold());
+        const qint64 tapped = clock.nowMs();
         QVERIFY(s.waitAtRest("kugou-mine-row-1") && s.click("kugou-mine-row-1"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
         QTRY_VERIFY(preparing(1));
         QVERIFY(!preparing(0) && !preparing(2));
         QVERIFY(!s.item("kugou-mine-row-playing"));
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, songs->localeName());
-        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        clock.advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs - LiveClock::kShortOfEndMs);
         QVERIFY(preparing(1));
         QVERIFY(!toasts().contains(notStarted));
-        clock.advance(1);
-        QTRY_VERIFY(toasts().contains(notStarted));
+        clock.advance(LiveClock::kShortOfEndMs);
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().contains(notStarted), LiveClock::kCatchUpMs);
         QTRY_VERIFY(!preparing(1));
         const int shown = int(toasts().size());
         s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));

@@ -1,4 +1,3 @@
-#include "fake_clock.h"
 #include "grid_columns.h"
 #include "kugou_shell_stage.h"
 #include "layout_at_rest.h"
@@ -513,21 +512,21 @@ private slots:
 
         // A play the player takes but never starts: the card prepares through the 30 s on the
         // page's clock, then one word and the mark goes; nothing marks it current meanwhile.
-        FakeClock clock;
-        zone->list()->feedback()->useClock(clock);
+        LiveClock& clock = s.screen.clock();
         QSignalSpy hinted(zone, &KugouFreeSongsController::hint);
         s.player.setRoute("POST", "/kugou/music/single", FakeReply::hold());
+        const qint64 tapped = clock.nowMs();
         QVERIFY(s.click("kugou_free_song_play_f1"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
         QTRY_VERIFY(lit("kugou_free_song_preparing_f1"));
         QVERIFY(!lit("kugou_free_song_preparing_f2") && !lit("kugou_free_song_playing_f1"));
         QVERIFY(!s.shotAt({420, 860}, "kugou_free_songs_preparing", "kugou_free_song_f1").isEmpty());
         QVERIFY(!s.shotAt({1180, 820}, "kugou_free_songs_preparing", "kugou_free_song_f1").isEmpty());
-        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        clock.advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs - LiveClock::kShortOfEndMs);
         QVERIFY(lit("kugou_free_song_preparing_f1"));
         QCOMPARE(hinted.size(), 0);
-        clock.advance(1);
-        QTRY_COMPARE(hinted.size(), 1);
+        clock.advance(LiveClock::kShortOfEndMs);
+        QTRY_COMPARE_WITH_TIMEOUT(hinted.size(), 1, LiveClock::kCatchUpMs);
         QCOMPARE(hinted.first().first().toString(), StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, zone->localeName()));
         QTRY_VERIFY(!lit("kugou_free_song_preparing_f1"));
         s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));

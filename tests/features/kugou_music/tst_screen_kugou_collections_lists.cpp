@@ -1,6 +1,5 @@
 #include "kugou_collections_stage.h"
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
-#include "fake_clock.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
@@ -310,8 +309,7 @@ private slots:
         QVERIFY(s.waitFor("kugou-singer-hot-2", 20'000));
         auto* singer = s.item("kugou-singer-detail-page")->property("controller").value<KugouSingerPageController*>();
         QVERIFY(singer && singer->feedback());
-        FakeClock clock;
-        singer->feedback()->useClock(clock);
+        LiveClock& clock = s.screen.clock();
         const auto shows = [&](const QString& text) { return s.screen.app().toasts().messages().contains(text); };
         const auto visible = [&](const char* name) {
             QQuickItem* it = s.item(name);
@@ -350,17 +348,18 @@ private slots:
 
         // The player never answers: the row prepares, the window runs out, the failure shows once.
         s.player.setRoute("POST", "/kugou/music/single", FakeReply::hold());
+        const qint64 tapped = clock.nowMs();
         QVERIFY(s.click("kugou-singer-hot-2"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
         QTRY_VERIFY(visible("kugou-singer-hot-preparing-2"));
         QVERIFY(!visible("kugou-singer-hot-preparing-0"));
         QVERIFY(!s.shot("kugou_singer_song_preparing_" + suffix).isEmpty());
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, u"en"_qs);
-        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        clock.advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs - LiveClock::kShortOfEndMs);
         QVERIFY(visible("kugou-singer-hot-preparing-2"));
         QVERIFY(!shows(notStarted));
-        clock.advance(1);
-        QTRY_VERIFY(shows(notStarted));
+        clock.advance(LiveClock::kShortOfEndMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(notStarted), LiveClock::kCatchUpMs);
         QVERIFY(!visible("kugou-singer-hot-preparing-2"));
         QVERIFY(!s.shot("kugou_singer_song_failed_" + suffix).isEmpty());
         QCOMPARE(s.screen.app().toasts().messages().count(notStarted), 1);
@@ -388,8 +387,7 @@ private slots:
         QVERIFY(s.waitFor("kugou-singer-row-2", 20'000));
         auto* songs = s.item("kugou-singer-songs-page")->property("controller").value<KugouSingerPageController*>();
         QVERIFY(songs && songs->feedback());
-        FakeClock clock;
-        songs->feedback()->useClock(clock);
+        LiveClock& clock = s.screen.clock();
         const auto markShown = [&](int row, const char* mark) {
             return QuickItems::findVisible(s.item(QStringLiteral("kugou-singer-row-%1").arg(row)), QString::fromLatin1(mark)) != nullptr;
         };

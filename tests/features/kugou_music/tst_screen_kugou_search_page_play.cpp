@@ -142,6 +142,8 @@ private slots:
         QVERIFY(s.rowsShown("kugou-search-row-1"));
         KugouSearchPageController* page = s.controller();
         QVERIFY(page && page->feedback());
+        // The page's window on a clock of its own: on the app's clock the keep-queue play's own
+        // 15 s receive limit runs out first, and the play ends as refused.
         FakeClock clock;
         page->feedback()->useClock(clock);
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, u"en"_qs);

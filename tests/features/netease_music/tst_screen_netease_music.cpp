@@ -5,15 +5,12 @@
 #include "netease_shell_setup.h"
 #include "features/netease_music/data/netease_music_settings.h"
 #include "features/netease_music/data/netease_open_api_client.h"
-#include "fake_clock.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/toast_utils.h"
 #include "features/netease_music/netease_music_service.h"
 #include "platform/preferences_plugin.h"
-#include "presentation/screens/search/search_results_controller.h"
 #include "presentation/shell/main_tab_controller.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/device_settings_provider.h"
 #include "qml_item_search.h"
 #include "quick_items.h"
@@ -72,29 +69,26 @@ private slots:
     // The player takes a search hit's play but never starts the song: the hit prepares through the
     // 30 s on the app's clock, then the window says so once and the hit stops preparing.
     void searchHitThePlayerNeverStartsIsSaidOnce() {
-        FakeClock clock;
         Stage s;
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        s.service()->playbackFeedback()->useClock(clock);
+        LiveClock& clock = s.screen.clock();
         QVERIFY(s.showToasts());
         QQuickItem* page = s.searchResults();
         QVERIFY(page);
         QQuickItem* hit = s.firstHit(page);
         QVERIFY(hit);
         const QString hitName = hit->objectName();
-        // The results page's own preparing mark runs out on the same clock, as in the app.
-        AppClock resultsClock(clock);
-        page->property("controller").value<SearchResultsController*>()->setClock(&resultsClock);
         const auto state = [&] { return s.item(hitName)->property("hit").toMap().value(u"state"_qs).toString(); };
+        const qint64 tapped = clock.nowMs();
         QVERIFY(s.waitClick(hitName));
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount(kSingle) == 1, 10'000);
         QTRY_COMPARE(state(), u"preparing"_qs);
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, u"en"_qs);
-        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        clock.advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs - LiveClock::kShortOfEndMs);
         QCOMPARE(state(), u"preparing"_qs);
         QVERIFY(!s.screen.app().toasts().messages().contains(notStarted));
-        clock.advance(1);
-        QTRY_COMPARE(s.screen.app().toasts().messages().count(notStarted), 1);
+        clock.advance(LiveClock::kShortOfEndMs);
+        QTRY_COMPARE_WITH_TIMEOUT(s.screen.app().toasts().messages().count(notStarted), 1, LiveClock::kCatchUpMs);
         QTRY_COMPARE(state(), u"idle"_qs);
         QVERIFY(!s.shot(u"netease_search_not_started"_qs).isEmpty());
     }

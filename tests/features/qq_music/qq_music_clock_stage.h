@@ -3,7 +3,6 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/session/device_session.h"
 #include "data/services/streaming/streaming_service_registry.h"
-#include "fake_clock.h"
 #include "fake_player_qq_music.h"
 #include "features/qq_music/qq_music_service.h"
 #include "my_app.h"
@@ -11,20 +10,18 @@
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/locale_provider.h"
-#include <QNetworkAccessManager>
 #include <QQuickItem>
 #include <QTest>
 
-// The real root over a loopback player whose QQ Music app answers, with the
-// QQ Music service's device requests, waits and marks on a fake clock: a
-// silent player's limit and a pending play's window pass without waiting.
+// The real root over a loopback player whose QQ Music app answers, its QQ Music
+// service's device requests, waits and marks on the app's clock: a test pushes it
+// past a silent player's limit and a pending play's window without waiting.
 namespace qq_clock_stage {
 struct Stage {
     FakePlayerQqMusic qq;
-    FakeClock clock;
-    QNetworkAccessManager network;
-    std::unique_ptr<ApiService> api;  // outlives the root, whose QQ Music service sends through it
     ConnectedShellStage shell;
+    LiveClock& clock = shell.screen.clock();
+    ApiService* api = nullptr;  // the root's, which the QQ Music service sends through
     std::unique_ptr<StreamingService> original;
     ~Stage() { shell.player.stop(); }
 
@@ -37,8 +34,7 @@ struct Stage {
         if (!shell.serveHandshake("SN-QQF", R"({"httpNowPlayingV2":true})")) return false;
         qq.install(shell.player);
         MyApp& app = shell.screen.app();
-        api = std::make_unique<ApiService>(&network, &clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
-        api->setCurrentDeviceSource(&app.deviceSession());
+        api = &app.api();
         auto service = std::make_unique<QqMusicService>(*api, clock, app.deviceSession());
         service->useNowPlaying(app.musicProvider());
         service->useToasts(app.toasts());

@@ -194,12 +194,11 @@ public:
     }
     bool start(QSize size, const QString& locale) override {
         if (!startAt(s, size, locale)) return false;
-        m_answers = std::make_unique<QSignalSpy>(s.api.get(), &ApiService::deviceHttpSuccess);
+        m_answers = std::make_unique<QSignalSpy>(s.api, &ApiService::deviceHttpSuccess);
         return true;
     }
     QString errorString() override { return s.shell.screen.errorString(); }
     ConnectedShellStage& shell() override { return s.shell; }
-    FakeClock& clock() override { return s.clock; }
 
     bool openFailing(const Kind& kind) override {
         const ListPageKind page = listPageKind(kind.name);

@@ -1,9 +1,6 @@
 #include "qq_music_screen_stage.h"
 #include <QScopeGuard>
 #include "fake_cover_reply.h"
-#include "fake_clock.h"
-#include "presentation/screens/search/search_results_controller.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
@@ -41,36 +38,23 @@ private slots:
     void searchHitThePlayerNeverStartsIsSaidOnce() {
         qq_screen_test::Stage& s = *m_stage;
         s.qq.login = FakePlayerQqMusic::Login::signedIn;
-        FakeClock clock;
-        StreamingPlayFeedback* feedback = s.screen.app().streamingServices().service<QqMusicService>()->playFeedback();
-        feedback->useClock(clock);
-        const auto restore = qScopeGuard([&] { feedback->useClock(s.screen.app().clock()); });
+        LiveClock& clock = s.screen.clock();
         QVERIFY(s.showToasts());
         QVERIFY(s.resizeTo(QSize(1180, 820)));
         const QString hit = qq_screen_test::kHitKey;
         s.player.clearLog();
         QVERIFY(s.results(QStringLiteral("storm")));
         QVERIFY(s.waitFor("searchSongRow_" + hit));
-        // The results page's own preparing mark runs out on the same clock, as in the app.
-        QPointer<SearchResultsController> results =
-            s.item("searchResultsPage")->property("controller").value<SearchResultsController*>();
-        QVERIFY(results);
-        AppClock resultsClock(clock);
-        QPointer<AppClock> appClock = results->clock();
-        results->setClock(&resultsClock);
-        // The page goes when the results close.
-        const auto restoreResults = qScopeGuard([&] {
-            if (results) results->setClock(appClock);
-        });
+        const qint64 tapped = clock.nowMs();
         QVERIFY(s.pressAtRest("searchSongRow_" + hit));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/playlist"), 1, 10'000);
         QTRY_COMPARE(s.rowState(hit), QString("preparing"));
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, u"en"_qs);
-        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        clock.advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs - LiveClock::kShortOfEndMs);
         QCOMPARE(s.rowState(hit), QString("preparing"));
         QVERIFY(!s.toasted(notStarted));
-        clock.advance(1);
-        QTRY_COMPARE(s.screen.app().toasts().messages().count(notStarted), 1);
+        clock.advance(LiveClock::kShortOfEndMs);
+        QTRY_COMPARE_WITH_TIMEOUT(s.screen.app().toasts().messages().count(notStarted), 1, LiveClock::kCatchUpMs);
         QTRY_COMPARE(s.rowState(hit), QString("idle"));
         QVERIFY(!s.shot("qq_search_not_started_1180x820").isEmpty());
         QVERIFY(s.closeResults());
