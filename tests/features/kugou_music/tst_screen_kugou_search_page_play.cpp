@@ -1,12 +1,17 @@
 #include "kugou_search_page_stage.h"
-#include "fake_clock.h"
 #include "fake_search_routes.h"
+#include "live_clock.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace kugou_search_page_screen;
+
+namespace {
+// How long the player's receipt for a keep-queue play may take.
+constexpr qint64 kReceiveLimitMs = 15'000;
+}  // namespace
 
 // Kugou's own search page over the real root, the fake player and the fake
 // open platform: a play on a player that cannot keep its queue, a song's
@@ -123,9 +128,10 @@ private slots:
     }
 
     // A player that keeps its queue but never answers the play: the row prepares
-    // from the tap, and when the pending window of 30 s runs out on the page's clock
-    // the row lets go and the failure shows once in the user's language; its late
-    // receipt adds nothing. A refused receipt says its own words at once.
+    // from the tap until the request's receive limit runs out on the app's clock,
+    // then the row lets go and the page says once, in the user's language, that the
+    // song did not start; its late receipt adds nothing. A refused receipt says its
+    // own words at once.
     void keepQueuePlayThePlayerNeverAnswers_data() { QmlScreenStage::addDesktopSizes(); }
     void keepQueuePlayThePlayerNeverAnswers() {
         QFETCH(QSize, size);
@@ -142,31 +148,44 @@ private slots:
         QVERIFY(s.rowsShown("kugou-search-row-1"));
         KugouSearchPageController* page = s.controller();
         QVERIFY(page && page->feedback());
-        // The page's window on a clock of its own: on the app's clock the keep-queue play's own
-        // 15 s receive limit runs out first, and the play ends as refused.
-        FakeClock clock;
-        page->feedback()->useClock(clock);
+        // On the app's own clock the request's 15 s receive limit runs out before the page's
+        // 30 s window: the player never answered, and the page says a play that timed out
+        // in the kit's words for that, not the words of a refusal.
+        LiveClock& clock = s.screen.clock();
         const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, u"en"_qs);
         const auto shown = [&](const QString& text) { return s.screen.app().toasts().messages().count(text); };
+        const auto preparing = [&](int row) {
+            return page->model()->data(page->model()->index(row), StreamingRowModel::MarkRole) == u"preparing"_qs;
+        };
+        QSignalSpy hints(page, &KugouSearchPageController::hint);
 
         s.player.setRoute("POST", "/music/search/play", FakeReply::hold());
+        const qint64 tapped = clock.nowMs();
         QVERIFY(s.click("kugou-search-row-1"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
-        QTRY_VERIFY((page->model()->data(page->model()->index(1), StreamingRowModel::MarkRole) == u"preparing"_qs));
+        QTRY_VERIFY(preparing(1));
         QQuickItem* mark = QmlItemSearch::find(s.item("kugou-search-row-1"), "kugou-search-row-preparing");
         QVERIFY(mark && mark->isVisible());
         QVERIFY(!s.shot("kugou_search_keep_queue_preparing_" + suffix).isEmpty());
         QCOMPARE(s.player.requests("/kugou/music/single").size(), 0);
-        clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
-        QVERIFY((page->model()->data(page->model()->index(1), StreamingRowModel::MarkRole) == u"preparing"_qs));
-        QCOMPARE(shown(notStarted), 0);
-        clock.advance(1);
+        clock.advanceTo(tapped + kReceiveLimitMs - LiveClock::kShortOfEndMs);
+        QCoreApplication::processEvents();
+        QVERIFY(preparing(1));
+        QCOMPARE(hints.size(), 0);
+        clock.advance(LiveClock::kShortOfEndMs);
+        QTRY_COMPARE_WITH_TIMEOUT(hints.size(), 1, LiveClock::kCatchUpMs);
+        QCOMPARE(hints.first().first().toString(), notStarted);
         QTRY_COMPARE(shown(notStarted), 1);
-        QTRY_VERIFY(!(page->model()->data(page->model()->index(1), StreamingRowModel::MarkRole) == u"preparing"_qs));
-        QVERIFY(!s.shot("kugou_search_keep_queue_failed_" + suffix).isEmpty());
-        QSignalSpy hints(page, &KugouSearchPageController::hint);
+        QTRY_VERIFY(!preparing(1));
+        QVERIFY(!s.shot("kugou_search_keep_queue_timed_out_" + suffix).isEmpty());
+        // Its late receipt, and the page's own window running out, add nothing.
         s.player.releaseHeld(FakeReply::json(R"({"code":500,"status":"error","errorCode":"timeout","message":"超时"})"));
         QTRY_COMPARE(s.player.heldCount(), 0);
+        clock.advanceTo(tapped + StreamingPlayFeedback::kPendingLimitMs + LiveClock::kShortOfEndMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(hints.size(), 1);
+        QCOMPARE(s.player.requests("/kugou/music/single").size(), 0);
+        hints.clear();
 
         // Refused at once: its words, and the row lets go. (The late receipt above said nothing.)
         routes.playStatus = u"error"_qs;

@@ -226,25 +226,31 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("errorCode");
+        QTest::addColumn<int>("outcome");  // what the play comes to (OutcomeKind; None: taken)
         QTest::newRow("confirmed") << 200
                                    << QByteArray(R"({"code":1,"data":{"accepted":true,"requestId":"q1","status":"playing"}})")
-                                   << "";
+                                   << "" << int(OutcomeKind::None);
         QTest::newRow("unknown route text") << 200 << QByteArray(R"({"code":0,"message":"Unknown request path"})")
-                                            << "unsupported";
-        QTest::newRow("405") << 405 << QByteArray() << "unsupported";
-        QTest::newRow("500") << 500 << QByteArray(R"({"message":"x"})") << "transport_error";
+                                            << "unsupported" << int(OutcomeKind::Refused);
+        QTest::newRow("405") << 405 << QByteArray() << "unsupported" << int(OutcomeKind::Refused);
+        // A status is the player's answer; a cut connection is none.
+        QTest::newRow("500") << 500 << QByteArray(R"({"message":"x"})") << "transport_error" << int(OutcomeKind::Refused);
+        QTest::newRow("connection cut") << 0 << QByteArray() << "transport_error" << int(OutcomeKind::Connection);
     }
     void searchPlayOverHttp() {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, errorCode);
+        QFETCH(int, outcome);
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setRoute("POST", "/music/search/play", FakeReply::json(body, status));
+        f.player.setRoute("POST", "/music/search/play", status ? FakeReply::json(body, status) : FakeReply::drop());
         const SearchPlayResult r = ApiTestFixture::await(
             f.playback->playSearchSongKeepingQueue({{"title", "晴天"}}, QStringLiteral("play_now"), QStringLiteral("q1"),
                                               QStringLiteral("local")));
         QCOMPARE(r.errorCode, errorCode);
+        const Outcome<> played = r.outcome();
+        QCOMPARE(int(played.ok() ? OutcomeKind::None : played.kind()), outcome);
         QCOMPARE(f.player.requests("/music/search/play").first().body,
                  QByteArray(R"({"version":1,"requestId":"q1","source":"local","operation":"play_now","item":{"title":"晴天"}})"));
     }
@@ -255,7 +261,11 @@ private slots:
         f.player.setRoute("POST", "/music/search/play", FakeReply::hang());
         auto pending = f.playback->playSearchSongKeepingQueue({}, QStringLiteral("play_now"), QStringLiteral("q"), QStringLiteral("local"));
         QVERIFY(f.player.waitForRequest("/music/search/play"));
-        QCOMPARE(f.awaitTimedOut(std::move(pending), 15'001).errorCode, QStringLiteral("transport_error"));
+        const SearchPlayResult r = f.awaitTimedOut(std::move(pending), 15'001);
+        QCOMPARE(r.errorCode, QStringLiteral("transport_error"));
+        // The player never answered: the play fails as a timeout, not as the player refusing it.
+        QVERIFY(!r.outcome().ok());
+        QCOMPARE(r.outcome().kind(), OutcomeKind::Timeout);
     }
 
     // ---- capability probe -----------------------------------------------------

@@ -126,6 +126,55 @@ private slots:
         QCOMPARE(s.player.requestCount(QStringLiteral("/kugou/music/single")), 0);
     }
 
+    // Every Kugou play reads its reply by one rule: only the player's own refusal is said as one.
+    void aPlayThatGotNoAnswerIsNotSaidAsARefusal_data() {
+        QTest::addColumn<int>("error");  // ApiError::Kind; None: the player answered `answer`
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("said");
+        const int answered = int(ApiError::Kind::None);
+        QTest::newRow("taken") << answered << json(R"({"code":200,"message":"play_success"})") << int(OutcomeKind::None)
+                               << QString();
+        QTest::newRow("refused in its words") << answered << json(R"({"code":500,"message":"歌曲不可播放"})")
+                                              << int(OutcomeKind::Refused) << u"歌曲不可播放"_qs;
+        QTest::newRow("refused without words") << answered << json(R"({"code":500})") << int(OutcomeKind::Refused)
+                                               << u"歌曲播放失败"_qs;
+        QTest::newRow("signed out on the player") << answered << json(R"({"code":401,"message":"未登录"})")
+                                                  << int(OutcomeKind::NotSignedIn) << u"未登录"_qs;
+        QTest::newRow("answer never came") << int(ApiError::Kind::ReceiveTimeout) << QJsonObject() << int(OutcomeKind::Timeout)
+                                           << QString();
+        QTest::newRow("call timed out") << int(ApiError::Kind::Timeout) << QJsonObject() << int(OutcomeKind::Timeout) << QString();
+        QTest::newRow("connection lost") << int(ApiError::Kind::Connection) << QJsonObject() << int(OutcomeKind::Connection)
+                                         << QString();
+        QTest::newRow("no player") << int(ApiError::Kind::EndpointUnavailable) << QJsonObject()
+                                   << int(OutcomeKind::NotConnected) << QString();
+    }
+    void aPlayThatGotNoAnswerIsNotSaidAsARefusal() {
+        QFETCH(int, error);
+        QFETCH(QJsonObject, answer);
+        QFETCH(int, kind);
+        QFETCH(QString, said);
+        const auto result = error == int(ApiError::Kind::None)
+                                ? ApiResult<DeviceServiceReply>::success(DeviceServiceReply::fromJson(answer))
+                                : ApiResult<DeviceServiceReply>::failure(ApiError::make(ApiError::Kind(error), u"no answer"_qs));
+        const Outcome<> read = Control::playAnswer(Control::playReplyOf(result), u"歌曲播放失败"_qs);
+        QCOMPARE(int(read.ok() ? OutcomeKind::None : read.kind()), kind);
+        if (!said.isEmpty()) QCOMPARE(read.message(), said);
+    }
+
+    // The player cuts the play request off: the play fails as a lost connection, not a refusal.
+    void aPlayWhoseConnectionDropsFailsAsThat() {
+        KugouStage s;
+        QVERIFY(s.start());
+        s.player.setRoute("POST", "/kugou/music/single", FakeReply::drop());
+        const auto reply = s.finish(s.service->deviceControl()->playTrackList(tracks(1), 0, std::nullopt), true);
+        QVERIFY(reply);
+        const Outcome<> read = Control::playAnswer(*reply, u"歌曲播放失败"_qs);
+        QVERIFY(!read.ok());
+        QCOMPARE(read.kind(), OutcomeKind::Connection);
+        QVERIFY(!s.service->deviceControl()->hasPendingPlayback());
+    }
+
     void listAddTimeoutCountsAsPending() {
         KugouStage s;
         QVERIFY(s.start());

@@ -3,8 +3,8 @@
 #include "fake_clock.h"
 #include "features/apple_music/presentation/apple_music_list_road.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
-#include "features/kugou_music/presentation/kugou_page_actions.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
 #include "features/netease_music/presentation/netease_music_screens.h"
 #include "features/qq_music/data/qq_music_item.h"
@@ -82,7 +82,7 @@ class AnsweringRoad final : public StreamingListRoad {
 public:
     QCoro::Task<Outcome<>> playRow(StreamingRow, int) override {
         ++plays;
-        if (kind == u"kugou") co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
+        if (kind == u"kugou") co_return KugouMusicDeviceControlService::playAnswer(reply, QStringLiteral("歌曲播放失败"));
         if (kind == u"appleMusic") co_return AppleMusicListRoad::playAnswer(reply, QStringLiteral("播放失败"));
         // NetEase's and QQ Music's pages keep the player's words of a refusal.
         const int code = reply.value("code").toInt();

@@ -10,6 +10,12 @@ bool present(const QJsonObject& o, const QString& key) {
 }
 }  // namespace
 
+Outcome<> SearchPlayResult::outcome() const {
+    if (accepted) return {};
+    if (unanswered != OutcomeKind::None) return Failure{unanswered, {}};
+    return Failure{OutcomeKind::Refused, message.trimmed()};
+}
+
 SearchPlayResult SearchPlayResult::fromPayload(const QJsonObject& payload, bool envelopeAccepted,
                                                const QString& expectedRequestId) {
     const QString echoedId = textOf(payload.value(QStringLiteral("requestId"))).trimmed();

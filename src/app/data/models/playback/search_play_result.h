@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include <QJsonObject>
 #include <QString>
 
@@ -10,11 +11,17 @@ struct APP_EXPORT SearchPlayResult {
     QString status;     // "accepted", "playing" or "error"
     QString errorCode;  // empty on success
     QString message;
+    // Timeout or Connection when the request never got its answer; None when the player answered.
+    OutcomeKind unanswered = OutcomeKind::None;
 
     bool isPending() const { return accepted && status == u"accepted"; }
     bool isPlayingConfirmed() const { return accepted && status == u"playing"; }
     bool isTerminalFailure() const { return !accepted || status == u"error"; }
     bool isUnsupported() const { return errorCode == u"unsupported"; }
+
+    // The receipt as a play's outcome: taken when accepted; a request that never got its answer
+    // fails as that, not as a refusal; else refused in the player's words.
+    Outcome<> outcome() const;
 
     static SearchPlayResult fromPayload(const QJsonObject& payload, bool envelopeAccepted,
                                         const QString& expectedRequestId);

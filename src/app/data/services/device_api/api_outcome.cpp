@@ -23,6 +23,12 @@ OutcomeKind ApiOutcome::kindOf(ApiError::Kind kind) {
 
 Failure ApiOutcome::failureOf(const ApiError& error) { return {kindOf(error.kind), error.message}; }
 
+std::optional<Failure> ApiOutcome::unanswered(const ApiError& error) {
+    const Failure failure = failureOf(error);
+    if (failure.kind == OutcomeKind::Timeout || failure.kind == OutcomeKind::Connection) return failure;
+    return std::nullopt;
+}
+
 Failure ApiOutcome::failureOf(const MusicCommandResult& result) {
     OutcomeKind kind = OutcomeKind::Refused;
     switch (result.failure.value_or(MusicCommandFailure::rejected)) {

@@ -2,6 +2,7 @@
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_call_helpers.h"
+#include "data/services/device_api/api_outcome.h"
 #include "core/json/ordered_json.h"
 #include "domain/playback/local_track_path_utils.h"
 #include "domain/playback/managed_music_source_policy.h"
@@ -472,7 +473,10 @@ QCoro::Task<SearchPlayResult> PlaybackApi::playSearchSongKeepingQueue(QJsonObjec
             ApiService::isUnknownRequestPathMessage(firstNonNull(errorBody, "message", "msg")))
             co_return SearchPlayResult::failure(QStringLiteral("unsupported"), kUnsupportedSearchPlay);
         qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("搜索点播失败: ") + reply.error.toString();
-        co_return SearchPlayResult::failure(QStringLiteral("transport_error"), QStringLiteral("未确认播放结果，请检查设备状态"));
+        SearchPlayResult failed =
+            SearchPlayResult::failure(QStringLiteral("transport_error"), QStringLiteral("未确认播放结果，请检查设备状态"));
+        if (const auto unanswered = ApiOutcome::unanswered(reply.error)) failed.unanswered = unanswered->kind;
+        co_return failed;
     }
     const QJsonValue json = reply.json();
     if (json.isString() && !json.toString().trimmed().isEmpty())

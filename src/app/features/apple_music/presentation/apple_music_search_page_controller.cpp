@@ -331,8 +331,10 @@ QCoro::Task<Outcome<>> AppleMusicSearchPageController::playRow(StreamingRow row,
         co_return AppleMusicListRoad::playAnswer(reply, QString());
     }
     if (!result.accepted) {
-        amSearchPageLog(QStringLiteral("search play refused: ") + result.errorCode);
-        co_return Failure{OutcomeKind::Refused, result.message, 0};
+        // A request that never got its answer is said as that, not as the player refusing it.
+        if (result.unanswered == OutcomeKind::None)
+            amSearchPageLog(QStringLiteral("search play refused: ") + result.errorCode);
+        co_return result.outcome();
     }
     co_return Outcome<>();
 }

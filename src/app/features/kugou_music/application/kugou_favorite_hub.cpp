@@ -38,7 +38,7 @@ KugouDeviceCard KugouFavoriteHub::cardOf(const FavoriteItem& c) {
 }
 
 QCoro::Task<Outcome<>> KugouFavoriteHub::play(FavoriteItem item, QList<FavoriteItem> queue) {
-    std::optional<QJsonObject> reply;
+    KugouMusicDeviceControlService::PlayReply reply;
     if (item.resourceType == FavoriteResourceType::song) {
         QList<KugouDeviceTrack> tracks;
         int index = -1;
@@ -61,8 +61,7 @@ QCoro::Task<Outcome<>> KugouFavoriteHub::play(FavoriteItem item, QList<FavoriteI
         reply = co_await m_device.playCollection(card, card.title, card.imageUrl,
                                                  KugouDeviceSource{card.resourceType, card.id, card.title, {}});
     }
-    if (KugouMusicDeviceControlService::isSuccess(reply)) co_return Outcome<>();
-    co_return Failure{OutcomeKind::Refused, KugouMusicDeviceControlService::messageOf(reply, kPlayFailed)};
+    co_return KugouMusicDeviceControlService::playAnswer(reply, kPlayFailed);
 }
 
 std::optional<StreamingPageRequest> KugouFavoriteHub::collectionPage(const FavoriteItem& item) const {

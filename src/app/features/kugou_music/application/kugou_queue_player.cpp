@@ -102,6 +102,5 @@ QCoro::Task<Outcome<>> KugouQueuePlayer::play(CurrentPlaylistItem entry, QString
     const auto reply = co_await m_device.playTrackList(tracks, index, source, card,
                                                        firstTrimmed({entry.sourceTitle, entry.album}),
                                                        firstTrimmed({entry.sourceCoverUrl, entry.coverArt}));
-    if (KugouMusicDeviceControlService::isSuccess(reply)) co_return Outcome<>();
-    co_return Failure{OutcomeKind::Refused, KugouMusicDeviceControlService::messageOf(reply, kPlayFailed)};
+    co_return KugouMusicDeviceControlService::playAnswer(reply, kPlayFailed);
 }

@@ -1,8 +1,10 @@
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
+#include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/streaming_route_call.h"
 #include "features/kugou_music/data/kugou_music_api.h"
+#include "features/kugou_music/data/kugou_platform_client.h"
 #include "features/kugou_music/domain/kugou_value_readers.h"
 #include <QJsonArray>
 #include <QPointer>
@@ -96,6 +98,24 @@ bool KugouMusicDeviceControlService::isSuccess(const std::optional<QJsonObject>&
     return R::isSuccessCode(reply->value("code"));
 }
 
+Outcome<> KugouMusicDeviceControlService::playAnswer(const PlayReply& reply, const QString& fallback) {
+    if (isSuccess(reply)) return {};
+    if (!reply) return Failure{reply.unanswered != OutcomeKind::None ? reply.unanswered : OutcomeKind::NotConnected, {}};
+    const QString said = messageOf(reply, QString());
+    // The player holds no Kugou login: the listener is asked to sign in, not told to try again.
+    if (KugouPlatformClient::isAuthInvalidResponse(reply->value("code").toVariant().toLongLong(), said))
+        return Failure{OutcomeKind::NotSignedIn, said};
+    return Failure{OutcomeKind::Refused, said.isEmpty() ? fallback : said};
+}
+
+KugouMusicDeviceControlService::PlayReply KugouMusicDeviceControlService::playReplyOf(
+    const ApiResult<DeviceServiceReply>& result) {
+    if (result.ok()) return result->raw;
+    PlayReply none;
+    if (const auto unanswered = ApiOutcome::unanswered(result.error)) none.unanswered = unanswered->kind;
+    return none;
+}
+
 QString KugouMusicDeviceControlService::messageOf(const std::optional<QJsonObject>& reply, const QString& fallback) {
     if (!reply) return fallback;
     const bool pending = isPending(*reply);
@@ -129,11 +149,9 @@ void KugouMusicDeviceControlService::invalidatePendingPlayback() {
     clearPending();
 }
 
-QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::send(quint64 generation, QString requestId,
-                                                                            QString reason, QJsonObject card, int index,
-                                                                            QString defaultAlbum,
-                                                                            QString defaultCoverUrl, QJsonObject source,
-                                                                            QJsonArray tracks) {
+QCoro::Task<KugouMusicDeviceControlService::PlayReply> KugouMusicDeviceControlService::send(
+    quint64 generation, QString requestId, QString reason, QJsonObject card, int index, QString defaultAlbum,
+    QString defaultCoverUrl, QJsonObject source, QJsonArray tracks) {
     if (m_playGeneration != generation) co_return std::nullopt;
     if (reason != u"initial")
         qCInfo(lcData).noquote() << kDeviceControlTag + QStringLiteral("resend pending play request requestId=") + requestId +
@@ -143,13 +161,13 @@ QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::send(qui
     const auto result = co_await m_api.kugouMusicPlay(token, card, index, defaultAlbum, defaultCoverUrl, std::nullopt,
                                                       requestId, source, tracks);
     if (!self || m_playGeneration != generation) co_return std::nullopt;
-    const std::optional<QJsonObject> reply = deviceReplyOf(result);
+    const PlayReply reply = playReplyOf(result);
     qCInfo(lcData).noquote() << kDeviceControlTag + QStringLiteral("kugouMusicPlay result(") + reason + QStringLiteral("): ") +
                                     shown(reply);
     co_return reply;
 }
 
-QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::playTrackList(
+QCoro::Task<KugouMusicDeviceControlService::PlayReply> KugouMusicDeviceControlService::playTrackList(
     QList<KugouDeviceTrack> tracks, int startIndex, std::optional<KugouDeviceSource> source,
     std::optional<KugouDeviceCard> card, QString defaultAlbum, QString defaultCoverUrl) {
     QList<KugouDeviceTrack> valid;
@@ -178,7 +196,7 @@ QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::playTrac
     };
 
     QPointer<KugouMusicDeviceControlService> self(this);
-    const std::optional<QJsonObject> first = co_await sendNow(QStringLiteral("initial"));
+    const PlayReply first = co_await sendNow(QStringLiteral("initial"));
     if (!self) co_return std::nullopt;
     if (m_playGeneration != g) co_return staleSuccess(QJsonObject{}, requestId);
     const QString resultId = first ? requestIdOf(*first, requestId) : requestId;
@@ -225,10 +243,8 @@ QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::playTrac
     co_return finish(bufferedTimeout(last, resultId));
 }
 
-QCoro::Task<std::optional<QJsonObject>> KugouMusicDeviceControlService::playCollection(KugouDeviceCard card,
-                                                                                     QString defaultAlbum,
-                                                                                     QString defaultCoverUrl,
-                                                                                     KugouDeviceSource source) {
+QCoro::Task<KugouMusicDeviceControlService::PlayReply> KugouMusicDeviceControlService::playCollection(
+    KugouDeviceCard card, QString defaultAlbum, QString defaultCoverUrl, KugouDeviceSource source) {
     co_return co_await playTrackList({card.toResourceTrack()}, 0, source, card, defaultAlbum, defaultCoverUrl);
 }
 
@@ -254,8 +270,7 @@ QCoro::Task<Outcome<>> KugouMusicDeviceControlService::playTrackList(QList<Kugou
     const KugouDeviceSource source{origin.type, origin.id, origin.name, origin.keyword};
     const auto reply = co_await playTrackList(deviceTracks, index, source, KugouDeviceCard::song(deviceTrack(card)),
                                               defaultAlbum, defaultCoverUrl);
-    if (isSuccess(reply)) co_return Outcome<>();
-    co_return Failure{OutcomeKind::Refused, messageOf(reply, QString())};
+    co_return playAnswer(reply, QString());
 }
 
 KugouDeviceLoginState KugouMusicDeviceControlService::parseLoginState(const QJsonObject& reply) {

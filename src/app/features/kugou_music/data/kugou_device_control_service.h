@@ -2,6 +2,9 @@
 #include "app_export.h"
 #include "core/async/cancel_token.h"
 #include "core/result/expected.h"
+#include "core/result/outcome.h"
+#include "data/models/streaming/device_service_reply.h"
+#include "data/services/device_api/api_result.h"
 #include "features/kugou_music/data/kugou_device_quality.h"
 #include "features/kugou_music/data/kugou_device_records.h"
 #include "features/kugou_music/data/kugou_queue_hand_over.h"
@@ -42,6 +45,14 @@ public:
     KugouMusicDeviceControlService(KugouMusicApi& api, Clock& clock, QObject* parent = nullptr);
     void useRemoteAuthApplier(RemoteAuthApplier applier) { m_applyRemoteAuth = std::move(applier); }
 
+    // A play's reply: the player's answer, or none (nothing sent, or no answer); a request that
+    // never got its answer says why (Timeout, Connection).
+    struct PlayReply : std::optional<QJsonObject> {
+        using std::optional<QJsonObject>::optional;
+        PlayReply(std::optional<QJsonObject> answer = std::nullopt) : std::optional<QJsonObject>(std::move(answer)) {}
+        OutcomeKind unanswered = OutcomeKind::None;
+    };
+
     static inline const QString kBuffering = QStringLiteral("弱网下歌曲仍在缓冲，请稍候");
     static inline const QString kSwitching = QStringLiteral("正在切换歌曲，请稍候");
     static inline const QString kEmptyQueue = QStringLiteral("未找到可播放歌曲，请检查设备网络后重试");
@@ -52,11 +63,11 @@ public:
     static constexpr qint64 kNextResendMs = 4'000;
 
     // None: nothing sent, or no answer.
-    QCoro::Task<std::optional<QJsonObject>> playTrackList(QList<KugouDeviceTrack> tracks, int startIndex,
+    QCoro::Task<PlayReply> playTrackList(QList<KugouDeviceTrack> tracks, int startIndex,
                                                           std::optional<KugouDeviceSource> source,
                                                           std::optional<KugouDeviceCard> card = std::nullopt,
                                                           QString defaultAlbum = {}, QString defaultCoverUrl = {});
-    QCoro::Task<std::optional<QJsonObject>> playCollection(KugouDeviceCard card, QString defaultAlbum,
+    QCoro::Task<PlayReply> playCollection(KugouDeviceCard card, QString defaultAlbum,
                                                            QString defaultCoverUrl, KugouDeviceSource source);
     void invalidatePendingPlayback();
     bool hasPendingPlayback() const { return !m_pendingRequestId.isEmpty(); }
@@ -74,6 +85,13 @@ public:
     QCoro::Task<TrackQuality> setCurrentTrackQuality(QString qualityKey, std::optional<QString> ip = std::nullopt);
 
     static bool isSuccess(const std::optional<QJsonObject>& reply);
+    // A play's answer as every Kugou play reads it: a request that never got its answer fails as
+    // that (timed out, connection lost), none at all as an unreachable player, never as a refusal;
+    // a player signed out of Kugou (401, "未登录") is not signed in; any other refusal keeps the
+    // player's words or `fallback`.
+    static Outcome<> playAnswer(const PlayReply& reply, const QString& fallback);
+    // A play request's result as its reply: the player's answer, else none and why.
+    static PlayReply playReplyOf(const ApiResult<DeviceServiceReply>& result);
     static QString messageOf(const std::optional<QJsonObject>& reply, const QString& fallback);
     static bool isPending(const QJsonObject& reply);
     static KugouDeviceLoginState parseLoginState(const QJsonObject& reply);
@@ -91,7 +109,7 @@ signals:
 
 private:
     QString buildRequestId(const QString& seed) const;
-    QCoro::Task<std::optional<QJsonObject>> send(quint64 generation, QString requestId, QString reason,
+    QCoro::Task<PlayReply> send(quint64 generation, QString requestId, QString reason,
                                                  QJsonObject card, int index, QString defaultAlbum,
                                                  QString defaultCoverUrl, QJsonObject source, QJsonArray tracks);
     bool isCurrent(quint64 generation, const QString& requestId) const;

@@ -185,7 +185,7 @@ QCoro::Task<Outcome<>> KugouCategoryPageController::playRow(StreamingRow row, in
     const KugouDeviceTrack tapped = kugouCategoryTrack(row);
     const QString name = displayName();
     const KugouDeviceSource source{QStringLiteral("category"), isDetail() ? m_id.trimmed() : m_id, name, {}};
-    std::optional<QJsonObject> reply;
+    KugouMusicDeviceControlService::PlayReply reply;
     if (isDetail()) {
         reply = co_await device->playTrackList({tapped}, 0, source, kugouCategoryCard(m_id.trimmed(), tapped.id, name, m_image),
                                                name, m_image);
@@ -196,7 +196,7 @@ QCoro::Task<Outcome<>> KugouCategoryPageController::playRow(StreamingRow row, in
         reply = co_await device->playTrackList(tracks, list.start, source, kugouCategoryCard(m_id, tapped.id, name, {}));
     }
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
+    co_return KugouMusicDeviceControlService::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
 StreamingRow KugouCategoryPageController::sheetRow(StreamingRow song) const {

@@ -280,10 +280,11 @@ QCoro::Task<Outcome<>> KugouCollectionPageController::runPlayAll(bool queue) {
     const KugouDeviceCard card = isPlaylist() ? KugouDeviceCard::playlist(id, title, m_cover)
                                               : KugouDeviceCard::album(id, title, displayArtist(), m_cover);
     const KugouDeviceSource source{isPlaylist() ? QStringLiteral("playlist") : QStringLiteral("album"), id, title, {}};
-    const auto reply = queue ? co_await device->addCollectionToCurrentPlaylist(card, title, m_cover, source)
-                             : co_await device->playCollection(card, title, m_cover, source);
+    KugouMusicDeviceControlService::PlayReply reply;
+    if (queue) reply = co_await device->addCollectionToCurrentPlaylist(card, title, m_cover, source);
+    else reply = co_await device->playCollection(card, title, m_cover, source);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    co_return KugouPageActions::playAnswer(reply, QStringLiteral("操作失败"));
+    co_return KugouMusicDeviceControlService::playAnswer(reply, QStringLiteral("操作失败"));
 }
 
 void KugouCollectionPageController::play(int row) {
@@ -324,7 +325,7 @@ QCoro::Task<Outcome<>> KugouCollectionPageController::playRow(StreamingRow row, 
     const KugouDeviceSource source{isPlaylist() ? QStringLiteral("playlist") : QStringLiteral("album"), id, title, {}};
     const auto reply = co_await device->playTrackList({track}, 0, source, card, title, m_cover);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
+    co_return KugouMusicDeviceControlService::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
 StreamingSongActions* KugouCollectionPageController::songActions() const {

@@ -245,7 +245,7 @@ QCoro::Task<Outcome<>> KugouFreeSongsController::playRow(StreamingRow row, int) 
     const auto reply = co_await device->playTrackList(tracks, chosen.start, KugouDeviceSource{kKugouFreeZone, kKugouFreeZone, zone, {}}, card);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
     // Taken: the card prepares until the player reports the song.
-    if (KugouMusicDeviceControlService::isSuccess(reply)) co_return done(Outcome<>());
-    co_return done(refusal(QStringLiteral("kugouFreeSongsPlayFailed"), KugouMusicDeviceControlService::messageOf(reply, QString())));
+    co_return done(KugouMusicDeviceControlService::playAnswer(
+        reply, StreamingFailureText::catalogueText(QStringLiteral("kugouFreeSongsPlayFailed"), localeName())));
 }
 #include "moc_kugou_free_songs_controller.cpp"

@@ -342,7 +342,7 @@ QCoro::Task<Outcome<>> KugouMineListController::runPlay(int row) {
               : KugouDeviceSource{QStringLiteral("recent_play"), QStringLiteral("recent_play"), QStringLiteral("最近播放"), {}};
     const auto reply = co_await device->playTrackList(tracks, start, source);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
+    co_return KugouMusicDeviceControlService::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
 void KugouMineListController::openActions(int row) {

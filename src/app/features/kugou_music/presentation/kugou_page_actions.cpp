@@ -2,7 +2,6 @@
 #include "features/kugou_music/application/kugou_name_lookup.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
-#include "features/kugou_music/data/kugou_platform_client.h"
 #include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "domain/playback/playback_rules.h"
 #include "providers/music_provider.h"
@@ -21,16 +20,6 @@ QString KugouPageActions::failureText(const Failure& failure, const QString& fal
     // Only a refusal (or an unnamed failure) carries the platform's own words; any other kind is the page's.
     const bool platformWords = failure.kind == OutcomeKind::Refused || failure.kind == OutcomeKind::Failed;
     return platformWords ? failureText(failure.message, fallback) : fallback;
-}
-
-Outcome<> KugouPageActions::playAnswer(const std::optional<QJsonObject>& reply, const QString& fallback) {
-    if (KugouMusicDeviceControlService::isSuccess(reply)) return {};
-    if (!reply) return Failure{OutcomeKind::NotConnected, {}};
-    const QString said = KugouMusicDeviceControlService::messageOf(reply, QString());
-    // The player holds no Kugou login: the listener is asked to sign in, not told to try again.
-    if (KugouPlatformClient::isAuthInvalidResponse(reply->value("code").toVariant().toLongLong(), said))
-        return Failure{OutcomeKind::NotSignedIn, said};
-    return Failure{OutcomeKind::Refused, said.isEmpty() ? fallback : said};
 }
 
 void KugouPageActions::rememberLiked(MusicProvider* music, const QString& songId) {

@@ -38,10 +38,6 @@ public:
     static QString failureText(const QString& message, const QString& fallback);
     // A failed outcome as the page says it: the platform's words for a refusal, the fallback for any other kind.
     static QString failureText(const Failure& failure, const QString& fallback);
-    // The player's answer to a hand-over as the kit reads one: no answer at all is an unreachable
-    // player (the kit's words), a player signed out of Kugou (401, "未登录") is not signed in, any
-    // other refusal keeps the player's words or `fallback`.
-    static Outcome<> playAnswer(const std::optional<QJsonObject>& reply, const QString& fallback);
     // A play of liked songs: the song's heart stays liked when the player reports it, whatever its
     // first frames say. The song itself shows only once the player reports it.
     static void rememberLiked(MusicProvider* music, const QString& songId);

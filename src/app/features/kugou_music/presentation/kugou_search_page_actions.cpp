@@ -74,8 +74,7 @@ QCoro::Task<Outcome<>> KugouSearchPageController::playRow(StreamingRow row, int)
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
     // A player that cannot keep its queue takes the song results as its list.
     if (receipt.isUnsupported()) co_return co_await runListPlay(row);
-    if (receipt.accepted) co_return Outcome<>();
-    co_return Outcome<>::failure(OutcomeKind::Refused, receipt.message.trimmed());
+    co_return receipt.outcome();
 }
 
 QCoro::Task<Outcome<>> KugouSearchPageController::runListPlay(StreamingRow row) {
@@ -87,7 +86,7 @@ QCoro::Task<Outcome<>> KugouSearchPageController::runListPlay(StreamingRow row) 
                                    QStringLiteral("搜索结果-单曲"), m_keyword};
     const auto reply = co_await device->playTrackList(list.tracks, list.startIndex, source);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
+    co_return KugouMusicDeviceControlService::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
 void KugouSearchPageController::openItemMore(int index) {

@@ -106,17 +106,15 @@ KugouDeviceTrack KugouSectionCards::pickSong(const KugouCollectionItem& item, co
     return track;
 }
 
-void KugouSectionCards::play(KugouMusicDeviceControlService* device, QObject* owner,
-                             std::function<QCoro::Task<std::optional<QJsonObject>>(KugouMusicDeviceControlService&)> send,
-                             QString fallback, std::function<void(const QString&)> failed) {
+void KugouSectionCards::play(KugouMusicDeviceControlService* device, QObject* owner, Send send, QString fallback,
+                             std::function<void(const QString&)> failed) {
     if (!device) {
         failed(fallback);
         return;
     }
-    auto run = [](KugouMusicDeviceControlService* device, QPointer<QObject> owner,
-                  std::function<QCoro::Task<std::optional<QJsonObject>>(KugouMusicDeviceControlService&)> send,
-                  QString fallback, std::function<void(const QString&)> failed) -> QCoro::Task<> {
-        const std::optional<QJsonObject> reply = co_await send(*device);
+    auto run = [](KugouMusicDeviceControlService* device, QPointer<QObject> owner, Send send, QString fallback,
+                  std::function<void(const QString&)> failed) -> QCoro::Task<> {
+        const KugouMusicDeviceControlService::PlayReply reply = co_await send(*device);
         // A reply that lands after the tab went shows nothing.
         if (!owner || KugouMusicDeviceControlService::isSuccess(reply)) co_return;
         failed(KugouMusicDeviceControlService::messageOf(reply, fallback));

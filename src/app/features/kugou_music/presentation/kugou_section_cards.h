@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "features/kugou_music/application/kugou_screen_models.h"
+#include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/data/kugou_device_records.h"
 #include "data/services/streaming/platform/streaming_page_source.h"
 #include <QCoroTask>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <qqmlregistration.h>
 
-class KugouMusicDeviceControlService;
 
 // A hub card's drawing, as its row's record: texts, picture, palette, date
 // and quality icons (a category card uses its title, picture and palette).
@@ -75,9 +75,9 @@ struct APP_EXPORT KugouSectionCards {
     // One recommended song as the player takes it.
     static KugouDeviceTrack pickSong(const KugouCollectionItem& item, const QString& songId);
 
+    using Send = std::function<QCoro::Task<KugouMusicDeviceControlService::PlayReply>(KugouMusicDeviceControlService&)>;
     // Sends a play; a refusal is handed to `failed` as the player's text or `fallback`,
     // only while `owner` still lives.
-    static void play(KugouMusicDeviceControlService* device, QObject* owner,
-                     std::function<QCoro::Task<std::optional<QJsonObject>>(KugouMusicDeviceControlService&)> send,
-                     QString fallback, std::function<void(const QString&)> failed);
+    static void play(KugouMusicDeviceControlService* device, QObject* owner, Send send, QString fallback,
+                     std::function<void(const QString&)> failed);
 };

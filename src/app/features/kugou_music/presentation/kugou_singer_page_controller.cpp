@@ -270,7 +270,7 @@ QCoro::Task<Outcome<>> KugouSingerPageController::playList() {
     const KugouDeviceSource source{QStringLiteral("singer"), id, name, {}};
     const auto reply = co_await device->playCollection(KugouDeviceCard::singer(id, name, name, m_image), name, m_image, source);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    co_return KugouPageActions::playAnswer(reply, QStringLiteral("操作失败"));
+    co_return KugouMusicDeviceControlService::playAnswer(reply, QStringLiteral("操作失败"));
 }
 
 QCoro::Task<Outcome<>> KugouSingerPageController::playRow(StreamingRow row, int) {
@@ -293,7 +293,7 @@ QCoro::Task<Outcome<>> KugouSingerPageController::playRow(StreamingRow row, int)
     const auto reply = co_await device->playTrackList({track}, 0, source,
                                                       KugouDeviceCard::singer(id, name, name, image, track.id), name, image);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    co_return KugouPageActions::playAnswer(reply, QStringLiteral("歌曲播放失败"));
+    co_return KugouMusicDeviceControlService::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
 
 StreamingRow KugouSingerPageController::sheetRow(StreamingRow song) const {

@@ -383,6 +383,8 @@ QCoro::Task<Outcome<>> NetEaseSearchPageController::playRow(StreamingRow row, in
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
     if (!result.isUnsupported()) {
         if (result.accepted) co_return Outcome<>();
+        // A request that never got its answer is said as that, not as the player refusing it.
+        if (result.unanswered != OutcomeKind::None) co_return result.outcome();
         co_return Outcome<>::failure(OutcomeKind::Failed, result.message);
     }
     // A player that cannot keep its queue for a search hit takes it as one NetEase song.

@@ -71,10 +71,8 @@ QqMusicItem artistAsItem(const QqMusicArtist& a) {
 QString cover(const QString& url) { return QqMusicListRules::coverSource(url); }
 
 Outcome<> playAnswer(const QqMusicDeviceControl::Reply& reply) {
-    if (reply && !reply->ok()) {
-        const Failure unanswered = ApiOutcome::failureOf(reply->error);
-        if (unanswered.kind == OutcomeKind::Timeout || unanswered.kind == OutcomeKind::Connection) return unanswered;
-    }
+    if (reply && !reply->ok())
+        if (const auto unanswered = ApiOutcome::unanswered(reply->error)) return *unanswered;
     const QJsonObject raw = reply && reply->ok() ? (*reply)->raw : QJsonObject();
     if (QqMusicValues::isSuccessCode(raw.value(u"code"))) return Outcome<>();
     const QString said = QqMusicValues::text(raw.value(u"message")).trimmed();
