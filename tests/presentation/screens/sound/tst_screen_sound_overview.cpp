@@ -193,6 +193,23 @@ private slots:
         QVERIFY2(qAbs(titleEdge - (rtl ? column.right() : column.left())) <= 4,
                  qPrintable(QStringLiteral("title starts at %1, the column's leading edge is at %2")
                                 .arg(titleEdge).arg(rtl ? column.right() : column.left())));
+        // The preset chips start at the same edge: the first one beside it, the rest after it.
+        QQuickItem* presets = findVisible(page, "tone-eq-preset-list");
+        QVERIFY(presets);
+        QList<QRectF> chips;
+        auto* content = presets->property("contentItem").value<QQuickItem*>();
+        QVERIFY(content && !content->childItems().isEmpty());
+        // The chips in the presets' order.
+        for (QQuickItem* chip : content->childItems().first()->childItems())
+            if (chip->objectName().startsWith(u"tone-eq-preset-") && chip->isVisible())
+                chips << DrawnPixels::areaOf(s.window, chip);
+        QVERIFY(chips.size() > 1);
+        const QRectF list = DrawnPixels::areaOf(s.window, presets);
+        const QRectF& first = chips.first();
+        QVERIFY2(qAbs((rtl ? first.right() : first.left()) - (rtl ? list.right() : list.left())) <= 1,
+                 qPrintable(QStringLiteral("the first preset spans %1-%2 in a list of %3-%4")
+                                .arg(first.left()).arg(first.right()).arg(list.left()).arg(list.right())));
+        QVERIFY(rtl ? chips.at(1).right() <= first.left() : chips.at(1).left() >= first.right());
         QVERIFY(!ScreenCapture::save(s.window, QStringLiteral("tone_eq_switch_%1").arg(suffix), 400).isEmpty());
     }
 

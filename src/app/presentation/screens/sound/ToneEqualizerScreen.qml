@@ -162,6 +162,8 @@ Item {
                 clip: true
                 Row {
                     id: chips
+                    // Chips that fit start at the leading edge: the right one in Arabic.
+                    x: effectiveLayoutDirection === Qt.RightToLeft ? Math.max(0, presetRow.width - width) : 0
                     spacing: 8
                     Repeater {
                         model: controller.presets
@@ -186,9 +188,15 @@ Item {
                 function reveal() {
                     if (revealDone) return
                     const f = controller.initialPresetScroll()
-                    if (f < 0) { revealDone = true; return }
                     const max = contentWidth - width
-                    if (max > 0) contentX = Math.max(0, Math.min(max, max * f))
+                    // Right to left, the row's start is its far end.
+                    const rtl = chips.effectiveLayoutDirection === Qt.RightToLeft
+                    if (f < 0) {
+                        if (rtl && max > 0) contentX = max
+                        revealDone = true
+                        return
+                    }
+                    if (max > 0) contentX = Math.max(0, Math.min(max, rtl ? max * (1 - f) : max * f))
                 }
                 onMovementStarted: revealDone = true
                 onContentWidthChanged: Qt.callLater(reveal)
