@@ -17,13 +17,13 @@ ApplicationWindow {
 
     // The page background of the active theme, faded over 200 ms when it
     // changes; light themes take the light seed, the others Material's blue-grey.
+    // The accent is the style's settings' own (qtquickcontrols2.conf).
     property color pageColor: "#030305"
     property bool lightTheme: false
     color: pageColor
     Behavior on color { ColorAnimation { duration: 200 } }
     Material.theme: lightTheme ? Material.Light : Material.Dark
     Material.primary: lightTheme ? "#4D6A8D" : "#607D8B"
-    Material.accent: "#4C8DFF"
 
     // Right-to-left languages mirror the whole window, the overlay's dialogs
     // and sheets included.

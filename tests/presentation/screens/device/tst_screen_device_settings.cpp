@@ -10,6 +10,7 @@
 #include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
 #include "providers/pcm_upsampling_provider.h"
+#include "providers/theme_provider.h"
 #include "qml_screen_stage.h"
 #include "quick_item_lookup.h"
 #include "quick_items.h"
@@ -32,8 +33,8 @@ import Vessany
 ApplicationWindow {
     visible: true
     color: "#081721"
-    Material.theme: Material.Dark
-    Material.accent: "#2A73FF"
+    // As the app's window: the theme follows the app's, the accent is the style's settings' own.
+    Material.theme: ThemeProvider.isLight ? Material.Light : Material.Dark
     property alias stack: stack
     function pushPage(url, properties) { return stack.push(url, properties, StackView.Immediate) }
     StackView { id: stack; objectName: "stack"; anchors.fill: parent }
@@ -343,6 +344,80 @@ private slots:
         QVERIFY(s.api.player.waitForRequest("/settings/command"));
         QCOMPARE(s.lastCommand(), QByteArray(R"({"type":"changeDevicesSettings","operate":"changeSystemTime","changeHour":23,"changeMinute":5})"));
         QTRY_VERIFY(!picker->property("visible").toBool());
+    }
+
+    // The clock dialogs' buttons are drawn in the app's accent blue on the dark and the
+    // white theme: the style's own pink accent never shows.
+    void theClockDialogsDrawTheAppsAccent_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("white");
+        for (const bool white : {false, true}) {
+            QTest::addRow("date %s", white ? "white" : "dark") << "row_date" << "settingsDatePicker" << white;
+            QTest::addRow("time %s", white ? "white" : "dark") << "row_time" << "settingsTimePicker" << white;
+        }
+    }
+    void theClockDialogsDrawTheAppsAccent() {
+        QFETCH(QString, row);
+        QFETCH(QString, dialog);
+        QFETCH(bool, white);
+        Stage s;
+        if (white) s.screen.app().themeProvider().setTheme(ThemeProvider::AppTheme::White);
+        QVERIFY2(s.start(QSize(1440, 900)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY(s.item(row) && s.item(row)->isEnabled());
+        QuickItems::scrollIntoView(s.item(row));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(s.click(row));
+        QObject* picker = nullptr;
+        QTRY_VERIFY((picker = s.object(dialog)) && picker->property("opened").toBool());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        auto* footer = picker->property("footer").value<QQuickItem*>();
+        QVERIFY(footer);
+        const QImage shot = s.window->grabWindow();
+        int buttons = 0;
+        for (QQuickItem* button : QuickItems::findAllVisible(footer, QString())) {
+            if (!button->inherits("QQuickAbstractButton")) continue;
+            ++buttons;
+            auto* words = button->property("contentItem").value<QQuickItem*>();
+            const QString off = DrawnPixels::notLit(shot, DrawnPixels::areaOf(s.window, words), 0.02, QColor(0x2A73FF));
+            QVERIFY2(off.isEmpty(), qPrintable(button->property("text").toString() + ": " + off));
+        }
+        QCOMPARE(buttons, 2);
+        QVERIFY(!s.shot(QStringLiteral("device_settings_%1_%2").arg(dialog, white ? "white" : "dark")).isEmpty());
+    }
+
+    // A clock time reads hours, colon, minutes from left to right in Arabic too, its digits
+    // running left to right; the date dialog's month arrows still stand on the reading side.
+    void theClockDialogsReadInTheirOrder_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theClockDialogsReadInTheirOrder() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        const bool rtl = language == u"ar";
+        Stage s;
+        QVERIFY2(s.startIn(language, size), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY(s.item("row_time") && s.item("row_time")->isEnabled());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(s.click("row_time"));
+        QObject* picker = nullptr;
+        QTRY_VERIFY((picker = s.object("settingsTimePicker")) && picker->property("opened").toBool());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QString clock = QuickItems::notFromLeadingEdge(
+            s.window, {s.item("hourTumbler"), s.item("timeSeparator"), s.item("minuteTumbler")}, size.width(), false);
+        QVERIFY2(clock.isEmpty(), qPrintable(clock));
+        QVERIFY(!s.shot("device_settings_time_order_" + suffix).isEmpty());
+        QMetaObject::invokeMethod(picker, "reject");
+        QTRY_VERIFY(!picker->property("visible").toBool());
+
+        QuickItems::scrollIntoView(s.item("row_date"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(s.click("row_date"));
+        QTRY_VERIFY((picker = s.object("settingsDatePicker")) && picker->property("opened").toBool());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QString arrows =
+            QuickItems::notFromLeadingEdge(s.window, {s.item("previousMonth"), s.item("nextMonth")}, size.width(), rtl);
+        QVERIFY2(arrows.isEmpty(), qPrintable(arrows));
+        QVERIFY(!s.shot("device_settings_date_order_" + suffix).isEmpty());
     }
 
     // The wheel turns the time picker's wheels and moves the brightness

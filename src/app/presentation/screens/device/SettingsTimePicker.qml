@@ -50,10 +50,14 @@ AppDialog {
         }
     }
 
+    // A clock reads hours, colon, minutes from left to right in every language
+    // (its digits do too): the wheels stay unmirrored, the title and buttons do not.
     contentItem: RowLayout {
         spacing: 8
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         Wheel { id: hours; objectName: "hourTumbler"; model: 24 }
-        Text { text: ":"; font.pixelSize: 24; color: dialog.light ? "#14161A" : "#FFFFFF" }
+        Text { objectName: "timeSeparator"; text: ":"; font.pixelSize: 24; color: dialog.light ? "#14161A" : "#FFFFFF" }
         Wheel { id: minutes; objectName: "minuteTumbler"; model: 60 }
     }
 }
