@@ -8,14 +8,15 @@ that every page is pushed by its route name, and that no clip waits on a
 stencil buffer the app's windows do not have, that the app's QML draws
 nothing with a shader (Qt Quick's software renderer leaves it blank), that a
 picture is decoded only through the bounded decoder, that every modal popup
-is followed by the root's popup routes, and that the streaming
+is followed by the root's popup routes, that no back button types its
+chevron as a character, and that the streaming
 services' folders keep the shared kit's ways (no paging switched off, no
 developer text for the user, no more untyped lists than today, no list
 page glue of a service's own, no method that only hands a call on to
 the kit's list).
 
 Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, rootuse, throw, coreturn, size, rawjson, services,
-       session, routes, clips, shaders, decoders, popups, devtext, variants, lists)
+       session, routes, clips, shaders, decoders, popups, chevrons, devtext, variants, lists)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -363,16 +364,22 @@ SHADER_USE = re.compile(r'^\s*import\s+Qt5Compat\.GraphicalEffects\b|\bShaderEff
 SHADERS_WITH_A_SOFTWARE_FORM = {}
 
 
-def shader_breaches(root):
+def qml_line_breaches(root, pattern, why, spared=()):
+    """Each line of the app's QML (files in `spared` left out) that `pattern` finds, as file:line: why: the line."""
     breaches = []
     for path, rel in code_and_views(root):
-        if not rel.endswith('.qml') or rel in SHADERS_WITH_A_SOFTWARE_FORM:
+        if not rel.endswith('.qml') or rel in spared:
             continue
         with open(path, encoding='utf-8', errors='replace') as f:
             for no, raw in enumerate(f, 1):
-                if SHADER_USE.search(strip_comment(raw)):
-                    breaches.append(f'{rel}:{no}: drawn by a shader, blank under the software renderer: {raw.strip()}')
+                if pattern.search(strip_comment(raw)):
+                    breaches.append(f'{rel}:{no}: {why}: {raw.strip()}')
     return breaches
+
+
+def shader_breaches(root):
+    return qml_line_breaches(root, SHADER_USE, 'drawn by a shader, blank under the software renderer',
+                             SHADERS_WITH_A_SOFTWARE_FORM)
 
 
 # A picture from outside is decoded only through the bounded decoder, which
@@ -613,6 +620,17 @@ def unfollowed_popup_breaches(root):
     return breaches
 
 
+# A back button's chevron is the app's drawn one (BackButton, BackChevron):
+# a typed "‹" takes the font's shape, size and colour, and no two pages agree.
+BACK_GLYPH = r'"\s*(?:\\u2039|\u2039)\s*"'
+TYPED_BACK = re.compile(r'\b(?:LayoutMirroring\.enabled|mirrored)\s*\?\s*"\s*(?:\\u203[Aa]|\u203a)\s*"\s*:\s*' + BACK_GLYPH +
+                        r'|\b(?:text|glyph)\s*:\s*' + BACK_GLYPH + r'\s*(?:[;}]|$)')
+
+
+def typed_back_breaches(root):
+    return qml_line_breaches(root, TYPED_BACK, 'a back chevron typed as a character: use BackButton')
+
+
 def check(root, rules):
     breaches = service_name_breaches(root) if 'services' in rules else []
     if 'rootuse' in rules:
@@ -635,6 +653,8 @@ def check(root, rules):
         breaches.extend(decoder_breaches(root))
     if 'popups' in rules:
         breaches.extend(unfollowed_popup_breaches(root))
+    if 'chevrons' in rules:
+        breaches.extend(typed_back_breaches(root))
     for path, rel in sources(root):
         floor = placed_floor(rel)
         if 'floors' in rules and floor is None:

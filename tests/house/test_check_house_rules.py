@@ -33,6 +33,13 @@ CASES = [
                     '    Popup { id: tip }\n    // Popup { modal: true }\n'
                     '    property Popup details: Popup {\n        id: details\n        modal: true\n    }\n'
                     '    Component.onCompleted: RootPopupRouteProvider.follow(details)\n}'}, []),
+    ('back buttons typed as a character', 'chevrons',
+     {'a/Page.qml': 'Item {\n    ToolButton { contentItem: Text { text: LayoutMirroring.enabled ? "\\u203A" : "\\u2039" } }\n'
+                    '    IconButton { glyph: mirrored ? "›" : "‹" }\n    Text { text: "\\u2039" }\n}'},
+     [('a/Page.qml:2', 'typed'), ('a/Page.qml:3', 'typed'), ('a/Page.qml:4', 'typed')]),
+    ('the shared back button, a forward chevron, a fold mark and a word in a comment', 'chevrons',
+     {'a/Page.qml': 'Item {\n    BackButton { tint: "white" }\n    Text { text: LayoutMirroring.enabled ? "\\u2039" : "\\u203A" }\n'
+                    '    Text { text: pill.expanded ? "\\u203A" : "\\u2039" }\n    // not text: "\\u2039" here\n}'}, []),
     ('a page reads a picture itself', 'decoders',
      {'presentation/a.cpp': 'QImageReader reader(&buffer);\nQImage shown(localPath);\nimage.loadFromData(bytes);\n'
                             'auto p = QPixmap::fromData(bytes);'},

@@ -11,22 +11,10 @@ Item {
     readonly property PageNavigation navigation: PageNavigation { page: placeholder }
     function handleBack() { navigation.back() }
 
-    ToolButton {
+    BackButton {
         objectName: "placeholderBackButton"
         visible: placeholder.navigation.canGoBack()
         anchors { left: parent.left; top: parent.top; margins: 8 }
-        contentItem: Text {
-            text: placeholder.LayoutMirroring.enabled ? "\u203A" : "\u2039"
-            color: ThemeProvider.primaryTextColor
-            font.pixelSize: 34
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        ToolTip.visible: hovered || visualFocus
-        ToolTip.delay: 600
-        ToolTip.text: S.back
-        Accessible.name: S.back
-        FocusRing {}
         onClicked: placeholder.handleBack()
     }
 

@@ -23,7 +23,7 @@ AbstractButton {
             width: row.width * 0.55
             height: parent.height
         }
-        KugouForwardChevron {
+        ForwardChevron {
             id: chevron
             anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
             color: Qt.rgba(1, 1, 1, 0.45)

@@ -67,7 +67,8 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 54
         Rectangle { anchors.fill: parent; color: "#050505" }
-        KugouBackButton {
+        BackButton {
+            tint: "white"
             id: backButton
             objectName: "kugou-activity-web-back"
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }

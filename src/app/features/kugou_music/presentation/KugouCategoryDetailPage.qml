@@ -71,7 +71,8 @@ Item {
                         GradientStop { position: 1; color: "#FF050505" }
                     }
                 }
-                KugouBackButton {
+                BackButton {
+                    tint: "white"
                     objectName: "kugou-category-back"
                     // Anchored, so a right-to-left window puts it at the right.
                     anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 10 }
@@ -223,7 +224,8 @@ Item {
         visible: opacity > 0
         enabled: shown
         Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
-        KugouBackButton {
+        BackButton {
+            tint: "white"
             id: pinnedBack
             objectName: "kugou-category-pinned-back"
             anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }

@@ -54,7 +54,8 @@ Item {
                 id: heroColumn
                 anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
                 spacing: 10
-                KugouBackButton {
+                BackButton {
+                    tint: "white"
                     objectName: "kugou-collection-back"
                     anchors.left: parent.left
                     onClicked: view.backRequested()
@@ -361,7 +362,8 @@ Item {
         visible: opacity > 0
         enabled: shown
         Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
-        KugouBackButton {
+        BackButton {
+            tint: "white"
             objectName: "kugou-collection-pinned-back"
             anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
             onClicked: view.backRequested()

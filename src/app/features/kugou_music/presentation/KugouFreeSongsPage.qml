@@ -205,7 +205,8 @@ Item {
             Item { width: 1; height: 110 }
         }
     }
-    KugouBackButton {
+    BackButton {
+        tint: "white"
         objectName: "kugou_free_songs_back"
         // Anchored, so it stands on the reading side in a mirrored layout.
         anchors { left: parent.left; top: parent.top; margins: 8 }

@@ -45,7 +45,9 @@ Item {
         }
     }
 
-    KugouBackButton {
+    BackButton {
+
+        tint: "white"
         objectName: "kugou-login-back"
         anchors { left: parent.left; top: parent.top; margins: 8 }
         onClicked: page.leave(false)

@@ -40,7 +40,8 @@ Item {
             GradientStop { position: 1; color: "#000000" }
         }
     }
-    KugouBackButton {
+    BackButton {
+        tint: "white"
         id: backButton
         objectName: "kugou-account-back"
         anchors { left: parent.left; top: parent.top; margins: 8 }

@@ -239,7 +239,7 @@ Item {
                     id: playlistsMore
                     objectName: "kugou-mine-playlists-more"
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                    contentItem: KugouForwardChevron {
+                    contentItem: ForwardChevron {
                         color: "white"
                         font.pixelSize: 22
                         horizontalAlignment: Text.AlignHCenter
@@ -361,7 +361,7 @@ Item {
                             Text { text: entry.modelData.title; color: "white"; font.pixelSize: 15 }
                             Text { text: entry.modelData.subtitle; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 12 }
                         }
-                        KugouForwardChevron {
+                        ForwardChevron {
                             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                             color: Qt.rgba(1, 1, 1, 0.45)
                             font.pixelSize: 22

@@ -69,7 +69,8 @@ Item {
         id: topBar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 54
-        KugouBackButton {
+        BackButton {
+            tint: "white"
             objectName: "kugou-page-back"
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
             onClicked: page.back()

@@ -49,7 +49,8 @@ Item {
         id: header
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 8 }
         height: 52
-        KugouBackButton {
+        BackButton {
+            tint: "white"
             id: back
             objectName: "kugou-search-back"
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }

@@ -75,7 +75,8 @@ Item {
                         GradientStop { position: 1; color: "#FF050505" }
                     }
                 }
-                KugouBackButton {
+                BackButton {
+                    tint: "white"
                     objectName: "kugou-singer-back"
                     // Anchored, so it stands on the reading side in a mirrored layout.
                     anchors { left: parent.left; top: parent.top; margins: 8 }
@@ -272,7 +273,8 @@ Item {
         visible: opacity > 0
         enabled: shown
         Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
-        KugouBackButton {
+        BackButton {
+            tint: "white"
             anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
             onClicked: page.handleBack()
         }

@@ -26,7 +26,8 @@ Item {
         id: bar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 48
-        KugouBackButton {
+        BackButton {
+            tint: "white"
             objectName: body.namePrefix + "-list-back"
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
             onClicked: body.backRequested()

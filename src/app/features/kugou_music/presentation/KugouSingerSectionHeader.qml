@@ -21,7 +21,7 @@ ItemDelegate {
             font.weight: Font.DemiBold
             anchors.verticalCenter: parent.verticalCenter
         }
-        KugouForwardChevron {
+        ForwardChevron {
             visible: header.chevron
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 20

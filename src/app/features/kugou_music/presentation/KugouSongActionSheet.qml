@@ -270,7 +270,7 @@ Item {
                                 color: "white"
                                 font.pixelSize: 15
                             }
-                            KugouForwardChevron {
+                            ForwardChevron {
                                 id: chevron
                                 anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                                 color: Qt.rgba(1, 1, 1, 0.5)

@@ -141,25 +141,12 @@ Rectangle {
         }
     }
 
-    ToolButton {
+    BackButton {
         objectName: "spotifyBack"
         // Anchored, so it stands on the reading side in a mirrored layout.
-        anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 22 }
-        width: 48
-        height: 48
-        contentItem: Text {
-            text: page.LayoutMirroring.enabled ? "\u203A" : "\u2039"
-            color: "white"
-            font.pixelSize: 30
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        ToolTip.visible: hovered || visualFocus
-        ToolTip.delay: 600
-        ToolTip.text: S.back
-        Accessible.name: S.back
+        anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 24 }
+        tint: "white"
         onClicked: page.handleBack()
-        FocusRing {}
     }
 
     Rectangle {

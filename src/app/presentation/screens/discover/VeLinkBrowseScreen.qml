@@ -67,20 +67,9 @@ FocusScope {
             Layout.leftMargin: 8
             Layout.rightMargin: screen.sidePadding
             Layout.topMargin: 8
-            ToolButton {
+            BackButton {
                 objectName: "veLinkBack"
-                contentItem: Text {
-                    text: screen.LayoutMirroring.enabled ? "\u203A" : "\u2039"
-                    color: screen.textColor
-                    font.pixelSize: 34
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                ToolTip.visible: hovered || visualFocus
-                ToolTip.delay: 600
-                ToolTip.text: S.back
-                Accessible.name: S.back
-                FocusRing {}
+                tint: screen.textColor
                 onClicked: screen.handleBack()
             }
             Label {
@@ -121,11 +110,9 @@ FocusScope {
                     readonly property bool last: index === crumbs.count - 1
                     height: crumbs.height
                     spacing: 2
-                    Text {
+                    ForwardChevron {
                         visible: crumb.index > 0
                         height: crumbs.height
-                        verticalAlignment: Text.AlignVCenter
-                        text: screen.LayoutMirroring.enabled ? "\u2039" : "\u203A"
                         color: ThemeProvider.secondaryTextColor
                         font.pixelSize: 18
                     }
@@ -348,7 +335,8 @@ FocusScope {
         title: modelData.name
         iconSource: "qrc:/Vessany/assets/images/svg/" + (modelData.kind === "local" ? "icon_folder.svg" : "icon_music_library_source.svg")
         subtitle: modelData.available ? "" : S.velinkStorageUnavailable
-        trailing: showSelection && modelData.selected ? "\u2713" : (screen.LayoutMirroring.enabled ? "\u2039" : "\u203A")
+        trailing: showSelection && modelData.selected ? "\u2713" : ""
+        leadsOn: true
     }
 
     component EntryRow: ItemDelegate {
@@ -359,6 +347,8 @@ FocusScope {
         property bool dimmed: false
         property string subtitle
         property string trailing
+        // A chevron at the trailing end when it marks nothing else.
+        property bool leadsOn: false
         height: 60
         focusPolicy: Qt.StrongFocus
         Accessible.name: title
@@ -400,7 +390,12 @@ FocusScope {
             Text {
                 visible: row.trailing !== "" && !row.busy
                 text: row.trailing
-                color: row.trailing === "\u2713" ? "#52C8FF" : ThemeProvider.secondaryTextColor
+                color: "#52C8FF"
+                font.pixelSize: 18
+            }
+            ForwardChevron {
+                visible: row.leadsOn && row.trailing === "" && !row.busy
+                color: ThemeProvider.secondaryTextColor
                 font.pixelSize: 18
             }
         }

@@ -70,11 +70,10 @@ Item {
         id: bar
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 8 }
         height: 48
-        IconButton {
+        BackButton {
             objectName: "ai-encyclopedia-back-button"
             anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
-            glyph: mirrored ? "\u203A" : "\u2039"
-            tip: S.back
+            tint: "white"
             onClicked: page.handleBack()
         }
         Text {
