@@ -207,6 +207,27 @@ private slots:
         QCOMPARE(int(s.plays().size()), 2);
     }
 
+    // The banner strip turns on the app's clock: a period on it shows the next banner at once,
+    // the next period the first again.
+    void bannersTurnOnTheAppsClock() {
+        KugouSectionStage& s = *m_stages.stage;
+        s.reset();
+        QVERIFY(s.resizeTo(QSize(1180, 820)) && s.openSection());
+        QVERIFY(s.waitFor("kugou-banner-pager") && s.waitFor("kugou-banner-mark-1"));
+        QQuickItem* strip = s.item("kugou-banner-pager")->parentItem();
+        auto* carousel = strip ? qobject_cast<KugouBannerCarousel*>(strip->property("carousel").value<QObject*>()) : nullptr;
+        QVERIFY(carousel);
+        QTRY_COMPARE(carousel->count(), 2);
+        const int first = carousel->currentIndex();
+        const int next = (first + 1) % 2;
+        s.screen.clock().advance(KugouBannerCarousel::kPeriodMs);
+        QCOMPARE(carousel->currentIndex(), next);
+        QTRY_VERIFY(s.item(QStringLiteral("kugou-banner-mark-%1").arg(next))->width() > 17);
+        QVERIFY(!s.shot("kugou_section_banner_turned").isEmpty());
+        s.screen.clock().advance(KugouBannerCarousel::kPeriodMs);
+        QCOMPARE(carousel->currentIndex(), first);
+    }
+
     // A card's play the player never answers: once the request's wait for the player's answer
     // runs out on the app's clock, the toast drawn says the song did not start, not the card's
     // own words for a refusal. A recommend card and the curated tab's row card alike.
