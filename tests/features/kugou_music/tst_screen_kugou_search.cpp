@@ -61,12 +61,14 @@ struct ResultsStage {
     FakePlayer player;
     FakePlayerKugou kugou{player};
     FakeKugouPlatform platform;
-    QmlScreenStage stage{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+    QmlScreenStage stage;
     QQuickWindow* window = nullptr;
     QQuickItem* page = nullptr;
     const QString key = SearchHitRules::itemKey(
         QStringLiteral("kugou"),
         KugouSearchRules::song({.id = "k2", .title = "Kugou Blue Two", .artist = "Kugou Singer", .album = "Kugou Album"}));
+
+    explicit ResultsStage(const LocaleProvider::Locale& locale = {"en", "US"}) : stage(QmlScreenStage::loopbackIsLan(), locale) {}
 
     // The results for "blue" at `size`, the second hit shown.
     bool open(QSize size) {
@@ -82,7 +84,9 @@ struct ResultsStage {
         if (!service) return false;
         service->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
         if (awaitTask(app.deviceSession().connectToDeviceByIp(player.host())) != std::optional<bool>(true)) return false;
-        window = stage.show(QmlScreenStage::kShellWindow, size);
+        window = stage.show(app.localeProvider().isRightToLeft() ? QmlScreenStage::mirroringShellWindow(0)
+                                                                 : QmlScreenStage::kShellWindow,
+                            size);
         if (!window) return false;
         page = openResultsPage(window->contentItem(), "blue");
         return page && QTest::qWaitFor([&] { return find(page, "searchSongRow_" + key) != nullptr; }, 20'000);
@@ -132,18 +136,19 @@ private slots:
 
     // The player never answers the hit's play: once the request's wait for its answer runs out on
     // the app's clock, the toast drawn says the song did not start, not that the play failed.
-    void hitThePlayerNeverAnswers_data() { QmlScreenStage::addDesktopSizes(); }
+    void hitThePlayerNeverAnswers_data() { QmlScreenStage::addDesktopLanguageSizes(); }
     void hitThePlayerNeverAnswers() {
+        QFETCH(QString, language);
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         // How long a Kugou play request waits for the player's answer.
         constexpr qint64 kAnswerLimitMs = 60'000;
-        ResultsStage s;
+        ResultsStage s(language == u"ar" ? LocaleProvider::Locale{"ar", "EG"} : LocaleProvider::Locale{"en", "US"});
         QVERIFY2(s.open(size), qPrintable(s.stage.errorString()));
         s.kugou.playMode = FakePlayerKugou::PlayMode::NeverAnswers;
         LiveClock& clock = s.stage.clock();
         ToastUtils& toasts = s.stage.app().toasts();
-        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, u"en"_qs);
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, s.stage.app().localeProvider().localeName());
         const qint64 tapped = clock.nowMs();
         QVERIFY(s.pressHit());
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
