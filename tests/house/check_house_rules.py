@@ -215,6 +215,7 @@ APPLICATION_UP = {
     'features/netease_music/application/netease_mine_provider.cpp': 'words its failures with StreamingFailureText',
     'features/netease_music/application/netease_music_search.cpp': 'localises its hints through the text gate',
     'features/apple_music/application/apple_music_search_results.cpp': 'shares the search page hand-over policy',
+    'features/kugou_music/application/kugou_music_search_results.cpp': 'words a play nobody answered with StreamingFailureText',
     'features/apple_music/application/apple_music_device_song_actions.cpp': 'words its failures with StreamingFailureText',
     'features/apple_music/application/apple_music_search_state.cpp': 'words its failures with StreamingFailureText',
     'features/apple_music/application/apple_music_tab_states.cpp': 'words its failures with StreamingFailureText',

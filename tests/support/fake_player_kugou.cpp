@@ -88,6 +88,7 @@ FakePlayerKugou::FakePlayerKugou(FakePlayer& player) : m_player(player) {
         const QJsonArray tracks = b.value("tracks").toArray();
         const QString songId = tracks.at(b.value("currentIndex").toInt()).toObject().value("id").toString();
         m_polls = 0;
+        if (playMode == PlayMode::NeverAnswers) return FakeReply::hold();
         if (playRefusal) return reply(*playRefusal);
         if (playMode == PlayMode::Immediate) {
             m_playingSongId = songId;

@@ -10,7 +10,8 @@
 // go pending → playing after a few result polls (or stay pending), quality.
 class FakePlayerKugou {
 public:
-    enum class PlayMode { Immediate, PendingThenPlaying, AlwaysPending };
+    // NeverAnswers: a play request is held unanswered (released by FakePlayer::releaseHeld).
+    enum class PlayMode { Immediate, PendingThenPlaying, AlwaysPending, NeverAnswers };
 
     explicit FakePlayerKugou(FakePlayer& player);
 

@@ -28,6 +28,8 @@ const QByteArray QmlScreenStage::kShellWindow = R"(
             anchors.fill: parent
             initialItem: MainTabView { objectName: "shell"; initialIndex: 0 }
         }
+        // The app's toasts, on the overlay as the app's own window hosts them.
+        ToastHost {}
     }
 )";
 
@@ -49,6 +51,7 @@ QByteArray QmlScreenStage::mirroringShellWindow(int initialIndex) {
             anchors.fill: parent
             initialItem: MainTabView { objectName: "shell"; initialIndex: %1 }
         }
+        ToastHost {}
     }
 )").replace("%1", QByteArray::number(initialIndex));
 }

@@ -88,6 +88,7 @@ struct KugouSectionStage : KugouShellStage {
     void reset(const QJsonValue& home = sectionHome()) {
         serve(home);
         kugou.playRefusal.reset();
+        kugou.playMode = FakePlayerKugou::PlayMode::Immediate;
         player.clearLog();
         platform.faults.clear();
     }

@@ -1,4 +1,5 @@
 #include "kugou_search_page_stage.h"
+#include "drawn_toast.h"
 #include "fake_search_routes.h"
 #include "live_clock.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
@@ -177,6 +178,9 @@ private slots:
         QCOMPARE(hints.first().first().toString(), notStarted);
         QTRY_COMPARE(shown(notStarted), 1);
         QTRY_VERIFY(!preparing(1));
+        // Drawn for the user to read: on the window's overlay, inside the window, nothing over it.
+        QString drawn;
+        QTRY_VERIFY2((drawn = DrawnToast::notDrawn(s.window, notStarted)).isEmpty(), qPrintable(drawn));
         QVERIFY(!s.shot("kugou_search_keep_queue_timed_out_" + suffix).isEmpty());
         // Its late receipt, and the page's own window running out, add nothing.
         s.player.releaseHeld(FakeReply::json(R"({"code":500,"status":"error","errorCode":"timeout","message":"超时"})"));

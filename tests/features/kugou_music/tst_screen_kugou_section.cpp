@@ -1,3 +1,4 @@
+#include "drawn_toast.h"
 #include "grid_columns.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "kugou_section_stage.h"
@@ -204,6 +205,80 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.lastRoute(), QStringLiteral("KugouPlaylistDetailPage"), 5000);
         QCOMPARE(s.lastProperties().value("playlistId").toString(), QStringLiteral("pe"));
         QCOMPARE(int(s.plays().size()), 2);
+    }
+
+    // The banner strip turns on the app's clock: a period on it shows the next banner at once,
+    // the next period the first again.
+    void bannersTurnOnTheAppsClock() {
+        KugouSectionStage& s = *m_stages.stage;
+        s.reset();
+        QVERIFY(s.resizeTo(QSize(1180, 820)) && s.openSection());
+        QVERIFY(s.waitFor("kugou-banner-pager") && s.waitFor("kugou-banner-mark-1"));
+        QQuickItem* strip = s.item("kugou-banner-pager")->parentItem();
+        auto* carousel = strip ? qobject_cast<KugouBannerCarousel*>(strip->property("carousel").value<QObject*>()) : nullptr;
+        QVERIFY(carousel);
+        QTRY_COMPARE(carousel->count(), 2);
+        const int first = carousel->currentIndex();
+        const int next = (first + 1) % 2;
+        s.screen.clock().advance(KugouBannerCarousel::kPeriodMs);
+        QCOMPARE(carousel->currentIndex(), next);
+        QTRY_VERIFY(s.item(QStringLiteral("kugou-banner-mark-%1").arg(next))->width() > 17);
+        QVERIFY(!s.shot("kugou_section_banner_turned").isEmpty());
+        s.screen.clock().advance(KugouBannerCarousel::kPeriodMs);
+        QCOMPARE(carousel->currentIndex(), first);
+    }
+
+    // A card's play the player never answers: once the request's wait for the player's answer
+    // runs out on the app's clock, the toast drawn says the song did not start, not the card's
+    // own words for a refusal. A recommend card and the curated tab's row card alike.
+    void cardPlayThePlayerNeverAnswers_data() {
+        QTest::addColumn<QString>("tab");  // the tab the card is on; empty: recommend
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("play");
+        QTest::addColumn<QString>("refused");  // what the card says of a refusal without words
+        QTest::newRow("recommend") << QString() << "kugou-recommend-curated-0" << "kugou-recommend-curated-play-0"
+                                   << QStringLiteral("歌曲播放失败");
+        QTest::newRow("curated") << "kugou-tab-curated" << "kugou-curated-row-0" << "kugou-curated-row-play-0"
+                                 << QStringLiteral("专辑播放失败");
+    }
+    void cardPlayThePlayerNeverAnswers() {
+        QFETCH(QString, tab);
+        QFETCH(QString, card);
+        QFETCH(QString, play);
+        QFETCH(QString, refused);
+        // How long a Kugou play request waits for the player's answer.
+        constexpr qint64 kAnswerLimitMs = 60'000;
+        KugouSectionStage& s = *m_stages.stage;
+        QVERIFY(s.startAndOpen(QSize(1180, 820)));
+        if (tab.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.item(play) && s.settled(play), 10'000);
+            QVERIFY(s.reveal(QStringLiteral("kugou-recommend-list"), card));
+        } else {
+            QVERIFY(s.waitAndClick(tab));
+            QVERIFY(s.waitFor(play) && s.waitAtRest(play));
+        }
+        s.kugou.playMode = FakePlayerKugou::PlayMode::NeverAnswers;
+        LiveClock& clock = s.screen.clock();
+        const QString notStarted = StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, u"en"_qs);
+        const auto said = [&](const QString& text) { return s.screen.app().toasts().messages().count(text); };
+        const qint64 tapped = clock.nowMs();
+        QVERIFY(tab.isEmpty() ? s.pressCard(card, play) : s.click(play));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
+        clock.advanceTo(tapped + kAnswerLimitMs - LiveClock::kShortOfEndMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(said(notStarted), 0);
+        clock.advance(LiveClock::kShortOfEndMs);
+        QString drawn;
+        QTRY_VERIFY2_WITH_TIMEOUT((drawn = DrawnToast::notDrawn(s.window, notStarted)).isEmpty(), qPrintable(drawn),
+                                  LiveClock::kCatchUpMs);
+        QVERIFY(!s.shot("kugou_section_card_play_unanswered_" + (tab.isEmpty() ? u"recommend"_qs : u"curated"_qs)).isEmpty());
+        QCOMPARE(said(notStarted), 1);
+        QCOMPARE(said(s.en(refused)), 0);
+        // Its late answer adds nothing.
+        s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));
+        QTRY_COMPARE(s.player.heldCount(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(said(s.en(QStringLiteral("超时"))), 0);
     }
 
     // One state at a time: an empty home shows "暂无推荐数据" alone; a failed one its words and

@@ -6,6 +6,7 @@
 #include "features/kugou_music/application/kugou_page_requests.h"
 #include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/application/kugou_search_hand_over_rules.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 
 // The results page's flows of Kugou hits: the service's own queue when the
 // player cannot keep its queue, and the song sheet with its album and singer pages.
@@ -61,6 +62,11 @@ QCoro::Task<> KugouMusicSearch::playInOwnQueue(std::shared_ptr<StreamingSearchHo
     }
     if (!host->alive() || reply.ok()) co_return;
     host->clearPreparing(generation);
+    // A play the player never answered is not a failed one: it gets the words for that.
+    if (const QString unanswered = StreamingFailureText::unansweredPlayKey(reply.failure()); !unanswered.isEmpty()) {
+        host->toast(unanswered, QString());
+        co_return;
+    }
     // "Not available" is the app's own answer, not a text of the player.
     const bool ownText = reply.kind() != OutcomeKind::Unsupported && !reply.message().trimmed().isEmpty();
     host->toast(QString(), ownText ? reply.message() : kPlayFailed);

@@ -17,6 +17,7 @@ Item {
 
     KugouBannerCarousel {
         id: carousel
+        clock: AppClock
         count: strip.bannerCount
         onAdvance: index => pager.animateTo(index)
     }

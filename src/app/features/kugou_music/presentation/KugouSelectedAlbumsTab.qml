@@ -27,6 +27,7 @@ Item {
         section: tab.section
         onOpenRoute: (route, properties) => tab.open(route, properties)
         onMessage: text => ToastUtils.show(tab.ui(text), 2000)
+        onCatalogueMessage: key => ToastUtils.show(S[key], 2000)
     }
     Component {
         id: filterSheet

@@ -1,7 +1,14 @@
 #include "features/kugou_music/presentation/kugou_banner_carousel.h"
 
-KugouBannerCarousel::KugouBannerCarousel(QObject* parent) : QObject(parent), m_clock(&Clock::system()) {}
+KugouBannerCarousel::KugouBannerCarousel(QObject* parent) : QObject(parent) {}
 KugouBannerCarousel::~KugouBannerCarousel() = default;
+
+void KugouBannerCarousel::setAppClock(AppClock* clock) {
+    if (m_appClock == clock) return;
+    m_appClock = clock;
+    emit clockChanged();
+    if (clock) useClock(clock->clock());
+}
 
 void KugouBannerCarousel::useClock(Clock& clock) {
     m_clock = &clock;
@@ -23,7 +30,7 @@ void KugouBannerCarousel::setCount(int count) {
 
 void KugouBannerCarousel::restart() {
     if (m_timer) m_timer->stop();
-    if (m_count < 2) return;
+    if (m_count < 2 || !m_clock) return;
     if (!m_timer) {
         m_timer = m_clock->createTimer(this);
         connect(m_timer.get(), &ClockTimer::timeout, this, [this] {

@@ -1,23 +1,28 @@
 #pragma once
 #include "app_export.h"
 #include "core/async/clock.h"
+#include "presentation/widgets/app_clock.h"
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <qqmlregistration.h>
 
-// The banner strip's page marks and its advance every 4 s while it has more
-// than one banner. A list of another length starts again from the first mark
-// with a fresh period; one of the same length keeps both.
+// The banner strip's page marks and its advance every 4 s, on the app's clock,
+// while it has more than one banner. A list of another length starts again
+// from the first mark with a fresh period; one of the same length keeps both.
 class APP_EXPORT KugouBannerCarousel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(AppClock* clock READ appClock WRITE setAppClock NOTIFY clockChanged REQUIRED)
     Q_PROPERTY(int count READ count WRITE setCount NOTIFY countChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
 public:
     static constexpr qint64 kPeriodMs = 4000;
     explicit KugouBannerCarousel(QObject* parent = nullptr);
     ~KugouBannerCarousel() override;
-    // Tests drive the period on their own clock.
+    AppClock* appClock() const { return m_appClock; }
+    void setAppClock(AppClock* clock);
+    // Tests that must see the strip hold still drive the period on a clock of their own.
     void useClock(Clock& clock);
 
     int count() const { return m_count; }
@@ -29,6 +34,7 @@ public:
     Q_INVOKABLE void settled(int index);
 
 signals:
+    void clockChanged();
     void countChanged();
     void currentIndexChanged();
     // The pager should move to `index`.
@@ -36,7 +42,8 @@ signals:
 
 private:
     void restart();
-    Clock* m_clock;
+    QPointer<AppClock> m_appClock;
+    Clock* m_clock = nullptr;
     std::unique_ptr<ClockTimer> m_timer;
     int m_count = 0;
     int m_index = 0;

@@ -140,7 +140,7 @@ void KugouCuratedTabController::playRowAlbum(int index) {
                             [card, source, title = item.title, cover = item.coverUrl](KugouMusicDeviceControlService& d) {
                                 return d.playCollection(card, title, cover, source);
                             },
-                            QStringLiteral("专辑播放失败"), [this](const QString& text) { emit message(text); });
+                            QStringLiteral("专辑播放失败"), KugouSectionCards::sayer(this));
 }
 
 void KugouCuratedTabController::refresh() {

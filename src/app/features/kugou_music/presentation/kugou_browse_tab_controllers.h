@@ -24,6 +24,8 @@ signals:
     void changed();
     void openRoute(const QString& route, const QVariantMap& properties);
     void message(const QString& text);
+    // A catalogue text to show, by its key.
+    void catalogueMessage(const QString& key);
 
 protected:
     KugouMusicHomeProvider* provider() const { return m_section ? m_section->provider() : nullptr; }

@@ -264,7 +264,7 @@ void KugouRecommendTabController::playFeature(const KugouCollectionItem& item) {
                             [play = *play, title, cover](KugouMusicDeviceControlService& d) {
                                 return d.playCollection(play.card, title, cover, play.source);
                             },
-                            kPlayFailed, [this](const QString& text) { emit message(text); });
+                            kPlayFailed, KugouSectionCards::sayer(this));
 }
 
 void KugouRecommendTabController::playSong(const KugouCollectionItem& item, const QString& songId) {
@@ -278,7 +278,7 @@ void KugouRecommendTabController::playSong(const KugouCollectionItem& item, cons
                             [track](KugouMusicDeviceControlService& d) {
                                 return d.playTrackList({track}, 0, KugouDeviceSource{QStringLiteral("recommend"), {}, QStringLiteral("推荐"), {}});
                             },
-                            kPlayFailed, [this](const QString& text) { emit message(text); });
+                            kPlayFailed, KugouSectionCards::sayer(this));
 }
 
 void KugouRecommendTabController::routeRefused(const QString& route) {
@@ -320,7 +320,7 @@ void KugouRecommendTabController::openBanner(int index) {
                                 [track](KugouMusicDeviceControlService& d) {
                                     return d.playTrackList({track}, 0, KugouDeviceSource{QStringLiteral("recommend"), {}, QStringLiteral("推荐轮播"), {}});
                                 },
-                                kPlayFailed, [this](const QString& text) { emit message(text); });
+                                kPlayFailed, KugouSectionCards::sayer(this));
         return;
     }
     case 3: emit openRoute(QStringLiteral("KugouPlaylistDetailPage"), KugouSectionCards::playlistPage(id, b.title, b.imageUrl, b.subtitle)); return;

@@ -2,6 +2,7 @@
 #include "core/async/detached_task.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/presentation/kugou_section_rules.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
 #include <QColor>
 #include <QPointer>
 #include <QVariantList>
@@ -107,17 +108,22 @@ KugouDeviceTrack KugouSectionCards::pickSong(const KugouCollectionItem& item, co
 }
 
 void KugouSectionCards::play(KugouMusicDeviceControlService* device, QObject* owner, Send send, QString fallback,
-                             std::function<void(const QString&)> failed) {
+                             Failed failed) {
     if (!device) {
-        failed(fallback);
+        failed(fallback, {});
         return;
     }
     auto run = [](KugouMusicDeviceControlService* device, QPointer<QObject> owner, Send send, QString fallback,
-                  std::function<void(const QString&)> failed) -> QCoro::Task<> {
+                  Failed failed) -> QCoro::Task<> {
         const KugouMusicDeviceControlService::PlayReply reply = co_await send(*device);
         // A reply that lands after the tab went shows nothing.
-        if (!owner || KugouMusicDeviceControlService::isSuccess(reply)) co_return;
-        failed(KugouMusicDeviceControlService::messageOf(reply, fallback));
+        if (!owner) co_return;
+        const Outcome<> answer = KugouMusicDeviceControlService::playAnswer(reply, fallback);
+        if (answer.ok()) co_return;
+        // A play the player never answered is not a refusal: it gets the words for that.
+        const QString unanswered = StreamingFailureText::unansweredPlayKey(answer.failure());
+        if (!unanswered.isEmpty()) failed({}, unanswered);
+        else failed(answer.message().isEmpty() ? fallback : answer.message(), {});
     };
     Async::startDetached(run(device, QPointer<QObject>(owner), std::move(send), std::move(fallback), std::move(failed)),
                          "kugou section play");

@@ -76,8 +76,17 @@ struct APP_EXPORT KugouSectionCards {
     static KugouDeviceTrack pickSong(const KugouCollectionItem& item, const QString& songId);
 
     using Send = std::function<QCoro::Task<KugouMusicDeviceControlService::PlayReply>(KugouMusicDeviceControlService&)>;
-    // Sends a play; a refusal is handed to `failed` as the player's text or `fallback`,
-    // only while `owner` still lives.
-    static void play(KugouMusicDeviceControlService* device, QObject* owner, Send send, QString fallback,
-                     std::function<void(const QString&)> failed);
+    // What a failed play says: a refusal as `text` (the player's words or the fallback), or,
+    // when the player never answered, the catalogue key of the words for that.
+    using Failed = std::function<void(const QString& text, const QString& catalogueKey)>;
+    // Sends a play; its failure is handed to `failed` only while `owner` still lives.
+    static void play(KugouMusicDeviceControlService* device, QObject* owner, Send send, QString fallback, Failed failed);
+    // Says a failure through `owner`'s message(text) or catalogueMessage(key).
+    template <typename Owner>
+    static Failed sayer(Owner* owner) {
+        return [owner](const QString& text, const QString& key) {
+            if (key.isEmpty()) emit owner->message(text);
+            else emit owner->catalogueMessage(key);
+        };
+    }
 };

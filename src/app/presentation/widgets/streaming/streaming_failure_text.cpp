@@ -65,6 +65,12 @@ bool StreamingFailureText::signedOutOnPlayer(const Failure& failure) {
     return false;
 }
 
+QString StreamingFailureText::unansweredPlayKey(const Failure& failure) {
+    if (failure.kind == OutcomeKind::Timeout) return QStringLiteral("streamingPlayNotStarted");
+    if (failure.kind == OutcomeKind::Connection) return keyFor(failure.kind);
+    return {};
+}
+
 QString StreamingFailureText::playMessage(const Failure& failure, const QString& localeName, const QString& signInKey) {
     if (!signedOutOnPlayer(failure)) return message(failure, localeName);
     const QString key = signInKey.isEmpty() ? keyFor(OutcomeKind::NotSignedIn) : signInKey;

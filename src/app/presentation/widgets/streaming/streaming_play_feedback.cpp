@@ -115,9 +115,9 @@ void StreamingPlayFeedback::end(const Failure& failure) {
                                          .arg(m_pendingId, StreamingFailureText::keyFor(failure.kind));
     QObject* page = m_page.data();
     endSilently();
-    const QString text = failure.kind == OutcomeKind::Timeout
-                             ? StreamingFailureText::catalogueText(QStringLiteral("streamingPlayNotStarted"), m_localeName)
-                             : StreamingFailureText::playMessage(failure, m_localeName, m_signInKey);
+    const QString unanswered = StreamingFailureText::unansweredPlayKey(failure);
+    const QString text = !unanswered.isEmpty() ? StreamingFailureText::catalogueText(unanswered, m_localeName)
+                                               : StreamingFailureText::playMessage(failure, m_localeName, m_signInKey);
     emit failed(text, page);
 }
 #include "moc_streaming_play_feedback.cpp"
