@@ -110,8 +110,12 @@ PY
     for i in 0 1 2 3 4 5; do mkdir -p "$work/$i"; done
     seed "$work/1"; seed "$work/2" 10.213.13.20 SN-MEM-1; seed "$work/3" 10.213.13.21 SN-MEM-2
     seed "$work/5" 10.213.13.21 SN-MEM-2
-    start "$work/0" "$bare"; start "$work/1" "$app"; start "$work/2" "$app"; start "$work/3" "$app"
-    start "$work/4" "$bare" QT_QUICK_BACKEND=software; start "$work/5" "$app"
+    # A profiling build (tools/gen-startup-order.sh) records the programs on Home apart from the playing ones.
+    home=() playing=()
+    [ -n "${VSN_STARTUP_ORDER_OUT:-}" ] && home=("VSN_STARTUP_ORDER_OUT=$VSN_STARTUP_ORDER_OUT.home") \
+      playing=("VSN_STARTUP_ORDER_OUT=$VSN_STARTUP_ORDER_OUT.playing")
+    start "$work/0" "$bare"; start "$work/1" "$app" "${home[@]}"; start "$work/2" "$app" "${home[@]}"
+    start "$work/3" "$app" "${playing[@]}"; start "$work/4" "$bare" QT_QUICK_BACKEND=software; start "$work/5" "$app" "${playing[@]}"
     # The last one opens the now-playing page as a user does: a click on the mini player's title.
     sleep "$open_after"
     window="$(xdotool search --sync --onlyvisible --pid "${pids[5]}" | tail -1)"

@@ -1,7 +1,9 @@
 #include "platform/memory_release.h"
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTimer>
 #include <algorithm>
 #if defined(__GLIBC__)
@@ -19,6 +21,10 @@ void release() {
         // The closed pages' objects go first; the types they alone used go with them.
         closedPagesEngine->collectGarbage();
         closedPagesEngine->trimComponentCache();
+        // The pictures only those pages drew sit in Qt Quick's cache until it fills; a later
+        // visit decodes its few covers again.
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (auto* quick = qobject_cast<QQuickWindow*>(window)) quick->releaseResources();
         closedPagesEngine = nullptr;
         ++engineTrims;
     }

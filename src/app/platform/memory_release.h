@@ -9,8 +9,9 @@ class QQmlEngine;
 APP_EXPORT void releaseFreedMemorySoon();
 // Pushed pages open and closed. Once the last one has closed, the same
 // hand-back first has the engine collect and drop the types it built for
-// pages no longer shown; never while a page is open, where it would stall
-// that page and drop what it may build again.
+// pages no longer shown, and the windows drop the pictures nobody draws;
+// never while a page is open, where it would stall that page and drop what
+// it may build again.
 APP_EXPORT void notePageOpened();
 APP_EXPORT void notePageClosed(QQmlEngine* engine);
 // True while a hand-back asked for has not run yet (benchmarks wait on it).

@@ -12,8 +12,26 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QPointer>
+#include <QQuickImageProvider>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
+
+namespace {
+// Counts what it is asked for: a picture Qt Quick still holds is not asked for again.
+class CountingPictures : public QQuickImageProvider {
+public:
+    CountingPictures() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString&, QSize* size, const QSize&) override {
+        ++requests;
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        if (size) *size = picture.size();
+        return picture;
+    }
+    std::atomic<int> requests{0};
+};
+}  // namespace
 
 // The navigator over real QML stacks: a root navigator holding one tab
 // navigator, as the shell does.
@@ -74,9 +92,10 @@ class TestAppNavigator : public QObject {
         }
         AppNavigator& navigator() { return app->appNavigator(); }
         // Setup pushes that neither take nor respect the lock.
-        QObject* pushUnlocked(QQuickItem* stack, const QString& name, bool opaque = true) {
+        QObject* pushUnlocked(QQuickItem* stack, const QString& name, bool opaque = true, QObject* component = nullptr) {
             QVariant route;
             const QVariant spec = QVariantMap{{"motion", int(AppRouteMotion::None)},
+                                              {"component", QVariant::fromValue(component)},
                                               {"chrome", int(AppRouteChrome::Standard)},
                                               {"bottomBarBehavior", int(BottomBarBehavior::Fixed)},
                                               {"forwardMs", 0},
@@ -250,6 +269,39 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return album.isNull() && artist.isNull(); }, 10'000));
         QTRY_VERIFY_WITH_TIMEOUT(!freedMemoryReleasePending(), 10'000);
         QCOMPARE(closedPageTrims(), before + 2);
+    }
+
+    // Back on the tab's root, the pictures only the closed page drew are given back: its
+    // next visit reads them again. While a page stays open they are kept.
+    void closedPagesGiveBackTheirPictures() {
+        Stage stage;
+        auto* pictures = new CountingPictures;
+        stage.engine.addImageProvider(QStringLiteral("counted"), pictures);
+        QVERIFY(stage.load());
+        QQuickWindow window;
+        qobject_cast<QQuickItem*>(stage.scene.get())->setParentItem(window.contentItem());
+        QQmlComponent page(&stage.engine);
+        page.setData("import QtQuick\nImage { objectName: \"cover\"; source: \"image://counted/cover\" }", QUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(!freedMemoryReleasePending(), 10'000);
+        const int trims = closedPageTrims();
+        const auto visit = [&](QQuickItem* stack) {
+            QPointer<QObject> route = stage.pushUnlocked(stack, "album", true, &page);
+            QObject* cover = route ? route->findChild<QObject*>(QStringLiteral("cover")) : nullptr;
+            if (!cover || !QTest::qWaitFor([&] { return cover->property("status").toInt() == 1; }, 10'000)) return false;
+            QMetaObject::invokeMethod(stack, "popTop", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+            return QTest::qWaitFor([&] { return route.isNull(); }, 10'000);
+        };
+
+        QVERIFY(stage.pushUnlocked(stage.tab, "library"));
+        QVERIFY(visit(stage.root));
+        QTRY_VERIFY_WITH_TIMEOUT(!freedMemoryReleasePending(), 10'000);
+        QVERIFY(visit(stage.root));
+        QCOMPARE(pictures->requests.load(), 1);  // the library stayed open: the picture was kept
+
+        QMetaObject::invokeMethod(stage.tab, "popTop", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+        QTRY_COMPARE_WITH_TIMEOUT(closedPageTrims(), trims + 1, 10'000);
+        QVERIFY(visit(stage.tab));
+        QCOMPARE(pictures->requests.load(), 2);
     }
 
     void popupsCountUnlessTheyKeepTheChrome() {
