@@ -34,10 +34,14 @@ for (const id of ['data', 'app'])
 /* Titled once its first frames are drawn: a wait on the title ends on a document on screen, and no tap counted before it is overwritten. */
 requestAnimationFrame(() => requestAnimationFrame(() => { document.title = 'Page One'; }));
 </script></body></html>)html";
-constexpr char kPageTwo[] = R"html(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Page Two</title><style>
+constexpr char kPageTwo[] = R"html(<!DOCTYPE html><html><head><meta charset="utf-8"><title></title><style>
 body{margin:0;background:#1b1b1b;color:#eee;font:18px sans-serif}
 a{display:block;box-sizing:border-box;height:110px;padding:0 16px;background:#2e2a26;color:#f3c58f;line-height:110px;text-decoration:none}
-</style></head><body><a id="next" href="/three.html">Next: a page without a title</a></body></html>)html";
+</style></head><body><a id="next" href="/three.html">Next: a page without a title</a>
+<script>
+/* Titled once drawn, as page one: a tap right after the wait lands on a document on screen. */
+requestAnimationFrame(() => requestAnimationFrame(() => { document.title = 'Page Two'; }));
+</script></body></html>)html";
 constexpr char kPageThree[] = R"html(<!DOCTYPE html><html><head><meta charset="utf-8"><style>
 body{margin:0;padding:16px;background:#1b1b1b;color:#eee;font:18px sans-serif}</style></head>
 <body><p>This page has no title.</p><img src="/missing.png" alt="" width="120" height="80"></body></html>)html";
