@@ -42,9 +42,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_catalogue  # noqa: E402  (same family: the catalogue's own reader)
 
 EXPECTED = {
-    'exact rows': 478, 'distinct English texts': 457, 'patterns': 69, 'nested patterns': 8,
+    'exact rows': 481, 'distinct English texts': 460, 'patterns': 69, 'nested patterns': 8,
     'older texts': 8, 'messages without entry': 36, 'shared texts': 123,
-    'parameterized patterns': 32, 'phrase keys': 472,
+    'parameterized patterns': 32, 'phrase keys': 475,
     'Taiwan words': 42, 'regional rows': 128, 'supplementary targets': 28,
     'Hong Kong characters': 2768, 'Taiwan characters': 2784,
 }
@@ -413,7 +413,7 @@ def load_table(data_dir, lang, template_count):
 
 def translations(data_dir, data):
     keys, templates = translation_keys(data)
-    if len(keys) != 451 or len(templates) != EXPECTED['patterns']:
+    if len(keys) != 454 or len(templates) != EXPECTED['patterns']:
         raise DataError('translation keys: %d and %d patterns' % (len(keys), len(templates)))
     order = trial_order(templates)
     out = ['const char16_t* const kTranslationPatterns[] = {']

@@ -8,8 +8,8 @@ that every page is pushed by its route name, and that no clip waits on a
 stencil buffer the app's windows do not have, that the app's QML draws
 nothing with a shader (Qt Quick's software renderer leaves it blank), that a
 picture is decoded only through the bounded decoder, that every modal popup
-is followed by the root's popup routes, that no back button types its
-chevron as a character, and that the streaming
+is followed by the root's popup routes, that no back or forward chevron is
+typed as a character, and that the streaming
 services' folders keep the shared kit's ways (no paging switched off, no
 developer text for the user, no more untyped lists than today, no list
 page glue of a service's own, no method that only hands a call on to
@@ -632,6 +632,19 @@ def typed_back_breaches(root):
     return qml_line_breaches(root, TYPED_BACK, 'a back chevron typed as a character: use BackButton')
 
 
+# A forward chevron is the shared one (ForwardChevron, ForwardLabel after
+# words): a typed "›" points right in Arabic too, and one joined to words
+# is turned round a second time by the words' right-to-left direction.
+CHEVRON_TEXT = r'"[^"\n]*(?:\\u203[9Aa]|[\u2039\u203a])[^"\n]*"'
+TYPED_FORWARD = re.compile(r'\b(?:text|glyph)\s*:\s*"\s*(?:\\u203[Aa]|\u203a)\s*"\s*(?:[;}]|$)'
+                           r'|\+\s*\(?[^;\n]*' + CHEVRON_TEXT + r'|' + CHEVRON_TEXT + r'\s*\)?\s*\+')
+
+
+def typed_forward_breaches(root):
+    return qml_line_breaches(root, TYPED_FORWARD, 'a forward chevron typed as a character: use ForwardChevron '
+                             'or, after words, ForwardLabel')
+
+
 def check(root, rules):
     breaches = service_name_breaches(root) if 'services' in rules else []
     if 'rootuse' in rules:
@@ -656,6 +669,7 @@ def check(root, rules):
         breaches.extend(unfollowed_popup_breaches(root))
     if 'chevrons' in rules:
         breaches.extend(typed_back_breaches(root))
+        breaches.extend(typed_forward_breaches(root))
     for path, rel in sources(root):
         floor = placed_floor(rel)
         if 'floors' in rules and floor is None:

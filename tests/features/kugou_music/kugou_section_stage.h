@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 namespace kugou_section_screen {
 inline QJsonObject sectionPlaylist(int i) {
@@ -206,12 +207,28 @@ struct KugouSectionStages {
         stage.reset();
         return false;
     }
+    // The app in `language` for one case, as the language is set before the window shows;
+    // the next case starts the shared one again.
+    bool bootIn(const QString& language) {
+        stage.reset();
+        stage = std::make_unique<KugouSectionStage>();
+        stage->useLanguage(language);
+        m_dropAfterCase = true;
+        return stage->boot();
+    }
     // False when a case that passed left a page the next one cannot start from.
     bool cleanup() {
+        if (std::exchange(m_dropAfterCase, false)) {
+            stage.reset();
+            return true;
+        }
         const bool failed = QTest::currentTestFailed();
         const bool left = !failed && stage && stage->leaveSection();
         if (!left) stage.reset();
         return left || failed;
     }
+
+private:
+    bool m_dropAfterCase = false;
 };
 }  // namespace kugou_section_screen

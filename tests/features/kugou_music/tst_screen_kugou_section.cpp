@@ -1,7 +1,9 @@
+#include "drawn_pixels.h"
 #include "drawn_toast.h"
 #include "grid_columns.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "kugou_section_stage.h"
+#include "layout_check.h"
 #include "presentation/navigation/app_navigator.h"
 #include "quick_items.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
@@ -71,6 +73,43 @@ private slots:
         // The search page reports its own exposure once it shows.
         QTRY_COMPARE_WITH_TIMEOUT(s.events().mid(5), (QStringList{"Page_Click:CategoryTab>Search", "Page_Exposure:Search"}), 10'000);
         QCOMPARE(s.platform.faults, QStringList());
+    }
+
+    // The tab in the window's language: an album pick without an intro says what it is in the
+    // user's words, and a header's "more" chevron points where it leads, the way the page reads
+    // (left in Arabic). Its own app and window, as the language is set before the window shows.
+    void picksAndMoreSpeakTheWindowsLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("albumPick");
+        QTest::addColumn<int>("pointing");
+        QTest::newRow("en") << u"en"_qs << u"Recommended Albums"_qs << 1;
+        QTest::newRow("ar") << u"ar"_qs << u"ألبومات موصى بها"_qs << -1;
+    }
+    void picksAndMoreSpeakTheWindowsLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, albumPick);
+        QFETCH(int, pointing);
+        QVERIFY2(m_stages.bootIn(language), qPrintable(m_stages.stage->screen.errorString()));
+        KugouSectionStage& s = *m_stages.stage;
+        QVERIFY(s.startAndOpen(QSize(1180, 820)));
+        QVERIFY(s.waitFor("kugou-pick-0"));
+        QVERIFY(s.reveal(QStringLiteral("kugou-recommend-list"), QStringLiteral("kugou-pick-0")));
+        QTRY_VERIFY2(QuickItems::visibleTexts(s.item("kugou-pick-0"), QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(albumPick)))).size() == 1,
+                     qPrintable(QuickItems::visibleTexts(s.item("kugou-pick-0"), QRegularExpression(".")).join(" | ")));
+        // The header high in the list, clear of the floating volume button at the bottom's trailing corner.
+        QVERIFY(s.reveal(QStringLiteral("kugou-recommend-list"), QStringLiteral("kugou-recommend-curated-header")));
+        QQuickItem* list = s.item("kugou-recommend-list");
+        auto* content = list->property("contentItem").value<QQuickItem*>();
+        QVERIFY(content);
+        list->setProperty("contentY", s.item("kugou-recommend-curated-header")->mapToItem(content, QPointF(0, 0)).y() - 80);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* chevron = QuickItems::findVisible(s.item("kugou-recommend-curated-header"), u"forward-chevron"_qs);
+        QVERIFY2(chevron, "the header's chevron is not the shared one");
+        QVERIFY(!s.shot("kugou_section_recommend_more_" + language).isEmpty());
+        const QRectF area = DrawnPixels::areaOf(s.window, chevron);
+        QVERIFY2(DrawnPixels::chevronPointing(s.window->grabWindow(), area) == pointing,
+                 qPrintable(QStringLiteral("at %1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+        QCOMPARE(LayoutCheck::backwardChevrons(s.window, s.page()), QStringList());
     }
 
     // A desktop window: the editors' picks and the playlist cards stand side by side, more of

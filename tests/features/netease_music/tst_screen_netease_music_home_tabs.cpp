@@ -1,4 +1,5 @@
 #include "grid_columns.h"
+#include "layout_check.h"
 #include "netease_music_home_stage.h"
 #include "features/netease_music/presentation/netease_playlist_tab_controller.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
@@ -105,6 +106,12 @@ private slots:
         QTRY_VERIFY(s.itemProperty(u"netease-mine-vip-badge"_qs, "visible").toBool());
         QCOMPARE(s.item(u"netease-mine-vip-badge"_qs)->property("level").toInt(), 7);
         QTRY_COMPARE(s.text(u"netease-mine-quality-name"_qs), homeTexts(qPrintable(language)).neteasePlaybackQualityJymaster());
+        // The quality row's and the collections' chevrons are drawn pointing where the rows lead,
+        // the way the page reads (left in Arabic).
+        QQuickItem* mine = s.item(u"netease-mine-tab"_qs);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(QuickItems::findAllVisible(mine, u"forward-chevron"_qs).size() >= 2);
+        QCOMPARE(LayoutCheck::backwardChevrons(s.window, mine), QStringList());
         QVERIFY(!s.shot(u"netease_mine_"_qs + suffix).isEmpty());
     }
 

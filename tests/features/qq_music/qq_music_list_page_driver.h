@@ -1,6 +1,7 @@
 #pragma once
 #include "qq_music_clock_stage.h"
 #include "data/services/device_api/device_http_success_event.h"
+#include "drawn_pixels.h"
 #include "generated/l10n/message_catalogue.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
@@ -368,12 +369,15 @@ public:
             }
             m_title = m_controller->property("title");
             m_collectedKnown = m_controller->property("collectedKnown");
-            // The description's chevron points the way the page reads.
+            // The description's chevron is drawn pointing where it leads, the way the page reads.
             if (kind.name == u"singer") {
                 QQuickItem* description = shell.item("qq_music_artist_description_entry");
                 QVERIFY(description);
-                const QString entry = description->property("text").toString();
-                QVERIFY2(entry.endsWith(locale == u"ar" ? u'‹' : u'›'), qPrintable(entry));
+                QQuickItem* chevron = QuickItems::findVisible(description, u"forward-chevron"_qs);
+                QVERIFY2(chevron, "the description's chevron is not the shared one");
+                QVERIFY(QuickItems::waitAtRest(shell.window));
+                QCOMPARE(DrawnPixels::chevronPointing(shell.window->grabWindow(), DrawnPixels::areaOf(shell.window, chevron)),
+                         locale == u"ar" ? -1 : 1);
             }
         }
         // Another tab and back: the failed page's footer Retry waits there still, and nothing was asked.

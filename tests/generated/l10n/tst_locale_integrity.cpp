@@ -295,11 +295,11 @@ private slots:
         const QJsonObject table = mergedGateTable(language);
         QStringList templates;
         const QStringList keys = gateKeys(&templates);
-        QCOMPARE(keys.size(), 451);
+        QCOMPARE(keys.size(), 454);
         QCOMPARE(templates.size(), 69);
 
         const QJsonObject exact = table.value(u"exact"_qs).toObject();
-        QCOMPARE(exact.size(), 451);
+        QCOMPARE(exact.size(), 454);
         const QJsonObject en = arb(u"en"_qs);
         QMultiHash<QString, QString> keysByEnglish;
         for (const QString& k : catalogueKeys(en)) keysByEnglish.insert(en.value(k).toString(), k);

@@ -96,7 +96,7 @@ private slots:
             QCOMPARE(re.captureCount(), 1);
             QCOMPARE(MessageCatalogue::argumentCount(MessageCatalogue::keyIndex(QLatin1String(t.parameterized[i].key))), 1);
         }
-        QCOMPARE(t.exactEnglishCount, 478);
+        QCOMPARE(t.exactEnglishCount, 481);
         for (int i = 1; i < t.exactEnglishCount; ++i)
             QVERIFY(QStringView(t.exactEnglish[i - 1].source).compare(QStringView(t.exactEnglish[i].source)) < 0);
         QCOMPARE(t.patternEnglishCount, 69);
@@ -117,7 +117,7 @@ private slots:
                 if (i) QVERIFY(rows[i - 1].from < rows[i].from);
             }
         }
-        QCOMPARE(t.phraseCount, 472);
+        QCOMPARE(t.phraseCount, 475);
         for (int i = 1; i < t.phraseCount; ++i)
             QVERIFY(QStringView(t.phrases[i - 1].source).compare(QStringView(t.phrases[i].source)) < 0);
     }

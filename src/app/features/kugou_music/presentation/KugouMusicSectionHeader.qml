@@ -1,4 +1,5 @@
 import QtQuick
+import Vessany
 
 // A block's title, with an optional grey trailing label and chevron.
 Item {
@@ -14,12 +15,9 @@ Item {
         font.pixelSize: 18
         font.weight: Font.Bold
     }
-    Text {
+    ForwardLabel {
         visible: header.trailing !== ""
         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-        text: header.trailing + "  \u203A"
-        textFormat: Text.PlainText
-        color: "#8D8E91"
-        font.pixelSize: 13
+        text: header.trailing
     }
 }

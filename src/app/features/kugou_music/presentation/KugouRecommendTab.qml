@@ -201,6 +201,7 @@ Item {
 
                 // Curated albums.
                 KugouMusicSectionHeader {
+                    objectName: "kugou-recommend-curated-header"
                     visible: controller.curatedAlbums.count > 0
                     width: parent.width
                     title: tab.ui("甄选专辑")

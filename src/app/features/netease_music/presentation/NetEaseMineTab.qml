@@ -162,8 +162,8 @@ Item {
                         color: "#8D8E91"
                         font.pixelSize: 13
                     }
-                    Label { id: chevron; anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-                        text: "\u203A"; color: "#8D8E91"; font.pixelSize: 20 }
+                    ForwardChevron { id: chevron; anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
+                        color: "#8D8E91"; font.pixelSize: 20 }
                 }
             }
             // ---- collections ----
@@ -196,8 +196,8 @@ Item {
                                 Label { id: count; objectName: "netease-mine-count-" + index; anchors { right: menuChevron.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
                                     text: subtitle; color: "#8D8E91"; font.pixelSize: 14 }
                                 // Clear of the floating volume button at the trailing edge.
-                                Label { id: menuChevron; anchors { right: parent.right; rightMargin: 14 + tab.trailingLane; verticalCenter: parent.verticalCenter }
-                                    text: "\u203A"; color: "#8D8E91"; font.pixelSize: 20 }
+                                ForwardChevron { id: menuChevron; anchors { right: parent.right; rightMargin: 14 + tab.trailingLane; verticalCenter: parent.verticalCenter }
+                                    color: "#8D8E91"; font.pixelSize: 20 }
                                 Rectangle { visible: index < 3; anchors { left: parent.left; leftMargin: 54; right: parent.right; bottom: parent.bottom }
                                     height: 1; color: Qt.rgba(1, 1, 1, 0.06) }
                             }

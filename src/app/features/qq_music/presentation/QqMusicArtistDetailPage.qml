@@ -170,14 +170,13 @@ Item {
                 font.pixelSize: 22 * page.sc
                 font.weight: Font.Bold
             }
-            Text {
+            ForwardLabel {
                 objectName: "qq_music_artist_description_entry"
                 visible: controller.description !== ""
                 anchors.horizontalCenter: parent.horizontalCenter
-                // The chevron points the way the page opens: to the left in a right-to-left language.
-                text: ShellServices.uiText("艺人简介", S.localeName) + (LayoutMirroring.enabled ? "  ‹" : "  ›")
+                text: ShellServices.uiText("艺人简介", S.localeName)
                 color: "#B9BBBE"
-                font.pixelSize: 13 * page.sc
+                pixelSize: 13 * page.sc
                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.openDescription() }
             }
             QqMusicArtistDetailActions {

@@ -328,12 +328,11 @@ Item {
                                 font.pixelSize: 17 * page.sc
                                 font.weight: Font.DemiBold
                             }
-                            Text {
+                            ForwardLabel {
                                 objectName: "qq-search-more-" + section.tab
                                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                                text: page.ui("查看更多") + (LayoutMirroring.enabled ? " ‹" : " ›")
-                                color: "#8D8E91"
-                                font.pixelSize: 13 * page.sc
+                                text: page.ui("查看更多")
+                                pixelSize: 13 * page.sc
                                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.selectTab(section.tab) }
                             }
                         }
