@@ -12,6 +12,7 @@
 
 namespace {
 QTimer* releaseTimer = nullptr;
+bool startUpReleasePending = false;
 int openPages = 0;
 QPointer<QQmlEngine> closedPagesEngine;
 int engineTrims = 0;
@@ -46,6 +47,20 @@ void releaseFreedMemorySoon() {
     }
     releaseTimer->start();
 }
+
+void releaseStartUpMemoryAfter(int delayMs) {
+    auto* app = QCoreApplication::instance();
+    if (!app) return;
+    startUpReleasePending = true;
+    QTimer::singleShot(delayMs, app, [] {
+        startUpReleasePending = false;
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    });
+}
+
+bool startUpMemoryReleasePending() { return startUpReleasePending; }
 
 void notePageOpened() { ++openPages; }
 

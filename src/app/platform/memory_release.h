@@ -14,6 +14,11 @@ APP_EXPORT void releaseFreedMemorySoon();
 // it may build again.
 APP_EXPORT void notePageOpened();
 APP_EXPORT void notePageClosed(QQmlEngine* engine);
+// What start-up built and dropped (QML compilation, first replies) goes back
+// to the system once the first screen has settled, `delayMs` after the call.
+APP_EXPORT void releaseStartUpMemoryAfter(int delayMs);
+// True until that start-up hand-back has run (benchmarks wait on it).
+APP_EXPORT bool startUpMemoryReleasePending();
 // True while a hand-back asked for has not run yet (benchmarks wait on it).
 APP_EXPORT bool freedMemoryReleasePending();
 // How many times the engine's caches were trimmed after pages closed.

@@ -383,6 +383,10 @@ private slots:
         s.use(100'000);
         s.prepareSongOrders();
         QVERIFY(s.homeAtRest());
+        // Home at rest as the program holds it: its runner gives start-up's leftovers back 15 s
+        // after the first frame, so a user who stays on Home meets it trimmed.
+        releaseStartUpMemoryAfter(15'000);
+        QVERIFY(QTest::qWaitFor([] { return !startUpMemoryReleasePending(); }, 30'000));
         // No warm-up: the first visit is measured as a user meets it, from the program's start
         // (the script runs one program a round); later trips show what stays once it is warm.
         for (int i = 0; i < runs; ++i) {
