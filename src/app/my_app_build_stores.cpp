@@ -1,6 +1,7 @@
 // Construction, steps 1–9: platform stores, log, storage, networks, device
 // links, repositories, caches, media sync, lyrics, support and updates.
 #include "my_app_members.h"
+#include "platform/memory_release.h"
 #include "platform/package_info_plugin.h"
 #include "platform/sqlite_plugin.h"
 #include "platform/path_provider_plugin.h"
@@ -130,6 +131,8 @@ void MyApp::Members::buildStores(PluginRegistry& registry, const LocalAddressLoo
     m_musicHomeSummaryRepository = std::make_unique<MusicHomeSummaryRepository>(*m_musicHomeSummaryApi);
 
     m_deviceArtwork = std::make_unique<DeviceArtworkService>(DeviceArtworkService::forApi(*m_api));
+    // Back on Home, the covers of the lists scrolled through are fetched again if they are shown again.
+    releaseWithClosedPages(m_deviceArtwork.get(), [artwork = m_deviceArtwork.get()] { artwork->dropCachedCovers(); });
     m_singerPhotoCache = std::make_unique<SingerPhotoCacheService>(deviceSingerPhotoFetcher(*m_apiClients->covers), &m_clock);
     m_encyclopediaCache = std::make_unique<AiEncyclopediaMemoryCache>(m_clock);
     m_coverPalette = std::make_unique<CoverPaletteExtractor>(m_clock);

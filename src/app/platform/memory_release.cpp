@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -16,6 +17,14 @@ bool startUpReleasePending = false;
 int openPages = 0;
 QPointer<QQmlEngine> closedPagesEngine;
 int engineTrims = 0;
+struct ClosedPagesRelease {
+    QPointer<QObject> owner;
+    std::function<void()> release;
+};
+std::vector<ClosedPagesRelease>& closedPagesReleases() {
+    static std::vector<ClosedPagesRelease> releases;
+    return releases;
+}
 
 void release() {
     if (openPages == 0 && closedPagesEngine) {
@@ -26,6 +35,9 @@ void release() {
         // visit decodes its few covers again.
         for (QWindow* window : QGuiApplication::topLevelWindows())
             if (auto* quick = qobject_cast<QQuickWindow*>(window)) quick->releaseResources();
+        auto& releases = closedPagesReleases();
+        std::erase_if(releases, [](const ClosedPagesRelease& r) { return !r.owner; });
+        for (const ClosedPagesRelease& r : std::vector(releases)) r.release();
         closedPagesEngine = nullptr;
         ++engineTrims;
     }
@@ -46,6 +58,10 @@ void releaseFreedMemorySoon() {
         QObject::connect(app, &QObject::destroyed, [] { releaseTimer = nullptr; });
     }
     releaseTimer->start();
+}
+
+void releaseWithClosedPages(QObject* owner, std::function<void()> release) {
+    if (owner && release) closedPagesReleases().push_back({owner, std::move(release)});
 }
 
 void releaseStartUpMemoryAfter(int delayMs) {

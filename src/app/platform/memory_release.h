@@ -1,6 +1,8 @@
 #pragma once
 #include "app_export.h"
+#include <functional>
 
+class QObject;
 class QQmlEngine;
 
 // After a large release (a closed page's rows, a long list's far pages) the
@@ -17,6 +19,10 @@ APP_EXPORT void notePageClosed(QQmlEngine* engine);
 // What start-up built and dropped (QML compilation, first replies) goes back
 // to the system once the first screen has settled, `delayMs` after the call.
 APP_EXPORT void releaseStartUpMemoryAfter(int delayMs);
+// A cache that keeps what only closed pages showed (the covers of a list
+// scrolled through) empties itself with that same hand-back, once the last
+// pushed page has closed; it stops being asked when `owner` is destroyed.
+APP_EXPORT void releaseWithClosedPages(QObject* owner, std::function<void()> release);
 // True until that start-up hand-back has run (benchmarks wait on it).
 APP_EXPORT bool startUpMemoryReleasePending();
 // True while a hand-back asked for has not run yet (benchmarks wait on it).

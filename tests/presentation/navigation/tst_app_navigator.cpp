@@ -107,6 +107,17 @@ class TestAppNavigator : public QObject {
                                       Q_ARG(QVariant, QVariant()));
             return qvariant_cast<QObject*>(route);
         }
+        // Closes the stack's top page and waits until it is gone.
+        bool closeTop(QQuickItem* stack) {
+            QPointer<QObject> top = stack->property("currentItem").value<QObject*>();
+            QMetaObject::invokeMethod(stack, "popTop", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+            return QTest::qWaitFor([&] { return top.isNull(); }, 10'000);
+        }
+        // The library open with a page over it; that page closed while the library stays.
+        bool closeAPageOverTheLibrary() {
+            return pushUnlocked(tab, "library") && pushUnlocked(root, "search") && closeTop(root) &&
+                   QTest::qWaitFor([] { return !freedMemoryReleasePending(); }, 10'000);
+        }
         int depth(QQuickItem* stack) const { return stack->property("depth").toInt(); }
     };
 
@@ -246,19 +257,10 @@ private slots:
         QVERIFY(stage.load());
         QTRY_VERIFY_WITH_TIMEOUT(!freedMemoryReleasePending(), 10'000);
         const int before = closedPageTrims();
-        const auto closeTop = [&](QQuickItem* stack) {
-            QPointer<QObject> top = stack->property("currentItem").value<QObject*>();
-            QMetaObject::invokeMethod(stack, "popTop", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
-            return QTest::qWaitFor([&] { return top.isNull(); }, 10'000);
-        };
-
-        QVERIFY(stage.pushUnlocked(stage.tab, "library"));
-        QVERIFY(stage.pushUnlocked(stage.root, "search"));
-        QVERIFY(closeTop(stage.root));
-        QTRY_VERIFY_WITH_TIMEOUT(!freedMemoryReleasePending(), 10'000);
+        QVERIFY(stage.closeAPageOverTheLibrary());
         QCOMPARE(closedPageTrims(), before);  // the library is still open
 
-        QVERIFY(closeTop(stage.tab));
+        QVERIFY(stage.closeTop(stage.tab));
         QTRY_COMPARE_WITH_TIMEOUT(closedPageTrims(), before + 1, 10'000);
 
         // Two pages closed at once: one trim for both.
@@ -269,6 +271,29 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return album.isNull() && artist.isNull(); }, 10'000));
         QTRY_VERIFY_WITH_TIMEOUT(!freedMemoryReleasePending(), 10'000);
         QCOMPARE(closedPageTrims(), before + 2);
+    }
+
+    // What a cache keeps for pages no longer shown goes with the same hand-back: once, when the
+    // last page has closed, never while one is open, and no more once its owner has gone.
+    void closedPagesEmptyTheCachesKeptForThem() {
+        Stage stage;
+        QVERIFY(stage.load());
+        QTRY_VERIFY_WITH_TIMEOUT(!freedMemoryReleasePending(), 10'000);
+        auto owner = std::make_unique<QObject>();
+        int emptied = 0;
+        releaseWithClosedPages(owner.get(), [&] { ++emptied; });
+        QVERIFY(stage.closeAPageOverTheLibrary());
+        QCOMPARE(emptied, 0);  // the library is still open
+        const int trims = closedPageTrims();
+        QVERIFY(stage.closeTop(stage.tab));
+        QTRY_COMPARE_WITH_TIMEOUT(closedPageTrims(), trims + 1, 10'000);
+        QCOMPARE(emptied, 1);
+
+        owner.reset();
+        QVERIFY(stage.pushUnlocked(stage.tab, "library"));
+        QVERIFY(stage.closeTop(stage.tab));
+        QTRY_COMPARE_WITH_TIMEOUT(closedPageTrims(), trims + 2, 10'000);
+        QCOMPARE(emptied, 1);
     }
 
     // Back on the tab's root, the pictures only the closed page drew are given back: its

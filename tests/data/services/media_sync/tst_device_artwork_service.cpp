@@ -175,6 +175,28 @@ private slots:
         QCOMPARE_LE(again->bytes->capacity(), roomy.size() + 64);
     }
 
+    // The covers of lists that closed are forgotten: shown again they are fetched again; a fetch
+    // under way still answers and is kept, and a failed cover stays blocked.
+    void droppedCoversAreFetchedAgain() {
+        load("kept");
+        fetcher->release(0, QByteArray("one"));
+        load("broken");
+        fetcher->release(1, std::nullopt);
+        const auto pending = load("pending");
+        service->dropCachedCovers();
+        QCOMPARE(service->cachedEntries(), 0);
+        QCOMPARE(service->cachedBytes(), 0);
+        fetcher->release(2, QByteArray("three"));
+        QCOMPARE(*pending->bytes, QByteArray("three"));
+        QVERIFY(service->isCached("pending", 7));
+        QVERIFY(load("broken")->done);
+        QCOMPARE(fetcher->calls.size(), 3);
+        const auto again = load("kept");
+        QCOMPARE(fetcher->calls.size(), 4);
+        fetcher->release(3, QByteArray("one"));
+        QCOMPARE(*again->bytes, QByteArray("one"));
+    }
+
     void deviceCoverUrl_data() {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("url");

@@ -22,11 +22,16 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QElapsedTimer>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <malloc.h>
 #include <unistd.h>
@@ -56,6 +61,32 @@ QMap<QString, qint64> residentByMapping() {
         }
     }
     return rss;
+}
+
+// Covers as a player serves them: photo-like JPEGs (fields of colour under grain, quality 85)
+// of `side` pixels, a few to share among the albums.
+QList<QByteArray> photoLikeCovers(int count, int side) {
+    QList<QByteArray> covers;
+    for (int i = 0; i < count; ++i) {
+        QRandomGenerator random(118u + unsigned(i));
+        QImage image(side, side, QImage::Format_RGB32);
+        const int r0 = random.bounded(256), g0 = random.bounded(256), b0 = random.bounded(256);
+        for (int y = 0; y < side; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < side; ++x) {
+                const double wave = std::sin(x * 0.021 + i) * std::cos(y * 0.017 - i) * 60.0;
+                const auto grain = [&] { return random.bounded(-14, 15); };
+                line[x] = qRgb(std::clamp(int(r0 + wave) + grain(), 0, 255), std::clamp(int(g0 - wave) + grain(), 0, 255),
+                               std::clamp(int(b0 + wave / 2) + grain(), 0, 255));
+            }
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 85);
+        covers << bytes;
+    }
+    return covers;
 }
 
 // The mappings that grew or shrank by 100 KiB or more, largest first.
@@ -90,6 +121,7 @@ class TestScreenLibraryBenchmark : public QObject {
         int overlapping = 0;
 
         ~Stage() { player.stop(); }
+        QList<QByteArray> covers;
         bool start() {
             libraries.try_emplace(1'000, 1'000, 11u);
             libraries.try_emplace(100'000, 100'000, 13u);
@@ -129,6 +161,15 @@ class TestScreenLibraryBenchmark : public QObject {
                 r.query.setQuery(QStringLiteral("page=0&pageSize=1&sortType=") + QLatin1String(sort));
                 (void)library->musicListReply(r);
             }
+        }
+        // Every album with its cover, as on a user's player: photo-like 440 px JPEGs, 36 KB on average.
+        void serveCovers() {
+            covers = photoLikeCovers(8, 440);
+            player.setRouteHandler("GET", "/music/cover", [this](const RecordedRequest& r) {
+                FakeReply reply = FakeReply::json(covers.value(int(qHash(r.queryValue("path")) % covers.size())));
+                reply.contentType = "image/jpeg";
+                return reply;
+            });
         }
         void use(int songs) {
             library = &libraries.at(songs);
@@ -379,9 +420,14 @@ private slots:
         const bool byMapping = qEnvironmentVariableIntValue("VSN_BENCH_MAPS") == 1;
         const QString endAt = qEnvironmentVariable("VSN_BENCH_END");
         Stage s;
+        s.serveCovers();
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         s.use(100'000);
         s.prepareSongOrders();
+        qint64 coverBytes = 0;
+        for (const QByteArray& cover : std::as_const(s.covers)) coverBytes += cover.size();
+        report(QStringLiteral("covers served: %1 photo-like 440 px JPEGs, %2 KB each on average")
+                   .arg(s.covers.size()).arg(coverBytes / s.covers.size() / 1000));
         QVERIFY(s.homeAtRest());
         // Home at rest as the program holds it: its runner gives start-up's leftovers back 15 s
         // after the first frame, so a user who stays on Home meets it trimmed.

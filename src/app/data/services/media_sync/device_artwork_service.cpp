@@ -196,6 +196,12 @@ void DeviceArtworkService::cache(const QString& key, const QByteArray& bytes) {
     }
 }
 
+void DeviceArtworkService::dropCachedCovers() {
+    m_cache.clear();
+    m_cacheIndex = {};
+    m_cachedBytes = 0;
+}
+
 void DeviceArtworkService::pruneFailures() {
     if (m_failedUntil.size() < kMaxFailureEntries) return;
     const qint64 now = m_deps.clock->nowMs();

@@ -74,6 +74,9 @@ public:
     int cachedEntries() const { return int(m_cacheIndex.size()); }
     qint64 cachedBytes() const { return m_cachedBytes; }
     bool isCached(const QString& url, quint64 endpointGeneration) const;
+    // Forgets every kept cover (fetches under way still answer and are kept):
+    // for when the lists that showed them have closed.
+    void dropCachedCovers();
 
     static QString cacheKey(quint64 endpointGeneration, const QString& url);
 
