@@ -121,6 +121,12 @@ int main(int argc, char** argv) {
     if (waitForFirstFrame(*window, quitWatcher)) {
         start.firstFrameMs = start.sinceMain.elapsed();
         qCInfo(lcStart).noquote() << "[Main] first frame after" << start.firstFrameMs << "ms";
+    } else if (window->isVisible()) {
+        // A busy machine may draw it after the wait gave up: the line still says when it came.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [since = start.sinceMain] { qCInfo(lcStart).noquote() << "[Main] first frame after" << since.elapsed() << "ms, late"; },
+            Qt::SingleShotConnection);
     }
     if (quitWatcher.wasRequested() || !window->isVisible()) return 0;
     // After the first frame: the icon's SVG engine is two more libraries to load.
