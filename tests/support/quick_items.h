@@ -1,6 +1,7 @@
 #pragma once
 #include <QQuickItem>
 #include <algorithm>
+#include <cmath>
 #include <QQuickWindow>
 #include <QDebug>
 #include <QObject>
@@ -142,9 +143,15 @@ inline QStringList shownNames(QQuickItem* from) {
     return out;
 }
 
+// A shown wheel (a Tumbler) whose current value does not yet stand in its middle.
+inline bool wheelTurning(QQuickItem* wheel) {
+    auto* current = wheel && wheel->isVisible() ? wheel->property("currentItem").value<QQuickItem*>() : nullptr;
+    return current && std::abs(current->mapToItem(wheel, QPointF(0, current->height() / 2)).y() - wheel->height() / 2) > 0.5;
+}
+
 // The sheets, dialogs and page stacks of `window` still sliding or fading: a
 // popup shown but not yet opened (or on its way out), a stack view that is busy,
-// a pushed page still on its way in.
+// a pushed page still on its way in, a wheel still turning.
 // A press lands where a moving item is drawn at the time, or on a fading overlay.
 // Pages a stack view made from a component have no owner object, so both the
 // item tree and the object tree are walked.
@@ -157,6 +164,8 @@ inline QStringList moving(QQuickWindow* window) {
         seen.insert(o);
         const bool inTransition =
             o->inherits("QQuickPopup") ? o->property("visible").toBool() && !o->property("opened").toBool()
+            // A wheel turns to a new value on its own, outside the window's animations.
+            : o->inherits("QQuickTumbler") ? wheelTurning(qobject_cast<QQuickItem*>(o))
             : o->inherits("QQuickStackView") ? o->property("busy").toBool()
             // A page the app's navigator pushed slides in on its own, outside the stack's transition.
             : o->property("isAppPageRoute").toBool() && o->property("visible").toBool() &&

@@ -401,6 +401,11 @@ private slots:
         QVERIFY(s.click("row_time"));
         QObject* picker = nullptr;
         QTRY_VERIFY((picker = s.object("settingsTimePicker")) && picker->property("opened").toBool());
+        // The dialog opens on the player's time (23:05), not spinning up to it.
+        for (const char* wheel : {"hourTumbler", "minuteTumbler"})
+            QVERIFY2(!QuickItems::wheelTurning(s.item(wheel)), wheel);
+        QCOMPARE(s.item("hourTumbler")->property("currentIndex").toInt(), 23);
+        QCOMPARE(s.item("minuteTumbler")->property("currentIndex").toInt(), 5);
         QVERIFY(QuickItems::waitAtRest(s.window));
         const QString clock = QuickItems::notFromLeadingEdge(
             s.window, {s.item("hourTumbler"), s.item("timeSeparator"), s.item("minuteTumbler")}, size.width(), false);

@@ -14,7 +14,13 @@ AppDialog {
     anchors.centerIn: parent
     title: S.timeLabel
     standardButtons: Dialog.Ok | Dialog.Cancel
-    onAboutToShow: { hours.currentIndex = hour; minutes.currentIndex = minute }
+    // Placed, not turned: the wheels open on the player's time.
+    onAboutToShow: {
+        hours.currentIndex = hour
+        hours.positionViewAtIndex(hour, Tumbler.Center)
+        minutes.currentIndex = minute
+        minutes.positionViewAtIndex(minute, Tumbler.Center)
+    }
     onAccepted: picked(hours.currentIndex, minutes.currentIndex)
 
     component Wheel: Tumbler {
