@@ -2,7 +2,6 @@
 #include "quick_items.h"
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <algorithm>
 
 // Whether a toast is there for the user to read: the toast host's own item
 // saying the words, shown, whole inside the window, and nothing painted over
@@ -10,14 +9,9 @@
 namespace DrawnToast {
 // The topmost item that paints at `scenePos`: later siblings and higher z on top.
 inline QQuickItem* paintedAt(QQuickItem* item, QPointF scenePos) {
-    if (!item->isVisible() || item->opacity() < 0.01) return nullptr;
-    const bool inside = item->contains(item->mapFromScene(scenePos));
-    if (item->clip() && !inside) return nullptr;
-    QList<QQuickItem*> children = item->childItems();
-    std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
-    for (auto it = children.crbegin(); it != children.crend(); ++it)
-        if (QQuickItem* hit = paintedAt(*it, scenePos)) return hit;
-    return inside && item->flags().testFlag(QQuickItem::ItemHasContents) ? item : nullptr;
+    return QuickItems::topmostAt(
+        item, scenePos, [](QQuickItem* i) { return i->isVisible() && i->opacity() >= 0.01; },
+        [](QQuickItem* i) { return i->flags().testFlag(QQuickItem::ItemHasContents); });
 }
 
 // Why no toast saying `text` is drawn for the user; empty when one is.

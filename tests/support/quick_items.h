@@ -307,23 +307,33 @@ inline bool pullDown(QQuickWindow* window, const QString& name) {
     QTest::mouseRelease(window, Qt::LeftButton, {}, (top + QPointF(0, 300)).toPoint(), 16);
     return true;
 }
-// The item a press at `scenePos` reaches first, found as the window delivers
-// it: the topmost visible, enabled item under the point that takes the left
-// button (popups included, they sit on the overlay above the content).
-inline QQuickItem* pressTargetAt(QQuickWindow* window, QPointF scenePos) {
+// The topmost item below `root` at `scenePos` that `takes` accepts, walked as the window
+// stacks them: later siblings and higher z on top, a clipping item hiding what lies outside
+// it; an item `enters` refuses counts for nothing, its children neither.
+inline QQuickItem* topmostAt(QQuickItem* root, QPointF scenePos, const std::function<bool(QQuickItem*)>& enters,
+                             const std::function<bool(QQuickItem*)>& takes) {
     const std::function<QQuickItem*(QQuickItem*)> visit = [&](QQuickItem* item) -> QQuickItem* {
-        if (!item->isVisible() || !item->isEnabled()) return nullptr;
+        if (!enters(item)) return nullptr;
         const bool inside = item->contains(item->mapFromScene(scenePos));
         if (item->clip() && !inside) return nullptr;
         QList<QQuickItem*> children = item->childItems();
         std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
         for (auto it = children.crbegin(); it != children.crend(); ++it)
             if (QQuickItem* hit = visit(*it)) return hit;
-        // The overlay itself takes a press only for a popup on it, which the loop above finds.
-        if (item->inherits("QQuickOverlay")) return nullptr;
-        return inside && (item->acceptedMouseButtons() & Qt::LeftButton) ? item : nullptr;
+        return inside && takes(item) ? item : nullptr;
     };
-    return window ? visit(window->contentItem()) : nullptr;
+    return root ? visit(root) : nullptr;
+}
+
+// The item a press at `scenePos` reaches first, found as the window delivers
+// it: the topmost visible, enabled item under the point that takes the left
+// button (popups included, they sit on the overlay above the content).
+inline QQuickItem* pressTargetAt(QQuickWindow* window, QPointF scenePos) {
+    return topmostAt(
+        window ? window->contentItem() : nullptr, scenePos,
+        [](QQuickItem* item) { return item->isVisible() && item->isEnabled(); },
+        // The overlay itself takes a press only for a popup on it, which the walk finds first.
+        [](QQuickItem* item) { return !item->inherits("QQuickOverlay") && (item->acceptedMouseButtons() & Qt::LeftButton); });
 }
 
 // The centre of `item` in the window.

@@ -46,7 +46,6 @@ Item {
     }
 
     BackButton {
-
         tint: "white"
         objectName: "kugou-login-back"
         anchors { left: parent.left; top: parent.top; margins: 8 }
