@@ -633,11 +633,13 @@ def typed_back_breaches(root):
 
 
 # A forward chevron is the shared one (ForwardChevron, ForwardLabel after
-# words): a typed "›" points right in Arabic too, and one joined to words
+# words): a typed "›" (or ">") points right in Arabic too, and one joined to words
 # is turned round a second time by the words' right-to-left direction.
 CHEVRON_TEXT = r'"[^"\n]*(?:\\u203[9Aa]|[\u2039\u203a])[^"\n]*"'
 TYPED_FORWARD = re.compile(r'\b(?:text|glyph)\s*:\s*"\s*(?:\\u203[Aa]|\u203a)\s*"\s*(?:[;}]|$)'
-                           r'|\+\s*\(?[^;\n]*' + CHEVRON_TEXT + r'|' + CHEVRON_TEXT + r'\s*\)?\s*\+')
+                           r'|\+\s*\(?[^;\n]*' + CHEVRON_TEXT + r'|' + CHEVRON_TEXT + r'\s*\)?\s*\+'
+                           # words that end on a typed ">", or have one added
+                           r'|"[^"\n]*\S\s+>"|\+\s*"\s*>"')
 
 
 def typed_forward_breaches(root):

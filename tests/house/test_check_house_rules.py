@@ -39,13 +39,16 @@ CASES = [
      [('a/Page.qml:2', 'typed'), ('a/Page.qml:3', 'typed'), ('a/Page.qml:4', 'typed')]),
     ('forward chevrons typed alone, after words, and after words turned round by hand', 'chevrons',
      {'a/Row.qml': 'Item {\n    Label { text: "\\u203A"; color: "grey" }\n    Text { text: header.trailing + "  \\u203A" }\n'
-                   '    Text { text: ui("More") + (LayoutMirroring.enabled ? " ‹" : " ›") }\n    IconButton { glyph: "›" }\n}'},
+                   '    Text { text: ui("More") + (LayoutMirroring.enabled ? " ‹" : " ›") }\n    IconButton { glyph: "›" }\n'
+                   '    Text { text: ui("切换账号 >") }\n    Text { text: title + " >" }\n}'},
      [('a/Row.qml:2', 'forward chevron typed'), ('a/Row.qml:3', 'forward chevron typed'),
-      ('a/Row.qml:4', 'forward chevron typed'), ('a/Row.qml:5', 'forward chevron typed')]),
+      ('a/Row.qml:4', 'forward chevron typed'), ('a/Row.qml:5', 'forward chevron typed'),
+      ('a/Row.qml:6', 'forward chevron typed'), ('a/Row.qml:7', 'forward chevron typed')]),
     ('the shared back button, a forward chevron, a fold mark and a word in a comment', 'chevrons',
      {'a/Page.qml': 'Item {\n    BackButton { tint: "white" }\n    Text { text: LayoutMirroring.enabled ? "\\u2039" : "\\u203A" }\n'
                     '    Text { text: pill.expanded ? "\\u203A" : "\\u2039" }\n    // not text: "\\u2039" here\n'
-                    '    ForwardLabel { text: ui("更多") }\n    Text { text: a + " · " + b }\n    // not text: more + " ›"\n}'}, []),
+                    '    ForwardLabel { text: ui("更多") }\n    Text { text: a + " · " + b }\n    // not text: more + " ›"\n'
+                    '    visible: count > 0 && name !== ">"\n}'}, []),
     ('a page reads a picture itself', 'decoders',
      {'presentation/a.cpp': 'QImageReader reader(&buffer);\nQImage shown(localPath);\nimage.loadFromData(bytes);\n'
                             'auto p = QPixmap::fromData(bytes);'},

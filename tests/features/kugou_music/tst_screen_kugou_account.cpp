@@ -1,3 +1,4 @@
+#include "drawn_pixels.h"
 #include "kugou_account_stage.h"
 #include "generated/l10n/qml_catalogue.h"
 #include <QBuffer>
@@ -45,6 +46,10 @@ private slots:
                              : created.right() < saved.left() && saved.right() < more.left(), qPrintable(where));
         QVERIFY2(rightToLeft ? created.right() > size.width() / 2 : created.left() < size.width() / 2, qPrintable(where));
         QVERIFY(!s.shot("kugou_mine_playlist_line_" + suffix).isEmpty());
+        // "Switch Account" leads on: its chevron is drawn pointing the way the page reads.
+        QQuickItem* chevron = QuickItems::findVisible(s.item("kugou-mine-switch-account"), QStringLiteral("forward-chevron"));
+        QVERIFY2(chevron, "the switch's chevron is not the shared one");
+        QCOMPARE(DrawnPixels::chevronPointing(s.window->grabWindow(), DrawnPixels::areaOf(s.window, chevron)), rightToLeft ? -1 : 1);
 
         QVERIFY(s.settle("kugou-mine-switch-account"));
         QVERIFY(s.click("kugou-mine-switch-account"));

@@ -113,11 +113,11 @@ Item {
                         width: switchText.implicitWidth
                         height: switchText.implicitHeight + 4
                         onClicked: controller.switchAccount()
-                        contentItem: Text {
+                        contentItem: ForwardLabel {
                             id: switchText
-                            text: tab.uiText("切换账号 >")
+                            text: tab.uiText("切换账号")
                             color: Qt.rgba(1, 1, 1, 0.6)
-                            font.pixelSize: 13
+                            pixelSize: 13
                         }
                         background: Item {}
                         FocusRing {}

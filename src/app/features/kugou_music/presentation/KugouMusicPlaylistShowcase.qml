@@ -25,11 +25,19 @@ AbstractButton {
             Item {
                 width: parent.width; height: 22
                 Text {
-                    anchors { left: parent.left; right: logo.left; verticalCenter: parent.verticalCenter }
-                    text: ShellServices.uiText(card.showcase.title || "", S.localeName) + " >"
+                    id: showcaseTitle
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    // The chevron follows the words, which give way to it and the logo when long.
+                    width: Math.min(implicitWidth, parent.width - logo.width - titleChevron.width - 12)
+                    text: ShellServices.uiText(card.showcase.title || "", S.localeName)
                     textFormat: Text.PlainText
                     color: "white"; font.pixelSize: 16; font.weight: Font.Bold
                     elide: Text.ElideRight
+                }
+                ForwardChevron {
+                    id: titleChevron
+                    anchors { left: showcaseTitle.right; leftMargin: 4; verticalCenter: parent.verticalCenter }
+                    color: "white"
                 }
                 Text {
                     id: logo

@@ -185,11 +185,11 @@ Item {
                 font.pixelSize: 14
                 elide: Text.ElideRight
             }
-            Text {
+            ForwardLabel {
                 id: more
                 anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-                text: tab.ui("筛选 >")
-                color: "#BDBDBD"; font.pixelSize: 13
+                text: tab.ui("筛选")
+                color: "#BDBDBD"
             }
         }
         FocusRing {}
