@@ -1,3 +1,4 @@
+#include "drawn_pixels.h"
 #include "kugou_section_stage.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
@@ -115,6 +116,11 @@ private slots:
         QCOMPARE(grid->rows()->rowAt(0)->id, QStringLiteral("p7-1"));
         QVERIFY(s.waitFor("kugou-curated-album-2"));
         QVERIFY(!s.shot("kugou_curated_filtered_" + suffix).isEmpty());
+        // The chosen filter's words stand at the bar's start, the way the page reads, whatever their script.
+        const QRectF label = DrawnPixels::areaOf(s.window, s.item("kugou-curated-filter-label"));
+        const QRectF words = DrawnPixels::brightSpan(s.window->grabWindow(), label, 120);
+        QVERIFY2(!words.isEmpty() && (locale == u"ar" ? label.right() - words.right() < 6 : words.left() - label.left() < 6),
+                 qPrintable(QStringLiteral("words %1..%2 in %3..%4").arg(words.left()).arg(words.right()).arg(label.left()).arg(label.right())));
         QCOMPARE(s.platform.faults, QStringList());
     }
 };

@@ -180,6 +180,7 @@ Item {
                 objectName: "kugou-curated-filter-label"
                 anchors { left: parent.left; leftMargin: 16; right: more.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
                 text: tab.ui(controller.filterLabel)
+                horizontalAlignment: Text.AlignLeft  // at the bar's start, whatever the filter's script
                 textFormat: Text.PlainText
                 color: controller.filterActive ? tab.highlight : "#E5E5E5"
                 font.pixelSize: 14
