@@ -37,6 +37,9 @@ private slots:
         QTest::newRow("more exclusions than loaded songs") << 50 << -1 << "all untick60" << qint64(0) << false;
         QTest::newRow("a total below the loaded count is overruled") << 50 << 10 << "all" << qint64(50) << true;
         QTest::newRow("deselect all from a complete selection") << 200 << 500 << "all all" << qint64(0) << false;
+        QTest::newRow("as many ticked as listed, one of them not listed") << 50 << -1 << "tickAllButLast tickStranger" << qint64(50)
+                                                                         << false;
+        QTest::newRow("songs whose rows were let go still count") << 50 << -1 << "forget10 tickLoaded" << qint64(50) << true;
     }
     void counts() {
         QFETCH(int, loaded);
@@ -52,6 +55,14 @@ private slots:
                 for (int i = 0; i < 60; ++i) c.toggle(id(i));
             if (step == u"tickLoaded")
                 for (int i = 0; i < loaded; ++i) c.toggle(id(i));
+            if (step == u"tickAllButLast")
+                for (int i = 0; i < loaded - 1; ++i) c.toggle(id(i));
+            if (step == u"tickStranger") c.toggle(id(100'000));
+            if (step == u"forget10") {
+                QStringList first;
+                for (int i = 0; i < 10; ++i) first << id(i);
+                c.forgetSongs(first);
+            }
         }
         QTEST(c.selectedCount(), "count");
         QTEST(c.areAllSelected(), "all");

@@ -1,10 +1,20 @@
 #include "presentation/screens/library/song_selection_controller.h"
+#include <QHashFunctions>
 #include <QtGlobal>
 
 SongSelectionController::SongSelectionController(QObject* parent) : QObject(parent) {}
 
+quint64 SongSelectionController::keyOf(const QString& identity) {
+    // Seeded per run, so no list can be made whose songs share a key.
+    const size_t seed = QHashSeed::globalSeed();
+    if constexpr (sizeof(size_t) >= sizeof(quint64))
+        return quint64(qHash(identity, seed));
+    else
+        return (quint64(qHash(identity, seed)) << 32) | quint64(qHash(identity, ~seed));
+}
+
 qint64 SongSelectionController::effectiveTotal() const {
-    const qint64 loaded = m_availableIds.size();
+    const qint64 loaded = m_availableKeys.size();
     return qMax(m_totalCount.value_or(loaded), loaded);
 }
 
@@ -18,9 +28,10 @@ bool SongSelectionController::areAllSelected() const {
     if (!hasSongs()) return false;
     if (m_allSelectedMode) return m_excludedIds.isEmpty();
     if (m_selectedIds.size() != effectiveTotal()) return false;
-    for (const QString& id : m_availableIds)
-        if (!m_selectedIds.contains(id)) return false;
-    return true;
+    // Every shown song is selected when as many of the selected ones were shown.
+    qsizetype shown = 0;
+    for (const QString& id : m_selectedIds) shown += m_availableKeys.contains(keyOf(id));
+    return shown == m_availableKeys.size();
 }
 
 bool SongSelectionController::isSelected(const QString& identity) const {
@@ -82,32 +93,39 @@ void SongSelectionController::replaceSelection(const QList<MusicModel>& songs) {
 }
 
 void SongSelectionController::updateSongs(const QList<MusicModel>& songs, bool hasMore, std::optional<qint64> total) {
-    QSet<QString> ids;
-    ids.reserve(songs.size());
+    QSet<quint64> keys;
+    keys.reserve(songs.size());
     for (const MusicModel& song : songs) {
         remember(song);
-        ids.insert(song.playbackIdentity());
+        keys.insert(keyOf(song.playbackIdentity()));
     }
     m_hasMore = hasMore;
-    updateAvailableSongs(ids, total);
+    setAvailableKeys(std::move(keys), total);
 }
 
 void SongSelectionController::updateAvailableSongs(const QSet<QString>& identities, std::optional<qint64> total) {
-    if (identities == m_availableIds && total == m_totalCount) return;
-    m_availableIds = identities;
+    QSet<quint64> keys;
+    keys.reserve(identities.size());
+    for (const QString& id : identities) keys.insert(keyOf(id));
+    setAvailableKeys(std::move(keys), total);
+}
+
+void SongSelectionController::setAvailableKeys(QSet<quint64> keys, std::optional<qint64> total) {
+    if (keys == m_availableKeys && total == m_totalCount) return;
+    m_availableKeys = std::move(keys);
     m_totalCount = total;
     notify();
 }
 
 void SongSelectionController::addLoadedSongs(const QList<MusicModel>& songs, bool hasMore,
                                              std::optional<qint64> total) {
-    const qsizetype before = m_availableIds.size();
+    const qsizetype before = m_availableKeys.size();
     for (const MusicModel& song : songs) {
         remember(song);
-        m_availableIds.insert(song.playbackIdentity());
+        m_availableKeys.insert(keyOf(song.playbackIdentity()));
     }
     m_hasMore = hasMore;
-    if (before == m_availableIds.size() && total == m_totalCount) return;
+    if (before == m_availableKeys.size() && total == m_totalCount) return;
     m_totalCount = total;
     notify();
 }
@@ -119,7 +137,7 @@ LocalLibrarySelectionSnapshot SongSelectionController::snapshot() const {
     s.selectedKeys = m_selectedIds;
     s.libraryWide = m_allSelectedMode;  // the device applies "all" to its whole list
     for (const QString& id : m_knownOrder)
-        if (m_availableIds.contains(id) || m_selectedIds.contains(id) || m_excludedIds.contains(id))
+        if (m_availableKeys.contains(keyOf(id)) || m_selectedIds.contains(id) || m_excludedIds.contains(id))
             s.songs << m_knownSongs.value(id);
     return s;
 }

@@ -31,7 +31,7 @@ public:
     bool allSelectedMode() const { return m_allSelectedMode; }
     qint64 selectedCount() const;
     bool areAllSelected() const;
-    bool hasSongs() const { return !m_availableIds.isEmpty(); }
+    bool hasSongs() const { return !m_availableKeys.isEmpty(); }
     int revision() const { return m_revision; }
     // The total that counts: the reported one, never below what is loaded.
     qint64 effectiveTotal() const;
@@ -60,10 +60,15 @@ signals:
 private:
     void remember(const MusicModel& song);
     void notify();
+    // The songs the list has shown are known by a keyed 64-bit digest of their
+    // identity: a long library scrolled to its end would otherwise keep every
+    // song's path for as long as the page is open, only to count them.
+    static quint64 keyOf(const QString& identity);
+    void setAvailableKeys(QSet<quint64> keys, std::optional<qint64> total);
 
     bool m_selectionMode = false;
     bool m_allSelectedMode = false;
-    QSet<QString> m_availableIds;
+    QSet<quint64> m_availableKeys;
     QSet<QString> m_selectedIds;
     QSet<QString> m_excludedIds;
     std::optional<qint64> m_totalCount;
