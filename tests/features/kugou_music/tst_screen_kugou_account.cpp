@@ -50,6 +50,12 @@ private slots:
         QQuickItem* chevron = QuickItems::findVisible(s.item("kugou-mine-switch-account"), QStringLiteral("forward-chevron"));
         QVERIFY2(chevron, "the switch's chevron is not the shared one");
         QCOMPARE(DrawnPixels::chevronPointing(s.window->grabWindow(), DrawnPixels::areaOf(s.window, chevron)), rightToLeft ? -1 : 1);
+        // The account button's person stands in the middle of its circle.
+        const QRectF account = DrawnPixels::areaOf(s.window, s.item("kugou-mine-account"));
+        const QRectF person = DrawnPixels::brightSpan(s.window->grabWindow(), account, 120);
+        QVERIFY2(!person.isEmpty() && qAbs(person.center().x() - account.center().x()) <= 1.5,
+                 qPrintable(QStringLiteral("person %1..%2 in a button %3..%4")
+                                .arg(person.left()).arg(person.right()).arg(account.left()).arg(account.right())));
 
         QVERIFY(s.settle("kugou-mine-switch-account"));
         QVERIFY(s.click("kugou-mine-switch-account"));

@@ -128,6 +128,8 @@ Item {
                     objectName: "kugou-mine-account"
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                     width: 40; height: 40
+                    // The person is placed on the 40 px circle itself, not inside the style's padding.
+                    padding: 0
                     onClicked: controller.openAccount()
                     ToolTip.visible: hovered
                     ToolTip.text: tab.uiText("账号设置")
