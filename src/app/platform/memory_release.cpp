@@ -26,6 +26,13 @@ std::vector<ClosedPagesRelease>& closedPagesReleases() {
     return releases;
 }
 
+// Freed heap pages go back to the system, not only to the allocator.
+void giveHeapBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void release() {
     if (openPages == 0 && closedPagesEngine) {
         // The closed pages' objects go first; the types they alone used go with them.
@@ -41,9 +48,7 @@ void release() {
         closedPagesEngine = nullptr;
         ++engineTrims;
     }
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    giveHeapBack();
 }
 }  // namespace
 
@@ -70,9 +75,7 @@ void releaseStartUpMemoryAfter(int delayMs) {
     startUpReleasePending = true;
     QTimer::singleShot(delayMs, app, [] {
         startUpReleasePending = false;
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
+        giveHeapBack();
     });
 }
 
