@@ -45,7 +45,11 @@ for what in "${which[@]}"; do
   [ -x "$build/tests/$test" ] || { echo "no $build/tests/$test: build its test program first" >&2; exit 2; }
   programs=1 runs="${RUNS:-5}" backend="${QT_QUICK_BACKEND:-}"
   # Memory as a user meets it: drawn by the renderer the program itself takes on a machine without a GPU.
-  if [ "$what" = roundtrip ]; then programs="${RUNS:-3}" runs="${TRIPS:-1}" backend="${QT_QUICK_BACKEND-software}"; fi
+  # and with the allocator's setting its launcher (packaging/vessany-home) starts the program with.
+  tunables=
+  if [ "$what" = roundtrip ]; then
+    programs="${RUNS:-3}" runs="${TRIPS:-1}" backend="${QT_QUICK_BACKEND-software}" tunables="glibc.malloc.tcache_max=128"
+  fi
   for _ in $(seq 1 "$programs"); do
   unshare -n bash -c '
     set -euo pipefail
@@ -54,8 +58,9 @@ for what in "${which[@]}"; do
     [ -n "$6" ] && export QT_QUICK_BACKEND="$6"
     xvfb-run -a -s "-screen 0 1600x1100x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb QT_QUICK_CONTROLS_STYLE=Material \
       HOME="$1" XDG_DATA_HOME="$1/d" XDG_CONFIG_HOME="$1/c" XDG_CACHE_HOME="$1/k" VSN_SCREENSHOT_DIR="$1/shots" \
-      VSN_BENCH=1 VSN_BENCH_RUNS="$2" VSN_BENCH_PAGES="$5" VSN_BENCH_SONGS="$3" VSN_ROW_BENCH="$2" "$0" "$4" 2>&1 | grep -E "BENCH|RowBench|FAIL|Loc:"
-  ' "$build/tests/$test" "$home" "$runs" "${SONGS:-50000}" "$fn" "${PAGES:-196}" "$backend" || true
+      VSN_BENCH=1 VSN_BENCH_RUNS="$2" VSN_BENCH_PAGES="$5" VSN_BENCH_SONGS="$3" VSN_ROW_BENCH="$2" ${7:+GLIBC_TUNABLES="$7"} \
+      "$0" "$4" 2>&1 | grep -E "BENCH|RowBench|FAIL|Loc:"
+  ' "$build/tests/$test" "$home" "$runs" "${SONGS:-50000}" "$fn" "${PAGES:-196}" "$backend" "$tunables" || true
   rm -rf "${home:?}"/*  # the next program starts cold
   done
 done

@@ -7,4 +7,5 @@ build="${BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja --toolchain "$root/cmake/clang-16.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only the program and what it links; the test executables are built by tools/test.sh.
 cmake --build "$build" --parallel "$(nproc)" --target VessanyHome
-exec "$build/bin/VessanyHome" "$@"
+# Through its launcher, as the desktop starts it.
+exec "$build/bin/vessany-home" "$@"

@@ -1,5 +1,6 @@
 #include "single_instance.h"
 #include "window/app_start.h"
+#include "window/found_tunables.h"
 #include "window/event_loop_exit_guard.h"
 #include "window/material_surfaces.h"
 #include "window/quit_signal_watcher.h"
@@ -52,6 +53,8 @@ AppEntry loadAppEntry() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The launcher's allocator setting is this program's alone.
+    FoundTunables::handBack();
     AppStart start;
     start.sinceMain.start();
     // A few malloc arenas are enough for a GUI program; one per busy thread

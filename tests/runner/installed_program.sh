@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks the tree a desktop sees:
-# the program and its launcher name, the App library found through a
+# the program and its launcher, the App library found through a
 # relative RPATH, the QML module, the desktop entry, the icons and the
 # AppStream record (validated), the libraries loaded at first use beside
 # the App library, then starts the installed program offscreen:
@@ -27,7 +27,7 @@ for f in bin/VessanyHome bin/vessany-home lib/vessany-home/libApp.so lib/vessany
          share/icons/hicolor/64x64/apps/$id.png; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
-[ "$(readlink "$prefix/bin/vessany-home")" = VessanyHome ] || fail "vessany-home does not point at VessanyHome"
+{ [ -x "$prefix/bin/vessany-home" ] && [ ! -L "$prefix/bin/vessany-home" ]; } || fail "vessany-home is not the launcher"
 for size in 64 256; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "PNG image data, $size x $size" \
     || fail "the ${size} px icon is not ${size}x${size}"
@@ -48,7 +48,7 @@ export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/
 export XDG_CACHE_HOME="$work/home/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 log="$work/log"
-(cd "$work" && PATH="$prefix/bin:$PATH" exec vessany-home) >"$log" 2>&1 &
+(cd "$work" && unset GLIBC_TUNABLES && PATH="$prefix/bin:$PATH" exec vessany-home) >"$log" 2>&1 &
 pid=$!
 wait_for_line() {  # pattern what
   for _ in $(seq 1 600); do
@@ -62,6 +62,9 @@ wait_for_line "\[Main\] first frame" "no first frame"
 # The App library is loaded after the window's first frame; its pages follow.
 wait_for_line "\[StartupTiming\] the app's pages drawn" "the app's pages were not drawn"
 grep -qF "$prefix/lib/vessany-home/libApp.so" "/proc/$pid/maps" || fail "the installed library was not the one loaded"
+[ "$(readlink "/proc/$pid/exe")" = "$(readlink -f "$prefix/bin/VessanyHome")" ] || fail "the launcher did not start the program"
+tr '\0' '\n' <"/proc/$pid/environ" | grep -qx 'GLIBC_TUNABLES=glibc.malloc.tcache_max=128' \
+  || fail "the launcher did not start the program with its allocator setting"
 if grep -q "$build" "/proc/$pid/maps"; then fail "something was loaded from the build folder"; fi
 if grep -q libQt6WebEngineCore "/proc/$pid/maps"; then fail "the web engine was loaded for the first screen"; fi
 # The player's screen loads its library (and GStreamer) with its first session.

@@ -2,8 +2,15 @@
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 
-QByteArray startAppUntilFirstFrame(QProcess& app, const QString& binary, const QTemporaryDir& home) {
+QByteArray startAppUntilFirstFrame(QProcess& app, const QString& binary, const QTemporaryDir& home,
+                                   const QHash<QString, QString>& variables) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = variables.begin(); it != variables.end(); ++it) {
+        if (it.value().isNull())
+            env.remove(it.key());
+        else
+            env.insert(it.key(), it.value());
+    }
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", home.path());
     env.insert("XDG_DATA_HOME", home.filePath("data"));

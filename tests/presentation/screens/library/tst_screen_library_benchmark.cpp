@@ -417,6 +417,10 @@ private slots:
         // The allocator set as the program's own main sets it.
         mallopt(M_ARENA_MAX, 2);
         mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        // glibc reads its block cache's size only at a start: the script starts this program with
+        // the setting the program's launcher starts it with.
+        QVERIFY2(qgetenv("GLIBC_TUNABLES").split(':').contains("glibc.malloc.tcache_max=128"),
+                 "start it with tools/bench-library.sh, which sets GLIBC_TUNABLES as packaging/vessany-home does");
         const bool byMapping = qEnvironmentVariableIntValue("VSN_BENCH_MAPS") == 1;
         const QString endAt = qEnvironmentVariable("VSN_BENCH_END");
         Stage s;
