@@ -56,6 +56,16 @@ private slots:
         QVERIFY2(!person.isEmpty() && qAbs(person.center().x() - account.center().x()) <= 1.5,
                  qPrintable(QStringLiteral("person %1..%2 in a button %3..%4")
                                 .arg(person.left()).arg(person.right()).arg(account.left()).arg(account.right())));
+        // The favourite songs card is rounded at both top corners: its glow stays inside the card.
+        const QImage page = s.window->grabWindow();
+        const QRect card = DrawnPixels::areaOf(s.window, s.item("kugou-mine-favorite-songs")).toAlignedRect();
+        const QColor behind = page.pixelColor(card.center().x(), card.top() - 4);
+        for (const QPoint corner : {card.topLeft() + QPoint(1, 1), card.topRight() + QPoint(-1, 1)}) {
+            const QColor drawn = page.pixelColor(corner);
+            QVERIFY2(qAbs(qGray(drawn.rgb()) - qGray(behind.rgb())) <= 6,
+                     qPrintable(QStringLiteral("corner (%1, %2) reads %3, the page behind %4")
+                                    .arg(corner.x()).arg(corner.y()).arg(drawn.name(), behind.name())));
+        }
 
         QVERIFY(s.settle("kugou-mine-switch-account"));
         QVERIFY(s.click("kugou-mine-switch-account"));
