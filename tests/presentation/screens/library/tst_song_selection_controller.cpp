@@ -87,8 +87,8 @@ private slots:
         QVERIFY(!c.selectionMode());
         c.clear();  // not in selection mode
         QCOMPARE(spy.count(), 0);
-        c.updateAvailableSongs({id(1), id(2)}, 2);
-        c.updateAvailableSongs({id(2), id(1)}, 2);
+        c.updateSongs({selectionSong(1), selectionSong(2)}, false, 2);
+        c.updateSongs({selectionSong(2), selectionSong(1)}, false, 2);
         QCOMPARE(spy.count(), 1);
     }
 

@@ -103,13 +103,6 @@ void SongSelectionController::updateSongs(const QList<MusicModel>& songs, bool h
     setAvailableKeys(std::move(keys), total);
 }
 
-void SongSelectionController::updateAvailableSongs(const QSet<QString>& identities, std::optional<qint64> total) {
-    QSet<quint64> keys;
-    keys.reserve(identities.size());
-    for (const QString& id : identities) keys.insert(keyOf(id));
-    setAvailableKeys(std::move(keys), total);
-}
-
 void SongSelectionController::setAvailableKeys(QSet<quint64> keys, std::optional<qint64> total) {
     if (keys == m_availableKeys && total == m_totalCount) return;
     m_availableKeys = std::move(keys);

@@ -44,7 +44,6 @@ public:
     void replaceSelection(const QList<MusicModel>& songs);
     // The list as loaded so far, whether pages remain and its reported total.
     void updateSongs(const QList<MusicModel>& songs, bool hasMore, std::optional<qint64> total);
-    void updateAvailableSongs(const QSet<QString>& identities, std::optional<qint64> total);
     // Adds one loaded page without rebuilding the whole set (large libraries).
     void addLoadedSongs(const QList<MusicModel>& songs, bool hasMore, std::optional<qint64> total);
     LocalLibrarySelectionSnapshot snapshot() const;
