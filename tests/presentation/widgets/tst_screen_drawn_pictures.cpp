@@ -20,6 +20,7 @@ QByteArray windowWith(const QString& content) {
     return QStringLiteral(R"(
         import QtQuick
         import QtQuick.Controls
+        import QtQuick.Controls.Material
         import Vessany
         ApplicationWindow {
             visible: true
@@ -41,6 +42,35 @@ QQuickItem* squareBelow(QQuickItem* from, qreal side) {
 
 // Empty when `window` draws as the program was started for; else why not, to skip.
 QString skipReason(QQuickWindow* window) { return DrawnPixels::rendererMismatch(window); }
+
+// `content` alone in a 400-point window, and its item named `name` once shown;
+// else null with why not in `why` (and `skip` set when the window draws with
+// another renderer than the test is for).
+QQuickItem* shownAlone(QmlScreenStage& stage, const QString& content, const QString& name, QString& why, bool& skip) {
+    QQuickWindow* window = stage.show(windowWith(content), QSize(400, 400));
+    if (!window) {
+        why = stage.errorString();
+        return nullptr;
+    }
+    if (why = skipReason(window); !why.isEmpty()) {
+        skip = true;
+        return nullptr;
+    }
+    QQuickItem* item = nullptr;
+    if (!QTest::qWaitFor([&] { return (item = findVisible(window->contentItem(), name)) != nullptr; }, 10'000))
+        why = name + QStringLiteral(" is not shown");
+    return item;
+}
+
+// The mean grey level of `area` (window points) of a grab.
+double meanGray(const QImage& shot, const QRectF& area) {
+    const qreal dpr = shot.devicePixelRatio();
+    const QRect px = QRectF(area.topLeft() * dpr, area.size() * dpr).toAlignedRect().intersected(shot.rect());
+    double sum = 0;
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x) sum += qGray(shot.pixel(x, y));
+    return px.isEmpty() ? 0 : sum / (double(px.width()) * px.height());
+}
 }  // namespace
 
 class TestScreenDrawnPictures : public QObject {
@@ -90,11 +120,12 @@ private slots:
         QFETCH(double, minLit);
         QFETCH(QColor, wanted);
         QmlScreenStage stage;
-        QQuickWindow* window = stage.show(windowWith(content), QSize(400, 400));
-        QVERIFY2(window, qPrintable(stage.errorString()));
-        if (const QString why = skipReason(window); !why.isEmpty()) QSKIP(qPrintable(why));
-        QQuickItem* item = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((item = findVisible(window->contentItem(), area)) != nullptr, 10'000);
+        QString why;
+        bool skip = false;
+        QQuickItem* item = shownAlone(stage, content, area, why, skip);
+        if (skip) QSKIP(qPrintable(why));
+        QVERIFY2(item, qPrintable(why));
+        QQuickWindow* window = item->window();
         if (iconBox) {
             // A sheet rises into place first.
             QVERIFY(QuickItems::waitAtRest(window));
@@ -103,6 +134,72 @@ private slots:
         }
         const auto shows = [&] { return DrawnPixels::notLit(window->grabWindow(), DrawnPixels::areaOf(window, item), minLit, wanted); };
         QTRY_VERIFY2_WITH_TIMEOUT(shows().isEmpty(), qPrintable(DrawnPixels::rendererName(window) + ": " + shows()), 10'000);
+    }
+
+    // The style's highlight of a control the pointer is on, pressed or focused
+    // by the keyboard lights the control itself, and nothing lights the
+    // window's far corner (the software renderer once drew it there).
+    void controlsLightWhereTheyStand_data() {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("byKeyboard");
+        // A row takes no focus from Tab; the others do.
+        // In the style's dark theme, as the app's window draws on its dark pages.
+        const QList<std::pair<const char*, QString>> controls = {
+            {"icon button", "ToolButton { width: 48; height: 48; text: \"…\" }"},
+            {"row", "ItemDelegate { x: -80; width: 200; text: \"Living Room\" }"},
+            {"raised button", "Button { text: \"Play\" }"},
+            {"check box", "CheckBox { text: \"Shuffle\" }"},
+            {"switch", "Switch {}"},
+        };
+        for (const auto& [name, control] : controls) {
+            const QString content = QStringLiteral("Item { x: 240; y: 240; Material.theme: Material.Dark; %1 }")
+                                        .arg(QString(control).replace(u'{', QStringLiteral("{ objectName: \"area\"; ")));
+            QTest::addRow("%s, pointer", name) << content << false;
+            if (qstrcmp(name, "row") != 0) QTest::addRow("%s, keyboard", name) << content << true;
+        }
+    }
+    void controlsLightWhereTheyStand() {
+        QFETCH(QString, content);
+        QFETCH(bool, byKeyboard);
+        QmlScreenStage stage;
+        QString why;
+        bool skip = false;
+        QQuickItem* control = shownAlone(stage, content, QStringLiteral("area"), why, skip);
+        if (skip) QSKIP(qPrintable(why));
+        QVERIFY2(control, qPrintable(why));
+        QQuickWindow* window = control->window();
+        QVERIFY(QuickItems::waitAtRest(window));
+        const QRectF area = DrawnPixels::areaOf(window, control);
+        const QRectF corner(0, 0, 64, 64);
+        const double unlit = meanGray(window->grabWindow(), area);
+        QVERIFY(DrawnPixels::blank(window->grabWindow(), corner));
+        // Lit by at least `lift` grey levels over `from` on the control, with the corner as it was;
+        // `now` is then what the control reads.
+        double now = 0;
+        const auto lightsInPlace = [&](double from, double lift, const char* step) {
+            const auto lit = [&] { return (now = meanGray(window->grabWindow(), area)) >= from + lift; };
+            QTRY_VERIFY2_WITH_TIMEOUT(lit(), qPrintable(QStringLiteral("%1, %2: the control reads %3 over %4 unlit; the corner reads %5")
+                                                           .arg(DrawnPixels::rendererName(window), step).arg(now, 0, 'f', 1)
+                                                           .arg(from, 0, 'f', 1)
+                                                           .arg(meanGray(window->grabWindow(), corner), 0, 'f', 1)), 5'000);
+            QVERIFY2(DrawnPixels::blank(window->grabWindow(), corner), step);
+        };
+        const QPoint centre = QuickItems::sceneCentre(control).toPoint();
+        if (byKeyboard) {
+            window->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window, Qt::Key_Tab);
+            QTRY_VERIFY(control->property("visualFocus").toBool());
+            lightsInPlace(unlit, 2, "focused");
+            return;
+        }
+        QTest::mouseMove(window, centre);
+        lightsInPlace(unlit, 2, "hovered");
+        if (QTest::currentTestFailed()) return;
+        // Held down, the wave spreads over the hover highlight.
+        QTest::mousePress(window, Qt::LeftButton, {}, centre);
+        lightsInPlace(now, 1, "held down");
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre);
     }
 
     // The genre tab's tiles show their pictures and names, and a genre page
