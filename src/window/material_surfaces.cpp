@@ -1,6 +1,6 @@
 #include "window/material_surfaces.h"
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QMetaMethod>
 #include <QPointer>
@@ -11,7 +11,6 @@
 #include <QSGNode>
 #include <QUrl>
 #include <algorithm>
-#include <limits>
 
 namespace {
 class SoftwareElevation final : public QQmlAbstractUrlInterceptor {
@@ -23,15 +22,6 @@ public:
     }
 };
 
-qint64 monotonicMs() {
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
-
 // The style's ripple hangs its highlight and waves under a plain group node.
 // The software renderer keeps where each node draws by its parent's place, and
 // a plain group has none, so a highlight or wave changed on its own is placed
@@ -40,10 +30,10 @@ qint64 monotonicMs() {
 class RipplePlacementNode final : public QSGNode {
 public:
     RipplePlacementNode() { setFlag(UsePreprocess); }
-    qint64 untilMs = 0;
+    QDeadlineTimer until;
 
     void preprocess() override {
-        if (monotonicMs() > untilMs) return;
+        if (until.hasExpired()) return;
         // Above this helper's own place: the nearest node that carries one and
         // is itself placed by a parent that does.
         QSGNode* from = parent() ? parent()->parent() : nullptr;
@@ -75,20 +65,20 @@ public slots:
         bool shown = false;
         if (m_control)
             for (const char* state : {"hovered", "down", "pressed", "visualFocus"}) shown = shown || m_control->property(state).toBool();
-        m_untilMs = shown ? std::numeric_limits<qint64>::max() : monotonicMs() + kAfterMs;
+        m_until = shown ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(kAfterMs);
         update();
     }
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
         auto* node = old ? static_cast<RipplePlacementNode*>(old) : new RipplePlacementNode;
-        node->untilMs = m_untilMs;
+        node->until = m_until;
         return node;
     }
 
 private:
     QPointer<QQuickItem> m_control;
-    qint64 m_untilMs = 0;
+    QDeadlineTimer m_until;
 };
 
 // The ripples a control draws itself: in its background, indicator or handle,

@@ -50,6 +50,15 @@ QRectF brightSpan(const QImage& shot, const QRectF& area, int minGray) {
     return QRectF(left / scale, area.top(), (right + 1 - left) / scale, area.height());
 }
 
+double meanGray(const QImage& shot, const QRectF& area) {
+    const QRect px = pixelsOf(shot, area);
+    if (px.isEmpty()) return 0;
+    double sum = 0;
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x) sum += qGray(shot.pixel(x, y));
+    return sum / (double(px.width()) * px.height());
+}
+
 Reading read(const QImage& shot, const QRectF& area, const QColor& wanted) {
     Reading out;
     const QRect px = pixelsOf(shot, area);

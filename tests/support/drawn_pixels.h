@@ -40,6 +40,9 @@ int chevronPointing(const QImage& shot, const QRectF& area);
 // when none is.
 QRectF brightSpan(const QImage& shot, const QRectF& area, int minGray = 200);
 
+// The mean grey level (0..255) of the area's pixels; 0 when none is in the grab.
+double meanGray(const QImage& shot, const QRectF& area);
+
 // Where `item` draws, in window points, cut to the window.
 QRectF areaOf(QQuickWindow* window, const QQuickItem* item);
 

@@ -10,6 +10,7 @@
 // the renderer the program was started with: it runs once with OpenGL and
 // once as `_software`, as a machine without a GPU draws (skipped where the
 // renderer asked for is not there).
+using DrawnPixels::meanGray;
 using QuickItems::findVisible;
 
 namespace {
@@ -62,15 +63,6 @@ QQuickItem* shownAlone(QmlScreenStage& stage, const QString& content, const QStr
     return item;
 }
 
-// The mean grey level of `area` (window points) of a grab.
-double meanGray(const QImage& shot, const QRectF& area) {
-    const qreal dpr = shot.devicePixelRatio();
-    const QRect px = QRectF(area.topLeft() * dpr, area.size() * dpr).toAlignedRect().intersected(shot.rect());
-    double sum = 0;
-    for (int y = px.top(); y <= px.bottom(); ++y)
-        for (int x = px.left(); x <= px.right(); ++x) sum += qGray(shot.pixel(x, y));
-    return px.isEmpty() ? 0 : sum / (double(px.width()) * px.height());
-}
 }  // namespace
 
 class TestScreenDrawnPictures : public QObject {
@@ -142,7 +134,6 @@ private slots:
     void controlsLightWhereTheyStand_data() {
         QTest::addColumn<QString>("content");
         QTest::addColumn<bool>("byKeyboard");
-        // A row takes no focus from Tab; the others do.
         // In the style's dark theme, as the app's window draws on its dark pages.
         const QList<std::pair<const char*, QString>> controls = {
             {"icon button", "ToolButton { width: 48; height: 48; text: \"…\" }"},
@@ -155,6 +146,7 @@ private slots:
             const QString content = QStringLiteral("Item { x: 240; y: 240; Material.theme: Material.Dark; %1 }")
                                         .arg(QString(control).replace(u'{', QStringLiteral("{ objectName: \"area\"; ")));
             QTest::addRow("%s, pointer", name) << content << false;
+            // A row takes no focus from Tab; the others do.
             if (qstrcmp(name, "row") != 0) QTest::addRow("%s, keyboard", name) << content << true;
         }
     }
@@ -178,7 +170,7 @@ private slots:
         double now = 0;
         const auto lightsInPlace = [&](double from, double lift, const char* step) {
             const auto lit = [&] { return (now = meanGray(window->grabWindow(), area)) >= from + lift; };
-            QTRY_VERIFY2_WITH_TIMEOUT(lit(), qPrintable(QStringLiteral("%1, %2: the control reads %3 over %4 unlit; the corner reads %5")
+            QTRY_VERIFY2_WITH_TIMEOUT(lit(), qPrintable(QStringLiteral("%1, %2: the control reads %3 over %4 before; the corner reads %5")
                                                            .arg(DrawnPixels::rendererName(window), step).arg(now, 0, 'f', 1)
                                                            .arg(from, 0, 'f', 1)
                                                            .arg(meanGray(window->grabWindow(), corner), 0, 'f', 1)), 5'000);
