@@ -193,7 +193,9 @@ private slots:
     // work, resize included (the old layout took minutes).
     void aHostileReplyIsLaidOutBounded() {
         QString lrc = "[00:00.00]" + QString(1'000'000, u'w') + "\n";
-        for (int i = 1; i <= 20'000; ++i) lrc += QStringLiteral("[%1:00.00]%2\n").arg(i / 60).arg(QString(200, u'x'));
+        // A line every tenth of a second.
+        for (int i = 1; i <= 20'000; ++i)
+            lrc += QStringLiteral("[%1:%2.%3]%4\n").arg(i / 600).arg(i / 10 % 60, 2, 10, QChar('0')).arg(i % 10).arg(QString(200, u'x'));
         LyricsPageFixture p;
         p.source.replyMs = 0;
         p.source.answer = [lrc](const LyricService::Query&) {
