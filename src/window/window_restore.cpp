@@ -41,8 +41,8 @@ QRect WindowRestore::place(const QRect& stored, const QList<QRect>& screens, con
 
 std::optional<WindowRestore::Saved> WindowRestore::fromPreferencesFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object();
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPreferencesBytes) return std::nullopt;
+    const QJsonObject values = QJsonDocument::fromJson(file.read(kMaxPreferencesBytes)).object();
     const std::optional<QRect> stored = parseGeometry(values.value(QLatin1String(kGeometryKey)).toString());
     if (!stored) return std::nullopt;
     QList<QRect> screens;

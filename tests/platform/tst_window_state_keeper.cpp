@@ -1,5 +1,6 @@
 #include "platform/preferences_plugin.h"
 #include "platform/window_state_keeper.h"
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QScreen>
@@ -98,6 +99,16 @@ private slots:
         const QString file = dir.filePath("preferences.json");
         if (stored.isValid()) PreferencesPlugin(file).setValue(WindowStateKeeper::kGeometryKey, stored);
         QVERIFY(!WindowRestore::fromPreferencesFile(file));
+    }
+    // A file past the preference file's bound is not read, though it holds a place.
+    void aFilePastTheBoundIsNotRead() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("preferences.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray head = "{\"main_window_geometry\":\"10,10,400,300\",\"junk\":\"";
+        QVERIFY(file.write(head + QByteArray(PreferencesPlugin::kMaxFileBytes - head.size(), 'x') + "\"}") > 0);
+        file.close();
+        QVERIFY(!WindowRestore::fromPreferencesFile(file.fileName()));
     }
     void nothingUsableStoredLeavesTheWindowAlone_data() {
         QTest::addColumn<QVariant>("stored");

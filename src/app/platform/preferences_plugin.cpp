@@ -1,5 +1,7 @@
 #include "platform/preferences_plugin.h"
 #include "platform/plugin_registry.h"
+#include "core/common/bounded_read.h"
+#include "core/common/text_limits.h"
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -34,9 +36,25 @@ void PreferencesPlugin::reload() {
         qCWarning(lcPreferences).noquote() << "[Preferences] cannot read the preference file";
         return;
     }
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    // A byte past the bound is enough to know the file is past it.
+    const QByteArray bytes = file.size() > kMaxFileBytes ? QByteArray() : BoundedRead::atMost(file, kMaxFileBytes + 1);
+    const qint64 size = std::max<qint64>(file.size(), bytes.size());
     file.close();
+    if (size > kMaxFileBytes) {
+        // Kept for inspection; the first save writes a fresh file of the defaults.
+        const QString aside = oversizedFilePath(m_filePath);
+        QFile::remove(aside);
+        const bool moved = QFile::rename(m_filePath, aside);
+        qCWarning(lcPreferences).noquote()
+            << QStringLiteral("[Preferences] preference file of %1 bytes is past its %2-byte bound; %3, starting with defaults")
+                   .arg(size)
+                   .arg(kMaxFileBytes)
+                   .arg(moved ? QStringLiteral("set aside as ") + QFileInfo(aside).fileName()
+                              : QStringLiteral("could not be set aside"));
+        return;
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         // Keep the damaged file for inspection and start afresh.
         const QString aside = m_filePath + QStringLiteral(".corrupt");
@@ -46,6 +64,30 @@ void PreferencesPlugin::reload() {
         return;
     }
     m_values = doc.object();
+    // A value past its bound, one the app could not have written, reads as absent; the next save drops it.
+    QStringList dropped;
+    for (auto it = m_values.begin(); it != m_values.end();) {
+        if (withinBounds(it.key(), it.value())) {
+            ++it;
+            continue;
+        }
+        dropped << TextLimits::elided(it.key(), 64);
+        it = m_values.erase(it);
+    }
+    if (!dropped.isEmpty())
+        qCWarning(lcPreferences).noquote() << "[Preferences] stored values past their bound dropped:" << dropped.join(u", ");
+}
+
+bool PreferencesPlugin::withinBounds(const QString& key, const QJsonValue& value) {
+    if (key.size() > kMaxKeyUnits) return false;
+    if (value.isString()) return value.toString().size() <= kMaxTextUnits;
+    // Nothing the store writes is an object: one read from the file would only be carried along.
+    if (!value.isArray()) return value.isBool() || value.isDouble();
+    const QJsonArray list = value.toArray();
+    if (list.size() > kMaxListItems) return false;
+    qsizetype units = 0;
+    for (const QJsonValue& item : list) units += item.toString().size();
+    return units <= kMaxTextUnits;
 }
 
 QVariant PreferencesPlugin::value(const QString& key) const {
@@ -80,6 +122,11 @@ bool PreferencesPlugin::setValue(const QString& key, const QVariant& value) {
     case QMetaType::QString: json = value.toString(); break;
     case QMetaType::QStringList: json = QJsonArray::fromStringList(value.toStringList()); break;
     default: return false;
+    }
+    if (!withinBounds(key, json)) {
+        qCWarning(lcPreferences).noquote() << "[Preferences] a value past its bound is not stored:"
+                                           << TextLimits::elided(key, 64);
+        return false;
     }
     if (m_values.value(key) == json) return true;
     const QJsonObject stored = m_values;

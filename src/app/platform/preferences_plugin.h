@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/platform_plugin.h"
+#include "window/window_restore.h"
 #include <QJsonObject>
 #include <QStringList>
 #include <QVariant>
@@ -13,6 +14,21 @@ class PluginRegistrar;
 class APP_EXPORT PreferencesPlugin : public PlatformPlugin {
     Q_OBJECT
 public:
+    // The file is read whole and rewritten whole on every change. The
+    // largest value the app writes, the remembered devices, is about 15 KB
+    // and the whole file a few tens of KB, so 4 MiB leaves a hundredfold room
+    // while a file past it would cost its size several times over in memory
+    // and on every save: such a file is set aside as
+    // "<file>.oversized" and the app starts from its defaults.
+    static constexpr qint64 kMaxFileBytes = WindowRestore::kMaxPreferencesBytes;
+    // One value's bound, past which it is neither stored nor read back: a
+    // text, or a list's texts together, of 64 Ki units (the remembered
+    // devices fit four times over), a list of 1,000 texts, a key of 256.
+    static constexpr qsizetype kMaxTextUnits = 64 * 1024;
+    static constexpr qsizetype kMaxListItems = 1000;
+    static constexpr qsizetype kMaxKeyUnits = 256;
+    static QString oversizedFilePath(const QString& filePath) { return filePath + QStringLiteral(".oversized"); }
+
     // Opens (or starts) the store at `filePath`; empty means in memory.
     explicit PreferencesPlugin(QString filePath = {}, QObject* parent = nullptr);
     static void registerWith(PluginRegistrar* registrar);
@@ -24,9 +40,9 @@ public:
     QVariant value(const QString& key) const;
     QStringList keys() const { return m_values.keys(); }
 
-    // Accepts bool, integers, double, QString and QStringList; false for
-    // anything else or when the file could not be written: the store then
-    // keeps what it had, in memory as in the file.
+    // Accepts bool, integers, double, QString and QStringList within the
+    // bounds above; false for anything else or when the file could not be
+    // written: the store then keeps what it had, in memory as in the file.
     bool setValue(const QString& key, const QVariant& value);
     bool remove(const QString& key);
     bool clear();
@@ -45,6 +61,7 @@ signals:
     void valueChanged(const QString& key);
 
 private:
+    static bool withinBounds(const QString& key, const QJsonValue& value);
     // Writes the file after a change from `stored`; takes the change back when it fails.
     bool commit(const QJsonObject& stored, const QStringList& changed);
     bool writeFile();

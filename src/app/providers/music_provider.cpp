@@ -1,4 +1,5 @@
 #include "providers/music_provider.h"
+#include "core/common/text_limits.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "data/models/playback/now_playing_snapshot.h"
@@ -158,9 +159,9 @@ bool MusicProvider::isMusicPlaying(const QVariantMap& record) const {
     return track && reads().isMusicPlaying(*track);
 }
 
-QString MusicProvider::currentTitle() const { return reads().currentTitle(); }
+QString MusicProvider::currentTitle() const { return TextLimits::elided(reads().currentTitle()); }
 
-QString MusicProvider::currentArtist() const { return reads().currentArtist(); }
+QString MusicProvider::currentArtist() const { return TextLimits::elided(reads().currentArtist()); }
 
 void MusicProvider::setCurrentPlayingMusic(const MusicModel& track) {
     apply([&](PlaybackRules& r) { return r.setCurrentPlayingMusic(track); });

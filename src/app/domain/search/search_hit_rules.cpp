@@ -1,11 +1,12 @@
 #include "domain/search/search_hit_rules.h"
+#include "core/common/text_limits.h"
 
 namespace {
 const QString kUnknownArtist = QStringLiteral("未知艺术家");
 const QString kUnknownAlbum = QStringLiteral("未知专辑");
 
 QString orUnknown(const std::optional<QString>& value, const QString& unknown) {
-    return value && !value->isEmpty() ? *value : unknown;
+    return value && !value->isEmpty() ? TextLimits::elided(*value) : unknown;
 }
 }  // namespace
 

@@ -1,8 +1,11 @@
+#include "core/common/text_limits.h"
 #include "core/json/json_reader.h"
+#include "data/models/library/collect_albums_item.h"
 #include "data/models/library/music_model.h"
 #include "data/models/library/music_model_display.h"
 #include "data/models/library/scan_music_list_response.h"
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 class TestMusicModelDisplay : public QObject {
@@ -34,6 +37,28 @@ private slots:
         QVERIFY(MusicModelDisplay::audioQualityType(MusicModel{.format = QString(" FLAC ")}) == MusicAudioQuality::lossless);
         QVERIFY(MusicModelDisplay::audioQualityType(MusicModel{.format = QString("mp3")}) == MusicAudioQuality::lossy);
         QVERIFY(MusicModelDisplay::audioQualityType(MusicModel{.format = QString("mp4")}) == MusicAudioQuality::unknown);
+    }
+
+    // A reply's title, artist and album as a page lays them out: whole up to
+    // the bound, else cut there with an ellipsis as a reader sees it.
+    void namesAreLaidOutBounded_data() {
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<QString>("shown");
+        const qsizetype bound = TextLimits::kDisplayUnits;
+        QTest::newRow("at the bound") << bound << QString(bound, u'n');
+        QTest::newRow("a million letters") << qsizetype(1'000'000) << QString(bound - 1, u'n') + QChar(0x2026);
+    }
+    void namesAreLaidOutBounded() {
+        QFETCH(qsizetype, length);
+        QFETCH(QString, shown);
+        const QString name(length, u'n');
+        const MusicModel track{.album = name, .artist = name, .title = name};
+        QCOMPARE(track.displayTitle(), shown);
+        QCOMPARE(track.displayArtist(), shown);
+        QCOMPARE(MusicModelDisplay::displayAlbum(track), shown);
+        const auto album = CollectAlbumsItem::tryFromJson(QJsonObject{{"albumName", name}});
+        QVERIFY(album);
+        QCOMPARE(album->displayAlbumName(), shown);
     }
 
     void scanMusicList() {

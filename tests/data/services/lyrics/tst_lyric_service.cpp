@@ -1,4 +1,5 @@
 #include "data/services/lyrics/lyric_service.h"
+#include "core/common/text_limits.h"
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QTest>
@@ -135,6 +136,27 @@ private slots:
         QCOMPARE(model.lines, (QList<LyricLine>{{2000, "b"}, {3000, "c"}}));
         QVERIFY(!LyricService::parseLrcContent("[by:VSN_AI_INFO::{}]").lyricist);
         QCOMPARE(LyricService::parseLrcContent("[by:Maker]").lyricist, QString("Maker"));
+    }
+
+    // What a page lays out of a hostile reply: a line as a reader sees it,
+    // its first letters and an ellipsis within the line bound; the earliest
+    // lines up to the count bound; a credit within a title's bound.
+    void aHostileReplyIsBounded() {
+        const qsizetype cap = LyricModel::kMaxLineUnits;
+        const QChar ellipsis(0x2026), han(0x4e2d);
+        QString lrc = "[ar:x]\n[co:" + QString(1'000'000, u'c') + "]\n[00:00.00]" + QString(1'000'000, u'w') + "\n";
+        for (int i = 0; i < 20'000; ++i) lrc += QStringLiteral("[59:%1.00]line %2\n").arg(i % 60, 2, 10, QChar('0')).arg(i);
+        // The last whole character before the ellipsis is a pair of surrogates.
+        lrc += "[00:01.00]" + QString(cap, u's') + "\n[00:02.00]" + QString(cap - 2, han) + QString::fromUcs4(U"\U0001F3B5") + "tail\n";
+        const LyricModel model = LyricService::parseLrcContent(lrc);
+
+        QCOMPARE(model.lines.size(), LyricModel::kMaxLines);
+        QCOMPARE(model.lines[0].text, QString(cap - 1, u'w') + ellipsis);
+        QCOMPARE(model.lines[1].text, QString(cap, u's'));  // at the bound: whole
+        QCOMPARE(model.lines[2].text, QString(cap - 2, han) + ellipsis);  // never half a character
+        QCOMPARE(model.lines[3], (LyricLine{59 * 60'000, "line 0"}));
+        QCOMPARE(model.composer->size(), TextLimits::kDisplayUnits);
+        QVERIFY(model.composer->endsWith(ellipsis));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "fake_ai_encyclopedia_source.h"
 #include "fake_clock.h"
+#include "core/common/text_limits.h"
 #include "presentation/screens/encyclopedia/music_ai_encyclopedia_controller.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -156,6 +157,12 @@ private slots:
         QTest::newRow("data flag without text") << QByteArray(R"({"code":0,"hasData":true,"content":" "})")
                                                 << "No encyclopedia content available" << false;
         QTest::newRow("player's msg") << QByteArray(R"({"code":500,"msg":"busy"})") << "busy" << false;
+        // What a page lays out of a reply is bounded, the rest elided as a reader sees it.
+        const QChar ellipsis(0x2026);
+        QTest::newRow("a million letters") << QByteArray("{\"code\":0,\"hasData\":1,\"content\":\"") + QByteArray(1'000'000, 'a') + "\"}"
+                                           << QString(TextLimits::kDisplayTextUnits - 1, u'a') + ellipsis << true;
+        QTest::newRow("a message of a million") << QByteArray("{\"code\":500,\"msg\":\"") + QByteArray(1'000'000, 'b') + "\"}"
+                                                << QString(TextLimits::kDisplayUnits - 1, u'b') + ellipsis << false;
     }
     void storedAnswer() {
         QFETCH(QByteArray, reply);

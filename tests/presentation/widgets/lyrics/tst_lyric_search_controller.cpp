@@ -1,7 +1,9 @@
+#include "core/common/text_limits.h"
 #include "lyric_playback_fixture.h"
 #include "presentation/widgets/lyrics/lyric_search_controller.h"
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
 #include "json_fixture.h"
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -220,6 +222,22 @@ private slots:
         QCOMPARE(results[0].toMap().value("label").toString(), label);
         QVERIFY(results[0].toMap().value("greyTag").toBool());
         QCOMPARE(results[1].toMap().value("label").toString(), QString("Maintained"));
+    }
+
+    // A candidate's names as its card lays them out: cut with an ellipsis past the bound.
+    void cardNamesAreBounded() {
+        Search s;
+        s.play("So What");
+        const QString name(1'000'000, u'n');
+        s.source.searchReply = QJsonObject{
+            {"code", 0}, {"candidates", QJsonArray{QJsonObject{{"title", name}, {"artist", name}, {"candidateId", "c1"}}}}};
+        s.search.open();
+        s.clock.advance(100);
+        s.searchFor("So What", "Miles");
+        const QVariantMap card = s.search.results().value(0).toMap();
+        const QString shown = QString(TextLimits::kDisplayUnits - 1, u'n') + QChar(0x2026);
+        QCOMPARE(card.value("title").toString(), shown);
+        QCOMPARE(card.value("artist").toString(), shown);
     }
 
     // A second press while the player searches sends nothing.

@@ -1,6 +1,8 @@
 #include "lyric_playback_fixture.h"
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
+#include "thread_cpu_time.h"
 #include <QJsonDocument>
+#include <cmath>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -183,6 +185,41 @@ private slots:
         const LyricsTextLayout wrapped({}, {longLine}, {}, 300, 200);
         QVERIFY(!wrapped.singleLineRow(0));
         QCOMPARE(wrapped.trailingSpace(1), 0.0);
+    }
+
+    // A reply with a million-letter line and twenty thousand more is laid
+    // out as the reader sees it, bounded: the first lines, the long one cut
+    // with an ellipsis into a screen's rows, and in well under a second of
+    // work, resize included (the old layout took minutes).
+    void aHostileReplyIsLaidOutBounded() {
+        QString lrc = "[00:00.00]" + QString(1'000'000, u'w') + "\n";
+        // A line every tenth of a second.
+        for (int i = 1; i <= 20'000; ++i)
+            lrc += QStringLiteral("[%1:%2.%3]%4\n").arg(i / 600).arg(i / 10 % 60, 2, 10, QChar('0')).arg(i % 10).arg(QString(200, u'x'));
+        LyricsPageFixture p;
+        p.source.replyMs = 0;
+        p.source.answer = [lrc](const LyricService::Query&) {
+            return LyricLoadResult{LyricLoadState::ready, LyricService::parseLrcContent(lrc), std::nullopt};
+        };
+        p.play(QStringLiteral("Song"));
+        const qint64 cpuBefore = threadCpuNanoseconds();
+        p.page.start();
+        p.clock.advance(0);
+        QVERIFY(p.page.hasLines());
+        p.page.setViewportWidth(360);
+
+        const QStringList lines = p.page.lines();
+        QCOMPARE(lines.size(), LyricModel::kMaxLines);
+        QCOMPARE(lines.first().size(), LyricModel::kMaxLineUnits);
+        QVERIFY(lines.first().endsWith(QChar(0x2026)));
+        // No glyph is wider than its font's pixel size: the focused line's rows stay within this.
+        const double rowsAtMost = std::ceil(double(LyricModel::kMaxLineUnits) * LyricsTextLayout::kFocused.pixelSize / 360);
+        QVERIFY2(p.page.heightFor(0, 1) <= rowsAtMost * LyricsTextLayout::kFocused.rowHeight,
+                 qPrintable(QString::number(p.page.heightFor(0, 1))));
+        QVERIFY(p.page.heightFor(0, 0) > LyricsTextLayout::kNormal.rowHeight);
+        // The work's own cost, whatever else the machine runs: a second at the most, where it took minutes.
+        const qint64 cpuMs = (threadCpuNanoseconds() - cpuBefore) / 1'000'000;
+        QVERIFY2(cpuMs < 1000, qPrintable(QString::number(cpuMs)));
     }
 
     void landscapeGeometry_data() {

@@ -5,6 +5,7 @@
 #include "presentation/widgets/lyrics/lyrics_text_layout.h"
 #include "presentation/widgets/motion_preference.h"
 #include "screen_capture.h"
+#include "thread_cpu_time.h"
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -184,6 +185,45 @@ private slots:
         QCOMPARE(s.item("landscape-lyric-next")->property("text").toString(), QString("Colours in the air"));
         QCOMPARE(s.player.lyrics->lyricRequests().size(), 1);
         QVERIFY(!ScreenCapture::save(s.window, "lyrics_landscape_preview_1180x820", 500).isEmpty());
+    }
+
+    // A reply with a million-letter line among thousands of long ones: the
+    // window never stops answering for as long as a second (a quit asked for
+    // is seen within it) while the page takes the lines in, and it draws the
+    // long line as a reader sees it, cut with an ellipsis, and the first lines.
+    void aHostileReplyKeepsTheWindowAnswering() {
+        QString lrc = "[00:00.00]" + QString(1'000'000, u'w') + "\n";
+        for (int i = 1; i <= 5000; ++i)
+            lrc += QStringLiteral("[%1:%2.00]%3\n").arg(i / 60).arg(i % 60, 2, 10, QChar('0')).arg(QString(400, u'x'));
+        Stage s;
+        QVERIFY(s.open(QSize(420, 860), "Blue in Green", 0, false));
+        s.player.lyrics->setLyrics("Blue in Green", lrc);
+        // The longest the GUI thread worked between two ticks of a 20 ms timer: the
+        // time a quit signal, which comes through the event loop, waits at the most.
+        qint64 lastTick = threadCpuNanoseconds();
+        qint64 longestStallMs = 0;
+        QTimer tick;
+        tick.setInterval(20);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            const qint64 now = threadCpuNanoseconds();
+            longestStallMs = std::max(longestStallMs, (now - lastTick) / 1'000'000);
+            lastTick = now;
+        });
+        tick.start();
+        LyricsPageController* page = s.openLyrics();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("lyrics-line-0") && s.item("lyrics-line-0")->isVisible(), 10'000);
+        // Frames are swapped on the render thread: the stall counts until one after the lines are in.
+        std::atomic<int> frames{0};
+        const auto counting = connect(s.window, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; }, Qt::DirectConnection);
+        s.window->update();
+        QTRY_VERIFY_WITH_TIMEOUT(frames > 1, 10'000);
+        disconnect(counting);
+        tick.stop();
+        QVERIFY2(longestStallMs < 1000, qPrintable(QString::number(longestStallMs)));
+        QCOMPARE(s.item("lyrics-line-0")->property("text").toString(), QString(LyricModel::kMaxLineUnits - 1, u'w') + QChar(0x2026));
+        QCOMPARE(page->lines().size(), LyricModel::kMaxLines);
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_long_line_420x860", 300).isEmpty());
     }
 
 #ifdef VSN_BENCHMARKS

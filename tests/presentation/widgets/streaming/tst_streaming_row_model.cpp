@@ -1,5 +1,6 @@
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
+#include "core/common/text_limits.h"
 #include "domain/playback/playback_rules.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "fake_clock.h"
@@ -207,6 +208,20 @@ private slots:
         QVERIFY(s.model.state()->empty());
         QCOMPARE(s.model.state()->emptyText(), u"No songs"_qs);
         QVERIFY(!s.model.hasMore());
+    }
+
+    // A service's song names as the list lays them out: cut with an ellipsis
+    // past the bound, whatever the service sent.
+    void namesAreLaidOutBounded() {
+        Stage s;
+        s.model.reload();
+        StreamingPage one;
+        const QString name(1'000'000, u'n');
+        one.rows.append({u"1"_qs, name, name, {}, {}, false, {}});
+        QVERIFY(s.answer(one));
+        const QString shown = QString(TextLimits::kDisplayUnits - 1, u'n') + QChar(0x2026);
+        QCOMPARE(s.model.data(s.model.index(0), StreamingRowModel::TitleRole).toString(), shown);
+        QCOMPARE(s.model.data(s.model.index(0), StreamingRowModel::SubtitleRole).toString(), shown);
     }
 
     void laterPagesAppendAndAFailureKeepsTheRows() {

@@ -1,4 +1,5 @@
 #include "data/models/library/collect_albums_item.h"
+#include "core/common/text_limits.h"
 #include "core/json/json_reader.h"
 #include <cmath>
 
@@ -41,7 +42,7 @@ QJsonObject CollectAlbumsItem::toJson() const {
 std::optional<QString> CollectAlbumsItem::normalizedAlbumName() const { return trimmedNonEmpty(albumName); }
 
 QString CollectAlbumsItem::displayAlbumName() const {
-    return normalizedAlbumName().value_or(QStringLiteral("未知专辑"));
+    return TextLimits::elided(normalizedAlbumName().value_or(QStringLiteral("未知专辑")));
 }
 
 std::optional<QString> CollectAlbumsItem::albumLookupName() const {

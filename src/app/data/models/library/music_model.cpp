@@ -1,4 +1,5 @@
 #include "data/models/library/music_model.h"
+#include "core/common/text_limits.h"
 #include "core/json/json_reader.h"
 #include "domain/playback/local_track_path_utils.h"
 #include <QRegularExpression>
@@ -227,11 +228,11 @@ MusicModel MusicModel::copyWith(const Changes& c) const {
 }
 
 QString MusicModel::displayTitle() const {
-    return title && !title->isEmpty() ? *title : name;
+    return TextLimits::elided(title && !title->isEmpty() ? *title : name);
 }
 
 QString MusicModel::displayArtist() const {
-    return artist && !artist->isEmpty() ? *artist : QStringLiteral("未知艺术家");
+    return artist && !artist->isEmpty() ? TextLimits::elided(*artist) : QStringLiteral("未知艺术家");
 }
 
 QString MusicModel::playbackIdentity() const {

@@ -1,4 +1,5 @@
 #include "data/models/library/music_model_display.h"
+#include "core/common/text_limits.h"
 #include "data/models/library/music_model.h"
 #include <QStringList>
 #include <cmath>
@@ -6,7 +7,7 @@
 namespace MusicModelDisplay {
 
 QString displayAlbum(const MusicModel& track) {
-    return track.album && !track.album->isEmpty() ? *track.album : QStringLiteral("未知专辑");
+    return track.album && !track.album->isEmpty() ? TextLimits::elided(*track.album) : QStringLiteral("未知专辑");
 }
 
 QString formattedSize(const MusicModel& track) {

@@ -1,4 +1,5 @@
 #include "data/services/lyrics/lyric_service.h"
+#include "core/common/text_limits.h"
 #include "domain/playback/local_track_path_utils.h"
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -16,7 +17,7 @@ std::optional<QString> tagValue(const QString& line, const QString& tag) {
     const QRegularExpression pattern(QStringLiteral("\\[") + tag + QStringLiteral(":(.*?)\\]"));
     const auto match = pattern.match(line);
     if (!match.hasMatch()) return std::nullopt;
-    return match.captured(1).trimmed();
+    return TextLimits::elided(match.captured(1).trimmed());
 }
 
 std::optional<LyricLine> parseTimedLine(const QString& line) {
@@ -29,7 +30,7 @@ std::optional<LyricLine> parseTimedLine(const QString& line) {
     else if (fraction.size() == 2) fractionMs = fraction.toInt() * 10;
     else if (fraction.size() == 3) fractionMs = fraction.toInt();
     return LyricLine{match.captured(1).toInt() * 60000LL + match.captured(2).toInt() * 1000LL + fractionMs,
-                     match.captured(4).trimmed()};
+                     TextLimits::elided(match.captured(4).trimmed(), LyricModel::kMaxLineUnits)};
 }
 
 }  // namespace
@@ -137,9 +138,10 @@ LyricModel LyricService::parseLrcContent(const QString& text) {
         }
         if (!line.startsWith(u'[') || !line.contains(u']')) continue;
         if (const auto timed = parseTimedLine(line)) model.lines.append(*timed);
-        else qCDebug(lcLyrics).noquote() << "无法解析的行: " + line;
+        else qCDebug(lcLyrics).noquote() << "无法解析的行: " + TextLimits::elided(line, 80);
     }
     std::stable_sort(model.lines.begin(), model.lines.end(),
                      [](const LyricLine& a, const LyricLine& b) { return a.time < b.time; });
+    if (model.lines.size() > LyricModel::kMaxLines) model.lines.resize(LyricModel::kMaxLines);
     return model;
 }

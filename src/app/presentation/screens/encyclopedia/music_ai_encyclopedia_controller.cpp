@@ -1,5 +1,6 @@
 #include "presentation/screens/encyclopedia/music_ai_encyclopedia_controller.h"
 #include "core/async/detached_task.h"
+#include "core/common/text_limits.h"
 #include "core/log/log_categories.h"
 #include "generated/l10n/message_catalogue.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
@@ -78,7 +79,7 @@ void MusicAiEncyclopediaController::showSnack(const QString& message) {
 }
 
 void MusicAiEncyclopediaController::setStatus(const QString& message, bool exploreButton) {
-    m_statusMessage = message;
+    m_statusMessage = TextLimits::elided(message);
     m_showExploreButton = exploreButton;
     emit stateChanged();
 }
@@ -90,7 +91,7 @@ void MusicAiEncyclopediaController::open() {
     if (!m_title.trimmed().isEmpty() && m_source)
         cached = m_source->cachedContent({m_deviceKey, m_language, m_trackIdentity, cleanSongTitleForQuery(m_title), m_artist});
     if (cached && !cached->isEmpty())
-        m_content = *cached;
+        m_content = TextLimits::elided(*cached, TextLimits::kDisplayTextUnits);
     else
         m_loading = true;
     emit stateChanged();
@@ -155,7 +156,7 @@ bool MusicAiEncyclopediaController::applyGetResponse(const std::optional<Encyclo
     }
     if (reply->hasContent()) {
         cacheContent(reply->content);
-        m_content = reply->content;
+        m_content = TextLimits::elided(reply->content, TextLimits::kDisplayTextUnits);
         setStatus({}, false);
         return false;
     }
@@ -178,7 +179,7 @@ void MusicAiEncyclopediaController::applySearchResponse(const std::optional<Ency
     }
     if (record->hasContent()) {
         cacheContent(record->content);
-        m_content = record->content;
+        m_content = TextLimits::elided(record->content, TextLimits::kDisplayTextUnits);
         setStatus({}, false);
         return;
     }
@@ -232,7 +233,7 @@ QCoro::Task<> MusicAiEncyclopediaController::exploreByAi(Explore how) {
         if (content.isEmpty()) return true;
         if (how.useGlobalLoading) m_loadingDialogVisible = false;
         m_loading = false;
-        m_content = content;
+        m_content = TextLimits::elided(content, TextLimits::kDisplayTextUnits);
         m_statusMessage.clear();
         m_showExploreButton = false;
         emit stateChanged();

@@ -3,6 +3,7 @@
 #include "data/services/streaming/streaming_service_registry.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
+#include "core/common/text_limits.h"
 #include "core/log/log_categories.h"
 #include "data/services/search/search_state.h"
 #include "data/services/search/streaming_search_hits.h"
@@ -28,7 +29,7 @@ constexpr int kGroupRows = 2;
 const QString kUnknownArtist = QStringLiteral("未知艺术家");
 
 QVariantMap collectionRow(const QString& key, const QString& title, const QString& subtitle) {
-    return {{"key", key}, {"title", title}, {"subtitle", subtitle}};
+    return {{"key", key}, {"title", TextLimits::elided(title)}, {"subtitle", TextLimits::elided(subtitle)}};
 }
 
 }  // namespace

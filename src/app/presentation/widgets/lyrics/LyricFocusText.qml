@@ -48,8 +48,11 @@ Item {
         visible: line.atRest
         focusedStyle: line.emphasis >= 1
     }
+    // The two layers of a transition hold the text only while it runs: a
+    // text is laid out even when hidden, and a lyric has hundreds of lines.
     LyricText {
         visible: !line.atRest
+        text: visible ? line.text : ""
         opacity: 1 - line.emphasis
         scale: line.transition ? line.transition.normalLayerScale(line.emphasis, line.ratio, line.singleLine) : 1
         layer.enabled: visible
@@ -57,6 +60,7 @@ Item {
     LyricText {
         objectName: line.atRest ? "" : line.key
         visible: !line.atRest
+        text: visible ? line.text : ""
         focusedStyle: true
         opacity: line.emphasis
         scale: line.transition ? line.transition.focusedLayerScale(line.emphasis, line.ratio) : 1

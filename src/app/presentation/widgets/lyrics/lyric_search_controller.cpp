@@ -1,5 +1,6 @@
 #include "presentation/widgets/lyrics/lyric_search_controller.h"
 #include "core/async/detached_task.h"
+#include "core/common/text_limits.h"
 #include "core/log/log_categories.h"
 #include "data/services/lyrics/lyric_service.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
@@ -219,14 +220,14 @@ QVariantList LyricSearchController::results() const {
     QVariantList out;
     for (const LyricCandidate& c : m_candidates) {
         const LyricCandidate::Description kind = c.descriptionKind();
-        out << QVariantMap{{"title", c.title},
-                           {"artist", c.artist.isEmpty() ? m_fields.artist : c.artist},
+        out << QVariantMap{{"title", TextLimits::elided(c.title)},
+                           {"artist", TextLimits::elided(c.artist.isEmpty() ? m_fields.artist : c.artist)},
                            {"tag", QString::fromLatin1(tags[int(c.tag())])},
                            // The player writes its labels in Chinese ("静态").
                            {"label", localizeHardcodedUiText(language, c.sourceLabel)},
                            {"greyTag", c.greyTag()},
                            {"description", QString::fromLatin1(descriptions[int(kind)])},
-                           {"descriptionText", kind == LyricCandidate::Description::own ? c.description : c.candidateId}};
+                           {"descriptionText", TextLimits::elided(kind == LyricCandidate::Description::own ? c.description : c.candidateId)}};
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "core/async/detached_task.h"
+#include "core/common/text_limits.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_marks.h"
@@ -25,9 +26,9 @@ QVariant StreamingRowModel::data(const QModelIndex& index, int role) const {
     const StreamingRow& row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case TitleRole: return row.title;
+    case TitleRole: return TextLimits::elided(row.title);
     case RowIdRole: return row.id;
-    case SubtitleRole: return row.subtitle;
+    case SubtitleRole: return TextLimits::elided(row.subtitle);
     case CoverRole: return row.cover;
     case QualityRole: return row.quality;
     case FavouriteRole: return row.favourite;
