@@ -12,6 +12,7 @@
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/locale_provider.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
@@ -449,8 +450,8 @@ private slots:
     // directions of writing: a failed first page shows the kit's words with Retry and Play All off,
     // Retry reads it again; a row play the player never answers prepares for 30 s on the page's
     // clock, then says so once; the player's report marks its row only (two rows of one title);
-    // signed out on the player, a play asks to sign in and sends nothing. (Each row is an app of
-    // its own, as its language is.)
+    // signed out on the player, a play asks to sign in and sends nothing; an album's or a playlist's
+    // failed pull empties the list for its Retry. (Each row is an app of its own, as its language is.)
     void aDetailPageLoadsFailsAndPlays_data() {
         addAppleMusicListKindRows({"album", "playlist", "artist"});
     }
@@ -517,6 +518,27 @@ private slots:
         QVERIFY(s.pressUntil(name("retry"), [&] { return s.item(rowName({}, 3)) != nullptr; }));
         QCOMPARE(s.platform.requestCount(readPath), asked + 1);
         QTRY_VERIFY(s.item(name("play-all"))->isEnabled());
+
+        // An album's or a playlist's pull that fails empties the list: the kit's words with Retry
+        // where the rows were, nothing to play; Retry brings the tracks back.
+        if (!artist) {
+            const FakeReply served = FakeReply::json(FakeAppleMusic::dataReply(tracks));
+            s.platform.setRoute("GET", readPath, FakeReply::drop());
+            const int before = s.platform.requestCount(readPath);
+            QVERIFY(s.waitAtRest(name("list")) && QuickItems::waitAtRest(s.window));
+            QVERIFY(QuickItems::pullDown(s.window, name("list")));
+            QTRY_VERIFY_WITH_TIMEOUT(s.platform.requestCount(readPath) > before && visible(name("error")) && visible(name("retry")),
+                                     15'000);
+            QCOMPARE(list->rows()->rowCount(), 0);
+            QVERIFY(!s.item(rowName({}, 0)));
+            QVERIFY(s.item(name("error"))->property("text").toString().contains(offline));
+            QTRY_VERIFY(!s.item(name("play-all"))->isEnabled());
+            QVERIFY(QuickItems::waitAtRest(s.window));
+            QVERIFY(!s.shot("apple_music_detail_reload_failed_" + suffix).isEmpty());
+            s.platform.setRoute("GET", readPath, served);
+            QVERIFY(s.pressUntil(name("retry"), [&] { return s.item(rowName({}, 3)) != nullptr; }));
+            QTRY_VERIFY(s.item(name("play-all"))->isEnabled());
+        }
 
         // A play the player never answers: the row prepares for 30 s on the page's clock, then it is said once.
         LiveClock& clock = s.screen.clock();

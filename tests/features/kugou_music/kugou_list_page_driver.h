@@ -38,9 +38,12 @@ struct KugouListKind {
         QJsonArray items;
         for (int i = first; i < first + count; ++i) {
             const QString n = QString::number(i);
-            if (itemsKey == u"songs")
+            if (itemsKey == u"songs" || itemsKey == u"records")
                 items.append(FakeKugouPlatform::songRecord(u"l"_qs + n, i == 2 || i == 3 ? u"Twin"_qs : u"Liked "_qs + n,
                                                            u"List Singer"_qs));
+            else if (itemsKey == u"playlists")
+                // No songs: the own lists' covers are not looked up song by song.
+                items.append(QJsonObject{{"playlist_id", u"pl"_qs + n}, {"name", u"Made "_qs + n}, {"song_count", 0}});
             else if (itemsKey == u"albums")
                 items.append(QJsonObject{{"album_id", u"fa"_qs + n}, {"album_name", u"Kept Album "_qs + n},
                                          {"singer_name", "Album Singer"}, {"song_count", 9}});
@@ -117,6 +120,23 @@ inline KugouListKind kugouListKind(const QString& name) {
         search.search = true;
         return search;
     }
+    if (name == u"recent plays") {
+        // One answer holds the whole history: no next page; a failed pull keeps the rows, said nowhere.
+        Kind kind = songs(kugouNames(name, u"kugou-mine"_qs, 6));
+        kind.wholeRows = 0;
+        kind.pages = false;
+        return {kind, u"KugouRecentPlaybackPage"_qs, u"kugou-recent-playback-page"_qs, {}, u"/playhistory/get_recent"_qs,
+                u"records"_qs, 6};
+    }
+    if (name == u"playlists") {
+        // The own tab: a failed pull over its rows keeps them and says why once.
+        Kind kind = kugouNames(name, u"kugou-mine"_qs, 40);
+        kind.wholeRows = kind.firstRows + 2;
+        kind.plays = false;
+        kind.failedReload = FailedReload::KeepsRowsToast;
+        return {kind, u"KugouMinePlaylistsPage"_qs, u"kugou-mine-playlists-page"_qs, {}, u"/favorite/self/list"_qs,
+                u"playlists"_qs, 40};
+    }
     const bool albums = name == u"favourite albums";
     Kind kind = kugouNames(name, u"kugou-mine"_qs, albums ? 40 : 50);
     kind.wholeRows = kind.firstRows + 2;
@@ -181,7 +201,11 @@ public:
                                                      : page.answer(page.pageSize + 1, n == 2 ? 2 : 0, total));
         });
     }
-    void failFirstPage(const Kind& kind) override { s.platform.queue(kugouListKind(kind.name).path, FakeReply::withStatus(503)); }
+    void failFirstPage(const Kind& kind) override {
+        s.platform.queue(kugouListKind(kind.name).path, FakeReply::withStatus(503));
+        // The recent plays fall back to the history read by cursor: it fails too.
+        if (kind.name == u"recent plays") s.platform.queue(u"/playhistory/get"_qs, FakeReply::withStatus(503));
+    }
     void failNextPage(const Kind& kind) override { failFirstPage(kind); }
     int firstPageAsks(const Kind& kind) override { return asks(kind, false); }
     int nextPageAsks(const Kind& kind) override { return asks(kind, true); }
@@ -258,7 +282,7 @@ public:
         if (step == Step::FailedFirst)
             QCOMPARE(s.item(kind.message)->property("text").toString(),
                      StreamingFailureText::message(Failure{OutcomeKind::ServerError, {}}, locale));
-        if (step == Step::Loaded && !page.itemsKey.isEmpty()) QVERIFY(shown->rows()->hasMore());
+        if (step == Step::Loaded && !page.itemsKey.isEmpty()) QCOMPARE(shown->rows()->hasMore(), kind.pages);
         if (step == Step::MoreRetried && !page.itemsKey.isEmpty()) QVERIFY(!shown->rows()->hasMore());
         // Each row's title beside its number or cover, at the leading side in either direction.
         if (step == Step::Loaded && (page.itemsKey.isEmpty() || page.search))

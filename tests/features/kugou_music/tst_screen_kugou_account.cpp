@@ -46,9 +46,9 @@ private slots:
                              : created.right() < saved.left() && saved.right() < more.left(), qPrintable(where));
         QVERIFY2(rightToLeft ? created.right() > size.width() / 2 : created.left() < size.width() / 2, qPrintable(where));
         QVERIFY(!s.shot("kugou_mine_playlist_line_" + suffix).isEmpty());
-        // "Switch Account" leads on: its chevron is drawn pointing the way the page reads.
-        QQuickItem* chevron = QuickItems::findVisible(s.item("kugou-mine-switch-account"), QStringLiteral("forward-chevron"));
-        QVERIFY2(chevron, "the switch's chevron is not the shared one");
+        // Signed out, "Log In" leads on: its chevron is drawn pointing the way the page reads.
+        QQuickItem* chevron = QuickItems::findVisible(s.item("kugou-mine-sign-in"), QStringLiteral("forward-chevron"));
+        QVERIFY2(chevron, "the sign-in's chevron is not the shared one");
         QCOMPARE(DrawnPixels::chevronPointing(s.window->grabWindow(), DrawnPixels::areaOf(s.window, chevron)), rightToLeft ? -1 : 1);
         // The account button's person stands in the middle of its circle.
         const QRectF account = DrawnPixels::areaOf(s.window, s.item("kugou-mine-account"));
@@ -67,8 +67,8 @@ private slots:
                                     .arg(corner.x()).arg(corner.y()).arg(drawn.name(), behind.name())));
         }
 
-        QVERIFY(s.settle("kugou-mine-switch-account"));
-        QVERIFY(s.click("kugou-mine-switch-account"));
+        QVERIFY(s.settle("kugou-mine-sign-in"));
+        QVERIFY(s.click("kugou-mine-sign-in"));
         QVERIFY(s.waitFor("kugou_phone_area_button") && s.settle("kugou_login_mobile"));
         QQuickItem* code = QuickItems::findVisible(s.item("kugou_phone_area_button"), "kugou-login-area-code");
         QVERIFY(code);
@@ -95,8 +95,10 @@ private slots:
 
     // "切换账号 >" signs the account out at once: under the login page the tab
     // already holds none of its lists, and backing out leaves them nowhere.
-    // Signed out, an account list says to sign in here, where Kugou's login is
-    // made, and its sign-in entry leads to the list of the new account.
+    // Signed out, the tab's header offers the sign-in in place of the switch (no
+    // placeholder name over "Switch Account"), and an account list says to sign
+    // in here, where Kugou's login is made, and its sign-in entry leads to the
+    // list of the new account.
     void aSwitchedAccountLeavesNoOldLists() {
         KugouAccountStage s;
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
@@ -107,7 +109,8 @@ private slots:
         QVERIFY(s.settle("kugou-mine-switch-account"));
         QVERIFY(s.click("kugou-mine-switch-account"));
         QVERIFY(s.waitFor("kugou_login_mobile"));
-        QCOMPARE(s.text("kugou-mine-user-name"), QStringLiteral("USER NAME"));
+        const QString signInFirst = s.screen.app().catalogue().message("kugouLoginRequired");
+        QCOMPARE(s.text("kugou-mine-user-name"), signInFirst);
         QVERIFY(!s.item("kugou-mine-playlist-1"));
         QCOMPARE(s.text("kugou-mine-favorite-count"), s.screen.app().catalogue().message("kugouSongsCount", {0}));
 
@@ -116,9 +119,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou_login_mobile") && !s.item("kugou-mine-playlist-1"), 10'000);
         QVERIFY(!s.kugou.loggedIn);
 
-        // Signed out: the favourite songs say to sign in here, and show no song of the old account.
+        // Signed out, the header offers the sign-in: its words, and "Log In" where "Switch Account" was.
         // (The section, left in the app, is this stage's host page, which stays.)
-        QTRY_COMPARE_WITH_TIMEOUT(s.text("kugou-mine-user-name"), QStringLiteral("USER NAME"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.text("kugou-mine-user-name"), signInFirst, 10'000);
+        QVERIFY(s.settle("kugou-mine-sign-in"));
+        QCOMPARE(s.text("kugou-mine-sign-in"), KugouAccountStage::en(QStringLiteral("登录")));
+        QVERIFY(!s.item("kugou-mine-switch-account") || !s.item("kugou-mine-switch-account")->isVisible());
+        QVERIFY(!s.shot("kugou_mine_after_switch_1180x820").isEmpty());
+        // It opens the login page with nothing to sign out first; backing out stays on the tab.
+        const int logouts = s.player.requests("/kugou/music/logout").size();
+        QVERIFY(s.click("kugou-mine-sign-in"));
+        QVERIFY(s.waitFor("kugou_login_mobile"));
+        QCOMPARE(s.player.requests("/kugou/music/logout").size(), logouts);
+        QVERIFY(s.settle("kugou-login-back"));
+        QVERIFY(s.click("kugou-login-back"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou_login_mobile"), 10'000);
+        QVERIFY(s.settle("kugou-mine-sign-in"));
+
+        // Signed out: the favourite songs say to sign in here, and show no song of the old account.
         QVERIFY(s.settle("kugou-mine-favorite-songs"));
         QVERIFY(s.click("kugou-mine-favorite-songs"));
         QVERIFY(s.waitFor("kugou-mine-list-sign-in", 15'000));
@@ -132,7 +150,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-mine-list-sign-in"), 15'000);
     }
 
-    // Signed out, then "切换账号 >" and a login: the account's card, fan and lists; the
+    // Signed out, then "登录 >" and a login: the account's card, fan and lists; the
     // account page with its quality sheet, a new nickname and a picked avatar, each request in a log.
     void mineTabAndAccountPage() {
         KugouAccountPhotoRegistry photos;
@@ -141,7 +159,7 @@ private slots:
         QVERIFY(s.resizeTo(QSize(1180, 820)));
         s.kugou.loggedIn = false;
         QVERIFY(s.openMineTab());
-        QTRY_COMPARE_WITH_TIMEOUT(s.text("kugou-mine-user-name"), QStringLiteral("USER NAME"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.text("kugou-mine-user-name"), s.screen.app().catalogue().message("kugouLoginRequired"), 10'000);
         QVERIFY(s.waitFor("kugou-mine-playlists-empty"));
         QVERIFY(!s.item("kugou-mine-fan-cover-0"));
         QVERIFY(!s.shot("kugou_mine_signed_out_1180x820").isEmpty());
@@ -150,9 +168,9 @@ private slots:
         QVERIFY(!s.shot("kugou_mine_signed_out_420x860").isEmpty());
 
         // Two quick presses: one login page.
-        QVERIFY(s.settle("kugou-mine-switch-account"));
-        QVERIFY(s.click("kugou-mine-switch-account"));
-        s.click("kugou-mine-switch-account");
+        QVERIFY(s.settle("kugou-mine-sign-in"));
+        QVERIFY(s.click("kugou-mine-sign-in"));
+        s.click("kugou-mine-sign-in");
         QVERIFY(s.signIn());
         QVERIFY(s.waitToast(QStringLiteral("登录成功")));
         QTRY_COMPARE_WITH_TIMEOUT(s.text("kugou-mine-user-name"), QStringLiteral("Ann Lee"), 15'000);

@@ -4,6 +4,7 @@
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
+#include "quick_items.h"
 #include "streaming_more_footer_check.h"
 #include <QTest>
 
@@ -11,8 +12,9 @@ using namespace kugou_section_screen;
 
 // The curated tab's grid over the kit's list page, at both desktop sizes in English and
 // Arabic: a failed first page in the kit's words with Retry under the home's row, Retry's
-// one request, a failed next page's footer retry that asks that page alone, and a filter
-// change that loads that filter's first page.
+// one request, a failed next page's footer retry that asks that page alone, a filter
+// change that loads that filter's first page, and a pull or a filter change that fails
+// over the cards, which keeps them without a failure over them.
 class TestScreenKugouCuratedGrid : public QObject {
     Q_OBJECT
 
@@ -121,6 +123,45 @@ private slots:
         const QRectF words = DrawnPixels::brightSpan(s.window->grabWindow(), label, 120);
         QVERIFY2(!words.isEmpty() && (locale == u"ar" ? label.right() - words.right() < 6 : words.left() - label.left() < 6),
                  qPrintable(QStringLiteral("words %1..%2 in %3..%4").arg(words.left()).arg(words.right()).arg(label.left()).arg(label.right())));
+
+        // A pull that fails over the cards: they stay, with no failure or Retry over them.
+        const auto failureShown = [&] {
+            for (const char* name : {"kugou-curated-grid-retry", "kugou-curated-grid-message"})
+                if (QQuickItem* it = s.item(name); it && it->isVisible()) return true;
+            return false;
+        };
+        const auto keepsFiltered = [&] {
+            QCOMPARE(grid->rows()->rowCount(), 3);
+            QCOMPARE(grid->rows()->rowAt(0)->id, QStringLiteral("p7-1"));
+            QVERIFY(grid->state()->loaded());
+            QVERIFY(!failureShown());
+            QVERIFY(s.item("kugou-curated-album-2") && s.item("kugou-curated-album-2")->isVisible());
+        };
+        QVERIFY(s.waitAtRest("kugou-curated-grid") && QuickItems::waitAtRest(s.window));
+        asked = s.platform.count(path);
+        s.platform.queue(path, FakeReply::withStatus(503));
+        QVERIFY(QuickItems::pullDown(s.window, "kugou-curated-grid"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count(path) > asked && !grid->state()->loading(), 20'000);
+        keepsFiltered();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!failureShown());
+        QVERIFY(!s.shot("kugou_curated_refresh_failed_" + suffix).isEmpty());
+
+        // A filter change that fails: the last filter's cards stay, with no failure over them.
+        QVERIFY(s.waitAtRest("kugou-curated-filter") && s.click("kugou-curated-filter"));
+        QVERIFY(s.waitFor("kugou-filter-chip-1-t3") && s.waitAtRest("kugou-filter-chip-1-t3"));
+        QVERIFY(s.click("kugou-filter-chip-1-t3"));
+        asked = s.platform.count(path);
+        s.platform.queue(path, FakeReply::withStatus(503));
+        QVERIFY(s.waitAtRest("kugou-curated-filter-confirm") && s.click("kugou-curated-filter-confirm"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.platform.count(path) > asked && !grid->state()->loading(), 20'000);
+        QVERIFY(s.platform.bodies(path).last().value("type_ids_children").toArray().contains(QJsonValue("t3")));
+        keepsFiltered();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!failureShown());
+        QVERIFY(!s.shot("kugou_curated_filter_failed_" + suffix).isEmpty());
         QCOMPARE(s.platform.faults, QStringList());
     }
 };

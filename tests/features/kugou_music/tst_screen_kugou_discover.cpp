@@ -1,8 +1,11 @@
 #include "kugou_shell_stage.h"
 #include "quick_items.h"
+#include <QImage>
 #include <QJsonDocument>
+#include <QLineF>
 #include <QQuickItem>
 #include <QTest>
+#include <algorithm>
 
 // Kugou's row in Discover over the real root: its note is the text the open
 // platform serves for the entry, asked with the player's device id.
@@ -47,7 +50,7 @@ private slots:
     }
 
     // The note stands at the entry's top leading corner (the top right in Arabic), inside the
-    // row and the window, clear of the row's name.
+    // row's rounded card and the window, above the icon and clear of the row's name.
     void theNoteStandsAtTheTopLeadingCorner_data() { QmlScreenStage::addDesktopLanguageSizes(); }
     void theNoteStandsAtTheTopLeadingCorner() {
         QFETCH(QString, language);
@@ -75,6 +78,28 @@ private slots:
         const double fromLeadingEdge = language == u"ar" ? row.right() - badge.right() : badge.left() - row.left();
         QVERIFY2(fromLeadingEdge >= 0 && fromLeadingEdge <= 12, qPrintable(where));
         QVERIFY2(!badge.intersects(name), qPrintable(where + QStringLiteral("; name %1..%2").arg(name.left()).arg(name.right())));
+        // Above the icon, none of it over the icon's top.
+        const QRectF icon = scene(s.item(QStringLiteral("discoverAppIcon-酷狗HIFI")));
+        QVERIFY2(badge.bottom() <= icon.top(),
+                 qPrintable(where + QStringLiteral("; icon %1,%2 %3x%4").arg(icon.x()).arg(icon.y()).arg(icon.width()).arg(icon.height())));
+        // As drawn: no gold of the note outside the card's rounded outline (radius 12).
+        const QImage drawn = s.window->grabWindow();
+        const qreal scale = drawn.width() / qreal(s.window->width());
+        const auto gold = [](QColor c) { return c.red() > 200 && c.green() > 150 && c.red() - c.blue() > 40; };
+        const auto onCard = [&](QPointF p) {
+            if (!row.contains(p)) return false;
+            const qreal r = 12;
+            const qreal cx = std::clamp(p.x(), row.left() + r, row.right() - r);
+            const qreal cy = std::clamp(p.y(), row.top() + r, row.bottom() - r);
+            return QLineF(p, QPointF(cx, cy)).length() <= r + 0.5;
+        };
+        int outside = 0;
+        for (qreal y = row.top() - 6; y < row.top() + 30; y += 1)
+            for (qreal x = row.left() - 6; x < row.right() + 6; x += 1) {
+                const QPoint px((QPointF(x, y) * scale).toPoint());
+                if (drawn.rect().contains(px) && gold(drawn.pixelColor(px)) && !onCard(QPointF(x + 0.5, y + 0.5))) ++outside;
+            }
+        QVERIFY2(outside == 0, qPrintable(where + QStringLiteral("; %1 gold pixels outside the card").arg(outside)));
         QVERIFY(!s.shot("kugou_discover_note_" + suffix).isEmpty());
     }
 };

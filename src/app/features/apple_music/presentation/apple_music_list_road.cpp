@@ -1,4 +1,5 @@
 #include "features/apple_music/presentation/apple_music_list_road.h"
+#include "domain/streaming/player_sign_in_rule.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/streaming/streaming_unavailable.h"
@@ -18,14 +19,10 @@ namespace AppleMusicListRoad {
 QCoro::Task<Outcome<>> checkSignIn(AppleMusicClients* clients) {
     if (!clients) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const Outcome<AppleMusicLoginStatus> status = co_await clients->handOver.checkLogin();
-    if (!status) co_return status.failure();
-    switch (*status) {
-    case AppleMusicLoginStatus::LoggedIn: co_return Outcome<>();
-    case AppleMusicLoginStatus::LoggedOut: co_return Outcome<>::failure(OutcomeKind::NotSignedIn);
-    case AppleMusicLoginStatus::Timeout: co_return Outcome<>::failure(OutcomeKind::Timeout);
-    case AppleMusicLoginStatus::Unknown: break;
-    }
-    co_return Outcome<>::failure(OutcomeKind::Failed);
+    PlayerSignIn said = PlayerSignIn::Unread;
+    if (status && *status == AppleMusicLoginStatus::LoggedIn) said = PlayerSignIn::SignedIn;
+    if (status && *status == AppleMusicLoginStatus::LoggedOut) said = PlayerSignIn::SignedOut;
+    co_return PlayerSignInRule::beforePlay(said);
 }
 
 Outcome<> playAnswer(const std::optional<QJsonObject>& reply, const QString& fallback) {

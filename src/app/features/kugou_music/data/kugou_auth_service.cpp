@@ -68,6 +68,7 @@ KugouDeviceAuthSnapshot KugouAuthService::parseDeviceAuthSnapshot(const QJsonObj
     auto flag = R::firstValue(data, {"isLogin", "is_login", "login"});
     if (!flag) flag = R::firstValue(reply, {"isLogin", "is_login", "login"});
     s.isLoggedIn = flag && asAuthBool(*flag);
+    s.saysLogin = flag.has_value() || R::isSuccessCode(reply.value("code")) || !s.deviceId.isEmpty();
     if (!s.isLoggedIn) s.isLoggedIn = !userId.isEmpty() && !token.isEmpty() && R::isSuccessCode(reply.value("code"));
     if (!userId.isEmpty() && !token.isEmpty()) s.authState = KugouAuthState{userId, token, expiry, s.deviceId, updated};
     s.message = messageOf(reply, QString());
@@ -176,7 +177,7 @@ QCoro::Task<std::optional<bool>> KugouAuthService::readLoggedIn() {
         co_return true;
     }
     co_await clearAuth();
-    if (!snapshot) co_return std::nullopt;
+    if (!snapshot || !snapshot->saysLogin) co_return std::nullopt;
     co_return false;
 }
 

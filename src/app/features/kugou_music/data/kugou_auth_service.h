@@ -27,6 +27,9 @@ struct APP_EXPORT KugouAuthState {
 // The player's answer to an auth-status query.
 struct APP_EXPORT KugouDeviceAuthSnapshot {
     bool isLoggedIn = false;
+    // The reply is the player's word on its login (a login flag, a success code or its device
+    // id), not an error body.
+    bool saysLogin = false;
     QString deviceId;
     QString message;
     std::optional<KugouAuthState> authState;
@@ -52,8 +55,8 @@ public:
     void useDevicePresence(std::function<bool()> hasDevice) { m_hasDevice = std::move(hasDevice); }
 
     QCoro::Task<bool> isLoggedIn();
-    // As isLoggedIn, but nullopt when the player gave no answer and no login is kept here:
-    // a read that failed says nothing of the login.
+    // As isLoggedIn, but nullopt when the player gave no answer, or an error reply, and no login
+    // is kept here: a read that failed says nothing of the login.
     QCoro::Task<std::optional<bool>> readLoggedIn();
     // Whether the app holds a Kugou login now (the one the account's lists are read under).
     bool hasUserAuth() const;

@@ -101,7 +101,7 @@ Item {
                         objectName: "kugou-mine-user-name"
                         width: parent.width
                         horizontalAlignment: Text.AlignLeft  // beside the avatar, whatever the name's script
-                        text: controller.userName
+                        text: controller.signedOut ? S.kugouLoginRequired : controller.userName
                         color: "white"
                         font.pixelSize: 18
                         font.weight: Font.DemiBold
@@ -109,6 +109,7 @@ Item {
                     }
                     AbstractButton {
                         objectName: "kugou-mine-switch-account"
+                        visible: !controller.signedOut
                         anchors.left: parent.left  // a column does not mirror its children's x
                         width: switchText.implicitWidth
                         height: switchText.implicitHeight + 4
@@ -117,6 +118,25 @@ Item {
                             id: switchText
                             text: tab.uiText("切换账号")
                             color: Qt.rgba(1, 1, 1, 0.6)
+                            pixelSize: 13
+                        }
+                        background: Item {}
+                        FocusRing {}
+                    }
+                    // Signed out there is no account to switch from: the way in is the login itself.
+                    AbstractButton {
+                        id: signInLink
+                        objectName: "kugou-mine-sign-in"
+                        visible: controller.signedOut
+                        text: tab.uiText("登录")
+                        anchors.left: parent.left
+                        width: signInText.implicitWidth
+                        height: signInText.implicitHeight + 4
+                        onClicked: controller.signIn()
+                        contentItem: ForwardLabel {
+                            id: signInText
+                            text: signInLink.text
+                            color: tab.accent
                             pixelSize: 13
                         }
                         background: Item {}

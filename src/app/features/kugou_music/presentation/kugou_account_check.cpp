@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_account_check.h"
+#include "domain/streaming/player_sign_in_rule.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 
 QCoro::Task<> KugouAccountCheck::restore() {
@@ -20,7 +21,7 @@ QCoro::Task<Outcome<>> KugouAccountCheck::signedIn() {
     const std::optional<bool> signedIn = co_await auth->readLoggedIn();
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
     // A read the player never answered says nothing of its login: the play may go.
-    if (!signedIn) co_return Outcome<>::failure(OutcomeKind::Failed);
-    co_return *signedIn ? Outcome<>() : Outcome<>::failure(OutcomeKind::NotSignedIn);
+    co_return PlayerSignInRule::beforePlay(!signedIn ? PlayerSignIn::Unread
+                                                     : *signedIn ? PlayerSignIn::SignedIn : PlayerSignIn::SignedOut);
 }
 #include "moc_kugou_account_check.cpp"

@@ -17,7 +17,7 @@ public:
     void useAuth(KugouAuthService* auth) { m_auth = auth; }
     // The stored login, read once for the page.
     QCoro::Task<> restore();
-    // Ok, NotSignedIn, Failed when the player's read gave no answer, or Cancelled when the page went meanwhile.
+    // Ok (also when the player's read gave no answer), NotSignedIn, or Cancelled when the page went meanwhile.
     QCoro::Task<Outcome<>> signedIn();
 
 private:

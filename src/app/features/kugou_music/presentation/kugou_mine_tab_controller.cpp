@@ -51,6 +51,13 @@ QString KugouMineTabController::userName() const {
     return name.isEmpty() ? KugouMusicHomeProvider::kAnonymousName : name;
 }
 
+bool KugouMineTabController::signedOut() const {
+    if (!m_provider) return false;
+    const auto& state = m_provider->state();
+    // Before the first answer the account is unknown, not absent.
+    return !state.mineLoggedIn && (state.hasMineSnapshot || !state.isMineLoading);
+}
+
 QString KugouMineTabController::avatarSource() const {
     const QString url = m_provider ? m_provider->state().avatarUrl : QString();
     return url.startsWith(u"http://") || url.startsWith(u"https://") ? url : kPlaceholderAvatar;
@@ -164,6 +171,13 @@ void KugouMineTabController::switchAccount() {
     m_loginFlow = true;
     emit changed();
     Async::startDetached(runSwitch(), "kugou switch account");
+}
+
+void KugouMineTabController::signIn() {
+    if (m_loginFlow || m_gone) return;
+    m_loginFlow = true;
+    emit changed();
+    emit loginRequested(false);
 }
 
 QCoro::Task<> KugouMineTabController::runSwitch() {

@@ -21,6 +21,8 @@ class APP_EXPORT KugouMineTabController : public QObject {
     Q_PROPERTY(KugouAccountLinks* links READ links WRITE setLinks NOTIFY linksChanged REQUIRED)
     Q_PROPERTY(QObject* sectionState READ sectionState WRITE setSectionState NOTIFY changed)
     Q_PROPERTY(QString userName READ userName NOTIFY changed)
+    // Known to hold no account: the header offers the sign-in in place of the switch.
+    Q_PROPERTY(bool signedOut READ signedOut NOTIFY changed)
     Q_PROPERTY(QString avatarSource READ avatarSource NOTIFY changed)
     Q_PROPERTY(int favoriteSongCount READ favoriteSongCount NOTIFY changed)
     Q_PROPERTY(int selfCount READ selfCount NOTIFY changed)
@@ -61,6 +63,7 @@ public:
     void setSectionState(QObject* state) { setProvider(qobject_cast<KugouMusicHomeProvider*>(state)); }
 
     QString userName() const;
+    bool signedOut() const;
     QString avatarSource() const;
     int favoriteSongCount() const;
     int selfCount() const;
@@ -82,6 +85,8 @@ public:
     Q_INVOKABLE void retry();
     Q_INVOKABLE void setCollectedMode(bool collected);
     Q_INVOKABLE void switchAccount();
+    // Signed out: the login page, with nothing to sign out first; backing out stays on the tab.
+    Q_INVOKABLE void signIn();
     // The login page this tab opened closed with `signedIn`.
     Q_INVOKABLE void loginFinished(bool signedIn);
     Q_INVOKABLE void openPlaylist(int index);

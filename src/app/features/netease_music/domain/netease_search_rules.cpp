@@ -37,6 +37,24 @@ bool NeteaseSearchRules::loginSucceeded(const std::optional<QJsonObject>& reply)
     return carriesAccessToken(reply) && loginReplySaysSignedIn(*reply);
 }
 
+PlayerSignIn NeteaseSearchRules::playerSignIn(const std::optional<QJsonObject>& reply) {
+    if (!reply) return PlayerSignIn::Unread;
+    if (loginSucceeded(reply)) return PlayerSignIn::SignedIn;
+    const QJsonValue code = reply->value(QStringLiteral("code"));
+    if ((code.isDouble() && code.toDouble() == 0) || (code.isString() && code.toString().trimmed() == u"0"))
+        return PlayerSignIn::SignedOut;
+    const QJsonValue data = reply->value(QStringLiteral("data"));
+    for (const QJsonObject& holder : {*reply, data.toObject()}) {
+        QJsonValue flag = holder.value(QStringLiteral("is_login"));
+        if (flag.isUndefined() || flag.isNull()) flag = holder.value(QStringLiteral("isLogin"));
+        if ((flag.isBool() && !flag.toBool()) || (flag.isDouble() && flag.toDouble() == 0)) return PlayerSignIn::SignedOut;
+        if (flag.isString() && (flag.toString().trimmed() == u"0" || flag.toString().trimmed().toLower() == u"false"))
+            return PlayerSignIn::SignedOut;
+    }
+    if (PlayerSignInRule::wordsSaySignedOut(reply->value(QStringLiteral("message")).toString())) return PlayerSignIn::SignedOut;
+    return PlayerSignIn::Unread;
+}
+
 bool NeteaseSearchRules::loginReplySaysSignedIn(const QJsonObject& reply) {
     if (reply.isEmpty()) return false;
     const QJsonValue code = reply.value(QStringLiteral("code"));

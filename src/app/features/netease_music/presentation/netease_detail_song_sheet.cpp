@@ -143,20 +143,24 @@ QCoro::Task<> NetEaseDetailSongSheet::ensureDeviceLogin(QPointer<NetEaseMusicScr
 }
 QCoro::Task<Outcome<>> NetEaseDetailSongSheet::checkPlayerLogin(QPointer<NetEaseMusicScreens> screens) {
     if (!screens || !screens->client() || !screens->player()) co_return Outcome<>::failure(OutcomeKind::NotConnected);
-    NetEaseOpenApiSearch login(*screens->client(), *screens->player());
+    QPointer<NetEaseOpenApiClient> client = screens->client();
+    const Outcome<> check = co_await checkPlayerLogin(*client, *screens->player());
+    if (!screens || !client) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    co_return check;
+}
+
+QCoro::Task<Outcome<>> NetEaseDetailSongSheet::checkPlayerLogin(NetEaseOpenApiClient& client, NeteaseMusicApi& player) {
+    QPointer<NetEaseOpenApiClient> alive(&client);
+    NetEaseOpenApiSearch login(client, player);
     const std::optional<QJsonObject> reply = co_await login.deviceLogin();
-    if (!screens || !screens->client()) co_return Outcome<>::failure(OutcomeKind::Cancelled);
-    // No answer (no LAN address, a refused or broken read) says nothing of the player's login.
-    if (!reply) {
-        qCInfo(lcStreaming).noquote() << QStringLiteral("[NetEaseDetail] the player's NetEase login could not be read");
-        co_return Outcome<>::failure(OutcomeKind::Failed);
-    }
-    const bool adopted = login.adoptDeviceLogin(reply);
-    if (!adopted || !NeteaseSearchRules::loginReplySaysSignedIn(*reply)) {
+    if (!alive) co_return Outcome<>::failure(OutcomeKind::Cancelled);
+    login.adoptDeviceLogin(reply);
+    const PlayerSignIn said = NeteaseSearchRules::playerSignIn(reply);
+    if (said == PlayerSignIn::SignedOut)
         qCInfo(lcStreaming).noquote() << QStringLiteral("[NetEaseDetail] the player holds no NetEase login: no play sent");
-        co_return Outcome<>::failure(OutcomeKind::NotSignedIn);
-    }
-    co_return Outcome<>();
+    else if (said == PlayerSignIn::Unread)
+        qCInfo(lcStreaming).noquote() << QStringLiteral("[NetEaseDetail] the player's NetEase login could not be read");
+    co_return PlayerSignInRule::beforePlay(said);
 }
 
 QCoro::Task<Outcome<>> NetEaseListRoad::checkSignIn() { return NetEaseDetailSongSheet::checkPlayerLogin(roadScreens()); }

@@ -11,6 +11,8 @@
 #include <QPointer>
 
 class NetEaseMusicScreens;
+class NetEaseOpenApiClient;
+class NeteaseMusicApi;
 class StreamingRowModel;
 
 // The detail pages' shared steps with the service: a row's song sheet and
@@ -44,10 +46,11 @@ struct APP_EXPORT NetEaseDetailSongSheet {
     // The player's NetEase login handed to the client when it has none yet (the user's own
     // lists and collected states need it); nothing when the player has no login.
     static QCoro::Task<> ensureDeviceLogin(QPointer<NetEaseMusicScreens> screens);
-    // Ok once the player holds a NetEase login (its token taken over on the way); NotSignedIn when
-    // its answer holds none; Failed when it gave no answer. Asked before each play, as the player
-    // may have signed out since the page opened.
+    // The player's NetEase login read before each play (a token it holds taken over on the way),
+    // as the player may have signed out since the page opened: NotSignedIn only when the player
+    // says so; any other answer, or none, lets the play go.
     static QCoro::Task<Outcome<>> checkPlayerLogin(QPointer<NetEaseMusicScreens> screens);
+    static QCoro::Task<Outcome<>> checkPlayerLogin(NetEaseOpenApiClient& client, NeteaseMusicApi& player);
     static inline const QString kQueueKey = QStringLiteral("queue");
     static inline const QString kCollectKey = QStringLiteral("collect");
 };

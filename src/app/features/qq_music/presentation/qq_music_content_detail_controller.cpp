@@ -419,7 +419,7 @@ QCoro::Task<> QqMusicContentDetailController::runShuffle(QList<QqMusicItem> item
     const Outcome<> check = co_await StreamingListPage::signInWithin(checkSignIn(), m_list->feedback()->clock());
     if (!self) co_return;
     if (!check) {
-        if (check.kind() != OutcomeKind::Cancelled) emit toast(StreamingFailureText::message(check.failure(), m_localeName));
+        if (check.kind() != OutcomeKind::Cancelled) emit toast(StreamingFailureText::signInMessage(check.failure(), m_localeName));
         co_return;
     }
     const Outcome<> answer = co_await runPlay(std::move(items), 0, true);

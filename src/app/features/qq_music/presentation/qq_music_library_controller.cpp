@@ -322,7 +322,7 @@ QCoro::Task<> QqMusicLibraryController::runPlayItem(QqMusicItem item) {
     if (!self) co_return;
     if (!check.ok()) {
         if (check.kind() == OutcomeKind::Cancelled) co_return;
-        emit toast(StreamingFailureText::message(check.failure(), m_localeName));
+        emit toast(StreamingFailureText::signInMessage(check.failure(), m_localeName));
         co_return;
     }
     QqMusicDeviceControl* control = qqLibraryControl(m_services);

@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_row_marks.h"
+#include "domain/streaming/player_sign_in_rule.h"
 #include "features/qq_music/data/qq_music_client.h"
 #include "features/qq_music/data/qq_music_device_control.h"
 #include "features/qq_music/data/qq_music_item.h"
@@ -59,14 +60,21 @@ QCoro::Task<Outcome<>> checkSignIn(QPointer<QqMusicPageServices> services) {
     QqMusicService* service = services ? services->service() : nullptr;
     QqMusicClient* client = service ? service->client() : nullptr;
     if (!client) co_return Failure{OutcomeKind::NotConnected, {}};
-    switch (co_await client->checkLogin()) {
-    case QqMusicClient::LoginStatus::loggedOut:
-    case QqMusicClient::LoginStatus::consentRequired: co_return Failure{OutcomeKind::NotSignedIn, {}};
-    case QqMusicClient::LoginStatus::unavailable: co_return Failure{OutcomeKind::NotConfigured, {}};
-    case QqMusicClient::LoginStatus::loggedIn:
-    case QqMusicClient::LoginStatus::failed: break;
+    co_return co_await checkSignIn(*client);
+}
+
+QCoro::Task<Outcome<>> checkSignIn(QqMusicClient& client) {
+    using Login = QqMusicClient::LoginStatus;
+    PlayerSignIn said = PlayerSignIn::Unread;
+    switch (co_await client.checkLogin()) {
+    case Login::loggedOut: said = PlayerSignIn::SignedOut; break;
+    case Login::consentRequired: said = PlayerSignIn::ConsentRequired; break;
+    case Login::loggedIn: said = PlayerSignIn::SignedIn; break;
+    // Without the app the player's answer to the play says so.
+    case Login::unavailable:
+    case Login::failed: break;
     }
-    co_return Outcome<>();
+    co_return PlayerSignInRule::beforePlay(said, QStringLiteral("请先在设备端同意隐私协议"));
 }
 
 void followPlayer(RegistryRowMarks& marks, QqMusicPageServices* services, bool followsPlayPath) {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <optional>
 
+class QqMusicClient;
 class QqMusicPageServices;
 class StreamingListPage;
 class StreamingSongActions;
@@ -24,10 +25,10 @@ APP_EXPORT StreamingRow songRow(const QqMusicItem& item, bool available, const s
 APP_EXPORT StreamingRow cardRow(const QqMusicItem& item, const QString& localeName);
 // The song sheet's road a list page hands its rows' ⋮ (none without a service).
 APP_EXPORT StreamingSongActions* songActions(QqMusicPageServices* services);
-// Whether the player's QQ Music is signed in, before a play goes out: not signed in (or its
-// consent not given) refuses, as does a player without QQ Music; a check that got no answer
-// lets the play say for itself.
+// The player's QQ Music login read before a play goes out: signed out keeps the play back, the
+// privacy terms not yet accepted too, in their own words; any other answer lets the play go.
 APP_EXPORT QCoro::Task<Outcome<>> checkSignIn(QPointer<QqMusicPageServices> services);
+APP_EXPORT QCoro::Task<Outcome<>> checkSignIn(QqMusicClient& client);
 // The registry's marks as QQ Music's lists read the player of `services`: a
 // row's song matches the player's by id or by mid, a tap's preparing mark is
 // the play path's own (the song that plays keeps its bars meanwhile, and the

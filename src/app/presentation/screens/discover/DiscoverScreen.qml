@@ -192,20 +192,24 @@ FocusScope {
         readonly property bool busy: modelData.launching
         readonly property bool dimmed: busy || !modelData.installed
         objectName: "discoverApp-" + modelData.appName
-        height: 72
+        // A service's own note takes a strip of its own above the icon.
+        topPadding: ownBadge.active ? 20 : 12
+        bottomPadding: 12
+        height: topPadding + 48 + bottomPadding
         enabled: !busy
         focusPolicy: Qt.StrongFocus
         Accessible.name: modelData.displayName
         background: Rectangle { radius: 12; color: screen.cardColor }
         onClicked: controller.tapApp(tab, modelData.appName)
         // The service's own drawing of its note, when it has one: a tag at the
-        // entry's top leading corner, over the icon's corner, clear of the name.
+        // entry's top leading corner, in the strip above the icon and clear of the
+        // card's rounded corner.
         Loader {
             id: ownBadge
             objectName: "discoverAppOwnBadge-" + row.modelData.appName
             z: 1
             active: (row.modelData.badge || "") !== "" && (row.modelData.badgeView || "") !== ""
-            anchors { left: parent.left; leftMargin: 4; top: parent.top; topMargin: 4 }
+            anchors { left: parent.left; leftMargin: 12; top: parent.top; topMargin: 1 }
             source: active ? row.modelData.badgeView : ""
             onLoaded: item.text = Qt.binding(() => row.modelData.badge || "")
         }

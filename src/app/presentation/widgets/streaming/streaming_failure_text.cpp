@@ -1,4 +1,5 @@
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "domain/streaming/player_sign_in_rule.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 
@@ -57,12 +58,14 @@ QString StreamingFailureText::catalogueText(const QString& key, const QString& l
 bool StreamingFailureText::signedOutOnPlayer(const Failure& failure) {
     if (failure.kind == OutcomeKind::NotSignedIn) return true;
     if (failure.kind != OutcomeKind::Refused && failure.kind != OutcomeKind::Failed) return false;
-    const QString words = failure.message.trimmed().toLower();
-    if (words.isEmpty()) return false;
-    for (const char16_t* phrase : {u"未登录", u"请先登录", u"请在设备端登录", u"尚未登录", u"need login", u"not logged",
-                                   u"not signed in"})
-        if (words.contains(QStringView(phrase))) return true;
-    return false;
+    return PlayerSignInRule::wordsSaySignedOut(failure.message);
+}
+
+QString StreamingFailureText::signInMessage(const Failure& failure, const QString& localeName) {
+    const QString words = failure.message.trimmed();
+    if (words.isEmpty()) return message(failure, localeName);
+    const UiTextContext context = streamingContextOf(localeName);
+    return localizeUiError(context, words, context.catalogueOrEnglish().message(keyFor(failure.kind)));
 }
 
 QString StreamingFailureText::unansweredPlayKey(const Failure& failure) {

@@ -144,7 +144,7 @@ QCoro::Task<bool> StreamingListPage::mayPlay() {
     if (check.kind() == OutcomeKind::Cancelled) co_return false;
     qCInfo(lcStreaming).noquote() << QStringLiteral("[StreamingListPage] no play: ") + StreamingFailureText::keyFor(check.kind());
     emit signInAsked();
-    emit said(StreamingFailureText::message(check.failure(), m_localeName));
+    emit said(StreamingFailureText::signInMessage(check.failure(), m_localeName));
     co_return false;
 }
 
