@@ -21,7 +21,9 @@ Flickable {
     clip: true
     Row {
         id: chips
-        x: bar.centred ? Math.max(20 * bar.sc, (bar.width - implicitWidth) / 2) : 20 * bar.sc
+        // From the reading edge: a mirrored bar starts its chips at the right.
+        x: bar.centred ? Math.max(20 * bar.sc, (bar.width - implicitWidth) / 2)
+                       : bar.LayoutMirroring.enabled ? bar.contentWidth - implicitWidth - 20 * bar.sc : 20 * bar.sc
         height: bar.height
         spacing: 20 * bar.sc
         Repeater {

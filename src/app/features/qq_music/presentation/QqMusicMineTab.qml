@@ -53,6 +53,8 @@ Item {
                     Text {
                         objectName: "qq-mine-name"
                         width: parent.width
+                        // Beside the avatar in either direction, whatever the name's script.
+                        horizontalAlignment: Text.AlignLeft
                         text: tab.me.name
                         elide: Text.ElideRight
                         color: "white"
@@ -99,6 +101,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             // From the badge's width, not from x: a mirrored row places it from its width.
                             width: Math.max(0, parent.width - membershipBadge.width - parent.spacing)
+                            horizontalAlignment: Text.AlignLeft
                             text: tab.me.membershipCaption
                             elide: Text.ElideRight
                             color: "#8D8E91"

@@ -70,6 +70,7 @@ Item {
             Text {
                 anchors { left: parent.left; right: parent.right; top: cover.bottom; topMargin: 6 * tab.sc }
                 height: 36 * tab.sc
+                horizontalAlignment: Text.AlignLeft
                 text: card.title
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
