@@ -13,10 +13,15 @@ Flickable {
     property color markColor: "#00F285"
     property bool centred: false
     signal chosen(string filterId)
+    objectName: "qq-filter-bar-" + name
     readonly property real sc: page.sc
     height: 42 * sc
     contentWidth: Math.max(width, chips.implicitWidth + 40 * sc)
     flickableDirection: Flickable.HorizontalFlick
+    // Mirrored, the bar opens on its first chips, which stand at its right end.
+    function showStart() { if (LayoutMirroring.enabled) contentX = Math.max(0, contentWidth - width) }
+    onContentWidthChanged: showStart()
+    onWidthChanged: showStart()
     boundsBehavior: Flickable.StopAtBounds
     clip: true
     Row {

@@ -41,6 +41,7 @@ Item {
                 spacing: 14 * tab.sc
                 bottomPadding: 6 * tab.sc
                 QqMusicCover {
+                    objectName: "qq-mine-avatar"
                     width: 64 * tab.sc; height: width
                     round: true
                     source: tab.me.avatar
