@@ -51,6 +51,8 @@ ItemDelegate {
             objectName: "home-audio-signal-label"
             anchors.verticalCenter: parent.verticalCenter
             width: strip.availableWidth - (info.hasTrack ? 32 : 0) - 12 - route.width - 6 - 18
+            // From the badge's side in either direction, whatever the script of the format.
+            horizontalAlignment: Text.AlignLeft
             text: info.label
             textFormat: Text.PlainText
             elide: Text.ElideRight

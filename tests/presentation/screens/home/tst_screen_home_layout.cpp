@@ -1,5 +1,6 @@
 #include "home_screen_stage.h"
 #include "core/common/app_constants.h"
+#include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -230,6 +231,30 @@ private slots:
         }
         QVERIFY(s.reset(size, 20'000, 5));
         QTRY_COMPARE(s.recentRows(), 5);
+        {
+            // The signal strip's format ("FLAC · 44.1kHz") starts beside its quality badge, at the right.
+            MusicModel track;
+            track.title = QStringLiteral("Blue in Green");
+            track.path = QStringLiteral("/music/kind_of_blue/03.flac");
+            track.format = QStringLiteral("flac");
+            track.sampleRate = 44'100;
+            track.bitDepth = 16;
+            s.screen.app().musicProvider().setCurrentPlayingMusic(track);
+            QTRY_VERIFY(s.item("home-audio-quality-icon"));
+            QQuickItem* badge = s.item("home-audio-quality-icon");
+            QQuickItem* label = s.item("home-audio-signal-label");
+            QVERIFY(label);
+            QRectF letters, picture;
+            const auto beside = [&] {
+                letters = QuickItems::drawnTextBox(label);
+                picture = badge->mapRectToScene(badge->boundingRect());
+                return picture.left() - letters.right() >= 0 && picture.left() - letters.right() <= 12;
+            };
+            QTRY_VERIFY2(beside(),
+                     qPrintable(QStringLiteral("%1 at %2..%3, its badge at %4..%5").arg(label->property("text").toString())
+                                    .arg(letters.left()).arg(letters.right()).arg(picture.left()).arg(picture.right())));
+            s.screen.app().musicProvider().setCurrentPlayingMusic(MusicModel{});
+        }
         QQuickItem* library = s.item("home-section-library");
         QQuickItem* shortcuts = s.item("home-section-shortcuts");
         QQuickItem* recent = s.item("home-section-recent");

@@ -1,3 +1,4 @@
+#include "drawn_pixels.h"
 #include "library_tabs_stage.h"
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -255,6 +256,66 @@ private slots:
         QVERIFY(!s.shot("library_genres_lane_" + suffix).isEmpty());
         QVERIFY(s.leaveLibrary());
         // The cases after this one read English.
+        if (language != u"en") {
+            s.useLanguage("en");
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+        }
+    }
+
+    // A genre's picture has a reading side: its glyph stands opposite the name. In
+    // Arabic the name is at the tile's right, so the glyph turns to its left (read
+    // from the pixels between the name and the count); the genre page's picture
+    // stands at the start of the page, over its title.
+    void genrePicturesTurnWithTheirNames_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void genrePicturesTurnWithTheirNames() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
+            s.useLanguage(language);
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+        }
+        const bool rightToLeft = language == u"ar";
+        QVERIFY(s.openLibraryTab(size, 4, "genre-card-0"));
+        QQuickItem* card = s.item("genre-card-0");
+        QVERIFY(card);
+        QTRY_VERIFY(findVisible(card, "genre-card-picture"));
+        QQuickItem* name = findVisible(card, "genre-card-name");
+        QQuickItem* count = findVisible(card, "genre-card-count");
+        QVERIFY(name && count);
+        const QRectF tile = DrawnPixels::areaOf(s.window, card);
+        const qreal top = DrawnPixels::areaOf(s.window, name).bottom() + 2;
+        const qreal bottom = DrawnPixels::areaOf(s.window, count).top() - 2;
+        QVERIFY(bottom - top > 8);
+        const QRectF startHalf(tile.left(), top, tile.width() / 2, bottom - top);
+        const QRectF endHalf(tile.center().x(), top, tile.width() / 2, bottom - top);
+        double leftGray = 0, rightGray = 0;
+        // Wait for the rounded picture to be drawn: until then the tile is its flat ground.
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     const QImage shot = s.window->grabWindow();
+                                     leftGray = DrawnPixels::meanGray(shot, startHalf);
+                                     rightGray = DrawnPixels::meanGray(shot, endHalf);
+                                     return qAbs(leftGray - rightGray) > 6;
+                                 }()),
+                                 10'000);
+        QVERIFY(!s.shot("library_genre_tile_side_" + suffix).isEmpty());
+        QVERIFY2(rightToLeft ? leftGray > rightGray : rightGray > leftGray,
+                 qPrintable(QStringLiteral("glyph side: left %1, right %2").arg(leftGray).arg(rightGray)));
+
+        QVERIFY(s.openSettled("genre-card-0", "genre-songs-page"));
+        QTRY_VERIFY(s.settled("genre-title"));
+        QQuickItem* cover = s.item("genre-cover-frame");
+        QQuickItem* title = s.item("genre-title");
+        QVERIFY(cover && title);
+        const QRectF shown = DrawnPixels::areaOf(s.window, cover);
+        const QRectF letters = title->mapRectToScene(title->boundingRect());
+        QVERIFY2(rightToLeft ? qAbs(shown.right() - letters.right()) <= 1 : qAbs(shown.left() - letters.left()) <= 1,
+                 qPrintable(QStringLiteral("picture %1..%2, title %3..%4").arg(shown.left()).arg(shown.right())
+                                .arg(letters.left()).arg(letters.right())));
+        QVERIFY(!s.shot("library_genre_header_side_" + suffix).isEmpty());
+        QVERIFY(s.leave("genre-back", "genre-songs-page"));
+        QVERIFY(s.leaveLibrary());
         if (language != u"en") {
             s.useLanguage("en");
             QVERIFY2(s.show(), qPrintable(s.screen.errorString()));

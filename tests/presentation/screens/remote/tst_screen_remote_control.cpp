@@ -333,8 +333,17 @@ private slots:
         QVERIFY(s.openRefusedIn(language, size));
         QVERIFY(s.pressAtRest("appConfirmationCancel"));
         QTRY_VERIFY(!s.item("appConfirmationCancel"));
+        // The panel unfolds on the side its folded button stands on: the page's end, the left in Arabic.
+        QQuickItem* folded = s.item("remote-panel-restore");
+        QVERIFY(folded);
+        const qreal foldedAt = folded->mapToScene(QPointF(folded->width() / 2, 0)).x();
+        QVERIFY2((foldedAt < s.window->width() / 2) == (language == u"ar"), qPrintable(QString::number(foldedAt)));
         QVERIFY(s.click("remote-panel-restore"));
         QVERIFY(s.waitFor("remote-panel"));
+        QQuickItem* panel = s.item("remote-panel");
+        const qreal panelAt = panel->mapToScene(QPointF(panel->width() / 2, 0)).x();
+        QVERIFY2((panelAt < s.window->width() / 2) == (foldedAt < s.window->width() / 2),
+                 qPrintable(QStringLiteral("folded at %1, unfolded at %2").arg(foldedAt).arg(panelAt)));
         const MessageCatalogue& texts = s.screen.app().catalogue().catalogue();
         for (const char* name : {"remote-back", "remote-volume", "remote-menu"})
             QVERIFY(!s.item(name)->isEnabled());

@@ -3,6 +3,7 @@
 #include "data/repositories/search_history_repository.h"
 #include "data/services/device_api/api_service.h"
 #include "fake_player.h"
+#include "layout_check.h"
 #include "my_app.h"
 #include "presentation/screens/search/search_screen_controller.h"
 #include "presentation/shell/main_tab_controller.h"
@@ -169,6 +170,57 @@ private slots:
         QTRY_VERIFY(s.item(QStringLiteral("searchField"))->hasActiveFocus());
         QTRY_VERIFY2(QuickItems::runningAnimations(s.window).isEmpty(),
                      qPrintable(QuickItems::runningAnimations(s.window).join(u", ")));
+    }
+
+    // The tab reads from the page's reading side: in Arabic its title stands at the
+    // right, and a Latin keyword of the history starts beside its clock at the right,
+    // not across its row; in English both start at the left.
+    void theTabReadsFromItsReadingSide_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theTabReadsFromItsReadingSide() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        ConnectedShellStage s;
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        s.useLanguage(language);
+        QVERIFY(s.serveHandshake(QStringLiteral("SN-SEARCH-SIDE")));
+        MyApp& app = s.screen.app();
+        app.searchHistoryRepository().initialize();
+        app.searchHistoryRepository().clearAllSearchHistory();
+        app.searchHistoryRepository().addSearchHistory("Kind of Blue");
+        QVERIFY(s.showAndConnect());
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.click(QStringLiteral("bottom-chrome-tab-3")));
+        QVERIFY(s.waitFor(QStringLiteral("searchHistoryRow0")));
+        QQuickItem* screen = s.item(QStringLiteral("searchScreen"));
+        QVERIFY(screen);
+        const QStringList moved = LayoutCheck::restWithin(s.window, screen);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(u'\n')));
+        QVERIFY(!s.shot("search_tab_reading_side_" + suffix).isEmpty());
+        const bool rightToLeft = language == u"ar";
+        // Where the letters of `name` start, and the edge they should start at.
+        const auto letters = [&](const QString& name) {
+            QQuickItem* text = s.item(name);
+            return text ? text->mapRectToScene(text->boundingRect()) : QRectF();
+        };
+        QQuickItem* field = s.item(QStringLiteral("searchBox"));
+        QVERIFY(field);
+        const QRectF column = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        const QRectF title = letters(QStringLiteral("searchTitle"));
+        QVERIFY(!title.isEmpty());
+        QVERIFY2(rightToLeft ? qAbs(title.right() - column.right()) <= 1 : qAbs(title.left() - column.left()) <= 1,
+                 qPrintable(QStringLiteral("title %1..%2, field %3..%4").arg(title.left()).arg(title.right())
+                                .arg(column.left()).arg(column.right())));
+        QQuickItem* row = s.item(QStringLiteral("searchHistoryRow0"));
+        QQuickItem* keywordText = QuickItems::findVisible(row, QStringLiteral("searchHistoryKeyword"));
+        QVERIFY(keywordText);
+        const QRectF keyword = keywordText->mapRectToScene(keywordText->boundingRect());
+        const QRectF cell = keywordText->mapRectToScene(QRectF(0, 0, keywordText->width(), keywordText->height()));
+        QVERIFY2(rightToLeft ? qAbs(keyword.right() - cell.right()) <= 1 : qAbs(keyword.left() - cell.left()) <= 1,
+                 qPrintable(QStringLiteral("keyword %1..%2 in its cell %3..%4").arg(keyword.left()).arg(keyword.right())
+                                .arg(cell.left()).arg(cell.right())));
+        const QStringList found = LayoutRules::findings(LayoutCheck::read(s.window, screen));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 };
 

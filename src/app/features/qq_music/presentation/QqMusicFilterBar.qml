@@ -13,15 +13,22 @@ Flickable {
     property color markColor: "#00F285"
     property bool centred: false
     signal chosen(string filterId)
+    objectName: "qq-filter-bar-" + name
     readonly property real sc: page.sc
     height: 42 * sc
     contentWidth: Math.max(width, chips.implicitWidth + 40 * sc)
     flickableDirection: Flickable.HorizontalFlick
+    // Mirrored, the bar opens on its first chips, which stand at its right end.
+    function showStart() { if (LayoutMirroring.enabled) contentX = Math.max(0, contentWidth - width) }
+    onContentWidthChanged: showStart()
+    onWidthChanged: showStart()
     boundsBehavior: Flickable.StopAtBounds
     clip: true
     Row {
         id: chips
-        x: bar.centred ? Math.max(20 * bar.sc, (bar.width - implicitWidth) / 2) : 20 * bar.sc
+        // From the reading edge: a mirrored bar starts its chips at the right.
+        x: bar.centred ? Math.max(20 * bar.sc, (bar.width - implicitWidth) / 2)
+                       : bar.LayoutMirroring.enabled ? bar.contentWidth - implicitWidth - 20 * bar.sc : 20 * bar.sc
         height: bar.height
         spacing: 20 * bar.sc
         Repeater {

@@ -41,6 +41,7 @@ Item {
                 spacing: 14 * tab.sc
                 bottomPadding: 6 * tab.sc
                 QqMusicCover {
+                    objectName: "qq-mine-avatar"
                     width: 64 * tab.sc; height: width
                     round: true
                     source: tab.me.avatar
@@ -53,6 +54,8 @@ Item {
                     Text {
                         objectName: "qq-mine-name"
                         width: parent.width
+                        // Beside the avatar in either direction, whatever the name's script.
+                        horizontalAlignment: Text.AlignLeft
                         text: tab.me.name
                         elide: Text.ElideRight
                         color: "white"
@@ -99,6 +102,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             // From the badge's width, not from x: a mirrored row places it from its width.
                             width: Math.max(0, parent.width - membershipBadge.width - parent.spacing)
+                            horizontalAlignment: Text.AlignLeft
                             text: tab.me.membershipCaption
                             elide: Text.ElideRight
                             color: "#8D8E91"

@@ -66,10 +66,12 @@ Item {
             width: grid.cellWidth - 10 * tab.sc
             height: grid.cellHeight - 20 * tab.sc
             scale: press.pressed ? 0.985 : 1
-            QqMusicCover { id: cover; width: parent.width; height: width; source: card.cover }
+            QqMusicCover { id: cover; objectName: "qq-playlist-card-cover"; width: parent.width; height: width; source: card.cover }
             Text {
+                objectName: "qq-playlist-card-title"
                 anchors { left: parent.left; right: parent.right; top: cover.bottom; topMargin: 6 * tab.sc }
                 height: 36 * tab.sc
+                horizontalAlignment: Text.AlignLeft
                 text: card.title
                 wrapMode: Text.Wrap
                 maximumLineCount: 2

@@ -260,7 +260,9 @@ Rectangle {
         radius: 28
         // Whole in the window, a margin from its edges, wherever it was dragged.
         readonly property real margin: 16
-        x: Math.max(margin, Math.min(screen.restoreLeft >= 0 ? screen.restoreLeft : screen.width, screen.width - 56 - margin))
+        // Until dragged it stands at the page's end edge, where the panel unfolds.
+        x: Math.max(margin, Math.min(screen.restoreLeft >= 0 ? screen.restoreLeft : (screen.LayoutMirroring.enabled ? 0 : screen.width),
+                                     screen.width - 56 - margin))
         y: Math.max(margin, Math.min(screen.restoreTop >= 0 ? screen.restoreTop : screen.height / 5, screen.height - 56 - margin))
         color: screen.panelColor
         border.color: screen.panelBorder
@@ -298,8 +300,9 @@ Rectangle {
         visible: !screen.panelMinimized
         width: screen.panelWidth
         height: Math.min(panelColumn.implicitHeight + 16, screen.height * 0.96 - 16)
-        anchors.right: parent.right
-        anchors.rightMargin: screen.width * 0.02
+        // It unfolds on the side its folded button stands on, wherever that was dragged.
+        readonly property bool onLeft: restoreButton.x + restoreButton.width / 2 < screen.width / 2
+        x: onLeft ? screen.width * 0.02 : screen.width - width - screen.width * 0.02
         anchors.verticalCenter: parent.verticalCenter
         radius: 24
         color: screen.panelColor

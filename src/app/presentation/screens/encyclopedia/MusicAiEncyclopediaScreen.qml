@@ -106,6 +106,7 @@ Item {
         Text {
             objectName: "ai-encyclopedia-song-title"
             width: parent.width
+            horizontalAlignment: Text.AlignLeft
             text: page.title.length > 0 ? page.title : S.defaultUnknownSong
             textFormat: Text.PlainText
             color: "white"
@@ -117,6 +118,7 @@ Item {
         Text {
             objectName: "ai-encyclopedia-song-artist"
             width: parent.width
+            horizontalAlignment: Text.AlignLeft
             text: page.artist.length > 0 ? page.artist : S.unknownSinger
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.7)
@@ -152,6 +154,8 @@ Item {
                 id: articleText
                 objectName: "ai-encyclopedia-text"
                 width: article.width
+                // Latin text in an Arabic page starts at the reading edge, under the title.
+                horizontalAlignment: Text.AlignLeft
                 text: encyclopedia.content.length > 0 ? encyclopedia.content : encyclopedia.statusMessage
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

@@ -118,7 +118,8 @@ Item {
                         parts.push(SongRowRules.artistText(page.artistName.trim(), LocaleProvider.localeName))
                     parts.push(S.message("songsCountShort", [controller.headerSongCount], S.localeName))
                     if (controller.releaseYear > 0) parts.push(String(controller.releaseYear))
-                    return parts.join(" · ")
+                    // Each run isolated: the count's number must not join the year.
+                    return SongRowRules.joinRuns(parts, " · ", LocaleProvider.rightToLeft)
                 }
                 color: page.secondaryColor
                 font.pixelSize: 16

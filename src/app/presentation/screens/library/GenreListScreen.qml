@@ -112,12 +112,15 @@ Item {
                         asynchronous: true
                     }
                     RoundedLayerMask {
+                        id: tilePicture
                         objectName: "genre-card-picture"
                         anchors.fill: parent
                         visible: picture.status === Image.Ready
                         source: picture
                         radius: 12
                         cropsToFill: true
+                        // The picture's glyph stands opposite the name: it turns with the page.
+                        transform: Scale { origin.x: tilePicture.width / 2; xScale: tilePicture.LayoutMirroring.enabled ? -1 : 1 }
                     }
                     Label {
                         anchors.centerIn: parent

@@ -115,7 +115,11 @@ Item {
                 height: 132 + 16 + name.height + 6 + count.height + 8
                 Rectangle {
                     id: coverShadow
-                    x: 20; y: 8
+                    objectName: "genre-cover-frame"
+                    // Anchored, so the picture stands at the start of the page, over its title.
+                    anchors.left: parent.left
+                    anchors.leftMargin: 20
+                    y: 8
                     width: 132; height: 132
                     radius: 12
                     color: "#2E7D32"

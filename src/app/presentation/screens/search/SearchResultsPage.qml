@@ -87,6 +87,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     placeholderText: S.searchInputHintTyping
                     placeholderTextColor: page.mutedColor
+                    horizontalAlignment: TextInput.AlignLeft
                     color: page.textColor
                     font.pixelSize: 15
                     topPadding: 0

@@ -75,6 +75,8 @@ FocusScope {
             id: title
             objectName: "searchTitle"
             visible: !controller.isSearchMode
+            // Anchored, not placed: the title starts where the page reads from.
+            anchors.left: parent.left
             anchors.top: parent.top
             anchors.topMargin: 20
             height: visible ? implicitHeight : 0
@@ -124,6 +126,8 @@ FocusScope {
                     anchors.right: icon.left
                     anchors.verticalCenter: parent.verticalCenter
                     placeholderText: controller.isSearchMode ? S.searchInputHintTyping : ""
+                    // A Latin keyword in a mirrored field starts at the reading edge too.
+                    horizontalAlignment: TextInput.AlignLeft
                     placeholderTextColor: screen.mutedColor
                     color: screen.textColor
                     font.pixelSize: 15
@@ -267,14 +271,12 @@ FocusScope {
                         source: "qrc:/Vessany/assets/images/search/icon_history.svg"
                         tint: screen.mutedColor
                     }
-                    Label {
+                    RowText {
+                        objectName: "searchHistoryKeyword"
                         Layout.fillWidth: true
                         text: row.modelData
-                        textFormat: Text.PlainText
                         color: screen.textColor
                         font.pixelSize: 15
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
                     }
                     ToolButton {
                         objectName: "searchHistoryDelete" + row.index

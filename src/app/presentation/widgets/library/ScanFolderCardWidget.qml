@@ -125,7 +125,7 @@ ItemDelegate {
             Text {
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
-                text: S.message("songsCountWithPath", [card.folder.songCount || 0, card.folder.folderPath || ""], S.localeName)
+                text: S.message("songsCountWithPath", [card.folder.songCount || 0, SongRowRules.leftToRight(card.folder.folderPath || "")], S.localeName)
                 textFormat: Text.PlainText
                 color: card.secondaryText
                 font.pixelSize: 12

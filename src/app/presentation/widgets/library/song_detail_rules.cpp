@@ -22,7 +22,7 @@ QVariantMap row(const char* key, const QString& label, const QString& value) {
 // A path, a figure with its unit: read left to right even in a mirrored row
 // (an Arabic folder name would otherwise put a path's leading "/" at its end).
 QVariantMap leftToRightRow(const char* key, const QString& label, const QString& value) {
-    return row(key, label, QChar(0x2066) + value + QChar(0x2069));
+    return row(key, label, SongRowRules::leftToRight(value));
 }
 
 MusicModel songOf(const QVariantMap& details) {

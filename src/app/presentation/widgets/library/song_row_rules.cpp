@@ -32,6 +32,10 @@ QString SongRowRules::joinRuns(const QStringList& runs, const QString& separator
     return isolated.join(separator);
 }
 
+QString SongRowRules::leftToRight(const QString& text) {
+    return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
+}
+
 QString SongRowRules::joinRuns(const QStringList& runs, const QString& separator) {
     return joinRuns(runs, separator, QGuiApplication::layoutDirection() == Qt::RightToLeft);
 }

@@ -38,4 +38,7 @@ public:
     Q_INVOKABLE static QString joinRuns(const QStringList& runs, const QString& separator, bool rightToLeft);
     // The same in the application's direction.
     Q_INVOKABLE static QString joinRuns(const QStringList& runs, const QString& separator);
+    // A path or address isolated to read left to right in a line of either
+    // direction (LRI … PDI): in Arabic its leading "/" would otherwise move to its end.
+    Q_INVOKABLE static QString leftToRight(const QString& text);
 };

@@ -1,0 +1,72 @@
+#include "qq_music_section_stage.h"
+#include <QQuickItem>
+#include <QtTest>
+
+// QQ Music's Mine and playlist tabs read from the page's reading side: the
+// listener's Latin name starts beside the avatar, the playlist chips start at
+// the bar's reading edge and a tile's title under its cover at the cover's
+// start; in Arabic that side is the right.
+using qq_section_test::SectionStage;
+
+class TestScreenQqMusicReadingSide : public QObject {
+    Q_OBJECT
+private slots:
+    void mineAndPlaylistsReadFromTheirSide_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void mineAndPlaylistsReadFromTheirSide() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SectionStage s;
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        s.useLanguage(language);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        // Signed in as the section's programs sign in, in their window; then at the row's size.
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.openSignedIn());
+        QVERIFY(s.resizeTo(size));
+        const bool rightToLeft = language == u"ar";
+        // The gap from `picture`'s inner edge to where `text`'s letters start, read the page's way.
+        const auto gapFrom = [&](const QRectF& picture, QQuickItem* text) {
+            const QRectF letters = QuickItems::drawnTextBox(text);
+            return rightToLeft ? picture.left() - letters.right() : letters.left() - picture.right();
+        };
+
+        QVERIFY(s.pickTab(5));
+        QTRY_COMPARE_WITH_TIMEOUT(s.text("qq-mine-name"), QString("QQ Listener"), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* name = s.item("qq-mine-name");
+        QQuickItem* avatar = s.item("qq-mine-avatar");
+        QVERIFY(name && avatar);
+        const QRectF avatarBox = avatar->mapRectToScene(avatar->boundingRect());
+        QVERIFY2(gapFrom(avatarBox, name) >= 0 && gapFrom(avatarBox, name) <= 24,
+                 qPrintable(QStringLiteral("the name stands %1 px from its avatar").arg(gapFrom(avatarBox, name))));
+        QVERIFY(!s.shot("qq_reading_side_mine_" + suffix).isEmpty());
+
+        QVERIFY(s.pickTab(2));
+        QVERIFY(s.waitFor("qq-playlist-card-0", 10'000));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* chip = s.item("qq-playlist-chip-h");
+        QVERIFY(chip);
+        QQuickItem* chips = chip->parentItem();
+        QQuickItem* bar = s.item("qq-filter-bar-playlist");
+        QVERIFY(bar);
+        const QRectF barBox = bar->mapRectToScene(bar->boundingRect());
+        const QRectF chipsBox = chips->mapRectToScene(chips->boundingRect());
+        QVERIFY2(rightToLeft ? qAbs(barBox.right() - chipsBox.right()) <= 24 : qAbs(chipsBox.left() - barBox.left()) <= 24,
+                 qPrintable(QStringLiteral("the chips at %1..%2 in a bar %3..%4")
+                                .arg(chipsBox.left()).arg(chipsBox.right()).arg(barBox.left()).arg(barBox.right())));
+        QQuickItem* card = s.item("qq-playlist-card-0");
+        QQuickItem* title = QuickItems::findVisible(card, "qq-playlist-card-title");
+        QQuickItem* cover = QuickItems::findVisible(card, "qq-playlist-card-cover");
+        QVERIFY(title && cover);
+        const QRectF coverBox = cover->mapRectToScene(cover->boundingRect());
+        const QRectF letters = QuickItems::drawnTextBox(title);
+        QVERIFY2(rightToLeft ? qAbs(coverBox.right() - letters.right()) <= 1 : qAbs(letters.left() - coverBox.left()) <= 1,
+                 qPrintable(QStringLiteral("the title at %1..%2 under a cover %3..%4")
+                                .arg(letters.left()).arg(letters.right()).arg(coverBox.left()).arg(coverBox.right())));
+        QVERIFY(!s.shot("qq_reading_side_playlists_" + suffix).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenQqMusicReadingSide)
+#include "tst_screen_qq_music_reading_side.moc"
