@@ -22,9 +22,10 @@ public:
     // "<file>.oversized" and the app starts from its defaults.
     static constexpr qint64 kMaxFileBytes = WindowRestore::kMaxPreferencesBytes;
     // One value's bound, past which it is neither stored nor read back: a
-    // text, or a list's texts together, of 64 Ki units (the remembered
-    // devices fit four times over), a list of 1,000 texts, a key of 256.
-    static constexpr qsizetype kMaxTextUnits = 64 * 1024;
+    // text, or a list's texts together, of 256 Ki units (the largest text the
+    // app writes is a library batch's request kept for its resend, up to
+    // 128 KiB), a list of 1,000 texts, a key of 256.
+    static constexpr qsizetype kMaxTextUnits = 256 * 1024;
     static constexpr qsizetype kMaxListItems = 1000;
     static constexpr qsizetype kMaxKeyUnits = 256;
     static QString oversizedFilePath(const QString& filePath) { return filePath + QStringLiteral(".oversized"); }

@@ -9,6 +9,9 @@
 #include <QJsonDocument>
 #include "core/log/log_categories.h"
 
+// The request is kept in the preferences until the player answers it: the store must take the largest one.
+static_assert(DeviceLocalLibraryBatchTask::kMaxRequestBytes <= PreferencesPlugin::kMaxTextUnits);
+
 
 namespace {
 const QStringList kRequestOrder{"action",       "clientCommandId", "deviceSn",         "selection", "sortType",
