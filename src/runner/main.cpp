@@ -113,13 +113,17 @@ int main(int argc, char** argv) {
     MaterialSurfaces::fitTo(*engine);
     engine->addImportPath(QStringLiteral("qrc:/"));
     const auto saved = WindowRestore::fromPreferencesFile(dataFolder + QStringLiteral("/preferences.json"));
-    if (saved) engine->setInitialProperties(WindowRestore::initialProperties(*saved));
+    // Hidden until its size and place are set: shown at once, it would open at its default size.
+    engine->setInitialProperties(saved ? WindowRestore::initialProperties(*saved)
+                                       : QVariantMap{{QStringLiteral("visible"), false}});
     engine->load(QUrl(QString::fromLatin1(kAppWindowUrl)));
     auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().value(0));
     if (!window) return 1;
     if (saved) {
         WindowRestore::show(*window, *saved);
         start.restoredGeometry = saved->geometry;
+    } else {
+        WindowRestore::showFirst(*window);
     }
     if (waitForFirstFrame(*window, quitWatcher)) {
         start.firstFrameMs = start.sinceMain.elapsed();

@@ -8,6 +8,8 @@ import QtQuick.Controls.Material
 // `content` and drives the window's look through the properties below.
 ApplicationWindow {
     id: window
+    // The size a first start asks for; the program cuts it to the screen's
+    // available area (WindowRestore::showFirst), never below the minimum.
     width: 1180
     height: 820
     minimumWidth: 720

@@ -30,8 +30,14 @@ Item {
         }
     }
 
+    // That renderer draws a mirrored layer with the window's device pixel
+    // ratio applied twice: at any ratio but 1 the surface came out cut or
+    // missing. Drawn upright, its layer fills all of its device pixels; the
+    // renderer still turns every layer over, so it is turned back here.
     ShaderEffectSource {
         anchors.fill: parent
         sourceItem: effect.sourceItem
+        textureMirroring: ShaderEffectSource.NoMirroring
+        transform: Scale { origin.y: effect.height / 2; yScale: -1 }
     }
 }

@@ -1,16 +1,21 @@
 #include "window/window_restore.h"
 #include "window/start_log.h"
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 // The strip a person drags the window by must stay reachable.
 constexpr int kTitleStrip = 40;
 constexpr int kReachableWidth = 120;
+// A window manager's frame before the window is shown, when the platform
+// cannot tell it yet (X11 knows it once mapped): room for a title bar.
+constexpr QMargins kFrameAllowance(0, kTitleStrip, 0, 0);
 
 // "x,y,width,height" with a positive size; nothing for anything else.
 std::optional<QRect> parseGeometry(const QString& text) {
@@ -25,18 +30,67 @@ std::optional<QRect> parseGeometry(const QString& text) {
     if (numbers[2] <= 0 || numbers[3] <= 0) return std::nullopt;
     return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
 }
+
+// `place` cut to the size of `screen` and, where that cut it (or always
+// with `move`), moved onto it.
+QRect within(const QRect& place, const QRect& screen, bool move = false) {
+    const QSize size = place.size().boundedTo(screen.size());
+    if (size == place.size() && !move) return place;
+    QRect out(place.topLeft(), size);
+    out.moveLeft(std::clamp(out.left(), screen.left(), screen.left() + screen.width() - size.width()));
+    out.moveTop(std::clamp(out.top(), screen.top(), screen.top() + screen.height() - size.height()));
+    return out;
+}
+
+QList<QRect> availableAreas() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+    return areas;
+}
+
+// What the window manager adds around `window`, as far as it is known
+// before the window is shown.
+QMargins frameOf(QWindow& window) {
+    window.create();
+    return window.frameMargins().isNull() ? kFrameAllowance : window.frameMargins();
+}
+
+// Once the window is first on the screen its real frame is known (X11 tells
+// it only then): a window whose frame is still not on its screen (a minimum
+// taller than the screen less the guessed title bar) is moved and cut again
+// with it.
+class FrameFit final : public QObject {
+public:
+    explicit FrameFit(QWindow& window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Expose || !m_window.isExposed()) return false;
+        const QMargins frame = m_window.frameMargins();
+        if (const QScreen* screen = m_window.screen(); screen && !frame.isNull() && m_window.visibility() == QWindow::Windowed) {
+            const QRect area = screen->availableGeometry();
+            if (!area.contains(m_window.frameGeometry()))
+                m_window.setGeometry(within(m_window.geometry(), area.marginsRemoved(frame), true));
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWindow& m_window;
+};
 }  // namespace
 
-QRect WindowRestore::place(const QRect& stored, const QList<QRect>& screens, const QRect& primary) {
+QRect WindowRestore::place(const QRect& stored, const QList<QRect>& screens, const QRect& primary,
+                           const QMargins& frame) {
     const QRect strip(stored.x(), stored.y(), stored.width(), std::min(stored.height(), kTitleStrip));
     for (const QRect& screen : screens) {
         const QRect seen = screen.intersected(strip);
         if (seen.width() >= std::min(stored.width(), kReachableWidth) && seen.height() >= std::min(strip.height(), 20))
-            return stored;
+            return within(stored, screen.marginsRemoved(frame));
     }
-    QRect centred(QPoint(), stored.size().boundedTo(primary.size()));
+    const QRect area = primary.marginsRemoved(frame);
+    QRect centred(QPoint(), stored.size().boundedTo(area.size()));
     centred.moveCenter(primary.center());
-    return centred;
+    return within(centred, area, true);
 }
 
 std::optional<WindowRestore::Saved> WindowRestore::fromPreferencesFile(const QString& path) {
@@ -45,12 +99,11 @@ std::optional<WindowRestore::Saved> WindowRestore::fromPreferencesFile(const QSt
     const QJsonObject values = QJsonDocument::fromJson(file.read(kMaxPreferencesBytes)).object();
     const std::optional<QRect> stored = parseGeometry(values.value(QLatin1String(kGeometryKey)).toString());
     if (!stored) return std::nullopt;
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
     const QScreen* primary = QGuiApplication::primaryScreen();
-    const QRect placed = primary ? place(*stored, screens, primary->availableGeometry()) : *stored;
+    const QRect placed = primary ? place(*stored, availableAreas(), primary->availableGeometry()) : *stored;
     if (placed != *stored)
-        qCInfo(lcStart).noquote() << "[WindowStateKeeper] the stored position is off every screen; centred";
+        qCInfo(lcStart).noquote() << "[WindowStateKeeper] the stored place does not fit today's screens; opened at"
+                                  << placed.x() << placed.y() << placed.width() << "x" << placed.height();
     return Saved{placed, values.value(QLatin1String(kMaximizedKey)).toBool()};
 }
 
@@ -62,7 +115,27 @@ QVariantMap WindowRestore::initialProperties(const Saved& saved) {
             {QStringLiteral("visible"), false}};
 }
 
+QSize WindowRestore::fitted(const QSize& size, const QSize& minimum, const QSize& available) {
+    return size.boundedTo(available).expandedTo(minimum);
+}
+
+void WindowRestore::showFirst(QWindow& window) {
+    if (const QScreen* screen = window.screen()) {
+        const QRect area = screen->availableGeometry().marginsRemoved(frameOf(window));
+        QRect placed(QPoint(), fitted(window.size(), window.minimumSize(), area.size()));
+        placed.moveCenter(area.center());
+        // A minimum larger than the area: its title bar still on the screen.
+        placed.moveTopLeft(QPoint(std::max(placed.left(), area.left()), std::max(placed.top(), area.top())));
+        window.setGeometry(placed);
+        new FrameFit(window);
+    }
+    window.setVisibility(QWindow::Windowed);
+}
+
 void WindowRestore::show(QWindow& window, const Saved& saved) {
-    window.setGeometry(saved.geometry);
+    // Placed again with the window's frame: its title bar on the screen too.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    window.setGeometry(primary ? place(saved.geometry, availableAreas(), primary->availableGeometry(), frameOf(window))
+                               : saved.geometry);
     window.setVisibility(saved.maximized ? QWindow::Maximized : QWindow::Windowed);
 }

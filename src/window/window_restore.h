@@ -1,6 +1,7 @@
 #pragma once
 #include "window/window_export.h"
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QVariantMap>
@@ -22,9 +23,18 @@ struct Saved {
     bool maximized = false;
 };
 
-// Where a stored geometry goes: unchanged while its title strip is on one of
-// `screens` (available areas), else centred on `primary`, never larger than it.
-WINDOW_EXPORT QRect place(const QRect& stored, const QList<QRect>& screens, const QRect& primary);
+// Where a stored geometry goes: on the first of `screens` (available areas)
+// that shows its title strip, where it was, unless it is larger than that
+// screen: then cut to the screen's size and moved onto it, so that its title
+// bar and its controls are on the screen (a place kept at 100 % on a screen
+// now scaled to 200 %). Shown by none, centred on `primary`, never larger
+// than it. `frame` is what the window manager adds around the window (its
+// title bar): kept on the screen too.
+WINDOW_EXPORT QRect place(const QRect& stored, const QList<QRect>& screens, const QRect& primary,
+                          const QMargins& frame = {});
+// A window's own size on a screen's available area with nothing stored: cut
+// to the area, never below the window's minimum.
+WINDOW_EXPORT QSize fitted(const QSize& size, const QSize& minimum, const QSize& available);
 // The two keys of the app's preference file (JSON), placed on the
 // application's screens (logged when moved); nothing when it has no usable
 // "x,y,width,height", nor for a file past kMaxPreferencesBytes.
@@ -34,4 +44,7 @@ WINDOW_EXPORT std::optional<Saved> fromPreferencesFile(const QString& path);
 // open at its default size).
 WINDOW_EXPORT QVariantMap initialProperties(const Saved& saved);
 WINDOW_EXPORT void show(QWindow& window, const Saved& saved);
+// With nothing stored: the window (built hidden) at its own size fitted to
+// its screen's available area, its frame included, centred there.
+WINDOW_EXPORT void showFirst(QWindow& window);
 }  // namespace WindowRestore

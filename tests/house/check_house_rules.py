@@ -380,7 +380,31 @@ def qml_line_breaches(root, pattern, why, spared=()):
 
 def shader_breaches(root):
     return qml_line_breaches(root, SHADER_USE, 'drawn by a shader, blank under the software renderer',
-                             SHADERS_WITH_A_SOFTWARE_FORM)
+                             SHADERS_WITH_A_SOFTWARE_FORM) + plain_layer_breaches(root)
+
+
+# That renderer also draws a plain layer cut short (half of it at 150 %,
+# nothing at 200 %): a layer is drawn through an effect of the app's, at the
+# least RoundedLayerMask with no radius, which takes it upright.
+LAYER_ON = re.compile(r'\blayer\.enabled\s*:')
+
+
+def plain_layer_breaches(root):
+    breaches = []
+    for path, rel in code_and_views(root):
+        if not rel.endswith('.qml'):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            text = f.read()
+        for m in LAYER_ON.finditer(text):
+            line_start = text.rfind('\n', 0, m.start()) + 1
+            if '//' in text[line_start:m.start()]:
+                continue
+            start, body = enclosing_object(text, m.start())
+            if not re.search(r'\blayer\.effect\s*:', body):
+                breaches.append(f'{rel}:{text.count(chr(10), 0, m.start()) + 1}: a plain layer, drawn cut short '
+                                'by the software renderer at a device pixel ratio above 1')
+    return breaches
 
 
 # A picture from outside is decoded only through the bounded decoder, which

@@ -21,6 +21,10 @@ CASES = [
     ('a layer, a drawn mask and a word in a comment', 'shaders',
      {'a/Card.qml': 'import QtQuick\n// no ShaderEffect { here\nItem {\n    ShaderEffectSource {}\n'
                     '    layer.effect: RoundedLayerMask {}\n}'}, []),
+    ('a plain layer', 'shaders',
+     {'a/Glow.qml': 'import QtQuick\nItem {\n    Item {\n        opacity: 0.5\n        layer.enabled: true\n    }\n'
+                    '    Image { layer.enabled: visible; layer.effect: RoundedLayerMask {} }\n    // layer.enabled: true\n}'},
+     [('a/Glow.qml:5', 'plain layer')]),
     ('modal popups, dialogs and drawers nobody follows', 'popups',
      {'a/Page.qml': 'Item {\n    Popup {\n        id: busy\n        modal: true\n    }\n'
                     '    Dialog { modal: true; title: "Sure?" }\n'

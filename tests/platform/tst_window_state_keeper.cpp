@@ -28,6 +28,15 @@ struct Run {
 };
 
 QRect primaryArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// The window's frame (its title bar) and everything inside it on the primary screen.
+bool reachable(const QWindow* window) { return primaryArea().contains(window->frameGeometry()); }
+QString placeOf(const QWindow* window) {
+    const QRect f = window->frameGeometry();
+    const QRect a = primaryArea();
+    return QStringLiteral("frame %1,%2 %3x%4 on %5,%6 %7x%8")
+        .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height());
+}
 }  // namespace
 
 class TestWindowStateKeeper : public QObject {
@@ -81,15 +90,51 @@ private slots:
         }
     }
 
-    // A place no screen shows any more comes back centred on the primary screen.
-    void offScreenPositionComesBackCentred() {
+    // A place no screen shows any more comes back centred on the primary
+    // screen at its own size; one larger than today's screen (the offscreen
+    // one) comes back on it whole, its title bar included.
+    void storedPlaceComesBackOnTheScreen_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("off every screen") << "5000,4000,400,300" << true;
+        QTest::newRow("larger than the screen") << "100,50,1300,860" << false;
+    }
+    void storedPlaceComesBackOnTheScreen() {
+        QFETCH(QString, stored);
+        QFETCH(bool, centred);
         QTemporaryDir dir;
         const QString file = dir.filePath("preferences.json");
-        PreferencesPlugin(file).setValue(WindowStateKeeper::kGeometryKey, QStringLiteral("5000,4000,400,300"));
+        PreferencesPlugin(file).setValue(WindowStateKeeper::kGeometryKey, stored);
         Run run(file);
         QVERIFY(run.window);
-        QCOMPARE(run.window->size(), QSize(400, 300));
-        QCOMPARE(run.window->geometry().center(), primaryArea().center());
+        if (centred) {
+            QCOMPARE(run.window->size(), QSize(400, 300));
+            QCOMPARE(run.window->geometry().center(), primaryArea().center());
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(run.window));
+        QVERIFY2(reachable(run.window), qPrintable(placeOf(run.window)));
+    }
+
+    // The first start on a screen smaller than the window's own size: the
+    // app's window opens within the screen's available area, centred, at
+    // no less than its minimum.
+    void firstStartFitsASmallScreen() {
+        QQmlApplicationEngine engine;
+        engine.setInitialProperties({{QStringLiteral("visible"), false}});
+        engine.load(QUrl(QStringLiteral("qrc:/VessanyWindow/AppWindow.qml")));
+        auto* window = qobject_cast<QWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        const QSize own = window->size();
+        QVERIFY2(own.width() > primaryArea().width() || own.height() > primaryArea().height(), "the screen is not smaller");
+        WindowRestore::showFirst(*window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(reachable(window), qPrintable(placeOf(window)));
+        // Centred across, filling what it can.
+        QVERIFY2(std::abs(window->frameGeometry().center().x() - primaryArea().center().x()) <= 1, qPrintable(placeOf(window)));
+        QCOMPARE(window->frameGeometry().height(), primaryArea().height());
+        // A screen smaller than the minimum keeps the minimum; a large one, the window's own size.
+        QCOMPARE(WindowRestore::fitted(own, window->minimumSize(), QSize(640, 400)), window->minimumSize());
+        QCOMPARE(WindowRestore::fitted(own, window->minimumSize(), QSize(2560, 1400)), own);
     }
 
     // Nothing stored, or something unreadable: the window keeps its own size.
@@ -123,27 +168,43 @@ private slots:
         QFETCH(QRect, stored);
         QFETCH(QList<QRect>, screens);
         QFETCH(QRect, expected);
-        QCOMPARE(WindowRestore::place(stored, screens, QRect(0, 0, 1920, 1040)), expected);
+        QFETCH(QMargins, frame);
+        QCOMPARE(WindowRestore::place(stored, screens, QRect(0, 0, 1920, 1040), frame), expected);
     }
     void placement_data() {
         QTest::addColumn<QRect>("stored");
         QTest::addColumn<QList<QRect>>("screens");
         QTest::addColumn<QRect>("expected");
+        // What the window manager adds around the window: none unless a row says.
+        QTest::addColumn<QMargins>("frame");
         const QRect primary(0, 0, 1920, 1040);
         const QRect right(1920, 0, 1280, 1024);
-        QTest::newRow("inside") << QRect(100, 100, 800, 600) << QList<QRect>{primary} << QRect(100, 100, 800, 600);
+        QTest::newRow("inside") << QRect(100, 100, 800, 600) << QList<QRect>{primary} << QRect(100, 100, 800, 600) << QMargins();
         QTest::newRow("title strip half out") << QRect(-400, 20, 800, 600) << QList<QRect>{primary}
-                                              << QRect(-400, 20, 800, 600);
+                                              << QRect(-400, 20, 800, 600) << QMargins();
         QTest::newRow("on the second screen") << QRect(2100, 100, 800, 600) << QList<QRect>{primary, right}
-                                              << QRect(2100, 100, 800, 600);
+                                              << QRect(2100, 100, 800, 600) << QMargins();
         QTest::newRow("second screen gone") << QRect(2100, 100, 800, 600) << QList<QRect>{primary}
-                                            << QRect(560, 220, 800, 600);
+                                            << QRect(560, 220, 800, 600) << QMargins();
         QTest::newRow("title bar above the top") << QRect(100, -590, 800, 600) << QList<QRect>{primary}
-                                                 << QRect(560, 220, 800, 600);
+                                                 << QRect(560, 220, 800, 600) << QMargins();
         QTest::newRow("only a sliver left") << QRect(1880, 100, 800, 600) << QList<QRect>{primary}
-                                            << QRect(560, 220, 800, 600);
+                                            << QRect(560, 220, 800, 600) << QMargins();
         QTest::newRow("larger than the screen") << QRect(5000, 0, 2500, 1400) << QList<QRect>{primary}
-                                                << QRect(0, 0, 1920, 1040);
+                                                << QRect(0, 0, 1920, 1040) << QMargins();
+        // Kept at 100 %, the screen now at 200 %: the whole window on it.
+        const QRect halved(0, 0, 960, 520);
+        QTest::newRow("screen smaller than the place") << QRect(100, 50, 1300, 860) << QList<QRect>{halved}
+                                                       << QRect(0, 0, 960, 520) << QMargins();
+        QTest::newRow("only taller than the screen") << QRect(300, 40, 600, 860) << QList<QRect>{halved}
+                                                     << QRect(300, 0, 600, 520) << QMargins();
+        QTest::newRow("larger than the second screen") << QRect(2000, 100, 1400, 1100) << QList<QRect>{primary, right}
+                                                       << QRect(1920, 0, 1280, 1024) << QMargins();
+        // Its title bar above it on the screen too.
+        QTest::newRow("smaller screen, under a title bar") << QRect(100, 50, 1300, 860) << QList<QRect>{halved}
+                                                           << QRect(0, 30, 960, 490) << QMargins(0, 30, 0, 0);
+        QTest::newRow("centred, under a title bar") << QRect(5000, 0, 2500, 1400) << QList<QRect>{primary}
+                                                    << QRect(0, 30, 1920, 1010) << QMargins(0, 30, 0, 0);
     }
 };
 

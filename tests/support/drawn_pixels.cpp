@@ -1,6 +1,11 @@
 #include "drawn_pixels.h"
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHash>
+#include <QProcess>
 #include <QQuickItem>
+#include <QScreen>
+#include <QTest>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <cmath>
@@ -140,6 +145,60 @@ int chevronPointing(const QImage& shot, const QRectF& area) {
 QRectF areaOf(QQuickWindow* window, const QQuickItem* item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
         .intersected(QRectF(0, 0, window->width(), window->height()));
+}
+
+QImage grab(QQuickWindow* window) {
+    QImage shot = window->grabWindow();
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    if (!shot.isNull() && std::abs(shot.width() - window->width() * ratio) <= 1) shot.setDevicePixelRatio(ratio);
+    return shot;
+}
+
+namespace {
+constexpr const char* kOneRatio = "VSN_TEST_ROWS_AT_RATIO";
+}  // namespace
+
+qreal screenRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1;
+}
+
+bool startedForOneRatio() { return qEnvironmentVariableIsSet(kOneRatio); }
+
+QString outcomeAtRatio(qreal ratio) {
+    if (startedForOneRatio())
+        return QStringLiteral("started for the rows at %1, this program draws at %2: QT_SCALE_FACTOR did not take")
+            .arg(qEnvironmentVariable(kOneRatio)).arg(screenRatio());
+    const QString function = QString::fromLatin1(QTest::currentTestFunction());
+    const QString key = function + u'@' + QString::number(ratio);
+    // What each program printed, by function and ratio.
+    static QHash<QString, QString> printed;
+    if (!printed.contains(key)) {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
+        env.insert(QString::fromLatin1(kOneRatio), QString::number(ratio));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        // Started as this test's own name (the folder's program runs it by that name).
+        program.start(QCoreApplication::arguments().value(0), {function});
+        const bool ended = program.waitForStarted() && program.waitForFinished(240'000);
+        QString out = QString::fromLocal8Bit(program.readAll());
+        if (!ended) out += QStringLiteral("\n(the program at ratio %1 did not end)").arg(ratio);
+        printed.insert(key, out);
+    }
+    const QString out = printed.value(key);
+    const QString row = QStringLiteral("::%1(%2)").arg(function, QString::fromLatin1(QTest::currentDataTag()));
+    const QStringList lines = out.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines[i].contains(row)) continue;
+        if (lines[i].startsWith(QLatin1String("PASS")) || lines[i].startsWith(QLatin1String("SKIP"))) return {};
+        if (!lines[i].startsWith(QLatin1String("FAIL"))) continue;
+        QStringList told{lines[i]};
+        for (int j = i + 1; j < lines.size() && lines[j].startsWith(u' '); ++j) told << lines[j];
+        return QStringLiteral("at ratio %1: ").arg(ratio) + told.join(u'\n');
+    }
+    return QStringLiteral("at ratio %1 the row has no outcome; the program printed:\n").arg(ratio) + out.right(3000);
 }
 
 QString rendererName(QQuickWindow* window) {

@@ -46,6 +46,21 @@ double meanGray(const QImage& shot, const QRectF& area);
 // Where `item` draws, in window points, cut to the window.
 QRectF areaOf(QQuickWindow* window, const QQuickItem* item);
 
+// A grab of `window` that knows its device pixel ratio: the software
+// renderer's grab leaves the ratio at 1 whatever the window draws at.
+QImage grab(QQuickWindow* window);
+
+// Rows of one test at several device pixel ratios. The screens' ratio is
+// fixed when a program starts (QT_SCALE_FACTOR), so a row for another ratio
+// than this program's runs in a program of its own at that ratio, under the
+// same renderer: the first such row starts one for all the rows of its ratio.
+qreal screenRatio();
+// Whether this program was started for the rows of one ratio (it skips the others).
+bool startedForOneRatio();
+// The current row's outcome in the program at `ratio`: empty when it passed
+// or was skipped there, else what that program printed for it.
+QString outcomeAtRatio(qreal ratio);
+
 // The renderer `window` draws with ("software", "opengl", ...), and empty when
 // it is the one the test was started for (the software one when
 // QT_QUICK_BACKEND says so, else OpenGL), else why it is not.

@@ -2,19 +2,38 @@
 #include "drawn_pixels.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
+#include "screen_capture.h"
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QTest>
 
 // What a tint, a mask or a shadow draws, read from the window's pixels under
 // the renderer the program was started with: it runs once with OpenGL and
 // once as `_software`, as a machine without a GPU draws (skipped where the
-// renderer asked for is not there).
+// renderer asked for is not there). The pictures and raised surfaces are read
+// at device pixel ratios 1, 1.5 and 2, as desktops scaled to 100, 150 and 200
+// percent draw them.
 using DrawnPixels::meanGray;
 using QuickItems::findVisible;
 
 namespace {
 constexpr const char* kSvg = "qrc:/Vessany/assets/images/svg/";
+
+// The device pixel ratios the pictures are read at.
+constexpr double kRatios[] = {1, 1.5, 2};
+
+// A row for another device pixel ratio than this program's runs in a program
+// at that ratio; this one then takes its outcome and goes on to the next row.
+#define RUN_AT_RATIO(ratio)                                                                   \
+    do {                                                                                      \
+        if (!qFuzzyCompare(DrawnPixels::screenRatio(), ratio)) {                              \
+            if (DrawnPixels::startedForOneRatio()) QSKIP("a row for another ratio");          \
+            const QString outcome = DrawnPixels::outcomeAtRatio(ratio);                       \
+            QVERIFY2(outcome.isEmpty(), qPrintable(outcome));                                 \
+            return;                                                                           \
+        }                                                                                     \
+    } while (false)
 
 // A 400 x 400 window on a dark ground holding `content`.
 QByteArray windowWith(const QString& content) {
@@ -23,6 +42,7 @@ QByteArray windowWith(const QString& content) {
         import QtQuick.Controls
         import QtQuick.Controls.Material
         import Vessany
+        import VessanyWindow
         ApplicationWindow {
             visible: true
             color: "#1C1C1E"
@@ -47,8 +67,9 @@ QString skipReason(QQuickWindow* window) { return DrawnPixels::rendererMismatch(
 // `content` alone in a 400-point window, and its item named `name` once shown;
 // else null with why not in `why` (and `skip` set when the window draws with
 // another renderer than the test is for).
-QQuickItem* shownAlone(QmlScreenStage& stage, const QString& content, const QString& name, QString& why, bool& skip) {
-    QQuickWindow* window = stage.show(windowWith(content), QSize(400, 400));
+QQuickItem* shownAlone(QmlScreenStage& stage, const QString& content, const QString& name, QString& why, bool& skip,
+                       QSize size = QSize(400, 400)) {
+    QQuickWindow* window = stage.show(windowWith(content), size);
     if (!window) {
         why = stage.errorString();
         return nullptr;
@@ -61,6 +82,66 @@ QQuickItem* shownAlone(QmlScreenStage& stage, const QString& content, const QStr
     if (!QTest::qWaitFor([&] { return (item = findVisible(window->contentItem(), name)) != nullptr; }, 10'000))
         why = name + QStringLiteral(" is not shown");
     return item;
+}
+
+// The rows of drawsItsPicture at one device pixel ratio: each component that
+// draws a tinted icon, a masked picture or a glow.
+void pictureRows(double ratio) {
+    struct Row {
+        const char* name;
+        QString content;
+        const char* area;
+        bool iconBox;
+        double minLit;
+        QColor wanted;
+    };
+    const QColor red("#FF4D4F");
+    const QColor blue("#2A73FF");
+    const QList<Row> rows = {
+        {"tinted icon", QStringLiteral(R"(TintedIcon { objectName: "area"; x: 20; y: 20; width: 48; height: 48
+                                          iconSource: "%1icon_delete.svg"; tint: "#FF4D4F" })").arg(kSvg),
+         "area", false, 0.05, red},
+        {"batch sheet's Delete", "SongBatchActionsSheet { Component.onCompleted: show(3) }", "song-batch-delete",
+         true, 0.05, red},
+        {"scan-folder sheet, white theme",
+         "ScanFolderOptionsBottomSheet { Component.onCompleted: { ThemeProvider.setThemeByName(\"White\"); show({}) } }",
+         "scan-folder-option-scan", true, 0.05, QColor(Qt::black)},
+        {"favourite outline", R"(FavoriteStateIcon { objectName: "area"; x: 20; y: 20; size: 48; color: "#52C8FF" })",
+         "area", false, 0.05, QColor("#52C8FF")},
+        {"multi-room icon", QStringLiteral(R"(MultiRoomTintedIcon { objectName: "area"; x: 20; y: 20; width: 48; height: 48
+                                              source: "%1icon_multi_room_link.svg"; tint: "#2A73FF" })").arg(kSvg),
+         "area", false, 0.05, blue},
+        {"sound navigation card",
+         QStringLiteral(R"(SoundNavigationCard { x: 20; y: 20; width: 360; iconName: "area"; active: true; text: "Room"
+                               iconSource: "%1prototype_room_calibration.svg" })").arg(kSvg),
+         "area", false, 0.05, blue},
+        {"measurement failure", "MeasurementStageVisual { x: 20; y: 20; width: 200 }", "measurement-failure-picture",
+         false, 0.05, QColor("#E45B65")},
+        {"rounded picture", QStringLiteral(R"(Item { objectName: "area"; x: 20; y: 20; width: 120; height: 80
+                              Image { id: p; anchors.fill: parent; visible: false; source: "%1icon_delete.svg"
+                                      sourceSize: Qt.size(120, 80); fillMode: Image.PreserveAspectCrop }
+                              RoundedLayerMask { anchors.fill: parent; source: p; radius: 12; cropsToFill: true } })").arg(kSvg),
+         "area", false, 0.05, QColor(Qt::white)},
+        // A layer of anything but a picture, cut round: a page sliding in, a generated cover.
+        {"rounded layer", R"(Item { objectName: "area"; x: 20; y: 20; width: 200; height: 160
+                              Rectangle { x: 20; y: 20; width: 121; height: 81; color: "#2A73FF"
+                                          layer.enabled: true; layer.effect: RoundedLayerMask { radius: 12 } } })",
+         "area", false, 0.25, blue},
+        // A layer drawn through the mask with nothing to cut: the splash's glow, a lyric line.
+        {"plain layer", R"(Item { objectName: "area"; x: 20; y: 20; width: 200; height: 160
+                            Rectangle { x: 20; y: 20; width: 121; height: 81; color: "#2A73FF"
+                                        layer.enabled: true; layer.effect: RoundedLayerMask {} } })",
+         "area", false, 0.25, blue},
+        // Its ellipse, a quarter of the area, lit all over.
+        {"glow", R"(Item { objectName: "area"; x: 20; y: 20; width: 320; height: 240
+                     EllipticalGlow { x: 60; y: 60; width: 200; height: 120
+                                      gradient: Gradient { GradientStop { position: 0; color: "#52C8FF" }
+                                                           GradientStop { position: 1; color: "#8052C8FF" } } } })",
+         "area", false, 0.2, QColor("#52C8FF")},
+    };
+    for (const Row& row : rows)
+        QTest::addRow("%s, %gx", row.name, ratio) << row.content << QString::fromLatin1(row.area) << row.iconBox
+                                                  << row.minLit << row.wanted << ratio;
 }
 
 }  // namespace
@@ -78,32 +159,8 @@ private slots:
         QTest::addColumn<bool>("iconBox");
         QTest::addColumn<double>("minLit");
         QTest::addColumn<QColor>("wanted");
-        const QColor red("#FF4D4F");
-        QTest::newRow("tinted icon") << QStringLiteral(R"(TintedIcon { objectName: "area"; x: 20; y: 20; width: 48; height: 48
-                                                           iconSource: "%1icon_delete.svg"; tint: "#FF4D4F" })").arg(kSvg)
-                                     << "area" << false << 0.05 << red;
-        QTest::newRow("batch sheet's Delete") << "SongBatchActionsSheet { Component.onCompleted: show(3) }"
-                                              << "song-batch-delete" << true << 0.05 << red;
-        QTest::newRow("scan-folder sheet, white theme")
-            << "ScanFolderOptionsBottomSheet { Component.onCompleted: { ThemeProvider.setThemeByName(\"White\"); show({}) } }"
-            << "scan-folder-option-scan" << true << 0.05 << QColor(Qt::black);
-        QTest::newRow("favourite outline") << R"(FavoriteStateIcon { objectName: "area"; x: 20; y: 20; size: 48; color: "#52C8FF" })"
-                                           << "area" << false << 0.05 << QColor("#52C8FF");
-        QTest::newRow("multi-room icon")
-            << QStringLiteral(R"(MultiRoomTintedIcon { objectName: "area"; x: 20; y: 20; width: 48; height: 48
-                                     source: "%1icon_multi_room_link.svg"; tint: "#2A73FF" })").arg(kSvg)
-            << "area" << false << 0.05 << QColor("#2A73FF");
-        QTest::newRow("sound navigation card")
-            << QStringLiteral(R"(SoundNavigationCard { x: 20; y: 20; width: 360; iconName: "area"; active: true; text: "Room"
-                                     iconSource: "%1prototype_room_calibration.svg" })").arg(kSvg)
-            << "area" << false << 0.05 << QColor("#2A73FF");
-        QTest::newRow("measurement failure") << "MeasurementStageVisual { x: 20; y: 20; width: 200 }"
-                                             << "measurement-failure-picture" << false << 0.05 << QColor("#E45B65");
-        QTest::newRow("rounded picture") << QStringLiteral(R"(Item { objectName: "area"; x: 20; y: 20; width: 120; height: 80
-                                              Image { id: p; anchors.fill: parent; visible: false; source: "%1icon_delete.svg"
-                                                      sourceSize: Qt.size(120, 80); fillMode: Image.PreserveAspectCrop }
-                                              RoundedLayerMask { anchors.fill: parent; source: p; radius: 12; cropsToFill: true } })").arg(kSvg)
-                                         << "area" << false << 0.05 << QColor(Qt::white);
+        QTest::addColumn<double>("ratio");
+        for (const double ratio : kRatios) pictureRows(ratio);
     }
     void drawsItsPicture() {
         QFETCH(QString, content);
@@ -111,6 +168,8 @@ private slots:
         QFETCH(bool, iconBox);
         QFETCH(double, minLit);
         QFETCH(QColor, wanted);
+        QFETCH(double, ratio);
+        RUN_AT_RATIO(ratio);
         QmlScreenStage stage;
         QString why;
         bool skip = false;
@@ -124,8 +183,78 @@ private slots:
             item = squareBelow(item, 24);
             QVERIFY2(item, "no 24-point icon box in the row");
         }
-        const auto shows = [&] { return DrawnPixels::notLit(window->grabWindow(), DrawnPixels::areaOf(window, item), minLit, wanted); };
+        const auto shows = [&] { return DrawnPixels::notLit(DrawnPixels::grab(window), DrawnPixels::areaOf(window, item), minLit, wanted); };
         QTRY_VERIFY2_WITH_TIMEOUT(shows().isEmpty(), qPrintable(DrawnPixels::rendererName(window) + ": " + shows()), 10'000);
+    }
+
+    // A raised surface (the style's button, the first run's NEXT, the privacy
+    // notice's two answers) is filled over the whole of its face at every
+    // ratio: its upper and its lower half each show the face's colour.
+    void raisedSurfacesDrawWhole_data() {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<double>("ratio");
+        const QList<std::pair<const char*, QString>> pieces = {
+            {"raised button", R"(Button { objectName: "area"; x: 40; y: 40; width: 200; text: "Play" })"},
+            {"accent button", R"(Button { objectName: "area"; x: 40; y: 40; width: 200; text: "NEXT"; highlighted: true })"},
+            {"first run's NEXT", "DeviceAddInitialPage { anchors.fill: parent }"},
+            {"privacy notice's Decline", "property QtObject dialog: PrivacyConsentDialog {}\nComponent.onCompleted: dialog.open()"},
+            {"privacy notice's Agree", "property QtObject dialog: PrivacyConsentDialog {}\nComponent.onCompleted: dialog.open()"},
+        };
+        const QHash<QString, QString> controls = {{"first run's NEXT", "nextButton"},
+                                                  {"privacy notice's Decline", "privacyConsentDecline"},
+                                                  {"privacy notice's Agree", "privacyConsentAgree"}};
+        for (const double ratio : kRatios)
+            for (const auto& [name, content] : pieces)
+                QTest::addRow("%s, %gx", name, ratio)
+                    << QStringLiteral("Material.theme: Material.Dark\n") + content
+                    << controls.value(QString::fromLatin1(name), QStringLiteral("area")) << ratio;
+    }
+    void raisedSurfacesDrawWhole() {
+        QFETCH(QString, content);
+        QFETCH(QString, control);
+        QFETCH(double, ratio);
+        RUN_AT_RATIO(ratio);
+        QmlScreenStage stage;
+        QString why;
+        bool skip = false;
+        // The app's smallest window.
+        QQuickItem* item = shownAlone(stage, content, control, why, skip, QSize(720, 520));
+        if (skip) QSKIP(qPrintable(why));
+        QVERIFY2(item, qPrintable(why));
+        QQuickWindow* window = item->window();
+        QVERIFY(QuickItems::waitAtRest(window));
+        auto* face = item->property("background").value<QQuickItem*>();
+        QVERIFY(face);
+        const QColor fill = face->property("color").value<QColor>();
+        QVERIFY2(fill.alpha() > 0, "the face is not filled");
+        // Each half, a few points in from the rounded edge, and what the face
+        // stands on: a strip beside it, outside its shadow.
+        const QRectF whole = DrawnPixels::areaOf(window, face).adjusted(4, 3, -4, -3);
+        const QRectF halves[] = {QRectF(whole.x(), whole.y(), whole.width(), whole.height() / 2),
+                                 QRectF(whole.x(), whole.center().y(), whole.width(), whole.height() / 2)};
+        const QRectF beside(whole.left() - 14, whole.top(), 4, whole.height());
+        const auto unfilled = [&] {
+            const QImage shot = DrawnPixels::grab(window);
+            // The face's colour laid over what it stands on.
+            const QColor under = DrawnPixels::read(shot, beside).ground;
+            const double a = fill.alphaF();
+            const QColor seen = QColor::fromRgbF(fill.redF() * a + under.redF() * (1 - a), fill.greenF() * a + under.greenF() * (1 - a),
+                                                 fill.blueF() * a + under.blueF() * (1 - a));
+            QStringList off;
+            for (int i = 0; i < 2; ++i) {
+                const QColor ground = DrawnPixels::read(shot, halves[i]).ground;
+                const int apart = std::max({std::abs(ground.red() - seen.red()), std::abs(ground.green() - seen.green()),
+                                            std::abs(ground.blue() - seen.blue())});
+                if (apart > 16)
+                    off << QStringLiteral("the %1 half shows %2, not its face's %3 over %4")
+                               .arg(i == 0 ? "upper" : "lower", ground.name(), fill.name(QColor::HexArgb), under.name());
+            }
+            return off.join(QStringLiteral("; "));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(unfilled().isEmpty(), qPrintable(DrawnPixels::rendererName(window) + ": " + unfilled()), 5'000);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9.]+"), "_");
+        QVERIFY(!ScreenCapture::save(window, QStringLiteral("drawn_raised_") + name, 0).isEmpty());
     }
 
     // The style's highlight of a control the pointer is on, pressed or focused

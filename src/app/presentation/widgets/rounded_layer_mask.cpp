@@ -1,6 +1,7 @@
 #include "presentation/widgets/rounded_layer_mask.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "core/media/artwork_data_decoder.h"
+#include "window/material_surfaces.h"
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -188,6 +189,12 @@ RoundedLayerMask::RoundedLayerMask(QQuickItem* parent) : QQuickItem(parent) { se
 void RoundedLayerMask::setSource(QQuickItem* source) {
     if (source == m_source) return;
     m_source = source;
+    // The software renderer draws a mirrored layer with the device pixel
+    // ratio applied twice (cut at 150 %, empty at 200 %); drawn upright it
+    // fills all of its pixels, and the image node here shows it as it is.
+    if (source && MaterialSurfaces::softwareRendererInUse() &&
+        source->metaObject()->indexOfProperty("textureMirroring") >= 0)
+        source->setProperty("textureMirroring", 0);
     emit sourceChanged();
     update();
 }
@@ -408,7 +415,8 @@ QSGNode* RoundedLayerMask::updateSoftwareNode(QSGNode* old, QSGTexture* texture)
     const QString shape = QStringLiteral("%1x%2@%3|%4|%5|%6")
                               .arg(width()).arg(height()).arg(window()->effectiveDevicePixelRatio())
                               .arg(m_radius).arg(m_bottomCorners).arg(m_cropsToFill);
-    m_grabsLayer = !bakeable && m_source && m_source->property("sourceItem").value<QQuickItem*>();
+    // A layer with nothing to cut is drawn as it is.
+    m_grabsLayer = !bakeable && m_radius > 0 && m_source && m_source->property("sourceItem").value<QQuickItem*>();
     const QString key = bakeable ? QStringLiteral("%1|%2|%3")
                                        .arg(picture->property("source").toUrl().toString(), shape)
                                        .arg(picture->property("fillMode").toInt())
@@ -450,8 +458,8 @@ QSGNode* RoundedLayerMask::updateSoftwareNode(QSGNode* old, QSGTexture* texture)
         if (node->drawnSerial != m_bakedSerial) node->image->setTexture(window()->createTextureFromImage(m_baked));
         node->drawnSerial = m_bakedSerial;
     } else {
-        // A layer is drawn mirrored as its source asks (upside down by
-        // default, as OpenGL's textures are); the image turns it back.
+        // A layer is drawn mirrored as its source asks (upright here, see
+        // setSource); the image turns a mirrored one back.
         node->image->setTexture(texture);
         node->image->setTextureCoordinatesTransform(
             QSGImageNode::TextureCoordinatesTransformMode(m_source->property("textureMirroring").toInt()));

@@ -28,7 +28,9 @@ class QSGTextureProvider;
 // rounded the same way, and grabbed again after each change of its content,
 // one grab at a time (the changes made while one is on its way are grabbed
 // together after it); a grab sets off no change of its own. Until the first
-// rounded grab is in, the layer is drawn as it is, square. (Qt 6.4's grab
+// rounded grab is in, the layer is drawn as it is, square, and upright (that
+// renderer draws a mirrored layer cut short at any device pixel ratio but 1).
+// With no radius it is how a plain layer is drawn whole under both renderers. (Qt 6.4's grab
 // keeps a reference on the grabbed item: it keeps its own scene-graph root.)
 class APP_EXPORT RoundedLayerMask : public QQuickItem {
     Q_OBJECT

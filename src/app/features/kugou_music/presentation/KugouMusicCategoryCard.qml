@@ -41,6 +41,7 @@ AbstractButton {
                     // buffer, which the app's windows do not have.
                     layer.enabled: index === 2
                     layer.smooth: true  // the tilted layer is sampled as the picture was
+                    layer.effect: RoundedLayerMask {}
                     Image {
                         anchors.fill: parent
                         visible: index === 2 && status === Image.Ready

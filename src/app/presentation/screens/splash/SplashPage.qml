@@ -115,6 +115,8 @@ Page {
                 layer.enabled: true
                 layer.smooth: true
                 layer.textureSize: Qt.size(Math.max(1, Math.round(width / 8)), Math.max(1, Math.round(height / 8)))
+                // Drawn whole by the software renderer at every device pixel ratio.
+                layer.effect: RoundedLayerMask {}
                 SplashWordmark {
                     anchors.fill: parent
                     anchors.margins: 16

@@ -56,6 +56,8 @@ Item {
         opacity: 1 - line.emphasis
         scale: line.transition ? line.transition.normalLayerScale(line.emphasis, line.ratio, line.singleLine) : 1
         layer.enabled: visible
+        // The mask draws a layer whole under both renderers at any device pixel ratio.
+        layer.effect: RoundedLayerMask {}
     }
     LyricText {
         objectName: line.atRest ? "" : line.key
@@ -65,5 +67,6 @@ Item {
         opacity: line.emphasis
         scale: line.transition ? line.transition.focusedLayerScale(line.emphasis, line.ratio) : 1
         layer.enabled: visible
+        layer.effect: RoundedLayerMask {}
     }
 }

@@ -126,6 +126,7 @@ Rectangle {
                 color: "#262B33"
                 clip: true
                 layer.enabled: true
+                layer.effect: RoundedLayerMask { radius: artworkBox.radius }
                 Image {
                     id: artwork
                     objectName: "multi_room_track_artwork"
