@@ -5,6 +5,7 @@
 #include "data/models/device/service_info.h"
 #include <QCoroTask>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <memory>
 
@@ -27,6 +28,9 @@ public:
     static constexpr qint64 kOfflineAfterMs = 30'000;
     static constexpr qint64 kRemoveAfterMs = 60'000;
     static constexpr qint64 kAutoStopMs = 60'000;
+    // Instances one sender may list; the rest it announces are ignored, so a
+    // host on the LAN cannot flood the list (or the checks behind it).
+    static constexpr int kMaxInstancesPerHost = 8;
 
     CustomMdnsScanner(QString serviceName, DiscoveryEnvironment env = {}, QObject* parent = nullptr);
     ~CustomMdnsScanner() override;
@@ -50,7 +54,7 @@ private:
     int joinInterfaces(const QList<NetworkInterfaceInfo>& interfaces, quint64 generation);
     QList<NetworkInterfaceInfo> multicastInterfaces() const;
     void addDevice(const QString& address, const QString& name, qint64 port, const DnsMessage& message,
-                   const QString& instance);
+                   const QString& instance, const QString& sender);
 
     QString m_serviceName;
     QString m_serviceType;  // the name without ".local"
@@ -62,7 +66,9 @@ private:
     std::unique_ptr<ClockTimer> m_queryTimer, m_timeoutTimer, m_autoStopTimer;
     QList<NetworkInterfaceInfo> m_joined;
     QList<ServiceInfo> m_devices;
-    QList<QString> m_heardAt;  // per device: its instance name (lower case), ":", port
+    QList<QString> m_heardAt;  // per device: its instance name (lower case), ":", port, "@", sender
+    QList<QString> m_heardFrom;  // per device: the address its announcement came from
+    QSet<QString> m_floodLogged;  // senders whose instances past the bound were ignored
     QHash<QString, QDateTime> m_lastSeen;  // by heard-at key
     bool m_isScanning = false;
     bool m_starting = false;

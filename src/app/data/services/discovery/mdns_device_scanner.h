@@ -5,6 +5,7 @@
 #include "data/models/device/service_info.h"
 #include <QCoroTask>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -21,6 +22,8 @@ class APP_EXPORT MdnsDeviceScanner : public MdnsScanner {
 public:
     static constexpr qint64 kDefaultScanIntervalMs = 5'000;
     static constexpr qint64 kTimeoutCheckMs = 10'000;
+    // Entries one host (a resolved host name) may add; the rest are ignored.
+    static constexpr int kMaxInstancesPerHost = 8;
     static constexpr qint64 kOfflineAfterMs = 30'000;
     static constexpr qint64 kAutoStopMs = 60'000;
 
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<ClockTimer> m_passTimer, m_timeoutTimer, m_autoStopTimer;
     QList<ServiceInfo> m_devices;
     QHash<QString, QDateTime> m_lastSeen;
+    QSet<QString> m_floodLogged;  // hosts whose entries past the bound were ignored
     bool m_isScanning = false;
     bool m_starting = false;
     quint64 m_generation = 0;
