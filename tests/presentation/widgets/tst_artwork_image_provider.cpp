@@ -240,7 +240,7 @@ private slots:
         QTest::newRow("cover route") << "/music/cover?path=%2Fa.jpg" << true;
         QTest::newRow("proxied now-playing artwork") << "/cover/1.jpg" << true;
         QTest::newRow("a cover from the tags") << "/data/media/metadata/art_cover/7.jpg" << true;
-        QTest::newRow("an app's stamped cover") << "/c/media_art_cover_third_party_1700.jpg" << true;
+        QTest::newRow("an app's stamped cover") << "/media/cover/media_art_cover_third_party_1700.jpg" << true;
         QTest::newRow("next") << "/music/command?action=next" << false;
         QTest::newRow("play") << "/music/command?action=play" << false;
         QTest::newRow("pause") << "/music/command?action=pause" << false;
@@ -250,6 +250,18 @@ private slots:
         QTest::newRow("an app's play") << "/apple/music/play/single?id=1" << false;
         QTest::newRow("up from the proxy folder") << "/cover/../music/command?action=next" << false;
         QTest::newRow("up, escaped") << "/cover/%2E%2E/music/command?action=next" << false;
+        // Command routes dressed as pictures: a server that routes by prefix would run them.
+        QTest::newRow("next, ending in the tags' folder") << "/music/command/media/metadata/art_cover/7.jpg?action=next"
+                                                          << false;
+        QTest::newRow("restart, ending in the tags' folder") << "/device/restartApp/data/media/metadata/art_cover/7.jpg"
+                                                             << false;
+        QTest::newRow("next, ending in a stamped name") << "/music/command/media_art_cover_third_party_1700.jpg?action=next"
+                                                        << false;
+        QTest::newRow("disconnect, ending in a stamped name")
+            << "/service/disConnect/media/cover/media_art_cover_third_party_1700.jpg" << false;
+        QTest::newRow("next, below the proxy folder") << "/cover//music/command?action=next" << false;
+        QTest::newRow("next, escaped into the proxy folder") << "/cover/%2Fmusic%2Fcommand?action=next" << false;
+        QTest::newRow("a stamped name in another folder") << "/music/list/add/media_art_cover_third_party_1.jpg" << false;
     }
     void onThePlayerOnlyItsPictureRoutesAreFetched() {
         QFETCH(QString, path);
@@ -270,6 +282,10 @@ private slots:
         for (const char* route : {"/music/command", "/device/restartApp", "/service/disConnect", "/music/list/add/local",
                                   "/apple/music/play/single"})
             QCOMPARE(fx.player.requestCount(route), 0);
+        // Nor anything below a command route, however its file is named.
+        for (const RecordedRequest& r : asked)
+            for (const char* route : {"/music/command/", "/device/restartApp/", "/service/disConnect/", "/music/list/"})
+                QVERIFY2(!r.path.startsWith(QLatin1String(route)), qPrintable(r.path));
         if (fetched) QCOMPARE(QImage::fromData(*bytes).size(), QSize(64, 32));
     }
 

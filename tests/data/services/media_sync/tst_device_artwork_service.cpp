@@ -224,7 +224,7 @@ private slots:
         QTest::newRow("cover route") << "http://127.0.0.1:5000/music/cover?path=a" << true;
         QTest::newRow("proxied now-playing artwork") << "http://127.0.0.1:5000/cover/1.jpg" << true;
         QTest::newRow("a cover from the tags") << "http://127.0.0.1:5000/data/media/metadata/art_cover/x.jpg" << true;
-        QTest::newRow("an app's stamped cover") << "http://127.0.0.1:5000/c/media_art_cover_third_party_1700.jpg" << true;
+        QTest::newRow("an app's stamped cover") << "http://127.0.0.1:5000/media/cover/media_art_cover_third_party_1700.jpg" << true;
         QTest::newRow("an escaped letter") << "http://127.0.0.1:5000/cover/%41b.jpg" << true;
         QTest::newRow("a command") << "http://127.0.0.1:5000/music/command?action=next" << false;
         QTest::newRow("a restart") << "http://127.0.0.1:5000/device/restartApp" << false;

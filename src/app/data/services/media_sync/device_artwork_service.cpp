@@ -94,43 +94,32 @@ bool DeviceArtworkService::isDevicePictureUrl(const QString& url) const {
 }
 
 bool DeviceArtworkService::isPictureRoute(const QUrl& url) {
-    struct Route {
-        enum Match { Exact, Prefix, Contains, FileName } match;
+    // The player's picture folders, matched from the path's start by whole
+    // segments, each holding its pictures one segment below. A route that
+    // merely contains one of them, or ends like one, may be a command on a
+    // server that routes by prefix.
+    struct Folder {
         QLatin1String path;
+        bool stamped;  // its files are named "media_art_cover_third_party_<digits>.<ext>"
     };
-    // The player's picture routes; everything else on its address is refused.
-    static const Route kRoutes[] = {
-        {Route::Exact, QLatin1String("/music/cover")},                   // covers and artist photos by path
-        {Route::Prefix, QLatin1String("/cover/")},                       // now playing's "artworkProxyPath"
-        {Route::Contains, QLatin1String("/media/metadata/art_cover/")},  // a cover read from a track's tags
-        {Route::FileName, QLatin1String("media_art_cover_third_party_")},  // an app's cover, stamped
+    static const Folder kFolders[] = {
+        {QLatin1String("/cover"), false},                          // now playing's "artworkProxyPath"
+        {QLatin1String("/media/metadata/art_cover"), false},       // a cover read from a track's tags
+        {QLatin1String("/data/media/metadata/art_cover"), false},  // the same, under the app's data folder
+        {QLatin1String("/media/cover"), true},                     // an app's cover
     };
-    // An escaped slash, backslash, dot or control character could name another
-    // route once the player decodes it.
-    static const QRegularExpression escapedSeparator(QStringLiteral("%(2[EF]|5C|[01][0-9A-F]|7F)"),
-                                                     QRegularExpression::CaseInsensitiveOption);
-    if (url.path(QUrl::FullyEncoded).contains(escapedSeparator)) return false;
-    const QString path = url.path(QUrl::FullyDecoded);
-    const QStringList segments = path.split(u'/');
-    if (!path.startsWith(u'/') || segments.contains(u".") || segments.contains(u"..")) return false;
-    static const QRegularExpression stamp(QStringLiteral("^\\d+\\.[A-Za-z0-9]+$"));
-    for (const Route& route : kRoutes) {
-        switch (route.match) {
-        case Route::Exact:
-            if (path == route.path) return true;
-            break;
-        case Route::Prefix:
-            if (path.startsWith(route.path) && path.size() > route.path.size()) return true;
-            break;
-        case Route::Contains:
-            if (path.contains(route.path) && !path.endsWith(u'/')) return true;
-            break;
-        case Route::FileName:
-            if (segments.last().startsWith(route.path) && stamp.match(segments.last().mid(route.path.size())).hasMatch())
-                return true;
-            break;
-        }
-    }
+    // Any escape could name another route once the player decodes it.
+    const QString path = url.path(QUrl::FullyEncoded);
+    if (path.contains(u'%')) return false;
+    if (path == u"/music/cover") return true;  // covers and artist photos by path
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash <= 0) return false;
+    const QStringView folder = QStringView(path).left(slash);
+    const QStringView file = QStringView(path).mid(slash + 1);
+    if (file.isEmpty() || file == u"." || file == u"..") return false;
+    static const QRegularExpression stamp(QStringLiteral("^media_art_cover_third_party_\\d+\\.[A-Za-z0-9]+$"));
+    for (const Folder& f : kFolders)
+        if (folder == f.path) return !f.stamped || stamp.match(file.toString()).hasMatch();
     return false;
 }
 

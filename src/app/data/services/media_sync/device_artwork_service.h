@@ -64,9 +64,10 @@ public:
     // there is a command or a listing, never a picture to fetch.
     bool isDevicePictureUrl(const QString& url) const;
     // The paths the player serves pictures on: its cover route (artist photos
-    // go through it too), the proxied now-playing artwork, the covers it reads
-    // from a track's tags and its apps' covers. A dot segment or an encoded
-    // slash is none of them, whatever it starts with.
+    // go through it too), and a file right inside one of its picture folders
+    // (the proxied now-playing artwork, the covers it reads from a track's tags,
+    // its apps' stamped covers), matched from the path's start. A path with a
+    // dot segment or any escape is none of them.
     static bool isPictureRoute(const QUrl& url);
 
     int activeFetches() const { return m_activeFetches; }
