@@ -289,6 +289,51 @@ private slots:
         if (fetched) QCOMPARE(QImage::fromData(*bytes).size(), QSize(64, 32));
     }
 
+    // Covers asked while the player restarts (it refuses every connection), on
+    // its cover route and on its now-playing proxy, are drawn once it answers
+    // the app's next poll: none is left as a placeholder, and each is asked once
+    // more.
+    void coversAskedWhileThePlayerRestartsAreDrawnOnceItIsBack() {
+        ApiTestFixture fx;
+        QVERIFY(fx.start());
+        serveRedCover(fx);
+        FakeReply png = FakeReply::json(pngOf({64, 32}, Qt::red));
+        png.contentType = "image/png";
+        fx.player.setRoute("GET", "/cover/7.jpg", png);
+        fx.player.setRoute("GET", "/music/progress",
+                           FakeReply::json(R"({"hasActivePlayback":true,"current":5,"duration":10})"));
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        QNetworkAccessManager network;
+        ArtworkImageProvider provider(ArtworkImageProvider::loaderFor(artwork, network));
+        QStringList urls;
+        for (const char* path : {"/mnt/usb/a.jpg", "/mnt/usb/b.jpg", "/mnt/usb/c.jpg"})
+            urls << *MusicCoverUrlBuilder::build(QString(path), fx.api->baseUrl());
+        urls << fx.api->baseUrl() + "/cover/7.jpg";
+        const QHostAddress address = fx.player.address();
+        fx.player.stop();
+        std::vector<std::unique_ptr<QQuickImageResponse>> responses;
+        std::vector<std::unique_ptr<QSignalSpy>> finished;
+        for (const QString& url : std::as_const(urls)) {
+            responses.emplace_back(provider.requestImageResponse(QUrl::toPercentEncoding(url), QSize(96, 96)));
+            finished.push_back(std::make_unique<QSignalSpy>(responses.back().get(), &QQuickImageResponse::finished));
+        }
+        QTRY_COMPARE(artwork.awaitingPlayer(), 4);  // each was refused
+        for (const auto& spy : finished) QVERIFY(spy->isEmpty());
+
+        QVERIFY(fx.player.startAt(address));
+        ApiRequest poll;
+        poll.path = QStringLiteral("/music/progress");
+        QVERIFY(ApiTestFixture::await(fx.api->send(poll)).ok());
+        for (size_t i = 0; i < responses.size(); ++i) {
+            QVERIFY(!finished[i]->isEmpty() || finished[i]->wait(10'000));
+            std::unique_ptr<QQuickTextureFactory> factory(responses[i]->textureFactory());
+            QVERIFY2(factory && factory->image().size() == QSize(64, 32), qPrintable(urls[i]));
+        }
+        QCOMPARE(fx.player.requestCount("/music/cover"), 3);
+        QCOMPARE(fx.player.requestCount("/cover/7.jpg"), 1);
+        QCOMPARE(artwork.awaitingPlayer(), 0);
+    }
+
     // A public host is reached at the address its name resolved to, under its own name.
     void aPublicHostIsReachedAtTheAddressItsNameResolvedTo() {
         PictureAddressRule rule(

@@ -21,6 +21,31 @@ signals:
     void done();
 };
 
+// One picture waiting for the player to answer again, or for its window to close.
+class PlayerAnswerWait : public QObject {
+    Q_OBJECT
+public:
+    bool answered = false;
+signals:
+    void done();
+};
+
+bool isUnreachable(const ApiError& error) {
+    using Kind = ApiError::Kind;
+    if (error.hasReply()) return false;
+    switch (error.kind) {
+    case Kind::ConnectTimeout:
+    case Kind::SendTimeout:
+    case Kind::ReceiveTimeout:
+    case Kind::Connection:
+    case Kind::Timeout:
+    case Kind::EndpointUnavailable:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int portOrDefault(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.port(scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1);
@@ -42,13 +67,14 @@ struct DeviceArtworkService::Pending {
 DeviceArtworkService::DeviceArtworkService(Dependencies deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)) {
     if (!m_deps.clock) m_deps.clock = &Clock::system();
+    if (m_deps.playerAnswers) m_deps.playerAnswers(this, [this] { emit playerAnswered(); });
 }
 
 DeviceArtworkService::~DeviceArtworkService() = default;
 
 DeviceArtworkService::Dependencies DeviceArtworkService::forApi(ApiService& api) {
     return Dependencies{
-        [&api](QString url, Headers headers) -> QCoro::Task<std::optional<QByteArray>> {
+        [&api](QString url, Headers headers) -> QCoro::Task<Fetched> {
             ApiRequest request;
             request.path = url;
             request.headers = headers;
@@ -56,12 +82,35 @@ DeviceArtworkService::Dependencies DeviceArtworkService::forApi(ApiService& api)
             request.receiveTimeoutMs = kReceiveTimeoutMs;
             request.suppressApiCompatibilityNotification = true;
             const ApiReply reply = co_await api.send(std::move(request));
-            if (!reply.ok() || reply.status < 200 || reply.status > 299) co_return std::nullopt;
-            co_return reply.body;
+            if (!reply.ok() || reply.status < 200 || reply.status > 299)
+                co_return Fetched(std::nullopt, isUnreachable(reply.error));
+            co_return Fetched(reply.body);
         },
         [&api] { return api.deviceEndpointGeneration(); },
         [&api] { return api.baseUrl(); },
-        nullptr};
+        nullptr,
+        [&api](QObject* context, std::function<void()> onAnswer) {
+            return QObject::connect(&api, &ApiService::deviceHttpSuccess, context,
+                                    [onAnswer = std::move(onAnswer)](const DeviceHttpSuccessEvent&) { onAnswer(); });
+        }};
+}
+
+QCoro::Task<bool> DeviceArtworkService::waitForPlayerAnswer() {
+    if (m_awaitingPlayer >= kMaxAwaitingPlayer) co_return false;
+    ++m_awaitingPlayer;
+    // The wait outlives the service if it goes meanwhile: its window still closes it.
+    auto wait = std::make_shared<PlayerAnswerWait>();
+    PlayerAnswerWait* w = wait.get();
+    connect(this, &DeviceArtworkService::playerAnswered, w, [w] {
+        w->answered = true;
+        emit w->done();
+    });
+    m_deps.clock->singleShot(kPlayerBackWindowMs, w, [w] { emit w->done(); });
+    const QPointer<DeviceArtworkService> self(this);
+    co_await QueuedSignalWait(w, &PlayerAnswerWait::done);
+    if (self) --m_awaitingPlayer;
+    const bool answered = wait->answered;
+    co_return answered;
 }
 
 quint64 DeviceArtworkService::endpointGeneration() const {
@@ -218,16 +267,34 @@ void DeviceArtworkService::drainQueue() {
 
 QCoro::Task<> DeviceArtworkService::runFetch(QueuedArtworkRequest request) {
     const QPointer<DeviceArtworkService> self(this);
-    std::optional<QByteArray> bytes;
-    if (m_deps.fetch) bytes = co_await m_deps.fetch(request.url, request.headers);
+    Fetched fetched;
+    if (m_deps.fetch) fetched = co_await m_deps.fetch(request.url, request.headers);
     if (!self) {
         // The waiters hold the completion, not the service: wake them.
-        request.completion->complete(std::move(bytes));
+        request.completion->complete(std::move(fetched.bytes));
         co_return;
     }
-    if (!bytes) qCDebug(lcMediaSync).noquote() << "[DeviceArtworkService] fetch failed";
     --m_activeFetches;
-    request.completion->complete(std::move(bytes));
+    if (fetched.bytes) {
+        emit playerAnswered();
+    } else if (fetched.unreachable && !request.askedAgain) {
+        // The player may be restarting: the waiters keep waiting, off the fetch
+        // slots, and the cover is asked once more when the player answers.
+        drainQueue();
+        const bool back = co_await waitForPlayerAnswer();
+        if (!self) {
+            request.completion->complete(std::nullopt);
+            co_return;
+        }
+        if (back) {
+            request.askedAgain = true;
+            m_queue.push_back(std::move(request));
+            drainQueue();
+            co_return;
+        }
+    }
+    if (!fetched.bytes) qCDebug(lcMediaSync).noquote() << "[DeviceArtworkService] fetch failed";
+    request.completion->complete(std::move(fetched.bytes));
     drainQueue();
 }
 
