@@ -28,9 +28,6 @@ public:
     static constexpr qint64 kOfflineAfterMs = 30'000;
     static constexpr qint64 kRemoveAfterMs = 60'000;
     static constexpr qint64 kAutoStopMs = 60'000;
-    // Instances one sender may list; the rest it announces are ignored, so a
-    // host on the LAN cannot flood the list (or the checks behind it).
-    static constexpr int kMaxInstancesPerHost = 8;
 
     CustomMdnsScanner(QString serviceName, DiscoveryEnvironment env = {}, QObject* parent = nullptr);
     ~CustomMdnsScanner() override;

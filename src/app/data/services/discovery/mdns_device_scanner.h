@@ -22,8 +22,6 @@ class APP_EXPORT MdnsDeviceScanner : public MdnsScanner {
 public:
     static constexpr qint64 kDefaultScanIntervalMs = 5'000;
     static constexpr qint64 kTimeoutCheckMs = 10'000;
-    // Entries one host (a resolved host name) may add; the rest are ignored.
-    static constexpr int kMaxInstancesPerHost = 8;
     static constexpr qint64 kOfflineAfterMs = 30'000;
     static constexpr qint64 kAutoStopMs = 60'000;
 
