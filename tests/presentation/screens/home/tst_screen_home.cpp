@@ -132,9 +132,8 @@ private slots:
             });
         });
         // Home is read again; the player may go down before the read has settled.
-        const bool read = s.reset(QSize(1280, 800), 300, 5);
+        s.reset(QSize(1280, 800), 300, 5);
         QTRY_VERIFY_WITH_TIMEOUT(restarted, 20'000);
-        QVERIFY(read || restarted);
         const auto coverOf = [&](int i) -> QQuickItem* {
             QQuickItem* entry = s.item("home-favorite-albums-" + QString::number(i));
             return entry ? findVisible(entry, "shared-music-cover-image") : nullptr;
