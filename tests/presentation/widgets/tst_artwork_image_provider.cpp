@@ -240,7 +240,7 @@ private slots:
         QTest::newRow("cover route") << "/music/cover?path=%2Fa.jpg" << true;
         QTest::newRow("proxied now-playing artwork") << "/cover/1.jpg" << true;
         QTest::newRow("a cover from the tags") << "/data/media/metadata/art_cover/7.jpg" << true;
-        QTest::newRow("an app's stamped cover") << "/c/media_art_cover_third_party_1700.jpg" << true;
+        QTest::newRow("an app's stamped cover") << "/media/cover/media_art_cover_third_party_1700.jpg" << true;
         QTest::newRow("next") << "/music/command?action=next" << false;
         QTest::newRow("play") << "/music/command?action=play" << false;
         QTest::newRow("pause") << "/music/command?action=pause" << false;
@@ -250,6 +250,18 @@ private slots:
         QTest::newRow("an app's play") << "/apple/music/play/single?id=1" << false;
         QTest::newRow("up from the proxy folder") << "/cover/../music/command?action=next" << false;
         QTest::newRow("up, escaped") << "/cover/%2E%2E/music/command?action=next" << false;
+        // Command routes dressed as pictures: a server that routes by prefix would run them.
+        QTest::newRow("next, ending in the tags' folder") << "/music/command/media/metadata/art_cover/7.jpg?action=next"
+                                                          << false;
+        QTest::newRow("restart, ending in the tags' folder") << "/device/restartApp/data/media/metadata/art_cover/7.jpg"
+                                                             << false;
+        QTest::newRow("next, ending in a stamped name") << "/music/command/media_art_cover_third_party_1700.jpg?action=next"
+                                                        << false;
+        QTest::newRow("disconnect, ending in a stamped name")
+            << "/service/disConnect/media/cover/media_art_cover_third_party_1700.jpg" << false;
+        QTest::newRow("next, below the proxy folder") << "/cover//music/command?action=next" << false;
+        QTest::newRow("next, escaped into the proxy folder") << "/cover/%2Fmusic%2Fcommand?action=next" << false;
+        QTest::newRow("a stamped name in another folder") << "/music/list/add/media_art_cover_third_party_1.jpg" << false;
     }
     void onThePlayerOnlyItsPictureRoutesAreFetched() {
         QFETCH(QString, path);
@@ -270,7 +282,56 @@ private slots:
         for (const char* route : {"/music/command", "/device/restartApp", "/service/disConnect", "/music/list/add/local",
                                   "/apple/music/play/single"})
             QCOMPARE(fx.player.requestCount(route), 0);
+        // Nor anything below a command route, however its file is named.
+        for (const RecordedRequest& r : asked)
+            for (const char* route : {"/music/command/", "/device/restartApp/", "/service/disConnect/", "/music/list/"})
+                QVERIFY2(!r.path.startsWith(QLatin1String(route)), qPrintable(r.path));
         if (fetched) QCOMPARE(QImage::fromData(*bytes).size(), QSize(64, 32));
+    }
+
+    // Covers asked while the player restarts (it refuses every connection), on
+    // its cover route and on its now-playing proxy, are drawn once it answers
+    // the app's next poll: none is left as a placeholder, and each is asked once
+    // more.
+    void coversAskedWhileThePlayerRestartsAreDrawnOnceItIsBack() {
+        ApiTestFixture fx;
+        QVERIFY(fx.start());
+        serveRedCover(fx);
+        FakeReply png = FakeReply::json(pngOf({64, 32}, Qt::red));
+        png.contentType = "image/png";
+        fx.player.setRoute("GET", "/cover/7.jpg", png);
+        fx.player.setRoute("GET", "/music/progress",
+                           FakeReply::json(R"({"hasActivePlayback":true,"current":5,"duration":10})"));
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        QNetworkAccessManager network;
+        ArtworkImageProvider provider(ArtworkImageProvider::loaderFor(artwork, network));
+        QStringList urls;
+        for (const char* path : {"/mnt/usb/a.jpg", "/mnt/usb/b.jpg", "/mnt/usb/c.jpg"})
+            urls << *MusicCoverUrlBuilder::build(QString(path), fx.api->baseUrl());
+        urls << fx.api->baseUrl() + "/cover/7.jpg";
+        const QHostAddress address = fx.player.address();
+        fx.player.stop();
+        std::vector<std::unique_ptr<QQuickImageResponse>> responses;
+        std::vector<std::unique_ptr<QSignalSpy>> finished;
+        for (const QString& url : std::as_const(urls)) {
+            responses.emplace_back(provider.requestImageResponse(QUrl::toPercentEncoding(url), QSize(96, 96)));
+            finished.push_back(std::make_unique<QSignalSpy>(responses.back().get(), &QQuickImageResponse::finished));
+        }
+        QTRY_COMPARE(artwork.awaitingPlayer(), 4);  // each was refused
+        for (const auto& spy : finished) QVERIFY(spy->isEmpty());
+
+        QVERIFY(fx.player.startAt(address));
+        ApiRequest poll;
+        poll.path = QStringLiteral("/music/progress");
+        QVERIFY(ApiTestFixture::await(fx.api->send(poll)).ok());
+        for (size_t i = 0; i < responses.size(); ++i) {
+            QVERIFY(!finished[i]->isEmpty() || finished[i]->wait(10'000));
+            std::unique_ptr<QQuickTextureFactory> factory(responses[i]->textureFactory());
+            QVERIFY2(factory && factory->image().size() == QSize(64, 32), qPrintable(urls[i]));
+        }
+        QCOMPARE(fx.player.requestCount("/music/cover"), 3);
+        QCOMPARE(fx.player.requestCount("/cover/7.jpg"), 1);
+        QCOMPARE(artwork.awaitingPlayer(), 0);
     }
 
     // A public host is reached at the address its name resolved to, under its own name.

@@ -68,20 +68,38 @@ QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_pt
     });
 }
 
+// Nothing answered: the host refused, timed out or could not be reached.
+bool unreachable(const QNetworkReply& reply) {
+    if (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0) return false;
+    switch (reply.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:  // the transfer timeout
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // `onPlayer`: the URL is one of the connected player's picture routes on its own
 // address and port, which the app talks to anyway; every other host must pass the rule.
-QCoro::Task<std::optional<QByteArray>> fetchNetworkArtwork(QPointer<QNetworkAccessManager> network,
-                                                           PictureAddressRule rule, QString url, bool onPlayer) {
+QCoro::Task<DeviceArtworkService::Fetched> fetchNetworkArtwork(QPointer<QNetworkAccessManager> network,
+                                                               PictureAddressRule rule, QString url, bool onPlayer) {
     const QUrl target(url);
     std::optional<QHostAddress> address;
     if (!onPlayer) {
         address = co_await rule.connectAddress(target);
         if (!address) {
             qCDebug(lcUi).noquote() << "[ArtworkImageProvider] picture address refused";
-            co_return std::nullopt;
+            co_return {};
         }
     }
-    if (!network) co_return std::nullopt;
+    if (!network) co_return {};
     QNetworkRequest request = address ? PictureAddressRule::pinned(QNetworkRequest(target), *address) : QNetworkRequest(target);
     request.setTransferTimeout(ArtworkImageProvider::kNetworkTimeoutMs);
     if (const auto headers = ArtworkUrlUtils::imageHeadersFor(url))
@@ -91,14 +109,14 @@ QCoro::Task<std::optional<QByteArray>> fetchNetworkArtwork(QPointer<QNetworkAcce
         if (received > ArtworkImageProvider::kMaxNetworkImageBytes) r->abort();
     });
     co_await reply.data();
-    if (!reply) co_return std::nullopt;  // the network manager went away with it
+    if (!reply) co_return {};  // the network manager went away with it
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
         qCDebug(lcUi).noquote() << "[ArtworkImageProvider] image fetch failed:" << reply->error();
-        co_return std::nullopt;
+        co_return DeviceArtworkService::Fetched(std::nullopt, unreachable(*reply));
     }
-    co_return reply->readAll();
+    co_return DeviceArtworkService::Fetched(reply->readAll());
 }
 
 }  // namespace
@@ -122,7 +140,14 @@ ArtworkImageProvider::Loader ArtworkImageProvider::loaderFor(DeviceArtworkServic
             qCDebug(lcUi).noquote() << "[ArtworkImageProvider] picture address refused: not a picture route of the player";
             co_return std::nullopt;
         }
-        co_return co_await fetchNetworkArtwork(guardedNetwork, rule, url, onPlayer);
+        // Copies: the frame may outlive this loader while it waits for the player.
+        const QPointer<QNetworkAccessManager> network = guardedNetwork;
+        const PictureAddressRule addressRule = rule;
+        DeviceArtworkService::Fetched fetched = co_await fetchNetworkArtwork(network, addressRule, url, onPlayer);
+        // A picture on the player that could not reach it (a restart) is asked once more when it answers again.
+        if (onPlayer && fetched.unreachable && co_await artwork.waitForPlayerAnswer())
+            fetched = co_await fetchNetworkArtwork(network, addressRule, url, onPlayer);
+        co_return fetched.bytes;
     };
 }
 

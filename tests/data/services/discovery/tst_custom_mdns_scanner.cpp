@@ -160,6 +160,34 @@ private slots:
         QCOMPARE(d.sn, std::optional<QString>("S-9"));
     }
 
+    // A host announcing more instances than its bound lists only its first
+    // ones, says so once a scan, and still updates those; another host is
+    // not held back by it.
+    void aHostListsAtMostItsBoundOfInstances() {
+        start();
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+            if (type == QtWarningMsg) warnings << m;
+        });
+        for (int i = 0; i < 30; ++i) socket().deliver(reply("Flood " + QString::number(i)), "192.168.1.66");
+        socket().deliver(reply("Den"), "192.168.1.30");
+        socket().deliver(reply("Flood 0", 5000, {"sn=S-0"}), "192.168.1.66");
+        qInstallMessageHandler(previous);
+        const QList<ServiceInfo> devices = scanner->discoveredDevices();
+        QCOMPARE(devices.size(), CustomMdnsScanner::kMaxInstancesPerHost + 1);
+        QCOMPARE(devices.first().name, QString("Flood 0"));
+        QCOMPARE(devices.first().sn, std::optional<QString>("S-0"));
+        QCOMPARE(devices.last().name, QString("Den"));
+        QCOMPARE(warnings.filter("192.168.1.66").size(), 1);
+        // A new scan listens to the host afresh.
+        auto stop = scanner->stopScanning();
+        QCoro::waitFor(stop);
+        start();
+        socket().deliver(reply("Flood 29"), "192.168.1.66");
+        QCOMPARE(scanner->discoveredDevices().size(), 1);
+    }
+
     void twoPortsAtOneAddressAreTwoDevices() {
         start();
         socket().deliver(reply("A", 5000), "192.168.1.20");

@@ -13,11 +13,11 @@ public:
         DeviceArtworkService::Headers headers;
     };
     QList<Call> calls;
-    QHash<int, std::optional<QByteArray>> results;  // by call index
+    QHash<int, DeviceArtworkService::Fetched> results;  // by call index
     int active = 0;
     int maxActive = 0;
 
-    QCoro::Task<std::optional<QByteArray>> fetch(QString url, DeviceArtworkService::Headers headers) {
+    QCoro::Task<DeviceArtworkService::Fetched> fetch(QString url, DeviceArtworkService::Headers headers) {
         const int index = calls.size();
         calls.append({url, headers});
         maxActive = std::max(maxActive, ++active);
@@ -25,8 +25,8 @@ public:
         --active;
         co_return results.take(index);
     }
-    void release(int index, std::optional<QByteArray> bytes) {
-        results.insert(index, std::move(bytes));
+    void release(int index, std::optional<QByteArray> bytes, bool unreachable = false) {
+        results.insert(index, DeviceArtworkService::Fetched(std::move(bytes), unreachable));
         emit released();
         // Awaited signals may resume through the event loop.
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -128,6 +128,59 @@ private slots:
         QCOMPARE(fetcher->calls.size(), 2);
     }
 
+    // A cover that could not reach the player (it restarts) waits off the fetch
+    // slots and is asked once more when the player answers again, here with
+    // another cover; asked again, it is never asked a third time.
+    void aCoverThatCouldNotReachThePlayerIsAskedAgainWhenItAnswers() {
+        const auto a = load("u1"), b = load("u2");
+        fetcher->release(0, std::nullopt, true);
+        fetcher->release(1, std::nullopt, true);
+        QVERIFY(!a->done && !b->done);
+        QCOMPARE(service->awaitingPlayer(), 2);
+        QCOMPARE(service->activeFetches(), 0);
+        const auto missing = load("u3"), drawn = load("u4");
+        QCOMPARE(fetcher->calls.size(), 4);
+        fetcher->release(2, std::nullopt);  // answered without a picture: not asked again
+        QVERIFY(missing->done && !missing->bytes);
+        fetcher->release(3, QByteArray("four"));
+        QVERIFY(drawn->done);
+        QTRY_COMPARE(fetcher->calls.size(), 6);
+        QCOMPARE(fetcher->calls[4].url, QString("u1"));
+        QCOMPARE(fetcher->calls[5].url, QString("u2"));
+        fetcher->release(4, QByteArray("one"));
+        fetcher->release(5, std::nullopt, true);
+        QVERIFY(a->done && b->done);
+        QCOMPARE(*a->bytes, QByteArray("one"));
+        QVERIFY(!b->bytes);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QCOMPARE(fetcher->calls.size(), 6);
+        QCOMPARE(service->awaitingPlayer(), 0);
+    }
+
+    // The wait is bounded in time and in how many covers wait at once.
+    void aCoverWaitsForThePlayerForTwoMinutesAtMost() {
+        const auto a = load("u");
+        fetcher->release(0, std::nullopt, true);
+        clock.advance(DeviceArtworkService::kPlayerBackWindowMs - 1);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QVERIFY(!a->done);
+        clock.advance(1);
+        QTRY_VERIFY(a->done);
+        QVERIFY(!a->bytes);
+        emit service->playerAnswered();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QCOMPARE(fetcher->calls.size(), 1);
+
+        QList<std::shared_ptr<ArtworkLoad>> loads;
+        for (int i = 0; i <= DeviceArtworkService::kMaxAwaitingPlayer; ++i) {
+            loads << load("w" + QString::number(i));
+            fetcher->release(i + 1, std::nullopt, true);
+        }
+        QCOMPARE(service->awaitingPlayer(), DeviceArtworkService::kMaxAwaitingPlayer);
+        QVERIFY(loads.last()->done && !loads.last()->bytes);
+        QVERIFY(!loads.first()->done);
+    }
+
     void leastRecentlyUsedIsEvictedAt301() {
         for (int i = 0; i < 300; ++i) {
             load(QString::number(i));
@@ -224,7 +277,7 @@ private slots:
         QTest::newRow("cover route") << "http://127.0.0.1:5000/music/cover?path=a" << true;
         QTest::newRow("proxied now-playing artwork") << "http://127.0.0.1:5000/cover/1.jpg" << true;
         QTest::newRow("a cover from the tags") << "http://127.0.0.1:5000/data/media/metadata/art_cover/x.jpg" << true;
-        QTest::newRow("an app's stamped cover") << "http://127.0.0.1:5000/c/media_art_cover_third_party_1700.jpg" << true;
+        QTest::newRow("an app's stamped cover") << "http://127.0.0.1:5000/media/cover/media_art_cover_third_party_1700.jpg" << true;
         QTest::newRow("an escaped letter") << "http://127.0.0.1:5000/cover/%41b.jpg" << true;
         QTest::newRow("a command") << "http://127.0.0.1:5000/music/command?action=next" << false;
         QTest::newRow("a restart") << "http://127.0.0.1:5000/device/restartApp" << false;

@@ -1,4 +1,6 @@
 #include "core/net/network_utils.h"
+#include "data/services/discovery/custom_mdns_scanner.h"
+#include "dns_packet_builder.h"
 #include "loopback_session.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -92,6 +94,16 @@ struct SessionFixture {
         }
     }
 };
+
+// One instance of the player's service as a responder announces it, with its TXT record when given.
+QByteArray announcement(const QString& instance, const QStringList& txt = {}) {
+    const QString service = QStringLiteral("_vsnctrl._tcp.local");
+    const QString owner = instance + "." + service;
+    DnsPacketBuilder b;
+    b.ptr(service, owner).srv(owner, 5000, "h.local", true);
+    if (!txt.isEmpty()) b.txt(owner, txt, true);
+    return b.build();
+}
 
 ServiceInfo deviceAt(const QString& address, const QString& sn, const QString& name = QStringLiteral("Hall")) {
     return ServiceInfo({}, name, QStringLiteral("_vsnctrl._tcp"), address, address, 5000, std::nullopt, sn);
@@ -330,6 +342,89 @@ private slots:
         QTRY_VERIFY(result->has_value());
         QVERIFY(result->value());
         QCOMPARE(f.session->currentDeviceAddress(), player.host());
+    }
+
+    // A neighbour on the LAN announces many instances, some naming the real
+    // player's serial and address under other names, after the real player
+    // announced itself: the real player, which answers its check as itself, is
+    // listed, nothing else at its address, and the neighbour adds no more than
+    // its bound of instances.
+    void aNeighbourAnnouncingManyPlayersCannotHideTheRealOne_data() {
+        QTest::addColumn<QStringList>("spoofs");  // names announcing the real serial and address
+        QTest::addColumn<int>("flood");           // instances at the neighbour's own address
+        QTest::addColumn<int>("otherSerials");    // instances of other serials at the real address
+        QTest::addColumn<bool>("sameName");       // the real instance name and serial, from the neighbour
+        QTest::addColumn<bool>("viaClient");      // the DNS-SD client resolves them all too
+        QTest::newRow("its serial under other names") << QStringList{"Kitchen", "Bedroom"} << 0 << 0 << false << false;
+        QTest::newRow("a flood with its serial inside")
+            << QStringList{"Speaker 3", "Speaker 30", "Kitchen"} << 60 << 0 << false << false;
+        QTest::newRow("other serials at its address") << QStringList{} << 0 << 6 << false << false;
+        QTest::newRow("its own name and serial from the neighbour") << QStringList{} << 0 << 0 << true << false;
+        QTest::newRow("through the DNS-SD client too") << QStringList{"Kitchen", "Bedroom"} << 20 << 3 << false << true;
+    }
+    void aNeighbourAnnouncingManyPlayersCannotHideTheRealOne() {
+        QFETCH(QStringList, spoofs);
+        QFETCH(int, flood);
+        QFETCH(int, otherSerials);
+        QFETCH(bool, sameName);
+        QFETCH(bool, viaClient);
+        FakePlayer real, neighbour;
+        QVERIFY(real.start());
+        QVERIFY(neighbour.start());
+        real.setRoute("GET", "/service/ping",
+                      FakeReply::json(R"({"code":200,"data":{"sn":"SN-REAL","deviceName":"Living Room"}})"));
+        neighbour.setRoute("GET", "/service/ping",
+                           FakeReply::json(R"({"code":200,"data":{"sn":"SN-NB","deviceName":"Neighbour"}})"));
+        SessionFixture f;
+        auto scan = startTask([](DeviceSession* p) -> QCoro::Task<bool> {
+            co_await p->startScanning("test");
+            co_return true;
+        }(f.session.get()));
+        QTRY_VERIFY(scan->has_value());
+        FakeDatagramTransport& socket = *f.loop.transports.last;
+        const QStringList realTxt{"sn=SN-REAL", "device_model=X1"};
+        socket.deliver(announcement("Living Room", realTxt), real.host());
+        if (viaClient) f.plugin.resolve("Living Room", {real.host()}, 5000, realTxt);
+        f.clock.advance(10);
+        // The neighbour's announcements, in the same scan and newer than the player's.
+        QList<QPair<QString, QStringList>> claims;
+        for (int i = 0; i < flood; ++i) claims.append({"Speaker " + QString::number(i), {}});
+        for (const QString& name : spoofs) {
+            const QStringList txt{"sn=SN-REAL", "commonIp=" + real.host()};
+            bool replaced = false;
+            for (auto& claim : claims)
+                if (claim.first == name) replaced = (claim.second = txt, true);
+            if (!replaced) claims.append({name, txt});
+        }
+        for (int i = 0; i < otherSerials; ++i)
+            claims.append({"Study " + QString::number(i), {"sn=SN-FAKE-" + QString::number(i), "commonIp=" + real.host()}});
+        if (sameName) claims.append({"Living Room", realTxt});
+        for (const auto& [name, txt] : std::as_const(claims)) {
+            socket.deliver(announcement(name, txt), neighbour.host());
+            if (viaClient) {
+                const bool atReal = txt.join(' ').contains("commonIp");
+                f.plugin.resolve(name, {atReal ? real.host() : neighbour.host()}, 5000, txt);
+            }
+            f.clock.advance(10);
+        }
+        const auto listed = [&] {
+            QStringList out;
+            for (const ServiceInfo& d : f.session->discoveredDevices())
+                out << d.name + "@" + d.address + "#" + d.sn.value_or(QString());
+            return out;
+        };
+        const QString expected = "Living Room@" + real.host() + "#SN-REAL";
+        QVERIFY(QTest::qWaitFor([&] {
+            f.run(100, 50);
+            return listed().contains(expected);
+        }, 10'000));
+        f.run(2'000);  // every check has answered by now
+        QCOMPARE(listed(), QStringList{expected});
+        int fromNeighbour = 0;
+        for (const ServiceInfo& d : f.scanner->multicastScanner().discoveredDevices())
+            if (d.name != "Living Room" || d.sn != QString("SN-REAL") || d.address != real.host()) ++fromNeighbour;
+        QVERIFY2(fromNeighbour <= CustomMdnsScanner::kMaxInstancesPerHost, qPrintable(QString::number(fromNeighbour)));
+        NetworkUtils::resetDeviceHttpHealthClients();
     }
 
     void lastDeviceNotFoundGivesUpAfterTheScanWindow() {

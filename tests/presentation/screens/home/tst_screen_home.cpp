@@ -1,10 +1,18 @@
 #include "home_screen_stage.h"
+#include "data/services/media_sync/device_artwork_service.h"
+#include "data/services/device_api/api_service.h"
+#include "presentation/widgets/artwork_image_provider.h"
+#include <QQmlEngine>
 #include "generated/l10n/qml_catalogue.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "providers/home_sections_provider.h"
 #include "providers/home_shortcuts_provider.h"
 #include "providers/toast_utils.h"
 #include <QSignalSpy>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QTimer>
 
 // The Home tab over the real root, connected to a loopback player with a
 // generated library: the library card, the recent plays, the volume pill, the
@@ -75,6 +83,82 @@ private slots:
         }
         s.scrollIntoView("home-recent-music-shelf");
         QVERIFY(!s.shot("home_covers_" + suffix).isEmpty());
+        s.item("home-scroll")->setProperty("contentY", 0.0);
+    }
+
+    // The player restarts as Home asks for its favourite albums' covers: it
+    // refuses every connection for a while. Once it answers again every cover
+    // is drawn from it; none is left as a placeholder.
+    void favouriteCoversAskedDuringARestartAreDrawnAfter() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1280, 800), 300, 5));
+        // The app's window draws the favourites' covers through the artwork provider its main installs.
+        QQmlEngine* engine = qmlEngine(s.item("home-screen"));
+        QVERIFY(engine);
+        if (!engine->imageProvider(QStringLiteral("artwork")))
+            engine->addImageProvider(QStringLiteral("artwork"),
+                                     new ArtworkImageProvider(ArtworkImageProvider::loaderFor(
+                                         s.screen.app().deviceArtwork(), s.screen.app().api().network())));
+        QJsonArray albums;
+        QStringList paths;
+        for (int i = 0; i < 3; ++i) {
+            paths << "/mnt/usb/restart/cover-" + QString::number(i) + ".jpg";
+            albums << QJsonObject{{"album", "Restart " + QString::number(i)}, {"artist", "Band"},
+                                  {"coverArt", paths.last()}, {"songCount", "3"}};
+        }
+        s.favoriteAlbums = albums;
+        const QHostAddress address = s.player.address();
+        bool restarted = false;
+        QStringList servedAfter;
+        s.player.setRouteHandler("GET", "/music/cover", [&](const RecordedRequest& r) {
+            const QString path = r.queryValue("path");
+            s.coversServed << path;
+            if (paths.contains(path) && !restarted) {
+                // The first of them takes the player down, every port with it.
+                restarted = true;
+                QTimer::singleShot(0, &s.player, [&] { s.player.stopHttp(); });
+                return FakeReply::drop();
+            }
+            if (paths.contains(path)) servedAfter << path;
+            return fakeCoverReply();
+        });
+        bool back = false;
+        const auto restore = qScopeGuard([&] {
+            if (restarted && !back) s.player.startAt(address);
+            s.favoriteAlbums = {};
+            s.player.setRouteHandler("GET", "/music/cover", [&s](const RecordedRequest& r) {
+                s.coversServed << r.queryValue("path");
+                return fakeCoverReply();
+            });
+        });
+        // Home is read again; the player may go down before the read has settled.
+        s.reset(QSize(1280, 800), 300, 5);
+        QTRY_VERIFY_WITH_TIMEOUT(restarted, 20'000);
+        const auto coverOf = [&](int i) -> QQuickItem* {
+            QQuickItem* entry = s.item("home-favorite-albums-" + QString::number(i));
+            return entry ? findVisible(entry, "shared-music-cover-image") : nullptr;
+        };
+        // Every cover was refused: it waits for the player, or has fallen back to its default picture.
+        const DeviceArtworkService& artwork = s.screen.app().deviceArtwork();
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            int fellBack = 0;
+            for (int i = 0; i < 3; ++i)
+                if (QQuickItem* cover = coverOf(i); cover && !cover->property("source").toString().contains("restart"))
+                    ++fellBack;
+            return artwork.activeFetches() == 0 && artwork.queuedFetches() == 0 && artwork.awaitingPlayer() + fellBack >= 3;
+        }(), 20'000);
+        back = s.player.startAt(address);
+        QVERIFY(back);
+        s.scrollIntoView("home-section-albums");
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* cover = coverOf(i);
+            QVERIFY(cover);
+            QTRY_COMPARE_WITH_TIMEOUT(cover->property("status").toInt(), 1 /* Image.Ready */, 30'000);
+            QVERIFY2(cover->property("source").toString().contains("restart%252Fcover-" + QString::number(i)),
+                     qPrintable(cover->property("source").toString()));
+        }
+        for (const QString& path : std::as_const(paths)) QVERIFY2(servedAfter.contains(path), qPrintable(path));
+        QVERIFY(!s.shot("home_favourite_covers_after_restart").isEmpty());
         s.item("home-scroll")->setProperty("contentY", 0.0);
     }
 

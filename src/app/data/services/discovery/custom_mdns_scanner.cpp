@@ -49,6 +49,8 @@ CustomMdnsScanner::~CustomMdnsScanner() { stopNow(); }
 void CustomMdnsScanner::reset() {
     m_devices.clear();
     m_heardAt.clear();
+    m_heardFrom.clear();
+    m_floodLogged.clear();
     m_lastSeen.clear();
 }
 
@@ -252,7 +254,7 @@ void CustomMdnsScanner::handleDatagram(const QByteArray& datagram, const QString
                     heard = r.address.toString();
         const qint64 finalPort = instancePort.value_or(port.value_or(ServiceInfo::kDefaultHttpPort));
         const QString name = instance.section(QLatin1Char('.'), 0, 0);
-        addDevice(heard, name, finalPort, *message, instance);
+        addDevice(heard, name, finalPort, *message, instance, sourceAddress);
     }
 }
 
@@ -260,18 +262,28 @@ void CustomMdnsScanner::handleDatagram(const QByteArray& datagram, const QString
 // carries its TXT record: a later TXT record fills in the serial, model and
 // preferred address of that entry instead of adding a second one, so the
 // merged list re-keys the player rather than listing it twice. Two players
-// heard from one address stay two entries, each with its own name.
+// heard from one address stay two entries, each with its own name, and an
+// instance name another sender announces too is that sender's own entry.
 void CustomMdnsScanner::addDevice(const QString& sourceAddress, const QString& name, qint64 port,
-                                  const DnsMessage& message, const QString& instance) {
+                                  const DnsMessage& message, const QString& instance, const QString& sender) {
     std::optional<MdnsTxtAttributes> txt;
     for (const auto* section : {&message.answers, &message.additionals})
         for (const auto& r : *section)
             if (r.type == DnsResourceRecord::TXT && r.name == instance) txt = MdnsTxtAttributes::fromStrings(r.txt);
 
     const QDateTime now = m_clock.now();
-    const QString heardAt = instance.toLower() + QLatin1Char(':') + QString::number(port);
+    const QString heardAt = instance.toLower() + QLatin1Char(':') + QString::number(port) + QLatin1Char('@') + sender;
+    const qsizetype known = m_heardAt.indexOf(heardAt);
+    if (known < 0 && m_heardFrom.count(sender) >= kMaxInstancesPerHost) {
+        if (!m_floodLogged.contains(sender)) {
+            m_floodLogged.insert(sender);
+            qCWarning(lcDiscovery).noquote() << kCustomMdnsScannerTag + "主机宣告的实例过多，其余忽略: " + sender +
+                                                    " (上限 " + QString::number(kMaxInstancesPerHost) + ")";
+        }
+        return;
+    }
     m_lastSeen.insert(heardAt, now);
-    if (const qsizetype i = m_heardAt.indexOf(heardAt); i >= 0) {
+    if (const qsizetype i = known; i >= 0) {
         ServiceInfo& d = m_devices[i];
         bool changed = false;
         if (txt) {
@@ -297,6 +309,7 @@ void CustomMdnsScanner::addDevice(const QString& sourceAddress, const QString& n
                   address, port, txt ? txt->model() : std::nullopt, txt ? txt->serial() : std::nullopt, now, true);
     m_devices << d;
     m_heardAt << heardAt;
+    m_heardFrom << sender;
     qCDebug(lcDiscovery).noquote() << kCustomMdnsScannerTag + "发现新设备: " + name + " at " + address + ":" + QString::number(port);
     emit deviceFound(d);
     emit devicesChanged(m_devices);
@@ -321,6 +334,7 @@ void CustomMdnsScanner::checkTimeouts() {
     for (auto it = removal.crbegin(); it != removal.crend(); ++it) {
         const ServiceInfo d = m_devices.takeAt(*it);
         m_lastSeen.remove(m_heardAt.takeAt(*it));
+        m_heardFrom.removeAt(*it);
         qCDebug(lcDiscovery).noquote() << kCustomMdnsScannerTag + "移除长时间离线的设备: " + d.name;
     }
     emit devicesChanged(m_devices);

@@ -5,6 +5,7 @@
 #include "data/models/device/service_info.h"
 #include <QCoroTask>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <memory>
 
@@ -50,7 +51,7 @@ private:
     int joinInterfaces(const QList<NetworkInterfaceInfo>& interfaces, quint64 generation);
     QList<NetworkInterfaceInfo> multicastInterfaces() const;
     void addDevice(const QString& address, const QString& name, qint64 port, const DnsMessage& message,
-                   const QString& instance);
+                   const QString& instance, const QString& sender);
 
     QString m_serviceName;
     QString m_serviceType;  // the name without ".local"
@@ -62,7 +63,9 @@ private:
     std::unique_ptr<ClockTimer> m_queryTimer, m_timeoutTimer, m_autoStopTimer;
     QList<NetworkInterfaceInfo> m_joined;
     QList<ServiceInfo> m_devices;
-    QList<QString> m_heardAt;  // per device: its instance name (lower case), ":", port
+    QList<QString> m_heardAt;  // per device: its instance name (lower case), ":", port, "@", sender
+    QList<QString> m_heardFrom;  // per device: the address its announcement came from
+    QSet<QString> m_floodLogged;  // senders whose instances past the bound were ignored
     QHash<QString, QDateTime> m_lastSeen;  // by heard-at key
     bool m_isScanning = false;
     bool m_starting = false;

@@ -27,7 +27,9 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     if (m_registry.sessionGeneration() != session) co_return false;
     const QString endpoint = DiscoveryKeys::endpointKey(candidate);
     if (!force && m_registry.verifiedEndpoint(session, candidate) == endpoint) co_return true;
-    const QString key = QString::number(session) + "|" + DiscoveryKeys::identityKey(candidate) + "|" + endpoint;
+    // Per claim: another announcement of this serial and address under another
+    // name is checked on its own, never in place of this one.
+    const QString key = QString::number(session) + "|" + DiscoveryDeviceRegistry::claimKey(candidate);
     if (m_inFlight.contains(key)) co_return false;
     m_inFlight.insert(key);
     QPointer<DiscoveryCandidateVerifier> self(this);

@@ -7,14 +7,29 @@
 
 DiscoveryDeviceRegistry::DiscoveryDeviceRegistry(Clock* clock) : m_clock(clock ? clock : &Clock::system()) {}
 
-qsizetype DiscoveryDeviceRegistry::indexOf(const QString& identity) const {
+QString DiscoveryDeviceRegistry::claimKey(const ServiceInfo& d) {
+    return DiscoveryKeys::sessionKey(d) + QLatin1Char('|') + d.name.trimmed().toCaseFolded();
+}
+
+qsizetype DiscoveryDeviceRegistry::indexOf(const QString& claim) const {
     for (qsizetype i = 0; i < m_candidates.size(); ++i)
-        if (m_candidates[i].first == identity) return i;
+        if (m_candidates[i].first == claim) return i;
     return -1;
 }
 
+qsizetype DiscoveryDeviceRegistry::indexOfIdentity(const QString& identity) const {
+    for (qsizetype i = 0; i < m_candidates.size(); ++i)
+        if (identityKey(m_candidates[i].second) == identity) return i;
+    return -1;
+}
+
+bool DiscoveryDeviceRegistry::isVerifiedClaim(const ServiceInfo& device) const {
+    const auto it = m_verified.constFind(identityKey(device));
+    return it != m_verified.constEnd() && claimKey(it.value()) == claimKey(device);
+}
+
 void DiscoveryDeviceRegistry::remember(const ServiceInfo& device) {
-    const QString key = identityKey(device);
+    const QString key = claimKey(device);
     if (const qsizetype i = indexOf(key); i >= 0) m_candidates.removeAt(i);
     m_candidates.append({key, device});
     while (m_candidates.size() > kMaxCandidates) m_candidates.removeFirst();
@@ -39,7 +54,7 @@ void DiscoveryDeviceRegistry::invalidateSession() {
 
 bool DiscoveryDeviceRegistry::rememberHistorical(int generation, const ServiceInfo& device) {
     if (!current(generation)) return false;
-    if (indexOf(identityKey(device)) >= 0) return false;
+    if (indexOfIdentity(identityKey(device)) >= 0) return false;
     const QString endpoint = endpointKey(device);
     for (const auto& [key, c] : m_candidates)
         if (endpointKey(c) == endpoint) return false;
@@ -52,12 +67,17 @@ bool DiscoveryDeviceRegistry::rememberDiscovered(int generation, const ServiceIn
     const QString identity = identityKey(device);
     const QString endpoint = endpointKey(device);
     bool displacedVerified = false;
-    for (qsizetype i = m_candidates.size() - 1; i >= 0; --i) {
-        const auto& [key, c] = m_candidates[i];
-        if (key == identity || endpointKey(c) != endpoint) continue;
-        if (m_verified.remove(key) > 0) displacedVerified = true;
-        m_sessionDeviceKeys.remove(DiscoveryKeys::sessionKey(c));
-        m_candidates.removeAt(i);
+    // The serial of a player listed by its address until now replaces that
+    // listing. A claim of another identity there is checked beside it instead.
+    if (!DiscoveryKeys::trimmedSerial(device).isEmpty()) {
+        for (qsizetype i = m_candidates.size() - 1; i >= 0; --i) {
+            const ServiceInfo c = m_candidates[i].second;
+            if (identityKey(c) == identity || endpointKey(c) != endpoint || !DiscoveryKeys::trimmedSerial(c).isEmpty())
+                continue;
+            if (m_verified.remove(identityKey(c)) > 0) displacedVerified = true;
+            m_sessionDeviceKeys.remove(DiscoveryKeys::sessionKey(c));
+            m_candidates.removeAt(i);
+        }
     }
     remember(device);
     m_sessionDeviceKeys.insert(DiscoveryKeys::sessionKey(device));
@@ -70,11 +90,11 @@ bool DiscoveryDeviceRegistry::promoteDiscoveredIdentity(int generation, const Se
     if (DiscoveryKeys::trimmedSerial(verified).isEmpty()) return false;
     const QString endpoint = endpointKey(verified);
     if (endpointKey(candidate) != endpoint) return false;
-    if (const qsizetype i = indexOf(identityKey(verified)); i >= 0) {
-        const ServiceInfo& other = m_candidates[i].second;
-        if (endpointKey(other) != endpoint && m_sessionDeviceKeys.contains(DiscoveryKeys::sessionKey(other)))
+    const QString identity = identityKey(verified);
+    for (const auto& [key, other] : m_candidates)
+        if (identityKey(other) == identity && endpointKey(other) != endpoint &&
+            m_sessionDeviceKeys.contains(DiscoveryKeys::sessionKey(other)))
             return false;  // the same serial was announced elsewhere in this scan
-    }
     rememberDiscovered(generation, verified);
     return true;
 }
@@ -90,24 +110,25 @@ bool DiscoveryDeviceRegistry::recordVerified(int generation, const ServiceInfo& 
 }
 
 bool DiscoveryDeviceRegistry::removeVerified(int generation, const ServiceInfo& device) {
-    if (!current(generation)) return false;
-    const auto it = m_verified.constFind(identityKey(device));
-    if (it == m_verified.constEnd() || endpointKey(it.value()) != endpointKey(device)) return false;
-    m_verified.erase(it);
+    if (!current(generation) || !isVerifiedClaim(device)) return false;
+    m_verified.remove(identityKey(device));
     return true;
 }
 
 bool DiscoveryDeviceRegistry::discardCandidate(int generation, const ServiceInfo& device) {
     if (!current(generation) || !isLatestCandidate(device)) return false;
-    const QString key = identityKey(device);
-    m_candidates.removeAt(indexOf(key));
-    m_sessionDeviceKeys.remove(DiscoveryKeys::sessionKey(device));
-    return m_verified.remove(key) > 0;
+    const bool wasVerified = isVerifiedClaim(device);
+    m_candidates.removeAt(indexOf(claimKey(device)));
+    const QString session = DiscoveryKeys::sessionKey(device);
+    if (std::none_of(m_candidates.cbegin(), m_candidates.cend(),
+                     [&](const auto& c) { return DiscoveryKeys::sessionKey(c.second) == session; }))
+        m_sessionDeviceKeys.remove(session);
+    if (wasVerified) m_verified.remove(identityKey(device));
+    return wasVerified;
 }
 
 bool DiscoveryDeviceRegistry::isLatestCandidate(const ServiceInfo& device) const {
-    const qsizetype i = indexOf(identityKey(device));
-    return i >= 0 && endpointKey(m_candidates[i].second) == endpointKey(device);
+    return indexOf(claimKey(device)) >= 0;
 }
 
 bool DiscoveryDeviceRegistry::wasDiscoveredInSession(int generation, const ServiceInfo& device) const {

@@ -18,43 +18,64 @@ qsizetype indexOfKey(const MergedMap& map, const QString& key) {
     return -1;
 }
 
-qsizetype indexOfAddress(const MergedMap& map, const QString& address) {
-    for (qsizetype i = 0; i < map.size(); ++i)
-        if (map[i].second.address == address) return i;
-    return -1;
+bool sameName(const ServiceInfo& a, const ServiceInfo& b) {
+    return a.name.trimmed().compare(b.name.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-void put(MergedMap& map, const QString& key, const ServiceInfo& d) {
-    if (const qsizetype i = indexOfKey(map, key); i >= 0) map[i].second = d;
-    else map.append({key, d});
-}
+// The merged list being built, and which scanners listed each entry (a bit each).
+struct MergeTable {
+    MergedMap map;
+    QList<int> heardBy;
 
-void addToMap(MergedMap& map, ServiceInfo d) {
-    const QString key = DiscoveryKeys::mergeKey(d);
-    if (key.isEmpty()) return;
-    if (!DiscoveryKeys::trimmedSerial(d).isEmpty()) {
-        qsizetype i = indexOfKey(map, key);
-        if (i < 0 && !d.address.isEmpty()) {
-            i = indexOfAddress(map, d.address);
-            // Another player's serial at that address is another player, not this one's earlier listing.
-            if (i >= 0 && !DiscoveryKeys::trimmedSerial(map[i].second).isEmpty()) i = -1;
-            if (i >= 0) {
-                // The same player was listed by address before its serial was known.
-                d = DualMdnsScanner::mergeFields(map[i].second, d);
-                map.removeAt(i);
-                i = -1;
-            }
-        }
-        if (i >= 0) d = DualMdnsScanner::mergeFields(map[i].second, d);
-        put(map, key, d);
-        return;
-    }
-    if (const qsizetype i = indexOfAddress(map, d.address); i >= 0) {
+    void merge(qsizetype i, const ServiceInfo& d, int scanner) {
         map[i].second = DualMdnsScanner::mergeFields(map[i].second, d);
-        return;
+        heardBy[i] |= scanner;
     }
-    put(map, key, d);
-}
+    void add(QString key, const ServiceInfo& d, int scanner) {
+        // Another claim of a taken key (another name announcing that serial or
+        // address) is an entry of its own, checked on its own.
+        if (indexOfKey(map, key) >= 0) key += QLatin1Char('\n') + d.name.trimmed().toCaseFolded() + QLatin1Char('@') + d.address;
+        if (const qsizetype i = indexOfKey(map, key); i >= 0) return merge(i, d, scanner);
+        map.append({key, d});
+        heardBy.append(scanner);
+    }
+    // The entry `d` is the same listing as: the same serial (or none), name and address.
+    qsizetype sameClaim(const ServiceInfo& d) const {
+        const QString serial = DiscoveryKeys::trimmedSerial(d);
+        for (qsizetype i = 0; i < map.size(); ++i) {
+            const ServiceInfo& e = map[i].second;
+            if (DiscoveryKeys::trimmedSerial(e) == serial && e.address == d.address && sameName(e, d)) return i;
+        }
+        return -1;
+    }
+    // Lists `d`, heard by `scanner`. A player is one entry per claim: its serial
+    // (or, without one, its address) under its name. The other scanner's listing
+    // at the same address, even under another form of the name, is the same
+    // player; within one scanner each instance is a claim of its own.
+    void put(const ServiceInfo& d, int scanner) {
+        if (const qsizetype i = sameClaim(d); i >= 0) return merge(i, d, scanner);
+        const bool hasSerial = !DiscoveryKeys::trimmedSerial(d).isEmpty();
+        for (qsizetype i = 0; i < map.size(); ++i) {
+            const ServiceInfo& e = map[i].second;
+            if (e.address != d.address) continue;
+            const bool entrySerial = !DiscoveryKeys::trimmedSerial(e).isEmpty();
+            if (!hasSerial && !entrySerial) return merge(i, d, scanner);  // one listing per address without serials
+            const bool samePlayer = sameName(e, d) || !(heardBy[i] & scanner);
+            if (!samePlayer) continue;
+            if (hasSerial && !entrySerial) {
+                // The same player was listed by address before its serial was known.
+                const ServiceInfo merged = DualMdnsScanner::mergeFields(e, d);
+                const int by = heardBy[i] | scanner;
+                map.removeAt(i);
+                heardBy.removeAt(i);
+                return add(DiscoveryKeys::mergeKey(merged), merged, by);
+            }
+            if (hasSerial == entrySerial && DiscoveryKeys::trimmedSerial(e) != DiscoveryKeys::trimmedSerial(d)) continue;
+            return merge(i, d, scanner);
+        }
+        add(DiscoveryKeys::mergeKey(d), d, scanner);
+    }
+};
 
 bool sameListing(const ServiceInfo& a, const ServiceInfo& b) {
     return a.isOnline == b.isOnline && a.address == b.address && a.name == b.name && a.port == b.port &&
@@ -254,11 +275,19 @@ void DualMdnsScanner::scheduleMerge() {
 void DualMdnsScanner::merge(quint64 g) {
     if (!isCurrentActive(g)) return;
     const MergedMap previous = m_mergedMap;
-    MergedMap next;
+    MergeTable table;
     for (const ServiceInfo& d : m_primary->discoveredDevices())
-        if (!d.address.isEmpty()) addToMap(next, d);
-    for (const ServiceInfo& d : m_multicastScanner->discoveredDevices())
-        if (!DiscoveryKeys::mergeKey(d).isEmpty() && !d.address.isEmpty()) addToMap(next, d);
+        if (!d.address.isEmpty()) table.put(d, 1);
+    // Our own scanner's listings that are the same claim as the client's go
+    // first, so that a claim of another name cannot take the pairing.
+    QList<ServiceInfo> rest;
+    for (const ServiceInfo& d : m_multicastScanner->discoveredDevices()) {
+        if (DiscoveryKeys::mergeKey(d).isEmpty() || d.address.isEmpty()) continue;
+        if (const qsizetype i = table.sameClaim(d); i >= 0) table.merge(i, d, 2);
+        else rest << d;
+    }
+    for (const ServiceInfo& d : std::as_const(rest)) table.put(d, 2);
+    const MergedMap next = table.map;
 
     for (const auto& [key, device] : next)
         if (indexOfKey(previous, key) < 0) emit deviceFound(device);

@@ -30,7 +30,9 @@ APP_EXPORT bool looksLikePermissionError(const QString& error);
 
 // The mDNS scan of the app: the DNS-SD client scanner and our own multicast
 // scanner side by side, their lists merged into one, a player found by both
-// listed once.
+// listed once. Each claim (a serial, or an address, under a name) is an entry:
+// other names announcing a player's serial and address are listed beside it,
+// for each to be checked on its own.
 class APP_EXPORT DualMdnsScanner : public QObject {
     Q_OBJECT
 public:

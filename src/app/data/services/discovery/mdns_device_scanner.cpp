@@ -4,6 +4,7 @@
 #include "core/net/network_interface_info.h"
 #include "platform/service_discovery_plugin.h"
 #include <QTimer>
+#include <algorithm>
 #include "core/log/log_categories.h"
 
 namespace {
@@ -32,6 +33,7 @@ MdnsDeviceScanner::~MdnsDeviceScanner() { stopNow(); }
 void MdnsDeviceScanner::reset() {
     m_devices.clear();
     m_lastSeen.clear();
+    m_floodLogged.clear();
 }
 
 void MdnsDeviceScanner::checkNetwork() const {
@@ -149,23 +151,39 @@ void MdnsDeviceScanner::onResolved(const ResolvedService& s) {
 
 void MdnsDeviceScanner::addOrUpdate(const ServiceInfo& r) {
     const QDateTime now = m_clock.now();
-    m_lastSeen.insert(r.address, now);
     const QString where = " (" + r.address + ":" + QString::number(r.port) + "), " +
                           MdnsTxtAttributes::details(r.model, r.sn, r.attributes);
     qsizetype index = -1;
     for (qsizetype i = 0; i < m_devices.size() && index < 0; ++i)
         if (m_devices[i].address == r.address && m_devices[i].port == r.port) index = i;
     if (index < 0) {
-        for (qsizetype i = 0; i < m_devices.size() && index < 0; ++i)
-            if (m_devices[i].address == r.address) index = i;
-        if (index < 0) {
-            m_devices << r;
-            qCDebug(lcDiscovery).noquote() << kMdnsScannerTag + "发现新设备: " + r.name + where;
-            emit deviceFound(r);
-        } else {
-            m_devices[index] = r;  // same address, another port
+        qsizetype sameAddress = -1;
+        for (qsizetype i = 0; i < m_devices.size() && sameAddress < 0; ++i)
+            if (m_devices[i].address == r.address) sameAddress = i;
+        if (sameAddress >= 0) {
+            m_lastSeen.insert(r.address, now);
+            m_devices[sameAddress] = r;  // same address, another port
+            emit devicesChanged(m_devices);
+            return;
         }
-    } else if (m_devices[index].isOnline) {
+        const auto fromHost = [&](const ServiceInfo& d) { return !r.hostName.isEmpty() && d.hostName == r.hostName; };
+        if (std::count_if(m_devices.cbegin(), m_devices.cend(), fromHost) >= kMaxInstancesPerHost) {
+            if (!m_floodLogged.contains(r.hostName)) {
+                m_floodLogged.insert(r.hostName);
+                qCWarning(lcDiscovery).noquote() << kMdnsScannerTag + "主机宣告的实例过多，其余忽略: " + r.hostName +
+                                                        " (上限 " + QString::number(kMaxInstancesPerHost) + ")";
+            }
+            return;
+        }
+        m_lastSeen.insert(r.address, now);
+        m_devices << r;
+        qCDebug(lcDiscovery).noquote() << kMdnsScannerTag + "发现新设备: " + r.name + where;
+        emit deviceFound(r);
+        emit devicesChanged(m_devices);
+        return;
+    }
+    m_lastSeen.insert(r.address, now);
+    if (m_devices[index].isOnline) {
         m_devices[index] = r;
     } else {
         ServiceInfo& found = m_devices[index];

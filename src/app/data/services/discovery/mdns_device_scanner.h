@@ -5,6 +5,7 @@
 #include "data/models/device/service_info.h"
 #include <QCoroTask>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<ClockTimer> m_passTimer, m_timeoutTimer, m_autoStopTimer;
     QList<ServiceInfo> m_devices;
     QHash<QString, QDateTime> m_lastSeen;
+    QSet<QString> m_floodLogged;  // hosts whose entries past the bound were ignored
     bool m_isScanning = false;
     bool m_starting = false;
     quint64 m_generation = 0;

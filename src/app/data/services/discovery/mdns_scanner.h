@@ -11,6 +11,11 @@
 class APP_EXPORT MdnsScanner : public QObject {
     Q_OBJECT
 public:
+    // Instances one host may list; the rest it announces are ignored (logged
+    // once a scan), so a host on the LAN cannot flood the list or the checks
+    // behind it.
+    static constexpr int kMaxInstancesPerHost = 8;
+
     using QObject::QObject;
     ~MdnsScanner() override;
 

@@ -21,6 +21,31 @@ signals:
     void done();
 };
 
+// One picture waiting for the player to answer again, or for its window to close.
+class PlayerAnswerWait : public QObject {
+    Q_OBJECT
+public:
+    bool answered = false;
+signals:
+    void done();
+};
+
+bool isUnreachable(const ApiError& error) {
+    using Kind = ApiError::Kind;
+    if (error.hasReply()) return false;
+    switch (error.kind) {
+    case Kind::ConnectTimeout:
+    case Kind::SendTimeout:
+    case Kind::ReceiveTimeout:
+    case Kind::Connection:
+    case Kind::Timeout:
+    case Kind::EndpointUnavailable:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int portOrDefault(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.port(scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1);
@@ -42,13 +67,14 @@ struct DeviceArtworkService::Pending {
 DeviceArtworkService::DeviceArtworkService(Dependencies deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)) {
     if (!m_deps.clock) m_deps.clock = &Clock::system();
+    if (m_deps.playerAnswers) m_deps.playerAnswers(this, [this] { emit playerAnswered(); });
 }
 
 DeviceArtworkService::~DeviceArtworkService() = default;
 
 DeviceArtworkService::Dependencies DeviceArtworkService::forApi(ApiService& api) {
     return Dependencies{
-        [&api](QString url, Headers headers) -> QCoro::Task<std::optional<QByteArray>> {
+        [&api](QString url, Headers headers) -> QCoro::Task<Fetched> {
             ApiRequest request;
             request.path = url;
             request.headers = headers;
@@ -56,12 +82,35 @@ DeviceArtworkService::Dependencies DeviceArtworkService::forApi(ApiService& api)
             request.receiveTimeoutMs = kReceiveTimeoutMs;
             request.suppressApiCompatibilityNotification = true;
             const ApiReply reply = co_await api.send(std::move(request));
-            if (!reply.ok() || reply.status < 200 || reply.status > 299) co_return std::nullopt;
-            co_return reply.body;
+            if (!reply.ok() || reply.status < 200 || reply.status > 299)
+                co_return Fetched(std::nullopt, isUnreachable(reply.error));
+            co_return Fetched(reply.body);
         },
         [&api] { return api.deviceEndpointGeneration(); },
         [&api] { return api.baseUrl(); },
-        nullptr};
+        nullptr,
+        [&api](QObject* context, std::function<void()> onAnswer) {
+            return QObject::connect(&api, &ApiService::deviceHttpSuccess, context,
+                                    [onAnswer = std::move(onAnswer)](const DeviceHttpSuccessEvent&) { onAnswer(); });
+        }};
+}
+
+QCoro::Task<bool> DeviceArtworkService::waitForPlayerAnswer() {
+    if (m_awaitingPlayer >= kMaxAwaitingPlayer) co_return false;
+    ++m_awaitingPlayer;
+    // The wait outlives the service if it goes meanwhile: its window still closes it.
+    auto wait = std::make_shared<PlayerAnswerWait>();
+    PlayerAnswerWait* w = wait.get();
+    connect(this, &DeviceArtworkService::playerAnswered, w, [w] {
+        w->answered = true;
+        emit w->done();
+    });
+    m_deps.clock->singleShot(kPlayerBackWindowMs, w, [w] { emit w->done(); });
+    const QPointer<DeviceArtworkService> self(this);
+    co_await QueuedSignalWait(w, &PlayerAnswerWait::done);
+    if (self) --m_awaitingPlayer;
+    const bool answered = wait->answered;
+    co_return answered;
 }
 
 quint64 DeviceArtworkService::endpointGeneration() const {
@@ -94,43 +143,32 @@ bool DeviceArtworkService::isDevicePictureUrl(const QString& url) const {
 }
 
 bool DeviceArtworkService::isPictureRoute(const QUrl& url) {
-    struct Route {
-        enum Match { Exact, Prefix, Contains, FileName } match;
+    // The player's picture folders, matched from the path's start by whole
+    // segments, each holding its pictures one segment below. A route that
+    // merely contains one of them, or ends like one, may be a command on a
+    // server that routes by prefix.
+    struct Folder {
         QLatin1String path;
+        bool stamped;  // its files are named "media_art_cover_third_party_<digits>.<ext>"
     };
-    // The player's picture routes; everything else on its address is refused.
-    static const Route kRoutes[] = {
-        {Route::Exact, QLatin1String("/music/cover")},                   // covers and artist photos by path
-        {Route::Prefix, QLatin1String("/cover/")},                       // now playing's "artworkProxyPath"
-        {Route::Contains, QLatin1String("/media/metadata/art_cover/")},  // a cover read from a track's tags
-        {Route::FileName, QLatin1String("media_art_cover_third_party_")},  // an app's cover, stamped
+    static const Folder kFolders[] = {
+        {QLatin1String("/cover"), false},                          // now playing's "artworkProxyPath"
+        {QLatin1String("/media/metadata/art_cover"), false},       // a cover read from a track's tags
+        {QLatin1String("/data/media/metadata/art_cover"), false},  // the same, under the app's data folder
+        {QLatin1String("/media/cover"), true},                     // an app's cover
     };
-    // An escaped slash, backslash, dot or control character could name another
-    // route once the player decodes it.
-    static const QRegularExpression escapedSeparator(QStringLiteral("%(2[EF]|5C|[01][0-9A-F]|7F)"),
-                                                     QRegularExpression::CaseInsensitiveOption);
-    if (url.path(QUrl::FullyEncoded).contains(escapedSeparator)) return false;
-    const QString path = url.path(QUrl::FullyDecoded);
-    const QStringList segments = path.split(u'/');
-    if (!path.startsWith(u'/') || segments.contains(u".") || segments.contains(u"..")) return false;
-    static const QRegularExpression stamp(QStringLiteral("^\\d+\\.[A-Za-z0-9]+$"));
-    for (const Route& route : kRoutes) {
-        switch (route.match) {
-        case Route::Exact:
-            if (path == route.path) return true;
-            break;
-        case Route::Prefix:
-            if (path.startsWith(route.path) && path.size() > route.path.size()) return true;
-            break;
-        case Route::Contains:
-            if (path.contains(route.path) && !path.endsWith(u'/')) return true;
-            break;
-        case Route::FileName:
-            if (segments.last().startsWith(route.path) && stamp.match(segments.last().mid(route.path.size())).hasMatch())
-                return true;
-            break;
-        }
-    }
+    // Any escape could name another route once the player decodes it.
+    const QString path = url.path(QUrl::FullyEncoded);
+    if (path.contains(u'%')) return false;
+    if (path == u"/music/cover") return true;  // covers and artist photos by path
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash <= 0) return false;
+    const QStringView folder = QStringView(path).left(slash);
+    const QStringView file = QStringView(path).mid(slash + 1);
+    if (file.isEmpty() || file == u"." || file == u"..") return false;
+    static const QRegularExpression stamp(QStringLiteral("^media_art_cover_third_party_\\d+\\.[A-Za-z0-9]+$"));
+    for (const Folder& f : kFolders)
+        if (folder == f.path) return !f.stamped || stamp.match(file.toString()).hasMatch();
     return false;
 }
 
@@ -229,16 +267,34 @@ void DeviceArtworkService::drainQueue() {
 
 QCoro::Task<> DeviceArtworkService::runFetch(QueuedArtworkRequest request) {
     const QPointer<DeviceArtworkService> self(this);
-    std::optional<QByteArray> bytes;
-    if (m_deps.fetch) bytes = co_await m_deps.fetch(request.url, request.headers);
+    Fetched fetched;
+    if (m_deps.fetch) fetched = co_await m_deps.fetch(request.url, request.headers);
     if (!self) {
         // The waiters hold the completion, not the service: wake them.
-        request.completion->complete(std::move(bytes));
+        request.completion->complete(std::move(fetched.bytes));
         co_return;
     }
-    if (!bytes) qCDebug(lcMediaSync).noquote() << "[DeviceArtworkService] fetch failed";
     --m_activeFetches;
-    request.completion->complete(std::move(bytes));
+    if (fetched.bytes) {
+        emit playerAnswered();
+    } else if (fetched.unreachable && !request.askedAgain) {
+        // The player may be restarting: the waiters keep waiting, off the fetch
+        // slots, and the cover is asked once more when the player answers.
+        drainQueue();
+        const bool back = co_await waitForPlayerAnswer();
+        if (!self) {
+            request.completion->complete(std::nullopt);
+            co_return;
+        }
+        if (back) {
+            request.askedAgain = true;
+            m_queue.push_back(std::move(request));
+            drainQueue();
+            co_return;
+        }
+    }
+    if (!fetched.bytes) qCDebug(lcMediaSync).noquote() << "[DeviceArtworkService] fetch failed";
+    request.completion->complete(std::move(fetched.bytes));
     drainQueue();
 }
 

@@ -20,12 +20,24 @@ class QUrl;
 // Loads cover images served by the current device: at most two fetches at a
 // time, one shared fetch per URL, an LRU memory cache and a short block of
 // URLs that just failed so a broken cover is not hammered by every list row.
+// A cover that could not reach the player (a restart, a short loss of the
+// network) is asked once more when the player answers again, so no
+// placeholder outlives the outage.
 class APP_EXPORT DeviceArtworkService : public QObject {
     Q_OBJECT
 public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
-    // Fetches one absolute URL; absent on any failure.
-    using Fetcher = std::function<QCoro::Task<std::optional<QByteArray>>(QString url, Headers headers)>;
+    // What one fetch got: the bytes, or none and whether anything answered.
+    struct Fetched {
+        std::optional<QByteArray> bytes;
+        // Nothing answered: refused, timed out, no route or no player bound.
+        bool unreachable = false;
+        Fetched(std::optional<QByteArray> b = std::nullopt, bool u = false) : bytes(std::move(b)), unreachable(u) {}
+    };
+    // Fetches one absolute URL.
+    using Fetcher = std::function<QCoro::Task<Fetched>(QString url, Headers headers)>;
+    // Calls the function (in `context`'s thread, until it goes) whenever the player answers a request.
+    using AnswerObserver = std::function<QMetaObject::Connection(QObject* context, std::function<void()>)>;
 
     static constexpr int kMaxConcurrentFetches = 2;
     static constexpr int kMaxCacheEntries = 300;
@@ -36,12 +48,17 @@ public:
     static constexpr qint64 kFailureBlockMs = 30'000;
     static constexpr int kSendTimeoutMs = 10'000;
     static constexpr int kReceiveTimeoutMs = 15'000;
+    // How long a picture that could not reach the player waits for it to answer
+    // again (a restart takes about a quarter of it), and how many wait at once.
+    static constexpr qint64 kPlayerBackWindowMs = 120'000;
+    static constexpr int kMaxAwaitingPlayer = 100;
 
     struct Dependencies {
         Fetcher fetch;
         std::function<quint64()> endpointGeneration;
         std::function<QString()> baseUrl;
         Clock* clock = nullptr;
+        AnswerObserver playerAnswers;
     };
 
     // Fetches and waiters check a QPointer to the service after every wait:
@@ -64,10 +81,17 @@ public:
     // there is a command or a listing, never a picture to fetch.
     bool isDevicePictureUrl(const QString& url) const;
     // The paths the player serves pictures on: its cover route (artist photos
-    // go through it too), the proxied now-playing artwork, the covers it reads
-    // from a track's tags and its apps' covers. A dot segment or an encoded
-    // slash is none of them, whatever it starts with.
+    // go through it too), and a file right inside one of its picture folders
+    // (the proxied now-playing artwork, the covers it reads from a track's tags,
+    // its apps' stamped covers), matched from the path's start. A path with a
+    // dot segment or any escape is none of them.
     static bool isPictureRoute(const QUrl& url);
+
+    // After a picture could not reach the player: waits for the player to answer
+    // again (a cover of it arriving, or any of its replies), true when it did
+    // within kPlayerBackWindowMs; false at once when kMaxAwaitingPlayer wait already.
+    QCoro::Task<bool> waitForPlayerAnswer();
+    int awaitingPlayer() const { return m_awaitingPlayer; }
 
     int activeFetches() const { return m_activeFetches; }
     int queuedFetches() const { return int(m_queue.size()); }
@@ -80,12 +104,16 @@ public:
 
     static QString cacheKey(quint64 endpointGeneration, const QString& url);
 
+signals:
+    void playerAnswered();
+
 private:
     struct Pending;
     struct QueuedArtworkRequest {
         QString url;
         Headers headers;
         std::shared_ptr<Pending> completion;
+        bool askedAgain = false;  // once, after the player came back
     };
     using CacheList = std::list<std::pair<QString, QByteArray>>;
 
@@ -103,5 +131,6 @@ private:
     QHash<QString, CacheList::iterator> m_cacheIndex;
     QHash<QString, qint64> m_failedUntil;
     int m_activeFetches = 0;
+    int m_awaitingPlayer = 0;
     qint64 m_cachedBytes = 0;
 };
