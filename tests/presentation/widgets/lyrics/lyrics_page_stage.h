@@ -72,14 +72,16 @@ protected:
         QQuickWindow* window = nullptr;
         QQuickItem* music = nullptr;
 
-        bool open(QSize size, const QString& title, qint64 positionMs, bool playing = true) {
+        // In `language`, the window mirrored as the app's is for a right-to-left one.
+        bool open(QSize size, const QString& title, qint64 positionMs, bool playing = true, const QString& language = "en") {
             if (!player.start()) return false;
-            screen = std::make_unique<QmlScreenStage>(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+            screen = std::make_unique<QmlScreenStage>(QmlScreenStage::loopbackIsLan(),
+                                                      LocaleProvider::Locale{language, language == u"en" ? "US" : ""});
             // Pages and sheets slide in and the lines glide, each frame the whole
             // window drawn in software; no check looks at a single frame.
             screen->setDisplayRate(20);
             MyApp& app = screen->app();
-            window = screen->show(QmlScreenStage::kShellWindow, size);
+            window = screen->show(language == u"en" ? QmlScreenStage::kShellWindow : QmlScreenStage::mirroringShellWindow(0), size);
             if (!window) return false;
             if (QmlItemSearch::awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())) != std::optional<bool>(true))
                 return false;

@@ -4,6 +4,7 @@
 #include "presentation/widgets/lyrics/lyric_focus_transition.h"
 #include "presentation/widgets/lyrics/lyrics_text_layout.h"
 #include "presentation/widgets/motion_preference.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include "thread_cpu_time.h"
 #include <QElapsedTimer>
@@ -185,6 +186,32 @@ private slots:
         QCOMPARE(s.item("landscape-lyric-next")->property("text").toString(), QString("Colours in the air"));
         QCOMPARE(s.player.lyrics->lyricRequests().size(), 1);
         QVERIFY(!ScreenCapture::save(s.window, "lyrics_landscape_preview_1180x820", 500).isEmpty());
+    }
+
+    // The lines beside the cover start where the page reads from, under the
+    // song's title: at the right in Arabic, whatever the script of a line.
+    void landscapeLinesStartAtTheReadingEdge_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void landscapeLinesStartAtTheReadingEdge() {
+        QFETCH(QString, language);
+        Stage s;
+        QVERIFY(s.open(QSize(1180, 820), "Blue in Green", 21'000, true, language));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("player-landscape-lyrics-preview"), 10'000);
+        QTRY_COMPARE(s.item("landscape-lyric-current")->property("text").toString(), QString("The piano speaks softly"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        for (const char* name : {"landscape-lyric-previous", "landscape-lyric-current", "landscape-lyric-next"}) {
+            QQuickItem* line = s.item(name);
+            QVERIFY(line);
+            const QRectF box = line->mapRectToScene(QRectF(0, 0, line->width(), line->height()));
+            const QRectF letters = QuickItems::drawnTextBox(line);
+            QVERIFY2(language == u"ar" ? qAbs(box.right() - letters.right()) <= 1 : qAbs(letters.left() - box.left()) <= 1,
+                     qPrintable(QStringLiteral("%1 drawn at %2..%3 in %4..%5").arg(name).arg(letters.left()).arg(letters.right())
+                                    .arg(box.left()).arg(box.right())));
+        }
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_landscape_preview_side_" + language, 0).isEmpty());
     }
 
     // A reply with a million-letter line among thousands of long ones: the

@@ -34,6 +34,8 @@ Item {
             id: previousRow
             objectName: "landscape-lyric-previous"
             width: parent.width
+            // From the reading edge, under the title, whatever the script of the line.
+            horizontalAlignment: Text.AlignLeft
             height: preview.rowHeight
             verticalAlignment: Text.AlignVCenter
             text: lines.previousText
@@ -41,12 +43,13 @@ Item {
             elide: Text.ElideRight
             color: Qt.rgba(1, 1, 1, 0.48)
             font.pixelSize: 18 * preview.unit
-            transformOrigin: Item.Left
+            transformOrigin: LayoutMirroring.enabled ? Item.Right : Item.Left
             NumberAnimation on scale { id: shrink; from: 23 / 18; to: 1; duration: 320; easing.type: Easing.InOutCubic }
         }
         Text {
             objectName: "landscape-lyric-current"
             width: parent.width
+            horizontalAlignment: Text.AlignLeft
             height: preview.rowHeight
             verticalAlignment: Text.AlignVCenter
             text: lines.currentText
@@ -55,12 +58,13 @@ Item {
             color: Qt.rgba(1, 1, 1, 0.95)
             font.pixelSize: 23 * preview.unit
             font.weight: Font.DemiBold
-            transformOrigin: Item.Left
+            transformOrigin: LayoutMirroring.enabled ? Item.Right : Item.Left
             NumberAnimation on scale { id: grow; from: 18 / 23; to: 1; duration: 320; easing.type: Easing.InOutCubic }
         }
         Text {
             objectName: "landscape-lyric-next"
             width: parent.width
+            horizontalAlignment: Text.AlignLeft
             height: preview.rowHeight
             verticalAlignment: Text.AlignVCenter
             text: lines.nextText

@@ -4,7 +4,7 @@ import Vessany
 // One lyric line at any emphasis between its normal and its focused style.
 // At rest it is one plain text; in between, the normal text fades and grows
 // beneath while the focused text grows into place above it, both from the
-// top-left corner, so the line never reflows mid-transition.
+// corner the line starts at, so the line never reflows mid-transition.
 Item {
     id: line
 
@@ -39,7 +39,8 @@ Item {
         font.weight: focusedStyle ? Font.Bold : Font.Normal
         lineHeightMode: Text.FixedHeight
         lineHeight: focusedStyle ? 34 : 19
-        transformOrigin: Item.TopLeft
+        // Grown from the corner the line starts at: the top right in a mirrored page.
+        transformOrigin: LayoutMirroring.enabled ? Item.TopRight : Item.TopLeft
         Accessible.ignored: true
     }
 
