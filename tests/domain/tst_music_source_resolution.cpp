@@ -4,12 +4,10 @@
 #include "domain/recent/recent_music_source_resolver.h"
 #include "domain/recent/recent_playback_selection_matcher.h"
 #include "domain/recent/recent_played_display.h"
-#include "domain/recent/recent_source_badge.h"
 #include "app_playback_hooks.h"
 #include "data/models/library/music_model.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/streaming/third_party_music_info.h"
-#include <QFile>
 #include <QTest>
 
 using Id = std::optional<qint64>;
@@ -160,26 +158,6 @@ private slots:
                  R("/m/a.flac"));
         QCOMPARE(M::rebindManagedPathToActiveSource(hooks.set, "", "1", kugouPath), R(kugouPath));
         QCOMPARE(M::rebindManagedPathToActiveSource(hooks.set, "com.other.app", "1", QString()), R());
-    }
-
-    // The badge files are named by service; the recent plays themselves and QQ Music wear none.
-    void namesEachSourcesBadge_data() {
-        QTest::addColumn<QString>("source");
-        QTest::addColumn<QString>("asset");
-        QTest::newRow("library") << "local" << "assets/images/recent_badge_local.png";
-        QTest::newRow("netease") << "netease" << "assets/images/recent_badge_netease.png";
-        QTest::newRow("apple music") << "appleMusic" << "assets/images/recent_badge_apple_music.png";
-        QTest::newRow("kugou") << "kugou" << "assets/images/recent_badge_kugou.png";
-        QTest::newRow("recent plays") << "recent" << "";
-        QTest::newRow("qq music") << "qqMusic" << "";
-        QTest::newRow("unknown") << "spotify" << "";
-    }
-    void namesEachSourcesBadge() {
-        QFETCH(QString, source);
-        QFETCH(QString, asset);
-        QCOMPARE(RecentSourceBadge::assetFor(source), asset);
-        // Every named badge is bundled.
-        if (!asset.isEmpty()) QVERIFY2(QFile::exists(":/Vessany/" + asset), qPrintable(asset));
     }
 
     void resolvesRecentOrigins_data() {

@@ -2,10 +2,12 @@
 #include "data/services/lyrics/lyric_service.h"
 #include "data/services/streaming/capabilities/streaming_artwork.h"
 #include "data/services/streaming/capabilities/streaming_favorites.h"
+#include "data/services/streaming/recent_source_badge.h"
 #include "data/services/streaming/streaming_service_profile.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/navigation/app_route_table.h"
 #include <QCoroTask>
+#include <QFile>
 #include <QTest>
 
 // What the app's four services declare of themselves, handed out the way the root hands it:
@@ -125,6 +127,38 @@ private slots:
         QCoro::waitFor(lyrics.loadLyricForSong(track));
         QCOMPARE(sent.size(), retriedPath.isEmpty() ? 1 : 2);
         if (!retriedPath.isEmpty()) QCOMPARE(sent[1].musicPath, retriedPath);
+    }
+    // A recent play wears the library's picture or its service's own app picture, the logo its
+    // profile declares; a service registered with nothing but a profile wears its logo too. The
+    // recent plays themselves and an unknown source wear none.
+    void aRecentPlayWearsItsServicesLogo_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("asset");
+        QTest::newRow("library") << "local" << "assets/images/icon_player_source_local.svg";
+        QTest::newRow("netease") << "netease" << "assets/images/third_party/app_icon_wangyicloud.svg";
+        QTest::newRow("apple music") << "appleMusic" << "assets/images/third_party/app_icon_applemusic.svg";
+        QTest::newRow("kugou") << "kugou" << "assets/images/svg/icon_player_source_kugou_hifi.svg";
+        QTest::newRow("qq music") << "qqMusic" << "assets/images/apps/app_icon_qq_music.svg";
+        QTest::newRow("profile only") << "plain" << "assets/images/apps/app_icon_qq_music.svg";
+        QTest::newRow("recent plays") << "recent" << "";
+        QTest::newRow("unknown") << "spotify" << "";
+        QTest::newRow("none") << "" << "";
+    }
+    void aRecentPlayWearsItsServicesLogo() {
+        QFETCH(QString, source);
+        QFETCH(QString, asset);
+        struct Plain final : StreamingService {
+            QString packageName() const override { return QStringLiteral("com.example.plain"); }
+            QString sourceKind() const override { return QStringLiteral("plain"); }
+            void describe(StreamingServiceProfile& profile) override {
+                profile.logo = QStringLiteral("assets/images/apps/app_icon_qq_music.svg");
+            }
+        };
+        AppStreamingServices app;
+        QVERIFY(app.registry.add(std::make_unique<Plain>()));
+        QCOMPARE(RecentSourceBadge::assetFor(source, &app.registry), asset);
+        if (!asset.isEmpty()) QVERIFY2(QFile::exists(":/Vessany/" + asset), qPrintable(asset));
+        QCOMPARE(RecentSourceBadge::assetFor(source, nullptr), source == u"local" ? asset : QString());
     }
 };
 

@@ -132,7 +132,8 @@ private slots:
         QVERIFY(s.openList());
         QTRY_COMPARE(s.rows(), 3);
         // The badge of each origin, the picture the favourites hub shows too.
-        const QStringList badges{"recent_badge_local.png", "recent_badge_apple_music.png", "recent_badge_local.png"};
+        const QStringList badges{"icon_player_source_local.svg", "third_party/app_icon_applemusic.svg",
+                                 "icon_player_source_local.svg"};
         const QList<int> records{0, 1, 3};
         for (int i = 0; i < 3; ++i) {
             QQuickItem* row = s.item("recent-row-" + QString::number(i));

@@ -29,7 +29,8 @@ struct StreamingServiceProfile {
     // Who it is to the user: its name in Simplified Chinese (inside the hub's own messages,
     // "<name>尚未安装"), its title's catalogue key (empty: `displayName` in Chinese, `otherName`
     // in other languages; an empty `otherName` is `displayName`), the colour that marks its songs
-    // (a recent play's badge) and its logo (an asset path; the hub's card into its own pages).
+    // and its logo (an asset path: the hub's card into its own pages and the badge its recent
+    // plays wear).
     QString displayName;
     QString titleKey;
     QString otherName;

@@ -68,6 +68,8 @@ ItemDelegate {
             objectName: "favorites-song-badge"
             visible: status === Image.Ready
             source: tile.item.badge ? "qrc:/Vessany/" + tile.item.badge : ""
+            // A service's logo, drawn at twice the badge's size for sharp edges on any screen.
+            sourceSize: Qt.size(32, 32)
             fillMode: Image.PreserveAspectFit
         }
         Column {

@@ -1,6 +1,6 @@
 #include "features/unified_favorites/presentation/unified_favorites_controller.h"
 #include "domain/streaming/streaming_playback_hooks.h"
-#include "domain/recent/recent_source_badge.h"
+#include "data/services/streaming/recent_source_badge.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/device_api/music_cover_url_builder.h"
@@ -328,7 +328,7 @@ QVariantMap UnifiedFavoritesController::itemView(const FavoriteItem& item, const
             {"ownCover", isStreaming(item.resourceRef) && !item.artworkUrl.trimmed().isEmpty()},
             {"playingOverlay", playingOverlayOf(item, services)},
             {"coverView", coverViewOf(item, services)},
-            {"badge", item.playbackSource ? RecentSourceBadge::assetFor(favoriteSourceName(*item.playbackSource)) : QString()},
+            {"badge", item.playbackSource ? RecentSourceBadge::assetFor(favoriteSourceName(*item.playbackSource), services) : QString()},
             {"accent", accentOf(item, services)},
             {"state", playbackStateName(coordinator ? coordinator->stateFor(item) : FavoritePlaybackState::idle)},
             {"hasActions", item.resourceType == FavoriteResourceType::song &&

@@ -5,7 +5,7 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/recent/recent_music_source_resolver.h"
-#include "domain/recent/recent_source_badge.h"
+#include "data/services/streaming/recent_source_badge.h"
 #include "features/unified_favorites/application/favorite_playback_coordinator.h"
 #include "features/unified_favorites/application/favorite_playback_device.h"
 #include "features/unified_favorites/application/favorite_source_set.h"
@@ -207,7 +207,8 @@ QVariantMap RecentPlayedListController::rowOf(const FavoriteItem& item, int inde
         origin == RecentMusicOrigin::streaming && registry ? registry->byPackage(identity.service) : nullptr;
     const QString badge = RecentSourceBadge::assetFor(origin == RecentMusicOrigin::local ? u"local"_qs
                                                       : service                          ? service->sourceKind()
-                                                                                         : QString());
+                                                                                         : QString(),
+                                                      registry);
     // A record without its own id may repeat: its index keeps the row's key unique.
     const QString key = item.resourceRef.isRemovable ? item.stableKey() : item.stableKey() + u':' + QString::number(index);
     // The coordinator knows a record by its stable key alone: the preparing mark compares with that.

@@ -116,6 +116,7 @@ SongRowItem {
                 fillMode: Image.PreserveAspectFit
                 // A bundled asset path ("assets/images/…"), as the lists hand it out.
                 source: row.badgeAsset.startsWith("assets/") ? "qrc:/Vessany/" + row.badgeAsset : row.badgeAsset
+                sourceSize: Qt.size(32, 32)
                 visible: status === Image.Ready
             }
         }
