@@ -149,8 +149,8 @@ private slots:
         QCOMPARE(model.rowCount(), 5);
     }
 
-    // Spanned to its total, a long list asks only for the page a jump shows (one at a
-    // time, then the one above it), and its next page follows the total.
+    // Spanned to its total, a long list asks only for the pages a jump shows: those in
+    // view and the one above them, all at once, and none past the total.
     void aSpannedListAsksForThePageItShows() {
         PagedListModel model({"title"});
         model.setViewMayFetch(false);
@@ -170,23 +170,47 @@ private slots:
         QVERIFY(asked.isEmpty());
         QCOMPARE(model.heldRows(), 3);
         QVERIFY(!model.isRowHeld(19));
-        model.showRows(18, 19);
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked.last().at(0).toInt(), 18);
-        QVERIFY(model.applyPage(model.generation(), 18, pagedRows(18, 3), true));
-        QCOMPARE(model.rowAt(19).value("title").toString(), QString("song 19"));  // the page fills what stands
-        QCOMPARE(model.rowCount(), 20);
-        QCOMPARE(asked.last().at(0).toInt(), 15);  // then the one above
-        QVERIFY(model.applyPage(model.generation(), 15, pagedRows(15, 3), true));
-        QVERIFY(!model.isRowHeld(0));  // the first page is out of the window now
+        QVERIFY(!model.hasMore());  // the rows reach the total
         model.fetchNext();
-        QCOMPARE(asked.last().at(0).toInt(), 20);
-        model.spanTo(40);  // a page in flight lands where it was asked
+        model.fetchMore();
+        QVERIFY(asked.isEmpty());
+        model.showRows(18, 19);
+        const auto offsets = [&] {
+            QList<int> out;
+            for (const QList<QVariant>& a : std::as_const(asked)) out << a.at(0).toInt();
+            return out;
+        };
+        QCOMPARE(offsets(), (QList<int>{18, 15}));
+        QVERIFY(model.applyPage(model.generation(), 15, pagedRows(15, 3), true));  // answers in any order
+        QVERIFY(model.loading());
+        QVERIFY(model.applyPage(model.generation(), 18, pagedRows(18, 3), true));
+        QVERIFY(!model.loading());
+        QCOMPARE(model.rowAt(19).value("title").toString(), QString("song 19"));  // the page fills what stands
+        QCOMPARE(model.rowAt(15).value("title").toString(), QString("song 15"));
         QCOMPARE(model.rowCount(), 20);
-        QVERIFY(model.applyPage(model.generation(), 20, {}, false));
-        QVERIFY(!model.hasMore());
+        QVERIFY(!model.isRowHeld(0));  // the first page is out of the window now
+        QCOMPARE(offsets(), (QList<int>{18, 15}));
         model.spanTo(40);  // the list is whole
         QCOMPARE(model.rowCount(), 20);
+    }
+
+    // A span while a page is in flight waits: that page lands where it was asked.
+    void aPageInFlightLandsBeforeAnySpan() {
+        PagedListModel model({"title"});
+        model.setViewMayFetch(false);
+        model.setPageSize(3);
+        model.setHeldPages(2);
+        QSignalSpy asked(&model, &PagedListModel::pageRequested);
+        model.reload();
+        model.applyPage(model.generation(), 0, pagedRows(0, 3), true);
+        model.fetchNext();
+        QCOMPARE(asked.last().at(0).toInt(), 3);
+        model.spanTo(40);
+        QCOMPARE(model.rowCount(), 3);
+        QVERIFY(model.applyPage(model.generation(), 3, pagedRows(3, 2), false));
+        QVERIFY(!model.hasMore());
+        model.spanTo(40);  // the list is whole
+        QCOMPARE(model.rowCount(), 5);
     }
 };
 
