@@ -437,9 +437,12 @@ private slots:
                 QTest::keyClick(s.window, Qt::Key_End);
                 const QString last = "song-row-" + QString::number(songs - 1);
                 const auto rested = [&] {
-                    return !songsTab->model()->loading() && !s.rowTitle(songs - 1).isEmpty() && !s.rowTitle(songs - 8).isEmpty();
+                    return !songsTab->model()->loading() && !s.rowTitle(songs - 1).isEmpty() && !s.rowTitle(songs - 4).isEmpty();
                 };
-                QVERIFY2(BenchProbes::runUntil(rested, 30'000), qPrintable(last));
+                QVERIFY2(BenchProbes::runUntil(rested, 30'000),
+                         qPrintable(QStringLiteral("%1: loading %2, %3 rows, last title \"%4\"")
+                                        .arg(last).arg(songsTab->model()->loading()).arg(songsTab->model()->rowCount())
+                                        .arg(s.rowTitle(songs - 1))));
                 QVERIFY(QuickItems::waitForFrame(s.window));
                 if (i < 0) continue;
                 atRest[songs] << pressed.elapsed();

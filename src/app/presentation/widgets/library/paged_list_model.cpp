@@ -209,20 +209,27 @@ void PagedListModel::holdAroundShown() {
         emit dataChanged(index(offset), index(offset + span - 1));
     }
     if (!released.isEmpty()) emit rowsReleased(released);
-    // The released pages the view shows are asked again all at once, those in
-    // view first, then the one above and the one below them, where the scroll
-    // goes next; none past the last row. Not while the next page is on its way.
+    // The released pages in view are asked again all at once; once they are
+    // in, the one above and the one below them, where the scroll goes next.
+    // None past the last row, and none while the next page is on its way.
     if (m_loading && m_refetchOffsets.isEmpty()) return;
-    QList<int> wanted;
-    for (int page = shownFirstPage; page <= shownLastPage; ++page) wanted << page;
-    wanted << shownFirstPage - 1 << shownLastPage + 1;
-    for (int page : std::as_const(wanted)) {
-        const int offset = page * m_pageSize;
-        if (page < from || page > to || !m_released.contains(page) || m_refetchOffsets.contains(offset)) continue;
-        m_refetchOffsets.insert(offset);
-        setLoading(true);
-        requestPage(offset, m_pageSize, m_generation);
-    }
+    const auto ask = [&](const QList<int>& pages) {
+        bool pending = false;
+        for (int page : pages) {
+            if (page < from || page > to) continue;
+            const int offset = page * m_pageSize;
+            pending |= m_refetchOffsets.contains(offset);
+            if (!m_released.contains(page) || m_refetchOffsets.contains(offset)) continue;
+            m_refetchOffsets.insert(offset);
+            pending = true;
+            setLoading(true);
+            requestPage(offset, m_pageSize, m_generation);
+        }
+        return pending;
+    };
+    QList<int> inView;
+    for (int page = shownFirstPage; page <= shownLastPage; ++page) inView << page;
+    if (!ask(inView)) ask({shownFirstPage - 1, shownLastPage + 1});
 }
 
 bool PagedListModel::failPage(quint64 generation, const QString& message) {
