@@ -4,6 +4,7 @@
 #  - rows: 1,000 song-row delegates against 1,000 bare rows (Image + two Texts);
 #  - songs: a 100,000-song library against 1,000 songs (first page to its rows,
 #    50 pages scrolled, memory), and the alphabet bar among 100,000 artists;
+#  - jump: End over the songs tab, 100,000 songs against 2,000, to the last rows at rest;
 #  - artist: an artist of 20,000 songs against one of 200 (first page to rows,
 #    pages read before any scroll, longest stall to the album grid);
 #  - folder: a flat scan folder of 100,000 songs, memory after 50 pages;
@@ -16,7 +17,7 @@
 #    draws without a GPU (QT_QUICK_BACKEND= for OpenGL); VSN_BENCH_MAPS=1 adds
 #    the growth by mapping, VSN_BENCH_END=<trip> ends the program at that
 #    trip's first reading (for a heap profiler's "leaked" figures).
-# Usage: bench-library.sh [build folder] [rows|songs|artist|folder|playlist ...]
+# Usage: bench-library.sh [build folder] [rows|songs|jump|artist|folder|playlist ...]
 #   RUNS (default 5) repeats the alternated runs; SONGS sets the large playlist.
 #   NO_BUILD=1 skips building the test programs (the one run must be built).
 # The build folder needs the three test programs:
@@ -36,6 +37,7 @@ for what in "${which[@]}"; do
   case "$what" in
     rows) test=tst_screen_library_widgets; fn=rowBenchmark ;;
     songs) test=tst_screen_library_benchmark; fn=largeLibrary ;;
+    jump) test=tst_screen_library_benchmark; fn=jumpToTheEnd ;;
     artist) test=tst_screen_library_benchmark; fn=largeArtist ;;
     folder) test=tst_screen_library_benchmark; fn=largeFolder ;;
     playlist) test=tst_screen_playlist_benchmark; fn=addAllOfALargePlaylist ;;

@@ -165,7 +165,6 @@ AppRootState& MyApp::rootState() const { return *m->m_rootState; }
 SearchState& MyApp::searchState() const { return *m->m_searchState; }
 SearchProvider& MyApp::searchProvider() const { return *m->m_searchProvider; }
 FavoriteState& MyApp::favoriteState() const { return *m->m_favoriteState; }
-FavoriteProvider& MyApp::favoriteProvider() const { return *m->m_favoriteProvider; }
 SearchTabServices& MyApp::searchTabServices() const { return *m->m_searchTabServices; }
 LibraryPageServices& MyApp::libraryPageServices() const { return *m->m_libraryPageServices; }
 StorageBrowseServices& MyApp::storageBrowseServices() const { return *m->m_storageBrowseServices; }

@@ -129,7 +129,6 @@ class VolumeSliderSettingsProvider;
 class WebSocketService;
 // search and favourites
 class FavoriteLists;
-class FavoriteProvider;
 class FavoriteState;
 class SearchDeviceLibrary;
 class SearchProvider;
@@ -355,7 +354,6 @@ public:
     SearchState& searchState() const;
     SearchProvider& searchProvider() const;
     FavoriteState& favoriteState() const;
-    FavoriteProvider& favoriteProvider() const;
     SearchTabServices& searchTabServices() const;
     LibraryPageServices& libraryPageServices() const;
     StorageBrowseServices& storageBrowseServices() const;

@@ -40,7 +40,6 @@
 #include "presentation/screens/discover/discover_app_source.h"
 #include <QGuiApplication>
 #include <QTimer>
-#include "providers/favorite_provider.h"
 #include "providers/search_provider.h"
 
 
@@ -74,7 +73,6 @@ void MyApp::Members::buildScreens(MyApp& root) {
         // clears the search and loads the favourites on a new main connection.
         m_favoriteLists = std::make_unique<RepositoryFavoriteLists>(*m_favoriteRepository);
         m_favoriteState = std::make_unique<FavoriteState>(*m_favoriteLists);
-        m_favoriteProvider = std::make_unique<FavoriteProvider>(*m_favoriteState);
         m_searchDeviceLibrary = std::make_unique<ApiSearchDeviceLibrary>(*m_apiClients->search);
         // The streaming lanes are the registered services' own searches.
         m_searchState = std::make_unique<SearchState>(*m_searchDeviceLibrary, *m_streamingServices,

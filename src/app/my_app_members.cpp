@@ -132,7 +132,6 @@
 #include "providers/device_output_switches_provider.h"
 #include "providers/pcm_upsampling_provider.h"
 #include "providers/split_screen_input_provider.h"
-#include "providers/favorite_provider.h"
 #include "providers/hardware_volume_inputs.h"
 #include "providers/hardware_volume_provider.h"
 #include "providers/home_sections_provider.h"

@@ -206,10 +206,9 @@ struct MyApp::Members {
     std::unique_ptr<AppDevicesGateway> m_devicesGateway;
     std::unique_ptr<DevicesServices> m_devicesServices;
     // search and favourites: the search state over the registry's services,
-    // the favourite state, their façades
+    // the favourite state, the search's façade
     std::unique_ptr<FavoriteLists> m_favoriteLists;
     std::unique_ptr<FavoriteState> m_favoriteState;
-    std::unique_ptr<FavoriteProvider> m_favoriteProvider;
     std::unique_ptr<SearchDeviceLibrary> m_searchDeviceLibrary;
     std::unique_ptr<SearchState> m_searchState;
     std::unique_ptr<SearchProvider> m_searchProvider;

@@ -1,4 +1,5 @@
 #include "api_test_fixture.h"
+#include "api_test_probes.h"
 #include "core/async/detached_task.h"
 #include "data/models/sound/sound_processing_state.h"
 #include "data/models/sound/peq_codec.h"
@@ -367,6 +368,36 @@ private slots:
             ApiTestFixture::await(s.provider->commitCandidate("new", "Den"));
             QCOMPARE(s.api.player.requestCount(FakeSoundProcessingDevice::path("/profile/candidate/commit")), commits);
         }
+    }
+
+    // A player busy for longer than the client waits: the commit is sent once, the read-back
+    // still finds the candidate staged, and the next save sends a new commit.
+    void aLongBusyRefusalEndsTheCommitAtOnce() {
+        Stage s;
+        QVERIFY(s.start());
+        s.device.status["candidateAvailable"] = true;
+        s.device.status["candidate"] = QJsonObject{{"profileId", "cand"}, {"name", "Den"}};
+        QVERIFY(ApiTestFixture::await(s.provider->refresh()));
+        const QString commit = FakeSoundProcessingDevice::path("/profile/candidate/commit");
+        FakeReply busy = FakeReply::json(R"({"code":0,"reason":"DEVICE_MUTATION_BUSY","requestId":"r-9"})", 503);
+        busy.headers.append({QByteArrayLiteral("Retry-After"), QByteArrayLiteral("10")});
+        s.api.player.setRoute("POST", commit, busy);
+        s.api.player.setRoute("GET", FakeSoundProcessingDevice::path("/profiles"),
+                              FakeReply::json(envelope(QJsonObject{{"profiles", QJsonArray{}},
+                                                                   {"candidateAvailable", true},
+                                                                   {"candidate", QJsonObject{{"profileId", "cand"}, {"name", "Den"}}}})));
+        LogCapture log;
+        std::optional<bool> verified;
+        auto run = [](SoundProcessingProvider* p, std::optional<bool>* out) -> QCoro::Task<> {
+            *out = co_await p->commitCandidate("new", "Den");
+        }(s.provider.get(), &verified);
+        // The clock stands still: nothing waits out the player's 10 s.
+        QTRY_VERIFY_WITH_TIMEOUT(verified.has_value(), 5000);
+        QCOMPARE(*verified, false);
+        QCOMPARE(s.api.player.requestCount(commit), 1);
+        QVERIFY(!s.provider->hasPendingCommit());
+        QVERIFY(log.contains(QStringLiteral("[RoomCommit] submission failed profileId=cand")));
+        QVERIFY(log.contains(QStringLiteral("retryAfterSeconds=10")));
     }
 
     void commitWithoutCandidateSendsNothing() {

@@ -30,7 +30,10 @@ QList<QJsonObject> FakeLibrarySongRoutes::songs() {
                            {"size", 41'943'040}, {"isCue", trackId > 0 ? "1" : "0"},
                            {"trackId", trackId}, {"isFavorite", 0}};
     };
-    return {song(1, "Blue in Green", "/storage/emulated/0/Music/Blue in Green.flac", "FLAC", 0),
+    // The first song has a cover of its own on the player.
+    QJsonObject first = song(1, "Blue in Green", "/storage/emulated/0/Music/Blue in Green.flac", "FLAC", 0);
+    first.insert("coverArt", "/covers/blue-in-green.jpg");
+    return {first,
             song(2, "Flamenco Sketches", "/storage/emulated/0/Music/Kind of Blue.cue", "FLAC", 2),
             song(3, "So What", "/storage/smb/nas/So What.mp3", "MP3", 0)};
 }

@@ -392,10 +392,14 @@ QCoro::Task<bool> SoundProcessingProvider::commitCandidate(QString mode, QString
     m_commitInProgress = true;
     const ApiDone reply = co_await m_api.commitRoomCorrectionCandidate(mode, name, replaceProfileId);
     if (!self) co_return false;
-    // A lost answer proves nothing either way: the read-back decides.
+    // A lost answer proves nothing either way: the read-back decides. A player too busy for
+    // longer than the client waits says how long; the wizard's next save tries again.
     if (!reply.ok())
         qCWarning(lcDeviceApi).noquote() << "[RoomCommit] submission failed profileId=" + candidateId +
-                                                " error=" + reply.error.message;
+                                                " error=" + reply.error.message +
+                                                (reply.error.retryAfterSeconds
+                                                     ? " retryAfterSeconds=" + QString::number(*reply.error.retryAfterSeconds)
+                                                     : QString());
     const bool verified = co_await verifyRoomCommit(commit);
     if (self) m_commitInProgress = false;
     co_return verified;

@@ -751,6 +751,121 @@ private slots:
         QVERIFY(!ScreenCapture::save(o.window, u"play_queue_after_qq_entry"_qs, 600).isEmpty());
     }
 
+    // A file of a folder playing: below the queue's last entry the sheet shows the files the
+    // player's folder continuation plays next, as the user reads them: the heading with the
+    // count, the folder, the first three numbered, and all four once "Show all" is pressed.
+    void theFolderContinuationFollowsTheLastEntry() {
+        QueuePlayer player;
+        player.fill(6);
+        QVERIFY(player.start());
+        const QJsonObject preview{{"code", 1},
+                                  {"data", QJsonObject{{"version", 1}, {"status", "ok"}, {"context_key", "folder-ctx"},
+                                                       {"current_path", songPath(3)}, {"folder_path", "/music/next"},
+                                                       {"files", QJsonArray{"a.flac", "b.flac", "c.flac", "d.flac"}},
+                                                       {"total_count", 4}}}};
+        player.fake.setRoute("GET", "/music/folder_continuation_preview",
+                             FakeReply::json(QJsonDocument(preview).toJson(QJsonDocument::Compact)));
+        Opened o;
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(420, 860), o));
+        QQuickItem* content = o.window->contentItem();
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 6, 10'000);
+        QQuickItem* footer = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(footer = findVisible(content, "play-queue-continuation"), 10'000);
+        // What the footer reads, top to bottom: every visible text under it.
+        const auto texts = [&] {
+            QStringList out;
+            std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                if (!item->isVisible()) return;
+                if (item->inherits("QQuickText")) out << item->property("text").toString();
+                QList<QQuickItem*> children = item->childItems();
+                // A row's texts read from the left, anything else from the top.
+                const bool across = item->inherits("QQuickRow");
+                const auto place = [across](QQuickItem* child) {
+                    const QPointF at = child->mapToScene(QPointF(0, 0));
+                    return across ? at.x() : at.y();
+                };
+                std::stable_sort(children.begin(), children.end(), [&](QQuickItem* a, QQuickItem* b) { return place(a) < place(b); });
+                for (QQuickItem* child : children) walk(child);
+            };
+            walk(footer);
+            return out;
+        };
+        const QStringList collapsed{"Next folder continuation", "4 songs", "/music/next", "01", "a.flac", "02", "b.flac",
+                                    "03", "c.flac"};
+        QTRY_COMPARE_WITH_TIMEOUT(texts().mid(0, 9), collapsed, 5000);
+        QVERIFY(texts().contains("Show all"));
+        QVERIFY(!texts().contains("d.flac"));
+        // Below the last entry, not over it.
+        auto* list = findVisible(content, "play-queue-list");
+        list->setProperty("contentY", qMax(0.0, list->property("contentHeight").toDouble() - list->height()));
+        QQuickItem* last = nullptr;
+        QTRY_VERIFY(last = findVisible(content, "play-queue-row-5"));
+        QVERIFY(footer->mapToScene(QPointF(0, 0)).y() >= last->mapToScene(QPointF(0, last->height())).y() - 0.5);
+        QVERIFY(!ScreenCapture::save(o.window, u"play_queue_folder_continuation"_qs, 600).isEmpty());
+        press(o.window, {"play-queue-continuation", "folder-preview-toggle"});
+        QTRY_VERIFY_WITH_TIMEOUT(texts().contains("d.flac"), 5000);
+        QVERIFY(QuickItems::waitAtRest(o.window));
+        // Laid out again once the rows are made anew.
+        QTRY_COMPARE_WITH_TIMEOUT(texts().mid(3, 8), (QStringList{"01", "a.flac", "02", "b.flac", "03", "c.flac", "04", "d.flac"}),
+                                  5000);
+        QVERIFY(texts().contains("Collapse"));
+        QVERIFY(!texts().contains("Show all"));
+    }
+
+    // An Apple Music entry far down the queue, tapped: the player takes it and names it current,
+    // and the sheet reads its queue again. The list stays where the user had it, the tapped
+    // entry in sight and marked, rather than going back to entry 01.
+    void theTappedAppleEntryStaysInViewAfterTheReread() {
+        QueuePlayer player;
+        player.nowPlayingV2 = true;
+        player.fill(40);
+        player.change(30, {{"musicPath", "applemusic://song/1000000031"}, {"sourcePlatform", "com.vessany.vsnapplemusic"},
+                           {"title", "Apple Song"}});
+        QVERIFY(player.start());
+        player.reportLocal(songPath(3), "Track 3");
+        FakeAppleMusic::installRoutes(player.fake);
+        player.fake.setRouteHandler("GET", FakeAppleMusic::kQueueSelect, [&](const RecordedRequest&) {
+            player.current = 30;
+            for (int i = 0; i < player.queue.size(); ++i) player.change(i, {{"isCurrentPlaying", i == 30 ? 1 : 0}});
+            player.reportApp("com.vessany.vsnapplemusic", "Apple Song", "1000000031", "applemusic:song:1000000031");
+            return FakeReply::json(R"({"code":200,"message":"ok","data":true})");
+        });
+        Opened o;
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(420, 860), o));
+        QQuickItem* content = o.window->contentItem();
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 40, 10'000);
+        auto* list = findVisible(content, "play-queue-list");
+        QVERIFY(list);
+        const auto row = [&](int n) { return findVisible(content, QStringLiteral("play-queue-row-%1").arg(n)); };
+        // Whole inside the list's view.
+        const auto inView = [&](int n) {
+            QQuickItem* r = row(n);
+            if (!r) return false;
+            const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+            const QRectF at = r->mapRectToScene(QRectF(0, 0, r->width(), r->height()));
+            return at.top() >= view.top() - 0.5 && at.bottom() <= view.bottom() + 0.5;
+        };
+        // Scrolled as a user does, the Apple entry a little below the middle.
+        list->setProperty("contentY", 30 * 52.0 - list->height() / 2);
+        QTRY_VERIFY_WITH_TIMEOUT(inView(30), 5000);
+        QVERIFY(!inView(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!o.controller->loading(), 10'000);
+        player.fake.clearLog();
+        press(o.window, {"play-queue-row-30", "play-queue-row-text"});
+        QTRY_COMPARE_WITH_TIMEOUT(player.fake.requestCount(FakeAppleMusic::kQueueSelect), 1, 5000);
+        QCOMPARE(player.fake.requests(FakeAppleMusic::kQueueSelect).first().queryValue("extra_song_id"), QString("1000000031"));
+        // The queue read again, its answer in the list.
+        QTRY_VERIFY_WITH_TIMEOUT(player.pagesAsked().size() >= 1 && !o.controller->loading() && o.controller->window().size() == 40,
+                                 10'000);
+        QVERIFY(QuickItems::waitAtRest(o.window));
+        QVERIFY2(inView(30), qPrintable(QStringLiteral("contentY %1").arg(list->property("contentY").toDouble())));
+        QVERIFY(!inView(0));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(row(30), "play-queue-row-playing"), 10'000);
+        QVERIFY(!ScreenCapture::save(o.window, u"play_queue_after_apple_entry"_qs, 600).isEmpty());
+    }
+
     // Closed and opened again in the same window, twice (the second time after it
     // paged): each time a wheel turn at the end of the first page moves the list
     // and asks the player for the next page.

@@ -239,18 +239,21 @@ private slots:
         QCOMPARE(second->profiles, std::optional<QList<RoomCorrectionProfileSummary>>(QList<RoomCorrectionProfileSummary>{}));
     }
 
-    // A busy refusal of a commit is repeated after Retry-After, clamped to
-    // 1..3 s, at most three attempts in all.
-    void busyCommitIsRetried_data() {
+    // A busy refusal of a commit is repeated after Retry-After, at least 1 s,
+    // at most three attempts in all. A player that asks for more than 3 s is
+    // not asked again: the refusal reaches the caller at once with its wait.
+    void busyCommit_data() {
         QTest::addColumn<QByteArray>("reason");
         QTest::addColumn<QByteArray>("retryAfter");
-        QTest::addColumn<int>("waitMs");
-        QTest::newRow("Retry-After 10 waits 3 s") << QByteArray("DEVICE_MUTATION_BUSY") << QByteArray("10") << 3000;
+        QTest::addColumn<int>("waitMs");  // 0: not retried
+        QTest::newRow("Retry-After 3") << QByteArray("DEVICE_MUTATION_BUSY") << QByteArray("3") << 3000;
         QTest::newRow("Retry-After 2") << QByteArray("DEVICE_MUTATION_BUSY") << QByteArray("2") << 2000;
         QTest::newRow("Retry-After 0 waits 1 s") << QByteArray("SLOW_SYNC_BUSY") << QByteArray("0") << 1000;
         QTest::newRow("no Retry-After waits 1 s") << QByteArray("DEVICE_MUTATION_BUSY") << QByteArray() << 1000;
+        QTest::newRow("Retry-After 10 goes to the caller") << QByteArray("DEVICE_MUTATION_BUSY") << QByteArray("10") << 0;
+        QTest::newRow("Retry-After 4, slow sync, goes to the caller") << QByteArray("SLOW_SYNC_BUSY") << QByteArray("4") << 0;
     }
-    void busyCommitIsRetried() {
+    void busyCommit() {
         QFETCH(QByteArray, reason);
         QFETCH(QByteArray, retryAfter);
         QFETCH(int, waitMs);
@@ -260,8 +263,10 @@ private slots:
         f.player.setRoute("POST", path, busyReply(reason, retryAfter));
         SoundProcessingApi sound(*f.api);
         LogCapture log;
-        auto task = sound.commitRoomCorrectionCandidate(QStringLiteral("new"), QStringLiteral("Den"));
-        for (int attempt = 1; attempt < SoundProcessingApi::kMaxAttempts; ++attempt) {
+        bool done = false;
+        ApiDone result;
+        auto task = markDone(sound.commitRoomCorrectionCandidate(QStringLiteral("new"), QStringLiteral("Den")), &done, &result);
+        for (int attempt = 1; waitMs > 0 && attempt < SoundProcessingApi::kMaxAttempts; ++attempt) {
             QVERIFY(waitForCount(f.player, path, attempt));
             QVERIFY2(waitForPause(f.clock, waitMs), "no pause of the expected length");
             f.clock.advance(waitMs - 1);
@@ -269,11 +274,17 @@ private slots:
             f.clock.advance(1);
             QVERIFY2(waitForCount(f.player, path, attempt + 1), "not retried");
         }
-        const ApiDone result = ApiTestFixture::await(std::move(task));
+        // Without a retry the clock never moves: no pause stands between the refusal and the caller.
+        QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
         QCOMPARE(outcomeOf(result), QStringLiteral("fail badResponse"));
         QCOMPARE(result.error.status, 503);
-        f.clock.advance(10'000);
-        QVERIFY(waitForCount(f.player, path, SoundProcessingApi::kMaxAttempts));
+        QCOMPARE(result.error.retryAfterSeconds, retryAfter.isNull() ? std::nullopt : std::optional<int>(retryAfter.toInt()));
+        f.clock.advance(60'000);
+        QVERIFY(waitForCount(f.player, path, waitMs > 0 ? SoundProcessingApi::kMaxAttempts : 1));
+        if (waitMs == 0) {
+            QVERIFY(!log.contains(QStringLiteral("admission retry")));
+            return;
+        }
         QVERIFY(log.contains(QStringLiteral("[SoundProcessing] admission retry path=/profile/candidate/commit attempt=2 reason=") +
                              QString::fromLatin1(reason) + QStringLiteral(" requestId=r-1 delaySeconds=") +
                              QString::number(waitMs / 1000)));

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/services/session/device_session.h"
+#include "fake_cover_reply.h"
 #include "fake_device_routes.h"
 #include "fake_library_song_routes.h"
 #include "fake_music_library.h"
@@ -23,6 +24,7 @@
 // rest before pressing; reset() brings a case back to Home with the player's
 // routes as first served, so one root and window serve a whole program.
 struct LibrarySongActionsStage {
+    static inline const QColor kCoverBlue{"#2E86C1"};
     FakePlayer player;
     FakeMusicLibrary library{3};
     QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
@@ -41,6 +43,8 @@ struct LibrarySongActionsStage {
         player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
         FakeDeviceRoutes::installCommandRoute(player);
+        // The player's covers are blue (the app keeps a cover it could not read as failed).
+        player.setRouteHandler("GET", "/music/cover", [](const RecordedRequest&) { return fakeCoverReply(kCoverBlue); });
         installLibrary();
         search.install(player);
         screen.setDisplayRate(displayHz);  // sheets and pages slide in every step; no check looks at a single frame

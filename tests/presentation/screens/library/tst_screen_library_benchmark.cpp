@@ -124,6 +124,7 @@ class TestScreenLibraryBenchmark : public QObject {
         QList<QByteArray> covers;
         bool start() {
             libraries.try_emplace(1'000, 1'000, 11u);
+            libraries.try_emplace(2'000, 2'000, 17u);
             libraries.try_emplace(100'000, 100'000, 13u);
             library = &libraries.at(1'000);
             if (!serveHandshake("SN-BENCH", R"({"httpMusicCategoryPagingV1":true})")) return false;
@@ -405,6 +406,61 @@ private slots:
                        .arg(s.player.requestCount("/music/artistsagg")).arg(stall.longestMs()));
         }
         QVERIFY(s.home());
+    }
+
+    // End pressed over the songs tab's first page, 2,000 songs against 100,000, alternated:
+    // from the press to the frame where the library's last rows show their titles and
+    // no page is on its way any more, with the pages the jump asked of the player.
+    void jumpToTheEnd() {
+        if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+        const int runs = qMax(1, qEnvironmentVariableIntValue("VSN_BENCH_RUNS") ? qEnvironmentVariableIntValue("VSN_BENCH_RUNS") : 5);
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QMap<int, QList<qint64>> atRest, stalls;
+        QMap<int, QStringList> asked;
+        for (int i = -1; i < runs; ++i) {  // the first round warms each library's order up
+            for (int songs : {2'000, 100'000}) {
+                s.use(songs);
+                QVERIFY(s.firstPageToRows() >= 0);
+                QQuickItem* list = s.item("songs-list");
+                QVERIFY(list);
+                auto* songsTab = qobject_cast<SongsTabController*>(s.item("library-songs-tab")->property("songs").value<QObject*>());
+                QVERIFY(songsTab);
+                QTRY_VERIFY_WITH_TIMEOUT(!songsTab->model()->loading(), 10'000);
+                QVERIFY(QuickItems::waitAtRest(s.window));
+                s.player.clearLog();
+                QTest::mouseMove(s.window, QuickItems::sceneCentre(list).toPoint());
+                StallProbe stall;
+                QElapsedTimer pressed;
+                pressed.start();
+                QTest::keyClick(s.window, Qt::Key_End);
+                const QString last = "song-row-" + QString::number(songs - 1);
+                const auto rested = [&] {
+                    return !songsTab->model()->loading() && !s.rowTitle(songs - 1).isEmpty() && !s.rowTitle(songs - 4).isEmpty();
+                };
+                QVERIFY2(BenchProbes::runUntil(rested, 30'000),
+                         qPrintable(QStringLiteral("%1: loading %2, %3 rows, last title \"%4\"")
+                                        .arg(last).arg(songsTab->model()->loading()).arg(songsTab->model()->rowCount())
+                                        .arg(s.rowTitle(songs - 1))));
+                QVERIFY(QuickItems::waitForFrame(s.window));
+                if (i < 0) continue;
+                atRest[songs] << pressed.elapsed();
+                stalls[songs] << stall.longestMs();
+                QStringList pages;
+                for (const RecordedRequest& r : s.player.requests("/music/music_list")) pages << r.queryValue("page");
+                asked[songs] = pages;
+            }
+        }
+        report(QStringLiteral("songs tab, End over the first page to the last rows at rest: 2,000 songs %1 ms, 100,000 songs %2 ms, "
+                              "ratio %3 (median of %4; worst %5 ms vs %6 ms); longest GUI stall %7 ms vs %8 ms; pages asked "
+                              "(of 200 songs) %9 vs %10")
+                   .arg(median(atRest[2'000])).arg(median(atRest[100'000]))
+                   .arg(ratio(median(atRest[100'000]), median(atRest[2'000]))).arg(runs)
+                   .arg(*std::max_element(atRest[2'000].cbegin(), atRest[2'000].cend()))
+                   .arg(*std::max_element(atRest[100'000].cbegin(), atRest[100'000].cend()))
+                   .arg(median(stalls[2'000])).arg(median(stalls[100'000]))
+                   .arg(asked[2'000].join(u',')).arg(asked[100'000].join(u',')));
     }
 
     // Resident memory on Home before the library is opened against after its

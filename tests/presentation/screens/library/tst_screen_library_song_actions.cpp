@@ -1,3 +1,4 @@
+#include "drawn_pixels.h"
 #include "library_song_actions_stage.h"
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -114,6 +115,24 @@ private slots:
         const QJsonObject removal = FakeLibrarySongRoutes::actionBodies(s.player, "remove").first();
         QCOMPARE(removal.value("path").toString(), songs.at(2).value("path").toString());
         QVERIFY(!removal.contains("deletePhysicalFile"));
+    }
+
+    // The sheet's header shows the song's own cover as the player serves it (blue here),
+    // not the picture made from its title.
+    void theOptionsHeaderShowsTheSongsCover() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820)));
+        const QColor blue = Stage::kCoverBlue;
+        QVERIFY(s.openSongsTab());
+        QVERIFY(s.openOptions(0));
+        QQuickItem* cover = s.item("music-options-cover");
+        QVERIFY(cover);
+        const auto off = [&] {
+            const QColor c = DrawnPixels::read(s.window->grabWindow(), DrawnPixels::areaOf(s.window, cover)).ground;
+            return qAbs(c.red() - blue.red()) + qAbs(c.green() - blue.green()) + qAbs(c.blue() - blue.blue());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(off() < 24, qPrintable(QString::number(off())), 10'000);
+        QVERIFY(!s.shot("library_song_options_cover").isEmpty());
     }
 };
 

@@ -113,7 +113,8 @@ private slots:
     }
 
     // End, with the pointer over 20,000 songs of which one page is read, goes to the
-    // library's last song in one press: its page is read and drawn, the pages between are not.
+    // library's last song in one press: its page is read and drawn, then the one above
+    // it, where the scroll goes next; the pages between are not, nor any past the end.
     void endReachesTheLastSong() {
         MusicLibraryScreenStage& s = *m_stage;
         QVERIFY(s.reset(QSize(1440, 900), 20'000));
@@ -130,9 +131,14 @@ private slots:
         // The title the player lists last, at the bottom of the view.
         const QList<RecordedRequest> pages = s.player.requests("/music/music_list");
         QVERIFY(!pages.isEmpty());
-        QStringList asked;
-        for (const RecordedRequest& r : pages) asked << r.queryValue("page");
-        QVERIFY2(asked.contains("99") && !asked.contains("1") && pages.size() <= 3, qPrintable(asked.join(",")));
+        const auto asked = [&] {
+            QStringList out;
+            for (const RecordedRequest& r : s.player.requests("/music/music_list")) out << r.queryValue("page");
+            return out;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(asked().contains("98"), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(asked(), (QStringList{"99", "98"}));
         RecordedRequest lastPage;
         for (const RecordedRequest& r : pages)
             if (r.queryValue("page") == u"99") lastPage = r;

@@ -149,8 +149,8 @@ private slots:
         QCOMPARE(model.rowCount(), 5);
     }
 
-    // Spanned to its total, a long list asks only for the page a jump shows (one at a
-    // time, then the one above it), and its next page follows the total.
+    // Spanned to its total, a long list asks only for the pages a jump shows: the one in
+    // view, then the one above it, and none past the total.
     void aSpannedListAsksForThePageItShows() {
         PagedListModel model({"title"});
         model.setViewMayFetch(false);
@@ -170,23 +170,74 @@ private slots:
         QVERIFY(asked.isEmpty());
         QCOMPARE(model.heldRows(), 3);
         QVERIFY(!model.isRowHeld(19));
+        QVERIFY(!model.hasMore());  // the rows reach the total
+        model.fetchNext();
+        model.fetchMore();
+        QVERIFY(asked.isEmpty());
         model.showRows(18, 19);
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked.last().at(0).toInt(), 18);
+        const auto offsets = [&] {
+            QList<int> out;
+            for (const QList<QVariant>& a : std::as_const(asked)) out << a.at(0).toInt();
+            return out;
+        };
+        QCOMPARE(offsets(), QList<int>{18});
         QVERIFY(model.applyPage(model.generation(), 18, pagedRows(18, 3), true));
         QCOMPARE(model.rowAt(19).value("title").toString(), QString("song 19"));  // the page fills what stands
         QCOMPARE(model.rowCount(), 20);
-        QCOMPARE(asked.last().at(0).toInt(), 15);  // then the one above
+        QCOMPARE(offsets(), (QList<int>{18, 15}));  // then the one above
         QVERIFY(model.applyPage(model.generation(), 15, pagedRows(15, 3), true));
+        QVERIFY(!model.loading());
         QVERIFY(!model.isRowHeld(0));  // the first page is out of the window now
-        model.fetchNext();
-        QCOMPARE(asked.last().at(0).toInt(), 20);
-        model.spanTo(40);  // a page in flight lands where it was asked
-        QCOMPARE(model.rowCount(), 20);
-        QVERIFY(model.applyPage(model.generation(), 20, {}, false));
-        QVERIFY(!model.hasMore());
+        QCOMPARE(offsets(), (QList<int>{18, 15}));
         model.spanTo(40);  // the list is whole
         QCOMPARE(model.rowCount(), 20);
+    }
+
+    // Two released pages in view are asked together, in order, answered in any order;
+    // the next one below follows once both are in.
+    void pagesInViewAreAskedTogether() {
+        PagedListModel model({"title"});
+        model.setViewMayFetch(false);
+        model.setPageSize(3);
+        model.setHeldPages(3);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy asked(&model, &PagedListModel::pageRequested);
+        model.reload();
+        QVERIFY(model.applyPage(model.generation(), 0, pagedRows(0, 3), true));
+        model.showRows(0, 2);
+        model.spanTo(20);
+        asked.clear();
+        model.showRows(13, 17);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(0).at(0).toInt(), 12);
+        QCOMPARE(asked.at(1).at(0).toInt(), 15);
+        QVERIFY(model.applyPage(model.generation(), 15, pagedRows(15, 3), true));
+        QCOMPARE(asked.size(), 2);  // the other one in view is still on its way
+        QVERIFY(model.loading());
+        QVERIFY(model.applyPage(model.generation(), 12, pagedRows(12, 3), true));
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.last().at(0).toInt(), 18);
+        QCOMPARE(model.rowAt(13).value("title").toString(), QString("song 13"));
+        QCOMPARE(model.rowAt(17).value("title").toString(), QString("song 17"));
+    }
+
+    // A span while a page is in flight waits: that page lands where it was asked.
+    void aPageInFlightLandsBeforeAnySpan() {
+        PagedListModel model({"title"});
+        model.setViewMayFetch(false);
+        model.setPageSize(3);
+        model.setHeldPages(2);
+        QSignalSpy asked(&model, &PagedListModel::pageRequested);
+        model.reload();
+        model.applyPage(model.generation(), 0, pagedRows(0, 3), true);
+        model.fetchNext();
+        QCOMPARE(asked.last().at(0).toInt(), 3);
+        model.spanTo(40);
+        QCOMPARE(model.rowCount(), 3);
+        QVERIFY(model.applyPage(model.generation(), 3, pagedRows(3, 2), false));
+        QVERIFY(!model.hasMore());
+        model.spanTo(40);  // the list is whole
+        QCOMPARE(model.rowCount(), 5);
     }
 };
 

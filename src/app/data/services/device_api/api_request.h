@@ -39,6 +39,8 @@ struct APP_EXPORT ApiError {
     // The whole request reached the peer before the failure (a peer that
     // closes after this may have acted on it).
     bool requestWritten = false;
+    // The wait the peer asked for before another try (its Retry-After), when it gave one.
+    std::optional<int> retryAfterSeconds;
 
     bool isError() const { return kind != Kind::None; }
     bool isTransport() const { return kind >= Kind::ConnectTimeout && kind <= Kind::Unknown; }

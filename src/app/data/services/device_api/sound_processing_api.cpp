@@ -207,6 +207,7 @@ QCoro::Task<SoundProcessingApi::Attempt> SoundProcessingApi::sendSoundProcessing
                QStringLiteral(" requestId=") + soundClip(requestId) + QStringLiteral(" retryAfter=") +
                (retryAfter ? QString::number(*retryAfter) : QStringLiteral("null")) + QStringLiteral(" message=") +
                soundClip(detail ? detail : message);
+    failure.retryAfterSeconds = retryAfter;
     co_return Attempt{ApiResult<QJsonObject>::failure(failure), reason.value_or(QString()), retryAfter};
 }
 
@@ -230,9 +231,11 @@ QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::requestSoundProcessing(Q
         const ApiError& error = outcome.result.error;
         const bool busy = error.status == 503 &&
                           (outcome.reason == u"DEVICE_MUTATION_BUSY" || outcome.reason == u"SLOW_SYNC_BUSY");
-        if (!options.retryAdmissionBusy || !busy || attempt + 1 >= kMaxAttempts) co_return outcome.result;
-        const int delaySeconds = qBound(kMinBusyRetrySeconds, outcome.retryAfter.value_or(kMinBusyRetrySeconds),
-                                        kMaxBusyRetrySeconds);
+        // A longer wait than the longest retry pause is the caller's to make: the error carries it.
+        const int asked = outcome.retryAfter.value_or(kMinBusyRetrySeconds);
+        if (!options.retryAdmissionBusy || !busy || attempt + 1 >= kMaxAttempts || asked > kMaxBusyRetrySeconds)
+            co_return outcome.result;
+        const int delaySeconds = qMax(kMinBusyRetrySeconds, asked);
         const QJsonValue body = ApiReply::decodeJson(error.body);
         const QString requestId = JsonReader::optionalText(body.toObject().value(QStringLiteral("requestId")))
                                       .value_or(QStringLiteral("unknown"));

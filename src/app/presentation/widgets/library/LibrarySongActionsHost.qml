@@ -32,6 +32,7 @@ Item {
         offersRemoveRecent: host.offersRemoveRecent
         onOptionsRequested: (song, flags) => {
             song.artist = SongRowRules.artistText(song.artist, LocaleProvider.localeName)
+            song.cover = LibraryPageServices.coverUrl(song.cover)
             optionsSheet.show(song, flags)
         }
         onDetailsRequested: (song) => detailsSheet.show(song)

@@ -57,6 +57,7 @@ AppBottomSheet {
         spacing: 12
         height: 84
         SharedMusicCover {
+            objectName: "music-options-cover"
             anchors.verticalCenter: parent.verticalCenter
             size: 60
             cornerRadius: 8

@@ -23,7 +23,7 @@ QVariantMap sheetSong(const MusicModel& song) {
     return {{"title", song.displayTitle()},
             {"artist", song.artist.value_or(QString())},
             {"favorite", song.isFavorite.value_or(0) == 1},
-            {"cover", QString()}};
+            {"cover", song.coverArt.value_or(QString())}};
 }
 }  // namespace
 

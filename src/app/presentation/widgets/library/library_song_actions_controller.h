@@ -65,7 +65,7 @@ signals:
     void rowsChanged();
     void deviceSnChanged();
     void allowLibraryActionsChanged();
-    // song: title, artist, favorite, cover; flags: the sheet's.
+    // song: title, artist, favorite, cover (the song's own cover reference); flags: the sheet's.
     void optionsRequested(const QVariantMap& song, const QVariantMap& flags);
     // title, artist, album, format (absent when unknown), path, duration (absent when unknown).
     void detailsRequested(const QVariantMap& song);

@@ -34,8 +34,8 @@ void PagedListModel::fetchMore(const QModelIndex& parent) {
 }
 
 void PagedListModel::fetchNext() {
-    // The view reached the end while a released page was asked again: the next page follows it.
-    if (m_loading && m_refetchOffset >= 0 && m_hasMore) m_nextAfterRefetch = true;
+    // The view reached the end while released pages were asked again: the next page follows them.
+    if (m_loading && !m_refetchOffsets.isEmpty() && m_hasMore) m_nextAfterRefetch = true;
     if (canFetchMore()) startPage();
 }
 
@@ -43,7 +43,7 @@ void PagedListModel::reload() {
     ++m_generation;
     m_loadedInGeneration = 0;
     m_loading = false;  // the page in flight belongs to the old generation
-    m_refetchOffset = -1;
+    m_refetchOffsets.clear();
     m_nextAfterRefetch = false;
     setHasMore(true);
     startPage();
@@ -82,7 +82,7 @@ void PagedListModel::startPage() {
 void PagedListModel::requestPage(int offset, int limit, quint64 generation) { emit pageRequested(offset, limit, generation); }
 
 bool PagedListModel::applyPage(quint64 generation, int offset, const QList<QVariantMap>& rows, bool hasMore) {
-    if (generation == m_generation && m_refetchOffset >= 0 && offset == m_refetchOffset) return applyRefetch(offset, rows);
+    if (generation == m_generation && m_refetchOffsets.contains(offset)) return applyRefetch(offset, rows);
     // The page was asked for before rows above it were removed.
     if (m_loading) offset -= m_removedInFlight;
     if (generation != m_generation || offset != m_loadedInGeneration) return false;
@@ -124,7 +124,7 @@ bool PagedListModel::applyPage(quint64 generation, int offset, const QList<QVari
 }
 
 bool PagedListModel::applyRefetch(int offset, const QList<QVariantMap>& rows) {
-    m_refetchOffset = -1;
+    m_refetchOffsets.remove(offset);
     const int page = offset / m_pageSize;
     const int span = qMin(m_pageSize, int(m_rows.size()) - offset);
     if (m_released.remove(page)) m_releasedRows -= span;
@@ -132,6 +132,11 @@ bool PagedListModel::applyRefetch(int offset, const QList<QVariantMap>& rows) {
     const int filled = qMin(span, int(rows.size()));
     for (int i = 0; i < filled; ++i) m_rows[offset + i] = rows.at(i);
     if (span > 0) emit dataChanged(index(offset), index(offset + span - 1));
+    // The others asked with it are still on their way.
+    if (!m_refetchOffsets.isEmpty()) {
+        holdAroundShown();
+        return true;
+    }
     setLoading(false);
     if (std::exchange(m_nextAfterRefetch, false) && canFetchMore()) {
         startPage();
@@ -166,7 +171,7 @@ void PagedListModel::spanTo(int rows) {
     if (m_heldPages <= 0 || !m_hasMore || m_loading || rows <= from || from != m_loadedInGeneration ||
         from % m_pageSize != 0)
         return;
-    // The next page follows the new end: a view that asks for more while the rows go in asks past them.
+    // The rows now reach the total: nothing is left past them to ask for.
     m_loadedInGeneration = rows;
     beginInsertRows({}, from, rows - 1);
     m_rows.reserve(rows);
@@ -175,6 +180,7 @@ void PagedListModel::spanTo(int rows) {
     m_releasedRows += rows - from;
     endInsertRows();
     emit countChanged();
+    setHasMore(false);
 }
 
 void PagedListModel::holdAroundShown() {
@@ -192,7 +198,7 @@ void PagedListModel::holdAroundShown() {
     for (int page = 0; page <= lastPage; ++page) {
         if ((page >= from && page <= to) || m_released.contains(page)) continue;
         const int offset = page * m_pageSize;
-        if (offset == m_refetchOffset) continue;
+        if (m_refetchOffsets.contains(offset)) continue;
         const int span = qMin(m_pageSize, int(m_rows.size()) - offset);
         for (int i = offset; i < offset + span; ++i) {
             released << m_rows.at(i);
@@ -203,24 +209,32 @@ void PagedListModel::holdAroundShown() {
         emit dataChanged(index(offset), index(offset + span - 1));
     }
     if (!released.isEmpty()) emit rowsReleased(released);
-    // A released page shown again is asked again, one at a time: those shown,
-    // then the one above and the one below them, where the scroll goes next.
-    if (m_loading) return;
-    QList<int> wanted;
-    for (int page = shownFirstPage; page <= shownLastPage; ++page) wanted << page;
-    wanted << shownFirstPage - 1 << shownLastPage + 1;
-    for (int page : std::as_const(wanted)) {
-        if (page < from || page > to || !m_released.contains(page)) continue;
-        m_refetchOffset = page * m_pageSize;
-        setLoading(true);
-        requestPage(m_refetchOffset, m_pageSize, m_generation);
-        return;
-    }
+    // The released pages in view are asked again all at once; once they are
+    // in, the one above and the one below them, where the scroll goes next.
+    // None past the last row, and none while the next page is on its way.
+    if (m_loading && m_refetchOffsets.isEmpty()) return;
+    const auto ask = [&](const QList<int>& pages) {
+        bool pending = false;
+        for (int page : pages) {
+            if (page < from || page > to) continue;
+            const int offset = page * m_pageSize;
+            pending |= m_refetchOffsets.contains(offset);
+            if (!m_released.contains(page) || m_refetchOffsets.contains(offset)) continue;
+            m_refetchOffsets.insert(offset);
+            pending = true;
+            setLoading(true);
+            requestPage(offset, m_pageSize, m_generation);
+        }
+        return pending;
+    };
+    QList<int> inView;
+    for (int page = shownFirstPage; page <= shownLastPage; ++page) inView << page;
+    if (!ask(inView)) ask({shownFirstPage - 1, shownLastPage + 1});
 }
 
 bool PagedListModel::failPage(quint64 generation, const QString& message) {
     if (generation != m_generation) return false;
-    m_refetchOffset = -1;
+    m_refetchOffsets.clear();
     m_nextAfterRefetch = false;
     setLoading(false);
     setErrorText(message);
@@ -250,7 +264,7 @@ void PagedListModel::removeRowAt(int row) {
 void PagedListModel::clear() {
     ++m_generation;
     m_loadedInGeneration = 0;
-    m_refetchOffset = -1;
+    m_refetchOffsets.clear();
     m_nextAfterRefetch = false;
     m_released.clear();
     m_releasedRows = 0;

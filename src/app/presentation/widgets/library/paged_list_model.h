@@ -67,6 +67,7 @@ public:
     // read yet standing as released ones: a jump far ahead (End, the scroll
     // bar) lands where it aims, and the pages there are asked for once the view
     // reports them shown; a view reports only where it lands, not where it stood.
+    // The rows then reach the total, so no next page is asked past them.
     // Only while pages remain, with held pages on, and past what is loaded.
     void spanTo(int rows);
     // Rows whose contents are held.
@@ -124,7 +125,7 @@ private:
     int m_shownLast = -1;
     QSet<int> m_released;  // pages whose rows hold the placeholder
     int m_releasedRows = 0;
-    int m_refetchOffset = -1;  // the released page asked again, while in flight
+    QSet<int> m_refetchOffsets;  // the released pages asked again, while in flight
     bool m_nextAfterRefetch = false;
     QVariantMap m_placeholder;
     QString m_errorText;

@@ -64,11 +64,17 @@ Drawer {
             scrollAnimation.to = to
             scrollAnimation.restart()
         })
-        onRestoreContentY: (y) => Qt.callLater(() => {
+        // At once, the rows just merged laid out first: the list must not draw a frame at its top.
+        onRestoreContentY: (y) => {
             list.cancelFlick()
             list.forceLayout()
             list.contentY = Math.max(0, Math.min(y, list.contentHeight - list.height))
-        })
+        }
+        // After the place above is restored: moved only when the row stands outside the view.
+        onKeepRowInView: (row) => {
+            list.forceLayout()
+            list.positionViewAtIndex(row, ListView.Contain)
+        }
     }
 
     Item {
@@ -293,54 +299,21 @@ Drawer {
                 height: visible ? 52 : 0
                 BusyIndicator { anchors.centerIn: parent; running: visible && sheet.opened; width: 28; height: 28 }
             }
-            Column {
+            // What the device's folder continuation plays after the last entry.
+            FolderContinuationPreviewFooter {
                 objectName: "play-queue-continuation"
                 visible: queue.showPreview
                 x: 20
                 width: parent.width - 40
-                spacing: 6
-                topPadding: 12
-                bottomPadding: 16
-                property bool expanded: false
-                readonly property var files: queue.preview.files || []
-                Label {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignLeft
-                    text: S.folderContinuationPreviewTitle + " · "
-                          + S.message("folderContinuationPreviewCount", [queue.preview.count || 0], S.localeName)
-                    color: "white"
-                    font.bold: true
-                    font.pixelSize: 14
-                }
-                Label { text: queue.preview.folder || ""; color: "white"; opacity: 0.7; font.pixelSize: 12; elide: Text.ElideMiddle; width: parent.width; horizontalAlignment: Text.AlignLeft }
-                Repeater {
-                    model: parent.expanded ? parent.files : parent.files.slice(0, 3)
-                    Label {
-                        required property int index
-                        required property string modelData
-                        text: String(index + 1).padStart(2, "0") + "  " + modelData
-                        horizontalAlignment: Text.AlignLeft
-                        color: "white"
-                        font.pixelSize: 13
-                        elide: Text.ElideRight
-                        width: parent.width
-                    }
-                }
-                Label {
-                    visible: queue.preview.truncated === true
-                    text: S.folderContinuationPreviewTruncated
-                    color: "white"; opacity: 0.6; font.pixelSize: 12
-                }
-                AbstractButton {
-                    visible: parent.files.length > 3
-                    width: moreText.implicitWidth; height: 28
-                    onClicked: parent.expanded = !parent.expanded
-                    contentItem: Label {
-                        id: moreText
-                        text: parent.parent.expanded ? S.folderContinuationPreviewCollapse : S.folderContinuationPreviewMore
-                        color: sheet.accent
-                    }
-                }
+                preview: ({ files: queue.preview.files || [], total_count: queue.preview.count || 0,
+                            folder_path: queue.preview.folder || "" })
+                title: S.folderContinuationPreviewTitle
+                expandLabel: S.folderContinuationPreviewMore
+                collapseLabel: S.folderContinuationPreviewCollapse
+                truncatedNote: S.folderContinuationPreviewTruncated
+                countLabel: (n) => S.message("folderContinuationPreviewCount", [n], S.localeName)
+                // White on the dark sheets; the light theme's sheet takes its dark text.
+                color: sheet.textColor
             }
         }
     }

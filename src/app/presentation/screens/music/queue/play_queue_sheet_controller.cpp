@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 const QString kQueueSheetTag = QStringLiteral("MusicScreen: ");
@@ -147,6 +148,8 @@ void PlayQueueSheetController::resetQueue() {
     m_lastAppliedAt.reset();
     m_savedAnchor.reset();
     m_pixels = 0;
+    m_followPlaying = false;
+    m_tappedKey.clear();
     m_removing.clear();
     updateCurrentKey();
 }
@@ -245,6 +248,7 @@ QCoro::Task<> PlayQueueSheetController::loadPage(bool reset, bool previous) {
     applyCurrent(*page);
     show(unchanged);
     if (reset || previous) restoreAnchor(anchor);
+    if (reset && m_followPlaying) keepPlayingInView();
     if (m_queueEndReached) Async::startDetached(loadPreview(false), "queue continuation preview");
 }
 
@@ -255,6 +259,8 @@ void PlayQueueSheetController::refresh() {
 }
 
 void PlayQueueSheetController::scrolled(double pixels, double maxExtent, double delta, bool dragging) {
+    // A re-read empties the list, which then stands at its top: the place it had is the one to restore.
+    if (m_window.isEmpty()) return;
     m_pixels = std::isfinite(pixels) && pixels > 0 ? pixels : 0;
     m_savedAnchor = captureAnchor();
     if (!m_pagingArmed || !dragging || m_loading || m_clearing) return;
@@ -304,7 +310,22 @@ void PlayQueueSheetController::rereadForNewTrack() {
     const QString playing = app->songPath.value_or(QString()) + u'|' + app->title.value_or(QString());
     if (playing == m_rereadFor || !m_currentKey.isEmpty() || m_loading || m_clearing) return;
     m_rereadFor = playing;
+    m_followPlaying = true;
     Async::startDetached(loadPage(true), "queue after the player's new song");
+}
+
+void PlayQueueSheetController::keepPlayingInView() {
+    m_followPlaying = false;
+    // A tapped entry is the one the player is taking, whatever it still reports playing.
+    const QString tapped = std::exchange(m_tappedKey, QString());
+    const QString key = !tapped.isEmpty() ? tapped : m_currentKey;
+    if (const int at = m_window.indexOfKey(key); !key.isEmpty() && at >= 0) {
+        emit keepRowInView(at);
+        return;
+    }
+    // The player names an entry on a page this read did not bring: that page is read and shown.
+    if (m_currentPage > 0 || m_currentIndex >= m_window.start() + m_window.size())
+        Async::startDetached(runLocate(), "queue locate after a re-read");
 }
 
 void PlayQueueSheetController::updateCurrentKey() {
@@ -428,7 +449,11 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
     }
     // A service's hand-over may give the player a queue of its own, and the player names the entry it
     // now plays in its queue (a service's song may match no entry by its ids): the open sheet reads it again.
-    if ((streaming || !control.isEmpty()) && m_open) Async::startDetached(loadPage(true), "queue after hand-over");
+    if ((streaming || !control.isEmpty()) && m_open) {
+        m_followPlaying = true;
+        m_tappedKey = PlayQueueWindow::stableKey(m_window.playbackHooks(), entry);
+        Async::startDetached(loadPage(true), "queue after hand-over");
+    }
     if (!m_music) co_return;
     m_music->setPlayingState(true);
     // A service's entry plays in the service's app, whose own report shows it.

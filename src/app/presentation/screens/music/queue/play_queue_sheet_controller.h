@@ -129,6 +129,8 @@ signals:
     void scrollToRow(int row);
     // Put the list at `contentY` without animation (a merged page kept the view on its entry).
     void restoreContentY(double contentY);
+    // Scroll the list, without animation, only as far as it takes to show `row` whole.
+    void keepRowInView(int row);
 
 private:
     struct Anchor {
@@ -149,6 +151,8 @@ private:
     void show(int unchangedRows);
     void updateCurrentKey();
     void rereadForNewTrack();
+    // After a re-read for a tap or the player's new song: the entry tapped (else the one playing) stays in sight.
+    void keepPlayingInView();
     void restoreAnchor(std::optional<Anchor> anchor);
     std::optional<Anchor> captureAnchor();
     void resetQueue();
@@ -188,6 +192,9 @@ private:
     QString m_rereadFor;  // the player's song the queue was last read again for
     double m_pixels = 0;
     std::optional<Anchor> m_savedAnchor;
+    // The next full re-read keeps the playing entry in view; the key of the entry tapped, if one was.
+    bool m_followPlaying = false;
+    QString m_tappedKey;
 
     FolderContinuationPreviewRequestFence m_fence;
     std::optional<FolderContinuationPreviewRequestContext> m_lastPreviewContext;
