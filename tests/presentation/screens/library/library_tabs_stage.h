@@ -72,6 +72,12 @@ struct LibraryTabsStage : ConnectedShellStage {
         return waitFor(shown);
     }
     bool pressIn(const QString& parent, const QString& child) { return item(parent) && click(child, item(parent)); }
+    // The shell shown again in `language` unless it already reads it.
+    bool showIn(const QString& language) {
+        if (language == screen.app().localeProvider().currentLanguageTag()) return true;
+        useLanguage(language);
+        return show();
+    }
     // The options sheet of `row`, once the previous sheet and dialog closed.
     bool openOptions(const QString& row) {
         if (!QTest::qWaitFor([&] { return !item("song-option-show_details") && !item("appConfirmationConfirm"); }, 10'000))

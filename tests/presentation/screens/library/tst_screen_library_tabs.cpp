@@ -240,10 +240,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         Stage& s = *m_stage;
-        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
-            s.useLanguage(language);
-            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
-        }
+        QVERIFY2(s.showIn(language), qPrintable(s.screen.errorString()));
         QVERIFY(s.openLibraryTab(size, 4, "genre-card-0"));
         const QRectF button = QuickItems::volumeButtonAtRest(s.window);
         QVERIFY(!button.isEmpty());
@@ -256,10 +253,7 @@ private slots:
         QVERIFY(!s.shot("library_genres_lane_" + suffix).isEmpty());
         QVERIFY(s.leaveLibrary());
         // The cases after this one read English.
-        if (language != u"en") {
-            s.useLanguage("en");
-            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
-        }
+        QVERIFY2(s.showIn("en"), qPrintable(s.screen.errorString()));
     }
 
     // A genre's picture has a reading side: its glyph stands opposite the name. In
@@ -272,10 +266,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         Stage& s = *m_stage;
-        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
-            s.useLanguage(language);
-            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
-        }
+        QVERIFY2(s.showIn(language), qPrintable(s.screen.errorString()));
         const bool rightToLeft = language == u"ar";
         QVERIFY(s.openLibraryTab(size, 4, "genre-card-0"));
         QQuickItem* card = s.item("genre-card-0");
@@ -316,10 +307,7 @@ private slots:
         QVERIFY(!s.shot("library_genre_header_side_" + suffix).isEmpty());
         QVERIFY(s.leave("genre-back", "genre-songs-page"));
         QVERIFY(s.leaveLibrary());
-        if (language != u"en") {
-            s.useLanguage("en");
-            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
-        }
+        QVERIFY2(s.showIn("en"), qPrintable(s.screen.errorString()));
     }
 };
 
