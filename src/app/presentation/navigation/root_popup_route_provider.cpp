@@ -145,12 +145,13 @@ void RootPopupRouteProvider::followedShowing() { noteShowing(sender()); }
 
 void RootPopupRouteProvider::followedOpened() { noteOpened(sender()); }
 
+// On top as it starts to show; counted for the chrome only once it has come
+// in, where its place is known.
 void RootPopupRouteProvider::noteShowing(QObject* popup) {
     if (!popup) return;
     for (const auto& open : std::as_const(m_open))
         if (open.key == popup) return;
-    m_open.append({popup, popup, counted(popup)});
-    didPush(popup);
+    m_open.append({popup, popup, false});
 }
 
 void RootPopupRouteProvider::noteOpened(QObject* popup) {
@@ -163,7 +164,14 @@ void RootPopupRouteProvider::noteOpened(QObject* popup) {
             connect(frame->parentItem(), &QQuickItem::childrenChanged, this, &RootPopupRouteProvider::overlayChanged,
                     Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     }
-    noteShowing(popup);
+    for (auto& open : m_open)
+        if (open.key == popup) {
+            if (open.counted) return;
+            open.counted = counted(popup);
+            return didPush(popup);
+        }
+    m_open.append({popup, popup, counted(popup)});
+    didPush(popup);
 }
 
 void RootPopupRouteProvider::overlayChanged() {

@@ -109,7 +109,7 @@ Popup {
             id: detailsColumn
             width: parent.width
             spacing: 6
-            visible: visibleChildren.length > 0
+            visible: children.length > 0
         }
         TextField {
             id: field
