@@ -286,7 +286,8 @@ private:
 // popup: the focus is not inside it when it opens (a dialog's on a button or
 // its field), a key reaches the page behind, Tab shows no ring in a dialog,
 // Enter leaves a dialog open, Escape leaves a popup open, closes the page or
-// leaves the focus off the page (Tab would start from nowhere).
+// leaves the focus off the page and the popup it was opened from (Tab would
+// start from nowhere).
 inline QStringList keyFaults(PopupStage& stage) {
     QFETCH(int, popup);
     QFETCH(int, key);
@@ -316,6 +317,11 @@ inline QStringList keyFaults(PopupStage& stage) {
             if (at == stage.page.page || (route && at == route)) return true;
         return false;
     };
+    // A dialog opened from a sheet hands the focus back to that sheet.
+    const auto inPopupUnder = [&] {
+        QObject* under = stage.screen.app().rootPopupRoutes().topPopup();
+        return under && under != shown && DialogKeys::focusOutside(window, under).isEmpty();
+    };
     const auto closes = [&] { return QTest::qWaitFor([&] { return !shown || !shown->property("visible").toBool(); }, 5000); };
     if (k.key == Qt::Key_Tab) {
         if (!shown || !shown->property("opened").toBool()) found << QStringLiteral("Tab closed it");
@@ -326,7 +332,7 @@ inline QStringList keyFaults(PopupStage& stage) {
     } else if (k.key == Qt::Key_Escape) {
         if (!closes()) found << QStringLiteral("Escape does not close it");
         else if (!stage.page.page) found << QStringLiteral("Escape closed the page behind too");
-        else if (!QTest::qWaitFor([&] { return onPage(window->activeFocusItem()); }, 5000))
+        else if (!QTest::qWaitFor([&] { return onPage(window->activeFocusItem()) || inPopupUnder(); }, 5000))
             found << QStringLiteral("after Escape the focus is off the page: ") + DialogKeys::focusOutside(window, stage.page.page);
     }
     const QString stays = stage.closeAll();
