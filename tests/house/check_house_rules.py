@@ -8,7 +8,8 @@ that every page is pushed by its route name, and that no clip waits on a
 stencil buffer the app's windows do not have, that the app's QML draws
 nothing with a shader (Qt Quick's software renderer leaves it blank), that a
 picture is decoded only through the bounded decoder, that every modal popup
-is followed by the root's popup routes, that no back or forward chevron is
+is followed by the root's popup routes, that every confirmation says what its
+answer costs, that no back or forward chevron is
 typed as a character, and that the streaming
 services' folders keep the shared kit's ways (no paging switched off, no
 developer text for the user, no more untyped lists than today, no list
@@ -16,7 +17,7 @@ page glue of a service's own, no method that only hands a call on to
 the kit's list).
 
 Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, rootuse, throw, coreturn, size, rawjson, services,
-       session, routes, clips, shaders, decoders, popups, chevrons, devtext, variants, lists)
+       session, routes, clips, shaders, decoders, popups, confirmations, chevrons, devtext, variants, lists)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -645,6 +646,67 @@ def unfollowed_popup_breaches(root):
     return breaches
 
 
+# Every confirmation says what its answer costs: the shared dialog opens a
+# destructive one on Cancel and a plain one on its confirmation, so a caller
+# that says nothing (or a dialog of its own) leaves one stray Enter free to
+# delete, reset or restart. A type built on the shared dialog that declares it
+# stands for its uses.
+CONFIRMATION = 'AppConfirmationDialog'
+KIND_DECLARED = re.compile(r'^\s*confirmationKind\s*:', re.M)
+ROOT_OBJECT = re.compile(r'^\s*([A-Z]\w*)\s*\{', re.M)
+# A popup of its own that asks Cancel or an answer that loses something.
+LOSING_WORD = re.compile(r'delete|remove|clear|reset|restore|withdraw|logout|log-out|signout|sign-out|restart|reboot', re.I)
+OWN_POPUP = re.compile(r'(?:^|[:\s])((?:App)?(?:Popup|Dialog))\s*\{', re.M)
+CANCEL_ANSWER = re.compile(r'\bS\.cancel\b|DialogButtonBox\.RejectRole|\bcancelLabel\b')
+
+
+def qml_texts(root):
+    for path, rel in code_and_views(root):
+        if rel.endswith('.qml'):
+            with open(path, encoding='utf-8', errors='replace') as f:
+                yield rel, '\n'.join(strip_comment(line) for line in f.read().split('\n'))
+
+
+def object_text(text, brace):
+    depth = 0
+    for i in range(brace, len(text)):
+        depth += {'{': 1, '}': -1}.get(text[i], 0)
+        if depth == 0:
+            return text[brace:i + 1]
+    return text[brace:]
+
+
+def confirmation_breaches(root):
+    texts = dict(qml_texts(root))
+    # Types built on the shared dialog, and whether each declares the kind for its uses.
+    built_on = {}
+    for rel, text in texts.items():
+        m = ROOT_OBJECT.search(text)
+        if m and m.group(1) == CONFIRMATION:
+            built_on[os.path.splitext(os.path.basename(rel))[0]] = bool(KIND_DECLARED.search(own_text(text, m.end() - 1)))
+    undeclared = [CONFIRMATION] + [name for name, declared in built_on.items() if not declared]
+    uses = re.compile(r'(?:^|[:\s])(' + '|'.join(map(re.escape, undeclared)) + r')\s*\{', re.M)
+    breaches = []
+    for rel, text in texts.items():
+        stem = os.path.splitext(os.path.basename(rel))[0]
+        for m in uses.finditer(text):
+            if stem == m.group(1) or KIND_DECLARED.search(own_text(text, m.end() - 1)):
+                continue
+            breaches.append(f'{rel}:{text.count(chr(10), 0, m.start(1)) + 1}: a confirmation that does not say what it '
+                            'costs: set confirmationKind (AppConfirmationDialog.Destructive or .Plain)')
+        if stem == CONFIRMATION or stem in built_on:
+            continue
+        for m in OWN_POPUP.finditer(text):
+            body = object_text(text, m.end() - 1)
+            named = re.search(r'^\s*objectName\s*:\s*"([^"]*)"', own_text(text, m.end() - 1), re.M)
+            root_object = ROOT_OBJECT.search(text)
+            name = named.group(1) if named else stem if root_object and root_object.start(1) == m.start(1) else ''
+            if CANCEL_ANSWER.search(body) and LOSING_WORD.search(name):
+                breaches.append(f'{rel}:{text.count(chr(10), 0, m.start(1)) + 1}: a confirmation of its own ({name}): '
+                                'ask through AppConfirmationDialog, which opens a destructive one on Cancel')
+    return breaches
+
+
 # A back button's chevron is the app's drawn one (BackButton, BackChevron):
 # a typed "‹" takes the font's shape, size and colour, and no two pages agree.
 BACK_GLYPH = r'"\s*(?:\\u2039|\u2039)\s*"'
@@ -693,6 +755,8 @@ def check(root, rules):
         breaches.extend(decoder_breaches(root))
     if 'popups' in rules:
         breaches.extend(unfollowed_popup_breaches(root))
+    if 'confirmations' in rules:
+        breaches.extend(confirmation_breaches(root))
     if 'chevrons' in rules:
         breaches.extend(typed_back_breaches(root))
         breaches.extend(typed_forward_breaches(root))

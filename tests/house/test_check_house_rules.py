@@ -37,6 +37,17 @@ CASES = [
                     '    Popup { id: tip }\n    // Popup { modal: true }\n'
                     '    property Popup details: Popup {\n        id: details\n        modal: true\n    }\n'
                     '    Component.onCompleted: RootPopupRouteProvider.follow(details)\n}'}, []),
+    ('confirmations that do not say what they cost, and one of its own', 'confirmations',
+     {'a/Page.qml': 'Item {\n    AppConfirmationDialog { title: "Reset?" }\n    AskAgain {}\n'
+                    '    Popup {\n        objectName: "history-clear-dialog"\n        Button { text: S.cancel }\n    }\n}',
+      'a/AskAgain.qml': 'import Vessany\nAppConfirmationDialog {\n    title: "Sure?"\n}'},
+     [('a/Page.qml:2', 'does not say what it costs'), ('a/Page.qml:3', 'does not say what it costs'),
+      ('a/Page.qml:4', 'of its own'), ('a/AskAgain.qml:2', 'does not say what it costs')]),
+    ('confirmations that say it, a type that says it for its uses, and popups that ask nothing', 'confirmations',
+     {'a/Page.qml': 'Item {\n    AppConfirmationDialog {\n        confirmationKind: AppConfirmationDialog.Plain\n    }\n'
+                    '    AskAgain {}\n    Popup {\n        objectName: "history-clear-hint"\n        Text { text: "Cleared" }\n    }\n'
+                    '    AppDialog {\n        objectName: "playlist-rename"\n        Button { text: S.cancel }\n    }\n}',
+      'a/AskAgain.qml': 'import Vessany\nAppConfirmationDialog {\n    confirmationKind: AppConfirmationDialog.Destructive\n}'}, []),
     ('back buttons typed as a character', 'chevrons',
      {'a/Page.qml': 'Item {\n    ToolButton { contentItem: Text { text: LayoutMirroring.enabled ? "\\u203A" : "\\u2039" } }\n'
                     '    IconButton { glyph: mirrored ? "›" : "‹" }\n    Text { text: "\\u2039" }\n}'},

@@ -62,11 +62,15 @@ QList<FakeMusicLibrary::Song> FakeAlbumLibrary::artistSongs(const QString& artis
     return out;
 }
 
-void FakeAlbumLibrary::install(FakePlayer& player) const {
+void FakeAlbumLibrary::installAlbums(FakePlayer& player) const {
     player.setRouteHandler("GET", "/music/artistsagg/album", [this](const RecordedRequest& r) {
         return FakeReply::json(pageReply(albumSongs(r.queryValue("albumname")), r.queryValue("page").toInt(),
                                          qMax(1, r.queryValue("pageSize").toInt())));
     });
+}
+
+void FakeAlbumLibrary::install(FakePlayer& player) const {
+    installAlbums(player);
     player.setRouteHandler("GET", "/music/artistsagg/artist", [this](const RecordedRequest& r) {
         return FakeReply::json(pageReply(artistSongs(r.queryValue("artistname")), r.queryValue("page").toInt(), 200));
     });

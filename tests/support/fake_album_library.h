@@ -21,6 +21,8 @@ public:
     QList<FakeMusicLibrary::Song> albumSongs(const QString& album) const;
     QList<FakeMusicLibrary::Song> artistSongs(const QString& artist) const;
     void install(FakePlayer& player) const;
+    // Only the album list, beside favourites served by another fake.
+    void installAlbums(FakePlayer& player) const;
 
 private:
     const FakeMusicLibrary& m_library;

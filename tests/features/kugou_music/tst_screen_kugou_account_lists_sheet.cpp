@@ -181,7 +181,7 @@ private slots:
         for (const bool remove : {false, true}) {
             QMetaObject::invokeMethod(dialog.get(), "open");
             QVERIFY(s.waitAtRest("kugou-playlist-delete-confirm"));
-            QCOMPARE(s.item("kugou-playlist-delete-question")->property("text").toString(),
+            QCOMPARE(s.item("appConfirmationMessage")->property("text").toString(),
                      QStringLiteral("Delete playlist \"My Playlist\"?"));
             if (remove) QVERIFY(!s.shot("kugou_playlist_delete_dialog_420x860").isEmpty());
             QVERIFY(s.click(remove ? "kugou-playlist-delete-confirm" : "kugou-playlist-delete-cancel"));

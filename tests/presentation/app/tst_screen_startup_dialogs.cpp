@@ -159,7 +159,8 @@ private slots:
                                        << "ConnectionFailureSheet { description: S.deviceConnectionFailed }";
         QTest::newRow("confirmation") << "confirmation"
                                       << "AppConfirmationDialog { title: 'Profile name already exists'; message: "
-                                         "'Replace the saved profile \"Living room\"?'; confirmLabel: 'Replace profile' }";
+                                         "'Replace the saved profile \"Living room\"?'; confirmLabel: 'Replace profile'; "
+                                         "confirmationKind: AppConfirmationDialog.Destructive }";
     }
     void overlayDialogs() {
         QFETCH(QString, name);

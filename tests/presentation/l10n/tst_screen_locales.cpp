@@ -35,6 +35,7 @@ const char kLocaleShellWindow[] = R"(
             title: S.confirmDelete
             message: S.confirmDeleteMessage
             confirmLabel: S.delete
+            confirmationKind: AppConfirmationDialog.Destructive
         }
         property QtObject connecting: ConnectingDialog {}
     }

@@ -1,5 +1,8 @@
 #pragma once
+#include "data/repositories/search_history_repository.h"
+#include "data/services/session/device_session.h"
 #include "dialog_keys.h"
+#include "fake_album_library.h"
 #include "fake_settings_device.h"
 #include "layout_popup_table.h"
 #include "layout_route_sweep.h"
@@ -32,6 +35,7 @@ struct PopupStage : Stage {
 
     QList<FakePlaylistRoutes::Playlist> startingPlaylists;
     FakeSettingsDevice settings;
+    FakeAlbumLibrary albums{library};
 
     bool start(const QString& language, QSize size) {
         if (!Stage::start(language, size)) return false;
@@ -45,7 +49,20 @@ struct PopupStage : Stage {
         settings.audioStatus.insert(QStringLiteral("outputGain"), QJsonObject{{"visible", true}, {"supported", true}, {"currentDb", -4},
                                                                              {"minDb", -20}, {"maxDb", 0}});
         settings.install(player);
+        // The album page's songs, the library's song actions and the queue's clearing, which the sheets offer.
+        albums.installAlbums(player);
+        player.setRoute("GET", "/service/capabilities",
+                        FakeReply::json(R"({"code":200,"sn":"SN-N","phoneIp":"127.0.0.1","features":{"httpNowPlayingV2":true,)"
+                                        R"("httpLocalLibraryPlayNextV1":true,"httpLocalLibraryRemoveV1":true,"httpCurrentPlaylistClearV1":true}})"));
+        // Read afresh: the first call may join the read the connection started.
+        DeviceSession& session = screen.app().deviceSession();
+        for (int i = 0; i < 2; ++i) (void)QCoro::waitFor(session.resolveServiceCapabilities(true));
+        if (!session.serviceCapabilities() || !session.serviceCapabilities()->supportsHttpLocalLibraryRemoveV1()) return false;
         serveQueue();
+        // A search made before, so that the history offers to be cleared.
+        SearchHistoryRepository& history = screen.app().searchHistoryRepository();
+        history.initialize();
+        history.addSearchHistory(QStringLiteral("Kind of Blue"));
         // A song playing, for the now-playing page's song sheet.
         MusicModel track;
         track.title = QStringLiteral("Blue in Green");
@@ -118,8 +135,23 @@ struct PopupStage : Stage {
         return popup->objectName() == shows || QuickItems::findVisible(DialogKeys::frameOf(popup), shows) != nullptr;
     }
 
-    // Opens `row`'s popup on its route's page; empty when it is open, else why not.
-    QString open(const PopupOpening& row) {
+    // The popup named `name` that is drawn, opened or still coming in: the
+    // window's overlay holds each shown popup's box, which the popup owns.
+    QObject* drawnPopup(const QString& name) const {
+        for (QQuickItem* layer : window->contentItem()->childItems()) {
+            if (!layer->inherits("QQuickOverlay")) continue;
+            for (QQuickItem* box : layer->childItems())
+                if (QObject* p = box->parent(); p && p->inherits("QQuickPopup") && p->objectName() == name &&
+                                                 p->property("visible").toBool())
+                    return p;
+        }
+        return nullptr;
+    }
+
+    // Opens `row`'s popup on its route's page; empty when it is open, else why
+    // not. `firstFrame`: once its first frame is drawn, before it has come in
+    // (its `shows` names the popup itself then).
+    QString open(const PopupOpening& row, bool firstFrame = false) {
         // A removal answered yes before took a playlist away: each opening starts from the same two.
         playlists.playlists = startingPlaylists;
         // A dialog answered yes may have reset the player: the app connects to it again, as a user would.
@@ -136,6 +168,11 @@ struct PopupStage : Stage {
                 return QStringLiteral("cannot press %1; shown: %2").arg(p, QuickItems::shownNames(seen).mid(0, 40).join(u' '));
             }
         const QString shows = QLatin1String(row.shows);
+        if (firstFrame) {
+            if (!QTest::qWaitFor([&] { return (popup = drawnPopup(shows)) != nullptr; }, 10'000))
+                return QStringLiteral("%1 is not drawn").arg(shows);
+            return QuickItems::waitForFrame(window) ? QString() : QStringLiteral("no frame draws %1").arg(shows);
+        }
         if (!QTest::qWaitFor([&] {
                 QObject* top = popups.topPopup();
                 return top && top->property("opened").toBool() && drawsOrIs(top, shows);
@@ -249,13 +286,14 @@ private:
 // popup: the focus is not inside it when it opens (a dialog's on a button or
 // its field), a key reaches the page behind, Tab shows no ring in a dialog,
 // Enter leaves a dialog open, Escape leaves a popup open, closes the page or
-// leaves the focus off the page (Tab would start from nowhere).
+// leaves the focus off the page and the popup it was opened from (Tab would
+// start from nowhere).
 inline QStringList keyFaults(PopupStage& stage) {
     QFETCH(int, popup);
     QFETCH(int, key);
     const PopupOpening& row = kPopupOpenings[popup];
     const KeyCase& k = kKeys[key];
-    const bool dialog = row.kind == PopupKind::Dialog;
+    const bool dialog = isDialog(row.kind);
     QStringList found;
     const QString refused = stage.open(row);
     if (!refused.isEmpty()) return {refused, stage.closeAll()};
@@ -279,6 +317,11 @@ inline QStringList keyFaults(PopupStage& stage) {
             if (at == stage.page.page || (route && at == route)) return true;
         return false;
     };
+    // A dialog opened from a sheet hands the focus back to that sheet.
+    const auto inPopupUnder = [&] {
+        QObject* under = stage.screen.app().rootPopupRoutes().topPopup();
+        return under && under != shown && DialogKeys::focusOutside(window, under).isEmpty();
+    };
     const auto closes = [&] { return QTest::qWaitFor([&] { return !shown || !shown->property("visible").toBool(); }, 5000); };
     if (k.key == Qt::Key_Tab) {
         if (!shown || !shown->property("opened").toBool()) found << QStringLiteral("Tab closed it");
@@ -289,11 +332,91 @@ inline QStringList keyFaults(PopupStage& stage) {
     } else if (k.key == Qt::Key_Escape) {
         if (!closes()) found << QStringLiteral("Escape does not close it");
         else if (!stage.page.page) found << QStringLiteral("Escape closed the page behind too");
-        else if (!QTest::qWaitFor([&] { return onPage(window->activeFocusItem()); }, 5000))
+        else if (!QTest::qWaitFor([&] { return onPage(window->activeFocusItem()) || inPopupUnder(); }, 5000))
             found << QStringLiteral("after Escape the focus is off the page: ") + DialogKeys::focusOutside(window, stage.page.page);
     }
     const QString stays = stage.closeAll();
     if (!stays.isEmpty()) found << stays;
+    return found;
+}
+
+// The keys a user presses in a confirmation the moment it is drawn.
+inline constexpr KeyCase kConfirmationKeys[] = {{"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space}, {"Escape", Qt::Key_Escape}};
+
+// A row per stage, confirmation and key: "en 1440x900, factory reset, Space".
+inline void addConfirmationKeyRows() {
+    QTest::addColumn<int>("popup");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    for (const KeyStageCase& stage : kKeyStages)
+        for (const PopupOpening& row : kPopupOpenings)
+            if (isConfirmation(row.kind))
+                for (int k = 0; k < int(std::size(kConfirmationKeys)); ++k)
+                    QTest::addRow("%s %s, %s, %s", stage.language, qPrintable(sizeName(stage.size)), row.name,
+                                  kConfirmationKeys[k].name)
+                        << int(&row - kPopupOpenings) << k << QString::fromLatin1(stage.language) << stage.size;
+}
+
+// What the player was sent after the first `requests` requests and `frames`
+// frames of its log: each request that changes something (the app reads with
+// GET) and each frame but the link's ping and its reads (get..., query...).
+inline QStringList sentSince(const FakePlayer& player, qsizetype requests, qsizetype frames) {
+    QStringList sent;
+    const QList<RecordedRequest> all = player.requests();
+    for (qsizetype i = requests; i < all.size(); ++i)
+        if (all.at(i).method != "GET") sent << QString::fromLatin1(all.at(i).method) + u' ' + all.at(i).path;
+    const QStringList received = player.framesReceived();
+    for (qsizetype i = frames; i < received.size(); ++i)
+        if (const QString& f = received.at(i); !f.contains(QLatin1String("\"type\":\"ping\"")) &&
+                                                !f.contains(QLatin1String("\"type\":\"get")) &&
+                                                !f.contains(QLatin1String("\"type\":\"query")))
+            sent << f.left(80);
+    return sent;
+}
+
+// What goes wrong when the key of the current row is pressed in its
+// confirmation on the first frame it is drawn (`firstFrame`), or once it has
+// come in: a destructive one holds the ring on Cancel and sends the player
+// nothing on Enter or Space (Cancel takes them); a plain one answers yes on
+// Enter; Escape cancels either, and nothing is sent.
+inline QStringList confirmationKeyFaults(PopupStage& stage, bool firstFrame) {
+    QFETCH(int, popup);
+    QFETCH(int, key);
+    const PopupOpening& row = kPopupOpenings[popup];
+    const KeyCase& k = kConfirmationKeys[key];
+    const bool destructive = row.kind == PopupKind::Destructive;
+    const qsizetype requests = stage.player.requests().size();
+    const qsizetype frames = stage.player.framesReceived().size();
+    const QString refused = stage.open(row, firstFrame);
+    if (!refused.isEmpty()) return {refused, stage.closeAll()};
+    QPointer<QObject> shown = stage.popup;
+    QQuickWindow* window = stage.window;
+    if (!firstFrame) (void)QuickItems::waitAtRest(window);
+    const QString when = firstFrame ? QStringLiteral("on its first frame") : QStringLiteral("once in");
+    QStringList found;
+    const QQuickItem* focused = window->activeFocusItem();
+    const QString cancel = shown->property("cancelKey").toString();
+    if (destructive && (!focused || focused->objectName() != cancel))
+        found << QStringLiteral("%1 the focus is not on Cancel but on %2")
+                     .arg(when, focused ? focused->objectName() + u' ' + QString::fromLatin1(focused->metaObject()->className())
+                                        : QStringLiteral("nothing"));
+    else if (destructive && !focused->property("visualFocus").toBool())
+        found << when + QStringLiteral(" Cancel has the focus but no ring");
+    found << DialogKeys::press(window, shown, k.key);
+    const bool yes = shown && shown->property("confirmed").toBool();
+    if (!QTest::qWaitFor([&] { return !shown || !shown->property("visible").toBool(); }, 5000))
+        found << QStringLiteral("%1 does not answer it").arg(QLatin1String(k.name));
+    else if (!destructive && k.key == Qt::Key_Return && !yes)
+        found << QStringLiteral("Enter does not answer yes");
+    // Read once the page has gone too: a yes has sent its request by then.
+    (void)QuickItems::waitAtRest(window);
+    const QString stays = stage.closeAll();
+    if (!stays.isEmpty()) found << stays;
+    if (destructive || k.key == Qt::Key_Escape) {
+        const QStringList sent = sentSince(stage.player, requests, frames);
+        if (!sent.isEmpty()) found << QStringLiteral("%1 sent the player: %2").arg(QLatin1String(k.name), sent.join(u'|'));
+    }
     return found;
 }
 

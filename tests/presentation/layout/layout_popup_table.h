@@ -2,9 +2,14 @@
 
 namespace LayoutRouteSweep {
 
-// What a popup is to the keyboard: a dialog asks a question (its default
-// button holds the focus, Enter answers yes), a sheet offers a list.
-enum class PopupKind { Sheet, Dialog };
+// What a popup is to the keyboard: a sheet offers a list; a dialog asks for a
+// value (its field or first button holds the focus); a confirmation asks yes
+// or no: a destructive one (its yes deletes, removes, resets, clears, signs
+// out or restarts) opens on Cancel, a plain one on its yes.
+enum class PopupKind { Sheet, Dialog, Destructive, Plain };
+
+inline bool isDialog(PopupKind kind) { return kind != PopupKind::Sheet; }
+inline bool isConfirmation(PopupKind kind) { return kind == PopupKind::Destructive || kind == PopupKind::Plain; }
 
 // A sheet or dialog the routes open, and how a user opens it: on the page of
 // `route`, the presses of `presses` in turn, separated by spaces. A press is
@@ -32,7 +37,7 @@ inline constexpr PopupOpening kPopupOpenings[] = {
     {"library batch sheet", "MusicManagementPage", "music-library-tab-1 hold:song-row-0 music-library-batch",
      "song-batch-actions-sheet", PopupKind::Sheet},
     {"library batch deletion", "MusicManagementPage", "music-library-tab-1 hold:song-row-0 music-library-batch song-batch-delete",
-     "song-batch-delete-dialog", PopupKind::Dialog},
+     "song-batch-delete-dialog", PopupKind::Destructive},
     {"library song playlist picker", "MusicManagementPage",
      "music-library-tab-1 song-row-0/song-row-more song-option-add_to_custom_playlist", "library-song-playlist-sheet", PopupKind::Sheet},
     // Library › Albums and Artists, and their pages.
@@ -41,10 +46,14 @@ inline constexpr PopupOpening kPopupOpenings[] = {
     {"library artist sheet", "MusicManagementPage", "music-library-tab-3 artists-row-0/artist-card-more", "artists-actions-sheet",
      PopupKind::Sheet},
     {"album page sheet", "AlbumSongsScreen", "album-menu", "album-menu-sheet", PopupKind::Sheet},
-    {"album deletion", "AlbumSongsScreen", "album-menu album-menu-delete", "album-delete-dialog", PopupKind::Dialog},
+    {"album deletion", "AlbumSongsScreen", "album-menu album-menu-delete", "album-delete-dialog", PopupKind::Destructive},
+    {"album song removal", "AlbumSongsScreen", "album-song-0/song-row-more song-option-remove_from_library",
+     "library-song-confirmation", PopupKind::Destructive},
     {"artist page sheet", "ArtistDetailScreen", "artist-menu", "artist-menu-sheet", PopupKind::Sheet},
     // The now-playing page.
     {"queue", "MusicScreen", "player-queue-button", "play-queue-row-0", PopupKind::Sheet},
+    {"queue clearing", "MusicScreen", "player-queue-button play-queue-clear-button", "play-queue-clear-dialog",
+     PopupKind::Destructive},
     {"audio input and output", "MusicScreen", "player-output-port-control", "audio-output-card", PopupKind::Sheet},
     {"player display", "MusicScreen", "player-display-controls-button", "player-display-sheet", PopupKind::Sheet},
     {"player song sheet", "MusicScreen", "player-more-button", "player-song-options-sheet", PopupKind::Sheet},
@@ -52,19 +61,21 @@ inline constexpr PopupOpening kPopupOpenings[] = {
      PopupKind::Sheet},
     // The player's playlists.
     {"playlist sheet", "PlaylistSongsScreen", "playlist-songs-menu", "playlist-songs-menu-sheet", PopupKind::Sheet},
-    {"playlist deletion", "PlaylistSongsScreen", "playlist-songs-menu playlist-menu-delete", "appConfirmationDialog",
-     PopupKind::Dialog},
+    {"playlist deletion", "PlaylistSongsScreen", "playlist-songs-menu playlist-menu-delete", "playlist-delete-dialog",
+     PopupKind::Destructive},
     {"playlist song sheet", "PlaylistSongsScreen", "playlist-song-row-0/song-row-more", "playlist-song-sheet", PopupKind::Sheet},
     {"playlist song removal", "PlaylistSongsScreen", "playlist-song-row-0/song-row-more playlist-song-remove",
-     "appConfirmationDialog", PopupKind::Dialog},
+     "playlist-song-remove-dialog", PopupKind::Destructive},
     {"playlist song details", "PlaylistSongsScreen", "playlist-song-row-0/song-row-more playlist-song-details",
      "playlist-song-details-sheet", PopupKind::Sheet},
     {"playlists row sheet", "MyPlaylistScreen", "my-playlist-row-0/my-playlist-row-more", "my-playlist-options", PopupKind::Sheet},
     {"playlist rename", "MyPlaylistScreen", "my-playlist-row-0/my-playlist-row-more my-playlist-option-rename",
      "my-playlist-rename-dialog", PopupKind::Dialog},
     {"playlists row deletion", "MyPlaylistScreen", "my-playlist-row-0/my-playlist-row-more my-playlist-option-delete",
-     "appConfirmationDialog", PopupKind::Dialog},
+     "my-playlist-delete-dialog", PopupKind::Destructive},
     {"new playlist", "MyPlaylistScreen", "my-playlist-add type:name-input-field=Jazz", "name-input-field", PopupKind::Dialog},
+    // Search.
+    {"search history clearing", "SearchScreen", "searchClearAll", "searchClearDialog", PopupKind::Destructive},
     // Device and app settings.
     {"app language", "SettingsScreen", "settings-language", "languageSheet", PopupKind::Sheet},
     {"player audio input and output", "DmpDeviceSettingsScreen", "audioIo", "audio-output-card", PopupKind::Sheet},
@@ -76,7 +87,7 @@ inline constexpr PopupOpening kPopupOpenings[] = {
      "deviceTabRenameDialog", PopupKind::Dialog},
     {"player rename", "DeviceInfoScreen", "deviceInfoName type:name-input-field=Study", "deviceRenameDialog", PopupKind::Dialog},
     // Last: answered yes, it resets the player, which the app then connects to again.
-    {"factory reset", "RestoreFactoryScreen", "restoreFactoryButton", "restoreFactoryDialog", PopupKind::Dialog},
+    {"factory reset", "RestoreFactoryScreen", "restoreFactoryButton", "restoreFactoryDialog", PopupKind::Destructive},
 };
 
 }  // namespace LayoutRouteSweep

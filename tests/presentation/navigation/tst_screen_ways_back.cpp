@@ -26,7 +26,7 @@ const QByteArray kDevicesTabWindow = R"(
             anchors.fill: parent
             initialItem: MainTabView { objectName: "shell"; initialIndex: 2 }
         }
-        AppConfirmationDialog { objectName: "confirmation"; title: "Replace?"; confirmLabel: "Replace" }
+        AppConfirmationDialog { objectName: "confirmation"; title: "Replace?"; confirmLabel: "Replace"; confirmationKind: AppConfirmationDialog.Destructive }
     }
 )";
 

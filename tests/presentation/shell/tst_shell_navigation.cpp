@@ -49,7 +49,7 @@ static const char kShellScene[] = R"(
                         anchors.fill: parent
                         initialItem: MainTabView { objectName: "shell"; initialIndex: %1 }
                     }
-                    AppConfirmationDialog { objectName: "confirmation"; title: "Replace?"; confirmLabel: "Replace" }
+                    AppConfirmationDialog { objectName: "confirmation"; title: "Replace?"; confirmLabel: "Replace"; confirmationKind: AppConfirmationDialog.Destructive }
                     AppPopup {
                         objectName: "sheet"
                         modal: true

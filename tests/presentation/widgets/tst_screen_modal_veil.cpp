@@ -36,7 +36,8 @@ private slots:
         QTest::addColumn<QByteArray>("popup");
         QTest::newRow("bottom sheet") << QByteArray("AppBottomSheet { objectName: 'underTest'; Item { width: 10; height: 240 } }");
         QTest::newRow("root popup") << QByteArray("AppPopup { objectName: 'underTest'; modal: true; width: 240; height: 120 }");
-        QTest::newRow("confirmation") << QByteArray("AppConfirmationDialog { objectName: 'underTest'; title: 'Delete?'; confirmLabel: 'OK' }");
+        QTest::newRow("confirmation") << QByteArray("AppConfirmationDialog { objectName: 'underTest'; title: 'Delete?'; confirmLabel: 'OK'; "
+                                                       "confirmationKind: AppConfirmationDialog.Destructive }");
         QTest::newRow("name") << QByteArray("CenteredNameInputDialog { objectName: 'underTest'; title: 'Name' }");
         QTest::newRow("settings sheet") << QByteArray("SettingsSheetFrame { objectName: 'underTest'; title: 'Screen' }");
         QTest::newRow("queue") << QByteArray("PlayQueueSheet { objectName: 'underTest' }");

@@ -116,6 +116,7 @@ void RootPopupRouteProvider::popPopup() {
 void RootPopupRouteProvider::follow(QObject* popup) {
     if (!popup) return;
     const QMetaObject* meta = popup->metaObject();
+    const int showing = meta->indexOfSignal("aboutToShow()");
     const int opened = meta->indexOfSignal("opened()");
     const int closed = meta->indexOfSignal("closed()");
     if (opened < 0 || closed < 0) {
@@ -123,6 +124,9 @@ void RootPopupRouteProvider::follow(QObject* popup) {
         return;
     }
     const QMetaObject* own = metaObject();
+    // On top from its first frame: an Escape or back pressed while it comes in closes it, not what lies under it.
+    if (showing >= 0)
+        connect(popup, meta->method(showing), this, own->method(own->indexOfSlot("followedShowing()")), Qt::UniqueConnection);
     connect(popup, meta->method(opened), this, own->method(own->indexOfSlot("followedOpened()")), Qt::UniqueConnection);
     connect(popup, meta->method(closed), this, own->method(own->indexOfSlot("followedClosed()")), Qt::UniqueConnection);
     connect(popup, &QObject::destroyed, this, [this, popup] { forget(popup); });
@@ -137,7 +141,18 @@ QObject* RootPopupRouteProvider::topPopup() const {
     return nullptr;
 }
 
+void RootPopupRouteProvider::followedShowing() { noteShowing(sender()); }
+
 void RootPopupRouteProvider::followedOpened() { noteOpened(sender()); }
+
+// On top as it starts to show; counted for the chrome only once it has come
+// in, where its place is known.
+void RootPopupRouteProvider::noteShowing(QObject* popup) {
+    if (!popup) return;
+    for (const auto& open : std::as_const(m_open))
+        if (open.key == popup) return;
+    m_open.append({popup, popup, false});
+}
 
 void RootPopupRouteProvider::noteOpened(QObject* popup) {
     if (!popup) return;
@@ -149,8 +164,12 @@ void RootPopupRouteProvider::noteOpened(QObject* popup) {
             connect(frame->parentItem(), &QQuickItem::childrenChanged, this, &RootPopupRouteProvider::overlayChanged,
                     Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     }
-    for (const auto& open : std::as_const(m_open))
-        if (open.key == popup) return;
+    for (auto& open : m_open)
+        if (open.key == popup) {
+            if (open.counted) return;
+            open.counted = counted(popup);
+            return didPush(popup);
+        }
     m_open.append({popup, popup, counted(popup)});
     didPush(popup);
 }

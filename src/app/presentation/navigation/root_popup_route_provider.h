@@ -57,12 +57,14 @@ signals:
     void bottomChromeReachChanged();
 
 private slots:
+    void followedShowing();
     void followedOpened();
     void followedClosed();
     // Something was shown or hidden on a window's overlay while a modal popup is open.
     void overlayChanged();
 
 private:
+    void noteShowing(QObject* popup);
     void noteOpened(QObject* popup);
     void forget(const QObject* popup);
     bool counted(const QObject* popup) const;

@@ -295,6 +295,7 @@ FocusScope {
         active: false
         sourceComponent: AppConfirmationDialog {
             objectName: "linkOpenFailedDialog"
+            confirmationKind: AppConfirmationDialog.Plain
             title: S.pageOpenFailedTitle
             message: linkFailure.address
             confirmLabel: S.copyPageAddress

@@ -4,10 +4,10 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vessany
 
-// Confirms a destructive or overwriting action with the caller's texts.
-// Cancel, a tap outside and Escape all answer false. It can also ask for a
-// line of text (`withField`; confirm is offered once something is typed) or
-// only inform (`withCancel` off).
+// Confirms an action with the caller's texts. Cancel, a tap outside and
+// Escape all answer false. It can also ask for a line of text (`withField`;
+// confirm is offered once something is typed), show more under its message
+// (`details`, a choice the answer carries) or only inform (`withCancel` off).
 Popup {
     id: dialog
     // Counted while open (the chrome hides under it) and closed first by the back key.
@@ -17,8 +17,17 @@ Popup {
     property string title: ""
     property string message: ""
     property string confirmLabel: ""
-    // A confirmation that cannot be undone takes the red button.
-    property bool destructive: false
+    // What the answer costs, said by every caller. A destructive one (it deletes,
+    // removes, resets, clears, signs out, restarts or reboots) opens on Cancel,
+    // so no stray Enter or Space gives it away; a plain one on its confirmation.
+    enum Kind { Plain, Destructive }
+    required property int confirmationKind
+    // One that cannot be undone takes the red button.
+    property bool irreversible: false
+    property alias details: detailsColumn.data
+    // The buttons' keys, where a caller's tests and texts name them.
+    property string cancelKey: "appConfirmationCancel"
+    property string confirmKey: "appConfirmationConfirm"
     property string cancelLabel: ""
     property bool withCancel: true
     property bool withField: false
@@ -42,15 +51,20 @@ Popup {
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
     padding: 24
+    // Where the keys start: the field, else the choice that loses nothing
+    // when the answer costs something, else the confirmation.
+    readonly property Item firstStop: withField ? field
+        : withCancel && confirmationKind === AppConfirmationDialog.Destructive ? cancelButton : confirmButton
     onAboutToShow: {
         confirmed = false
         declined = false
-        if (withField) field.forceActiveFocus()
     }
-    // The keys are the dialog's while it is open: Enter presses the focused
-    // button, the confirmation at first; Tab rings the other.
+    // The keys are the dialog's while it is open: Enter and Space press the
+    // focused button, ringed from the first frame as Tab would ring it.
     focus: true
-    onOpened: if (!withField) confirmButton.forceActiveFocus()
+    // Shown before the popup takes the focus: its scope is then already
+    // focused, so the stop keeps this reason (a popup's own reason draws no ring).
+    onVisibleChanged: if (visible) firstStop.forceActiveFocus(withField ? Qt.OtherFocusReason : Qt.TabFocusReason)
     function confirm() {
         if (withField && typedText.length === 0) return
         confirmed = true
@@ -65,6 +79,7 @@ Popup {
         spacing: 14
         Label {
             objectName: "appConfirmationTitle"
+            visible: dialog.title !== ""
             width: parent.width
             text: dialog.title
             textFormat: Text.PlainText
@@ -90,6 +105,12 @@ Popup {
                 wrapMode: Text.Wrap
             }
         }
+        Column {
+            id: detailsColumn
+            width: parent.width
+            spacing: 6
+            visible: children.length > 0
+        }
         TextField {
             id: field
             objectName: "appConfirmationField"
@@ -112,7 +133,7 @@ Popup {
             rowSpacing: 10
             Button {
                 id: cancelButton
-                objectName: "appConfirmationCancel"
+                objectName: dialog.cancelKey
                 visible: dialog.withCancel
                 Layout.preferredWidth: buttons.buttonWidth
                 Layout.preferredHeight: 44
@@ -128,12 +149,12 @@ Popup {
             }
             Button {
                 id: confirmButton
-                objectName: "appConfirmationConfirm"
+                objectName: dialog.confirmKey
                 Layout.preferredWidth: buttons.buttonWidth
                 Layout.preferredHeight: 44
                 enabled: !dialog.withField || dialog.typedText.length > 0
                 text: dialog.confirmLabel
-                Material.background: dialog.destructive ? "#FF4D4F" : "#52C8FF"
+                Material.background: dialog.irreversible ? "#FF4D4F" : "#52C8FF"
                 Material.foreground: "white"
                 font.capitalization: Font.MixedCase
                 FocusRing {}

@@ -215,15 +215,17 @@ private slots:
         QVERIFY(!s.shot("restore_factory_" + suffix).isEmpty());
         QVERIFY(s.click("restoreFactoryButton"));
         QTRY_VERIFY(s.item("appConfirmationConfirm"));
-        // The confirmation takes the keys: its confirm button first, Tab rings Cancel, Shift+Tab comes back.
+        // The confirmation takes the keys on Cancel, ringed; Tab rings the reset, Shift+Tab comes back.
         QObject* dialog = nullptr;
         QTRY_VERIFY((dialog = s.screen.app().rootPopupRoutes().topPopup()) && dialog->property("opened").toBool());
-        QTRY_COMPARE(s.window->activeFocusItem()->objectName(), QString("appConfirmationConfirm"));
+        QTRY_COMPARE(s.window->activeFocusItem()->objectName(), QString("appConfirmationCancel"));
+        QVERIFY(s.window->activeFocusItem()->property("visualFocus").toBool());
         QCOMPARE(DialogKeys::press(s.window, dialog, Qt::Key_Tab), QStringList());
-        QCOMPARE(s.window->activeFocusItem()->objectName(), QString("appConfirmationCancel"));
-        QCOMPARE(DialogKeys::press(s.window, dialog, Qt::Key_Backtab, Qt::ShiftModifier), QStringList());
         QCOMPARE(s.window->activeFocusItem()->objectName(), QString("appConfirmationConfirm"));
         QVERIFY(s.window->activeFocusItem()->property("visualFocus").toBool());
+        QCOMPARE(DialogKeys::press(s.window, dialog, Qt::Key_Backtab, Qt::ShiftModifier), QStringList());
+        QCOMPARE(s.window->activeFocusItem()->objectName(), QString("appConfirmationCancel"));
+        QCOMPARE(DialogKeys::press(s.window, dialog, Qt::Key_Tab), QStringList());
         QVERIFY(!s.shot("restore_factory_dialog_" + suffix).isEmpty());
         QVERIFY(s.click("appConfirmationConfirm"));
         QTRY_VERIFY(s.screen.app().toasts().messages().contains(s.screen.app().catalogue().message("operationFailedRetry")));

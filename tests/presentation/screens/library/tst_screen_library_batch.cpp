@@ -198,7 +198,7 @@ private slots:
             return shown ? shown->property("text").toString() : QString();
         };
         QVERIFY(openDialog());
-        QCOMPARE(s.item("batch-delete-choice")->property("text").toString(),
+        QCOMPARE(s.item("appConfirmationTitle")->property("text").toString(),
                  texts.message("libraryBatchDeleteChoice", {500}));
         QCOMPARE(hint("batch-delete-library-only"), texts.message("libraryBatchRemoveHint"));
         QVERIFY(!s.item("batch-delete-physical-box")->property("checked").toBool());

@@ -419,14 +419,15 @@ private slots:
     // The song row that lies where the volume button floats keeps its more
     // button clear of it, and a press there opens the row's sheet.
     // A modal dialog or sheet owns the keys: the focus moves into it, Tab
-    // rings its other button, Space and Enter press the focused one (the
-    // confirmation first), Escape cancels, and the page behind gets none.
+    // rings its other button, Space and Enter press the focused one (Cancel
+    // first, as both confirmations lose something), Escape cancels, and the
+    // page behind gets none.
     void theKeysStayInTheOpenDialogOrSheet_data() {
         QTest::addColumn<QString>("opens");
         QTest::addColumn<QString>("popup");
         QTest::addColumn<bool>("dialog");
-        QTest::newRow("song removal") << "playlist-song-remove" << "appConfirmationDialog" << true;
-        QTest::newRow("playlist deletion") << "playlist-menu-delete" << "appConfirmationDialog" << true;
+        QTest::newRow("song removal") << "playlist-song-remove" << "playlist-song-remove-dialog" << true;
+        QTest::newRow("playlist deletion") << "playlist-menu-delete" << "playlist-delete-dialog" << true;
         QTest::newRow("song sheet") << "song-row-more" << "playlist-song-sheet" << false;
         QTest::newRow("playlist menu") << "playlist-songs-menu" << "playlist-songs-menu-sheet" << false;
     }
@@ -477,21 +478,23 @@ private slots:
             QVERIFY(s.item("playlist-songs-screen"));
             return;
         }
-        // The confirmation takes the focus; Tab rings Cancel, and Space presses it.
-        QCOMPARE(focusedName(), QString("appConfirmationConfirm"));
-        QCOMPARE(DialogKeys::press(s.window, shown, Qt::Key_Tab), QStringList());
+        // Cancel takes the focus, ringed, and Space presses it.
         QCOMPARE(focusedName(), QString("appConfirmationCancel"));
         QVERIFY(s.window->activeFocusItem()->property("visualFocus").toBool());
         QCOMPARE(DialogKeys::press(s.window, shown, Qt::Key_Space), QStringList());
         QVERIFY(waitClosed(shown));
-        // Escape cancels too.
-        QVERIFY((shown = open()));
-        QCOMPARE(DialogKeys::press(s.window, shown, Qt::Key_Escape), QStringList());
-        QVERIFY(waitClosed(shown));
+        // Escape cancels too, and so does Enter straight away.
+        for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
+            QVERIFY((shown = open()));
+            QCOMPARE(DialogKeys::press(s.window, shown, key), QStringList());
+            QVERIFY(waitClosed(shown));
+        }
         QVERIFY(!accepted());
-        // Enter confirms.
+        // Tab rings the confirmation, and Enter presses it.
         QVERIFY((shown = open()));
+        QCOMPARE(DialogKeys::press(s.window, shown, Qt::Key_Tab), QStringList());
         QCOMPARE(focusedName(), QString("appConfirmationConfirm"));
+        QVERIFY(s.window->activeFocusItem()->property("visualFocus").toBool());
         QCOMPARE(DialogKeys::press(s.window, shown, Qt::Key_Return), QStringList());
         QVERIFY(waitClosed(shown));
         QTRY_VERIFY_WITH_TIMEOUT(accepted(), 10'000);

@@ -105,61 +105,16 @@ Item {
         onOpened: text = ""
         onConfirmed: name => { if (controller.createPlaylist(name)) close() }
     }
-    Popup {
+    AppConfirmationDialog {
         id: deleteDialog
         objectName: "qq-playlist-delete-dialog"
-        // Followed by the navigator: Escape closes the dialog first, not the page under it.
-        Component.onCompleted: RootPopupRouteProvider.follow(deleteDialog)
-        parent: Overlay.overlay
-        modal: true
-        Overlay.modal: ModalVeil {}
-        dim: true
-        anchors.centerIn: parent
-        width: Math.min(340, (parent ? parent.width : 360) - 40)
-        padding: 20
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        background: Rectangle { color: "#23252A"; radius: 16 }
-        property bool answered: false
-        onOpened: answered = false
-        onClosed: if (!answered) controller.answerDelete(false)
-        function answer(yes) { answered = true; close(); controller.answerDelete(yes) }
-        contentItem: Column {
-            spacing: 16
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: S.deletePlaylist
-                color: "white"
-                font.pixelSize: 17
-                font.weight: Font.DemiBold
-            }
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: S.message("confirmDeletePlaylist", [controller.deleteTitle], S.localeName)
-                textFormat: Text.PlainText
-                color: "#C8C9CC"
-                font.pixelSize: 14
-            }
-            Row {
-                width: parent.width
-                spacing: 12
-                Button {
-                    objectName: "qq-playlist-delete-cancel"
-                    width: (parent.width - 12) / 2
-                    text: S.cancel
-                    onClicked: deleteDialog.answer(false)
-                }
-                Button {
-                    objectName: "qq-playlist-delete-confirm"
-                    width: (parent.width - 12) / 2
-                    text: S.delete
-                    palette.button: "#E5484D"
-                    palette.buttonText: "white"
-                    onClicked: deleteDialog.answer(true)
-                }
-            }
-        }
+        confirmationKind: AppConfirmationDialog.Destructive
+        irreversible: true
+        title: S.deletePlaylist
+        message: S.message("confirmDeletePlaylist", [controller.deleteTitle], S.localeName)
+        confirmLabel: S.delete
+        cancelKey: "qq-playlist-delete-cancel"
+        confirmKey: "qq-playlist-delete-confirm"
+        onAnswered: confirmed => controller.answerDelete(confirmed)
     }
 }

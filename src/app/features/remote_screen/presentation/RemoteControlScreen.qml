@@ -639,6 +639,7 @@ Rectangle {
     AppConfirmationDialog {
         id: troubleshooting
         objectName: "remote-troubleshooting"
+        confirmationKind: AppConfirmationDialog.Plain
         width: Math.min(screen.width - 48, 420)
         title: S.remoteControlStartupFailed
         cancelLabel: S.closeLabel

@@ -410,6 +410,8 @@ Item {
 
     AppConfirmationDialog {
         id: replaceDialog
+        // The other profile of that name goes.
+        confirmationKind: AppConfirmationDialog.Destructive
         property string profileId
         property string name
         property string otherId

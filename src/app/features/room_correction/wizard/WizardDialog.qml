@@ -13,6 +13,8 @@ AppConfirmationDialog {
     readonly property string kind: question.kind || ""
     readonly property bool asksText: kind === "name" || kind === "file"
     signal answeredWith(var answer)
+    // The wizard marks a question whose yes replaces a profile or drops a measurement.
+    confirmationKind: question.destructive === true ? AppConfirmationDialog.Destructive : AppConfirmationDialog.Plain
 
     title: question.title || ""
     message: question.message || ""

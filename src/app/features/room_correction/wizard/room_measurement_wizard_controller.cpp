@@ -347,7 +347,7 @@ QCoro::Task<> Wizard::askToExit() {
     const int completed = int(std::min(m_leftCaptures.size(), m_rightCaptures.size()));
     const QString message = completed == 0 ? text("measurementExitEmptyDescription")
                                            : text("measurementExitSavedDescription", {completed});
-    const QVariant leave = co_await ask({{"kind", "confirm"}, {"name", "exit"}, {"title", text("measurementExitTitle")},
+    const QVariant leave = co_await ask({{"kind", "confirm"}, {"destructive", true}, {"name", "exit"}, {"title", text("measurementExitTitle")},
                                          {"message", message}, {"cancel", text("measurementContinueMeasuring")},
                                          {"confirm", text("measurementExitToCalibration")}});
     if (alive(self) && leave.toBool()) co_await exitPreservingDraft(completed);

@@ -112,6 +112,8 @@ public:
     bool atProfileLimit() const { return m_sound && m_sound->roomProfiles().size() >= m_sound->maxProfiles(); }
     int maxProfiles() const { return m_sound ? m_sound->maxProfiles() : SoundProcessingProvider::kDefaultMaxProfiles; }
     QString defaultProfileName() const { return m_defaultProfileName; }
+    // The open question: kind (confirm, name, file, info), name, title, message, its
+    // buttons' texts, and `destructive` when a yes replaces or drops something.
     QVariantMap dialog() const { return m_dialog; }
 
     // The first listed input that is USB (or built-in).

@@ -49,7 +49,7 @@ QCoro::Task<> Wizard::saveWithName() {
         }
         std::optional<QString> replace;
         if (const auto existing = m_sound->roomProfileNamed(name)) {
-            const QVariant agreed = co_await ask({{"kind", "confirm"}, {"name", "overwrite"}, {"title", text("roomProfileOverwriteTitle")},
+            const QVariant agreed = co_await ask({{"kind", "confirm"}, {"destructive", true}, {"name", "overwrite"}, {"title", text("roomProfileOverwriteTitle")},
                                                   {"message", text("roomProfileOverwriteConfirm", {existing->name})},
                                                   {"cancel", text("cancel")}, {"confirm", text("roomProfileOverwriteAction")}});
             if (!alive(self)) co_return;
@@ -65,7 +65,7 @@ QCoro::Task<> Wizard::saveWithName() {
                 co_return;
             }
             const QVariant agreed = co_await ask(
-                {{"kind", "confirm"}, {"name", "replace-oldest"}, {"title", text("roomProfileOverwriteAction")},
+                {{"kind", "confirm"}, {"destructive", true}, {"name", "replace-oldest"}, {"title", text("roomProfileOverwriteAction")},
                  {"message", text("roomProfileLimitReached", {m_sound->maxProfiles()}) + u'\n' +
                                  text("roomProfileOverwriteConfirm", {oldest->name})},
                  {"cancel", text("cancel")}, {"confirm", text("roomProfileOverwriteAction")}});

@@ -85,7 +85,8 @@ DevicesPageFrame {
         title: S.restoreFactoryConfirmTitle
         message: S.restoreFactoryConfirmMessage
         confirmLabel: S.confirm
-        destructive: true
+        confirmationKind: AppConfirmationDialog.Destructive
+        irreversible: true
         onAnswered: confirmed => { if (confirmed) page.performReset() }
     }
 }

@@ -52,12 +52,11 @@ Item {
                 confirmDialog.title = S.artistMenuDeleteArtist
                 confirmDialog.message = S.message("artistMenuDeleteConfirm", [menu.name], S.localeName)
                 confirmDialog.confirmLabel = S.remove
-                confirmDialog.destructive = true
+                confirmDialog.irreversible = true
                 confirmDialog.open()
             } else {
                 deleteDialog.offerFiles = offerFiles
                 deleteDialog.withFiles = false
-                deleteDialog.answer = undefined
                 deleteDialog.open()
             }
         }
@@ -66,7 +65,7 @@ Item {
             confirmDialog.title = S.albumMenuContainerDeleteTitle
             confirmDialog.message = S.message("albumMenuContainerDeleteConfirmation", [Math.max(1, affected)], S.localeName)
             confirmDialog.confirmLabel = S.delete
-            confirmDialog.destructive = true
+            confirmDialog.irreversible = true
             confirmDialog.open()
         }
         onCloseRequested: menu.closePage()
@@ -198,92 +197,45 @@ Item {
     }
 
     // The album's delete dialog: none on cancel or a dismissal, else whether the files go too.
-    Popup {
+    AppConfirmationDialog {
         id: deleteDialog
         objectName: "album-delete-dialog"
+        confirmationKind: AppConfirmationDialog.Destructive
         property bool offerFiles: false
         property bool withFiles: false
-        property var answer: undefined
-        Component.onCompleted: RootPopupRouteProvider.follow(deleteDialog)
-        parent: Overlay.overlay
-        modal: true
-        dim: true
-        Overlay.modal: ModalVeil {}
-        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-        // The keys are the dialog's while it is open: Enter confirms at first, Tab rings the others.
-        focus: true
-        anchors.centerIn: parent
-        width: Math.min(360, (parent ? parent.width : 400) - 48)
-        padding: 20
-        bottomPadding: 16
-        background: Rectangle { radius: 16; color: LibrarySheetRules.sheetColor(ThemeProvider.theme) }
-        readonly property color textColor: LibrarySheetRules.sheetTextColor(ThemeProvider.theme, false)
-        readonly property color secondaryColor: LibrarySheetRules.sheetTextColor(ThemeProvider.theme, true)
-        onAboutToShow: answer = undefined
-        onClosed: controller.answerDelete(answer)
-        contentItem: Column {
-            spacing: 16
+        title: S.albumMenuRemoveConfirm
+        confirmLabel: S.confirm
+        cancelKey: "album-delete-cancel"
+        confirmKey: "album-delete-confirm"
+        details: [
+            CheckBox {
+                objectName: "album-delete-files"
+                visible: deleteDialog.offerFiles
+                anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                checked: deleteDialog.withFiles
+                text: S.albumMenuDeleteLocalFiles
+                font.pixelSize: 13
+                onToggled: deleteDialog.withFiles = checked
+            },
             Text {
-                objectName: "album-delete-message"
-                width: parent.width
-                text: S.albumMenuRemoveConfirm
+                visible: deleteDialog.offerFiles
+                width: parent ? parent.width : 0
+                text: S.albumMenuDeleteLocalFilesWarning
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                color: deleteDialog.textColor
-                font.pixelSize: 16
+                color: ThemeProvider.secondaryTextColor
+                font.pixelSize: 12
             }
-            Column {
-                visible: deleteDialog.offerFiles
-                width: parent.width
-                spacing: 6
-                CheckBox {
-                    objectName: "album-delete-files"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    checked: deleteDialog.withFiles
-                    text: S.albumMenuDeleteLocalFiles
-                    font.pixelSize: 13
-                    onToggled: deleteDialog.withFiles = checked
-                }
-                Text {
-                    width: parent.width
-                    text: S.albumMenuDeleteLocalFilesWarning
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    color: deleteDialog.secondaryColor
-                    font.pixelSize: 12
-                }
-            }
-            Row {
-                width: parent.width
-                spacing: 16
-                Button {
-                    objectName: "album-delete-cancel"
-                    width: (parent.width - 16) / 2
-                    height: 46
-                    text: S.cancel
-                    flat: true
-                    FocusRing {}
-                    onClicked: deleteDialog.close()
-                }
-                Button {
-                    objectName: "album-delete-confirm"
-                    width: (parent.width - 16) / 2
-                    height: 46
-                    text: S.confirm
-                    highlighted: true
-                    palette.button: "#52C8FF"
-                    FocusRing { answersFirst: deleteDialog }
-                    onClicked: { deleteDialog.answer = deleteDialog.withFiles; deleteDialog.close() }
-                }
-            }
-        }
+        ]
+        onAnswered: confirmed => controller.answerDelete(confirmed ? withFiles : undefined)
     }
 
     AppConfirmationDialog {
         id: confirmDialog
         objectName: "collection-menu-confirmation"
+        // An artist's songs or a whole source file go.
+        confirmationKind: AppConfirmationDialog.Destructive
         property string kind
         onAnswered: (confirmed) => {
             if (kind === "container") controller.answerContainer(confirmed)

@@ -123,44 +123,23 @@ Item {
     // (and with a file, every CUE/ISO track it holds). Cancel answers nothing.
     Component {
         id: deleteDialogComponent
-        Popup {
+        AppConfirmationDialog {
             id: deleteDialog
             objectName: "song-batch-delete-dialog"
-            Component.onCompleted: RootPopupRouteProvider.follow(deleteDialog)
-            property bool chosen: false
+            confirmationKind: AppConfirmationDialog.Destructive
             property bool deleteFiles: false
-            parent: Overlay.overlay
-            modal: true
-            dim: true
-            Overlay.modal: ModalVeil {}
-            width: parent ? Math.min(360, parent.width - 72) : 360
-            anchors.centerIn: parent
-            padding: 20
-            // The keys are the dialog's while it is open: Enter confirms at first, Tab rings the others.
-            focus: true
-            onClosed: {
-                if (!chosen) host.batch.choose("")
-                deleteDialog.destroy(500)
-            }
-            background: Rectangle { radius: 16; color: host.cardColor }
-            readonly property color secondaryColor: ThemeProvider.isLight ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
-            contentItem: Column {
-                spacing: 12
-                Label {
-                    objectName: "batch-delete-choice"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: S.message("libraryBatchDeleteChoice", [host.selectedCount], S.localeName)
-                    color: host.textColor
-                    font.pixelSize: 16
-                    font.weight: Font.DemiBold
-                    wrapMode: Text.Wrap
-                }
+            title: S.message("libraryBatchDeleteChoice", [host.selectedCount], S.localeName)
+            confirmLabel: S.confirm
+            // Red while the files go too.
+            irreversible: deleteFiles
+            cancelKey: "batch-delete-cancel"
+            confirmKey: "batch-delete-confirm"
+            details: [
                 // The whole row toggles, as its box does.
                 ItemDelegate {
                     id: physicalRow
                     objectName: "batch-delete-physical"
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     height: Math.max(44, implicitHeight)
                     padding: 0
                     focusPolicy: Qt.StrongFocus
@@ -191,58 +170,22 @@ Item {
                             wrapMode: Text.Wrap
                         }
                     }
-                }
+                },
                 Label {
                     objectName: deleteDialog.deleteFiles ? "batch-delete-files-hint" : "batch-delete-library-only"
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     text: deleteDialog.deleteFiles ? S.libraryBatchDeleteFilesHint : S.libraryBatchRemoveHint
-                    color: deleteDialog.deleteFiles ? "#FF6B6B" : deleteDialog.secondaryColor
+                    color: deleteDialog.deleteFiles ? "#FF6B6B" : ThemeProvider.secondaryTextColor
                     font.pixelSize: 12
                     lineHeight: 1.2
                     wrapMode: Text.Wrap
                 }
-                Row {
-                    width: parent.width
-                    spacing: 12
-                    Button {
-                        objectName: "batch-delete-cancel"
-                        width: (parent.width - parent.spacing) / 2
-                        height: 46
-                        text: S.cancel
-                        flat: true
-                        font.capitalization: Font.MixedCase
-                        FocusRing {}
-                        onClicked: deleteDialog.close()
-                    }
-                    Button {
-                        id: confirmButton
-                        objectName: "batch-delete-confirm"
-                        width: (parent.width - parent.spacing) / 2
-                        height: 46
-                        text: S.confirm
-                        font.capitalization: Font.MixedCase
-                        // Filled: red while the files go too.
-                        background: Rectangle {
-                            radius: 23
-                            color: deleteDialog.deleteFiles ? "#FF4D4F" : "#52C8FF"
-                            opacity: confirmButton.down ? 0.8 : 1
-                        }
-                        FocusRing { answersFirst: deleteDialog }
-                        contentItem: Label {
-                            text: confirmButton.text
-                            color: "white"
-                            font.pixelSize: 15
-                            font.weight: Font.DemiBold
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                        }
-                        onClicked: {
-                            deleteDialog.chosen = true
-                            deleteDialog.close()
-                            host.batch.choose("delete", { deleteFiles: deleteDialog.deleteFiles })
-                        }
-                    }
-                }
+            ]
+            // Cancel, Escape and a tap outside answer nothing.
+            onAnswered: confirmed => {
+                if (confirmed) host.batch.choose("delete", { deleteFiles: deleteFiles })
+                else host.batch.choose("")
+                deleteDialog.destroy(500)
             }
         }
     }
@@ -351,6 +294,7 @@ Item {
         id: endTrackingComponent
         AppConfirmationDialog {
             id: endTrackingDialog
+            confirmationKind: AppConfirmationDialog.Destructive
             title: S.libraryBatchEndTracking
             message: S.libraryBatchEndTrackingConfirm
             confirmLabel: S.libraryBatchEndTrackingConfirmed

@@ -222,6 +222,8 @@ Item {
 
     AppConfirmationDialog {
         id: deleteDialog
+        objectName: "my-playlist-delete-dialog"
+        confirmationKind: AppConfirmationDialog.Destructive
         title: S.confirmDeleteTitle
         message: page.chosen ? S.message("confirmDeletePlaylist", [page.chosen.name], S.localeName) : ""
         confirmLabel: S.message("delete", [], S.localeName)

@@ -364,6 +364,8 @@ Item {
 
     AppConfirmationDialog {
         id: removeDialog
+        objectName: "playlist-song-remove-dialog"
+        confirmationKind: AppConfirmationDialog.Destructive
         title: ShellServices.uiText("确认移出", S.localeName)
         message: ShellServices.uiText("确定将这首歌曲从歌单中移出吗？", S.localeName)
         confirmLabel: ShellServices.uiText("移出", S.localeName)
@@ -372,6 +374,8 @@ Item {
 
     AppConfirmationDialog {
         id: deleteDialog
+        objectName: "playlist-delete-dialog"
+        confirmationKind: AppConfirmationDialog.Destructive
         title: S.confirmDeleteTitle
         message: S.message("confirmDeletePlaylist", [page.playlistName], S.localeName)
         confirmLabel: S.message("delete", [], S.localeName)

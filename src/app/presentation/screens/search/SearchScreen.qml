@@ -300,27 +300,15 @@ FocusScope {
         }
     }
 
-    AppDialog {
+    AppConfirmationDialog {
         id: clearDialog
         objectName: "searchClearDialog"
-        anchors.centerIn: parent
-        width: Math.min(360, (parent ? parent.width : 360) - 48)
+        confirmationKind: AppConfirmationDialog.Destructive
         title: S.dialogTitleClearSearchHistory
-        footer: DialogButtonBox {
-            Button {
-                objectName: "searchClearCancel"
-                flat: true
-                text: S.cancel
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            Button {
-                objectName: "searchClearConfirm"
-                flat: true
-                text: S.confirm
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-        }
-        onAccepted: controller.clearAll()
+        confirmLabel: S.confirm
+        cancelKey: "searchClearCancel"
+        confirmKey: "searchClearConfirm"
+        onAnswered: confirmed => { if (confirmed) controller.clearAll() }
     }
 
     Rectangle {

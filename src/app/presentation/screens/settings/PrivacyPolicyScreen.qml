@@ -168,57 +168,17 @@ DevicesPageFrame {
         }
     }
 
-    AppPopup {
+    // Withdrawing ends the app's use of the account's data, and the app itself.
+    AppConfirmationDialog {
         id: withdrawDialog
         objectName: "privacyWithdrawDialog"
-        modal: true
-        dim: true
+        confirmationKind: AppConfirmationDialog.Destructive
         closePolicy: Popup.NoAutoClose
-        width: parent ? Math.min(360, parent.width - 48) : 360
-        x: parent ? Math.round((parent.width - width) / 2) : 0
-        y: parent ? Math.round((parent.height - height) / 2) : 0
-        padding: 24
-        background: Rectangle { radius: 16; color: page.sheetColor }
-        contentItem: Column {
-            spacing: 16
-            Label {
-                width: withdrawDialog.availableWidth
-                text: S.privacyConsentWithdrawTitle
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 17
-                font.weight: Font.DemiBold
-                color: page.textColor
-            }
-            Label {
-                width: withdrawDialog.availableWidth
-                text: S.privacyConsentWithdrawMessage
-                wrapMode: Text.Wrap
-                color: page.textColor
-                font.pixelSize: 14
-            }
-            RowLayout {
-                width: withdrawDialog.availableWidth
-                spacing: 12
-                Button {
-                    objectName: "privacyWithdrawCancel"
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    text: S.cancel
-                    FocusRing {}
-                    onClicked: withdrawDialog.close()
-                }
-                Button {
-                    objectName: "privacyWithdrawConfirm"
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    text: S.privacyConsentConfirmWithdraw
-                    highlighted: true
-                    Material.accent: page.accent
-                    FocusRing { answersFirst: withdrawDialog }
-                    onClicked: { withdrawDialog.close(); ShellServices.withdrawPrivacyConsent() }
-                }
-            }
-        }
+        title: S.privacyConsentWithdrawTitle
+        message: S.privacyConsentWithdrawMessage
+        confirmLabel: S.privacyConsentConfirmWithdraw
+        cancelKey: "privacyWithdrawCancel"
+        confirmKey: "privacyWithdrawConfirm"
+        onAnswered: confirmed => { if (confirmed) ShellServices.withdrawPrivacyConsent() }
     }
 }

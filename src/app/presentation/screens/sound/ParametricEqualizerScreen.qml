@@ -147,7 +147,8 @@ Item {
         title: S.eqDeletePresetTitle
         message: S.message("eqDeletePresetDescription", [controller.selectedPresetLabel], S.localeName)
         confirmLabel: S.eqPresetDelete
-        destructive: true
+        confirmationKind: AppConfirmationDialog.Destructive
+        irreversible: true
         onAnswered: confirmed => { if (confirmed) controller.deleteSelectedPreset() }
     }
 

@@ -37,11 +37,11 @@ Item {
         }
         onDetailsRequested: (song) => detailsSheet.show(song)
         onPlaylistPickerRequested: (title) => playlistSheet.showForSong(title, "")
-        onConfirmationRequested: (titleKey, messageKey, args, confirmKey, destructive) => {
+        onConfirmationRequested: (titleKey, messageKey, args, confirmKey, irreversible) => {
             confirmDialog.title = S.message(titleKey, [], S.localeName)
             confirmDialog.message = S.message(messageKey, args, S.localeName)
             confirmDialog.confirmLabel = S.message(confirmKey, [], S.localeName)
-            confirmDialog.destructive = destructive
+            confirmDialog.irreversible = irreversible
             confirmDialog.open()
         }
         onToastRequested: (key, args) => ToastUtils.show(S.message(key, args, S.localeName))
@@ -71,6 +71,8 @@ Item {
     AppConfirmationDialog {
         id: confirmDialog
         objectName: "library-song-confirmation"
+        // Each question it asks removes or deletes.
+        confirmationKind: AppConfirmationDialog.Destructive
         onAnswered: (confirmed) => controller.answerConfirmation(confirmed)
     }
 }

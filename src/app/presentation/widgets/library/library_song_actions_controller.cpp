@@ -141,8 +141,8 @@ void LibrarySongActionsController::answerConfirmation(bool confirmed) {
 }
 
 QCoro::Task<bool> LibrarySongActionsController::confirm(QString titleKey, QString messageKey, QVariantList args,
-                                                        QString confirmKey, bool destructive) {
-    emit confirmationRequested(titleKey, messageKey, args, confirmKey, destructive);
+                                                        QString confirmKey, bool irreversible) {
+    emit confirmationRequested(titleKey, messageKey, args, confirmKey, irreversible);
     co_await QueuedSignalWait(this, &LibrarySongActionsController::confirmationAnswered, &m_waits);
     co_return std::as_const(m_lastAnswer);
 }

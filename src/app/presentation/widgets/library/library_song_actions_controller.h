@@ -72,7 +72,7 @@ signals:
     void playlistPickerRequested(const QString& songTitle);
     // Catalogue keys; `messageArgs` fill the message.
     void confirmationRequested(const QString& titleKey, const QString& messageKey, const QVariantList& messageArgs,
-                               const QString& confirmKey, bool destructive);
+                               const QString& confirmKey, bool irreversible);
     void toastRequested(const QString& key, const QVariantList& args);
     // A song left the library: the list reads its first page again.
     void songRemoved();
@@ -87,7 +87,7 @@ private:
     void setRowFavorite(const QString& identity, std::optional<qint64> favorite);
     std::optional<qint64> rowFavorite(const QString& identity) const;
     QCoro::Task<bool> confirm(QString titleKey, QString messageKey, QVariantList args, QString confirmKey,
-                              bool destructive);
+                              bool irreversible);
     QCoro::Task<> runPlayNext(MusicModel song, QString sn);
     QCoro::Task<> runRemoval(MusicModel song, QString sn, bool deleteFile);
     QCoro::Task<> runAddToQueue(MusicModel song);

@@ -322,6 +322,8 @@ Rectangle {
     }
     AppConfirmationDialog {
         id: confirmation
+        // Standby and restart both end what the player plays.
+        confirmationKind: AppConfirmationDialog.Destructive
         property string action
         onAnswered: confirmed => controller.confirmAction(action, confirmed)
     }

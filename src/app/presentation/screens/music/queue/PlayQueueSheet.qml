@@ -320,6 +320,8 @@ Drawer {
 
     AppConfirmationDialog {
         id: clearDialog
+        objectName: "play-queue-clear-dialog"
+        confirmationKind: AppConfirmationDialog.Destructive
         title: S.clearPlaylistDeleteConfirmation
         message: S.clearPlaylistConfirm
         confirmLabel: S.confirm
