@@ -52,6 +52,7 @@ void AppNavigator::watchWindow(QQuickWindow* window) {
     if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);
     m_watchedWindow = window;
     if (window) window->installEventFilter(this);
+    m_focusRings.watch(window);
 }
 
 bool AppNavigator::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/navigation/app_route_motion.h"
+#include "presentation/widgets/focus_rings.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -76,6 +77,7 @@ private:
     QPointer<QQuickItem> m_rootNavigator;
     QPointF m_pointer;  // where the mouse last moved in the watched window
     QPointer<QQuickWindow> m_watchedWindow;
+    FocusRings m_focusRings;  // the root window's controls ring under Tab
     // _transitionLockedNavigators: each entry lives for its timer.
     QHash<const QObject*, ClockTimer*> m_transitionLockedNavigators;
 };

@@ -2,16 +2,24 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
 
-// The keyboard focus of a button: a ring drawn around it while Tab has put
-// the focus there (never for a mouse press), and Enter pressing it as Space does.
+// The keyboard focus of a control: a ring drawn around it while Tab has put
+// the focus there (never for a mouse press), and Enter pressing a button as
+// Space does. Tab can land on a control scrolled out of sight: the lists
+// around it scroll until it stands whole in view. FocusRings gives one to
+// every control of a window that has none of its own.
 Rectangle {
     id: ring
     property real inset: -3
     readonly property Item control: parent
-    readonly property bool shown: control !== null && control.visualFocus === true
+    // A field has no visualFocus of its own: the reason it took the focus tells the same.
+    readonly property bool shown: control !== null && (control.visualFocus === true
+        || (control.visualFocus === undefined && control.activeFocus
+            && (control.focusReason === Qt.TabFocusReason || control.focusReason === Qt.BacktabFocusReason)))
     // The dialog whose default answer this button is: it takes the focus as the dialog opens.
     // The templates' type, which a Dialog is too (the style's Popup is not its base).
     property T.Popup answersFirst: null
+    // Room kept clear at a list's bottom end (a floating player over it).
+    property real endRoom: 0
 
     anchors.fill: parent
     anchors.margins: inset
@@ -22,11 +30,37 @@ Rectangle {
     border.color: "#52C8FF"
     visible: shown
     z: 100
+    onShownChanged: if (shown) reveal()
+    Component.onCompleted: if (shown) reveal()
 
     function activate(event) {
-        if (!control || !control.enabled || !control.activeFocus) return
+        // A key handler takes its key unless told otherwise: a field keeps its own Enter.
+        if (!control || typeof control.clicked !== "function") {
+            event.accepted = false
+            return
+        }
+        if (!control.enabled || !control.activeFocus) return
         event.accepted = true
         control.clicked()
+    }
+    function reveal() {
+        for (let list = control.parent; list; list = list.parent) {
+            if (list.flickableDirection === undefined) continue  // not a Flickable
+            const at = control.mapToItem(list, 0, 0)
+            if (list.contentWidth > list.width) {
+                const shift = at.x < 0 ? at.x - 8 : Math.max(0, at.x + control.width + 8 - list.width)
+                list.contentX = Math.max(list.originX - list.leftMargin,
+                                         Math.min(list.originX + list.contentWidth + list.rightMargin - list.width,
+                                                  list.contentX + shift))
+            }
+            if (list.contentHeight > list.height) {
+                const room = Math.max(0, list.height - endRoom)
+                const shift = at.y < 0 ? at.y - 8 : Math.max(0, at.y + control.height + 8 - room)
+                list.contentY = Math.max(list.originY - list.topMargin,
+                                         Math.min(list.originY + list.contentHeight + list.bottomMargin - list.height,
+                                                  list.contentY + shift))
+            }
+        }
     }
     Connections {
         target: ring.answersFirst

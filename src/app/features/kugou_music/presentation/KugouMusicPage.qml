@@ -185,7 +185,8 @@ Item {
                                 }
                             }
                             background: Item {}
-                            FocusRing {}
+                            // Inside the label's cell: the scrolling row clips at its own top and bottom.
+                            FocusRing { inset: 1 }
                         }
                     }
                 }

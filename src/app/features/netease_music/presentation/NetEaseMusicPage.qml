@@ -81,39 +81,36 @@ Item {
         Item {
             id: tabsView
             readonly property alias currentIndex: swipe.currentIndex
-            TabBar {
+            AppTabBar {
                 id: bar
                 objectName: "netease-tab-bar"
                 anchors { top: parent.top; horizontalCenter: parent.horizontalCenter }
                 width: Math.min(parent.width - 16, implicitWidth)
-                currentIndex: swipe.currentIndex
+                labels: controller.tabLabels
+                selectedIndex: swipe.currentIndex
                 background: Item {}
                 spacing: 4
-                Repeater {
-                    model: controller.tabLabels
-                    TabButton {
-                        id: tabButton
-                        objectName: "netease-tab-" + index
-                        required property int index
-                        required property string modelData
-                        width: implicitWidth
-                        text: modelData
-                        readonly property real swipePosition: swipe.contentItem ? swipe.contentItem.contentX / Math.max(1, swipe.width) : swipe.currentIndex
-                        contentItem: Label {
-                            text: tabButton.text
-                            textFormat: Text.PlainText
-                            font.pixelSize: 16
-                            font.weight: tabButton.checked ? Font.Bold : Font.Medium
-                            color: controller.tabLabelColor(tabButton.index, tabButton.swipePosition)
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                        }
-                        background: Rectangle {
-                            radius: height / 2
-                            color: tabButton.checked ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
-                        }
-                        onClicked: swipe.currentIndex = index
+                delegate: TabButton {
+                    id: tabButton
+                    objectName: "netease-tab-" + index
+                    required property int index
+                    width: implicitWidth
+                    text: bar.labels[index]
+                    readonly property real swipePosition: swipe.contentItem ? swipe.contentItem.contentX / Math.max(1, swipe.width) : swipe.currentIndex
+                    contentItem: Label {
+                        text: tabButton.text
+                        textFormat: Text.PlainText
+                        font.pixelSize: 16
+                        font.weight: tabButton.checked ? Font.Bold : Font.Medium
+                        color: controller.tabLabelColor(tabButton.index, tabButton.swipePosition)
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
                     }
+                    background: Rectangle {
+                        radius: height / 2
+                        color: tabButton.checked ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+                    }
+                    onClicked: swipe.currentIndex = index
                 }
             }
             StreamingTabPages {

@@ -45,6 +45,48 @@ Item {
         paletteColors: controller.gradientColors
     }
 
+    // First in the Tab order, drawn over the list.
+    Item {
+        id: bar
+        z: 2
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 52
+        ToolButton {
+            objectName: "album-back"
+            anchors.left: parent.left
+            anchors.leftMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44; height: 44
+            Accessible.name: S.back
+            ToolTip.visible: hovered
+            ToolTip.text: S.back
+            onClicked: page.handleBack()
+            BackChevron {
+                anchors.centerIn: parent
+                width: 22; height: 22
+                tint: page.textColor
+            }
+        }
+        ToolButton {
+            objectName: "album-menu"
+            // Off while a batch of the menu runs.
+            enabled: !albumMenu.controller.running
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44; height: 44
+            Accessible.name: S.more
+            ToolTip.visible: hovered
+            ToolTip.text: S.more
+            onClicked: albumMenu.open()
+            DacTintedIcon {
+                anchors.centerIn: parent
+                width: 22; height: 22
+                source: "qrc:/Vessany/assets/images/svg/icon_player_more.svg"
+                tint: page.textColor
+            }
+        }
+    }
     GifLoadingWidget {
         objectName: "album-loading"
         anchors.centerIn: parent
@@ -197,46 +239,6 @@ Item {
         onRefreshRequested: controller.refresh()
     }
 
-    Item {
-        id: bar
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 52
-        ToolButton {
-            objectName: "album-menu"
-            // Off while a batch of the menu runs.
-            enabled: !albumMenu.controller.running
-            anchors.right: parent.right
-            anchors.rightMargin: 4
-            anchors.verticalCenter: parent.verticalCenter
-            width: 44; height: 44
-            Accessible.name: S.more
-            ToolTip.visible: hovered
-            ToolTip.text: S.more
-            onClicked: albumMenu.open()
-            DacTintedIcon {
-                anchors.centerIn: parent
-                width: 22; height: 22
-                source: "qrc:/Vessany/assets/images/svg/icon_player_more.svg"
-                tint: page.textColor
-            }
-        }
-        ToolButton {
-            objectName: "album-back"
-            anchors.left: parent.left
-            anchors.leftMargin: 4
-            anchors.verticalCenter: parent.verticalCenter
-            width: 44; height: 44
-            Accessible.name: S.back
-            ToolTip.visible: hovered
-            ToolTip.text: S.back
-            onClicked: page.handleBack()
-            BackChevron {
-                anchors.centerIn: parent
-                width: 22; height: 22
-                tint: page.textColor
-            }
-        }
-    }
     Keys.onEscapePressed: page.handleBack()
     LibrarySongActionsHost {
         id: songActions

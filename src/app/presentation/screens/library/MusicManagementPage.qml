@@ -208,7 +208,7 @@ Item {
             }
         }
 
-        TabBar {
+        AppTabBar {
             id: tabs
             objectName: "music-library-tabs"
             Layout.fillWidth: true
@@ -218,31 +218,28 @@ Item {
             // below it: rows scrolled up end at its edge, never under its texts.
             contentHeight: 38
             z: 1
-            currentIndex: controller.currentTabIndex
+            labels: page.tabLabels
+            selectedIndex: controller.currentTabIndex
             Material.accent: "#2A73FF"
             background: Rectangle { color: ThemeProvider.pageBackgroundColor }
-            Repeater {
-                model: page.tabLabels
-                TabButton {
-                    required property int index
-                    required property string modelData
-                    objectName: "music-library-tab-" + index
-                    width: implicitWidth
-                    text: modelData
-                    onClicked: controller.selectTab(index)
-                    background: Rectangle {
-                        radius: 46
-                        color: parent.checked ? Qt.rgba(1, 1, 1, 0.10) : "transparent"
-                    }
-                    contentItem: Text {
-                        text: parent.text
-                        font.pixelSize: 16
-                        font.weight: parent.checked ? Font.Medium : Font.Normal
-                        color: parent.checked ? "#2A73FF" : "#8D8E91"
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        leftPadding: 12; rightPadding: 12
-                    }
+            delegate: TabButton {
+                required property int index
+                objectName: "music-library-tab-" + index
+                width: implicitWidth
+                text: tabs.labels[index]
+                onClicked: controller.selectTab(index)
+                background: Rectangle {
+                    radius: 46
+                    color: parent.checked ? Qt.rgba(1, 1, 1, 0.10) : "transparent"
+                }
+                contentItem: Text {
+                    text: parent.text
+                    font.pixelSize: 16
+                    font.weight: parent.checked ? Font.Medium : Font.Normal
+                    color: parent.checked ? "#2A73FF" : "#8D8E91"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    leftPadding: 12; rightPadding: 12
                 }
             }
         }

@@ -138,7 +138,7 @@ FocusScope {
             }
         }
 
-        TabBar {
+        AppTabBar {
             id: tabs
             objectName: "searchResultsTabs"
             Layout.fillWidth: true
@@ -152,33 +152,30 @@ FocusScope {
                 boundsBehavior: Flickable.StopAtBounds
                 spacing: tabs.spacing
             }
-            currentIndex: controller.tab
-            onCurrentIndexChanged: controller.tab = currentIndex
-            Repeater {
-                model: [S.songsTab, S.albumsTab, S.artistsTab]
-                TabButton {
-                    id: tabButton
-                    required property string modelData
-                    required property int index
-                    objectName: "searchResultsTab" + index
-                    text: modelData
-                    contentItem: Label {
-                        text: tabButton.text
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        font.pixelSize: 15
-                        font.weight: tabs.currentIndex === index ? Font.DemiBold : Font.Normal
-                        color: tabs.currentIndex === index ? "#52C8FF" : page.mutedColor
-                    }
-                    background: Rectangle {
-                        color: "transparent"
-                        Rectangle {
-                            anchors.bottom: parent.bottom
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            width: 28; height: 3; radius: 1.5
-                            color: "#52C8FF"
-                            visible: tabs.currentIndex === index
-                        }
+            labels: [S.songsTab, S.albumsTab, S.artistsTab]
+            selectedIndex: controller.tab
+            delegate: TabButton {
+                id: tabButton
+                required property int index
+                objectName: "searchResultsTab" + index
+                text: tabs.labels[index]
+                onClicked: controller.tab = index
+                contentItem: Label {
+                    text: tabButton.text
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: 15
+                    font.weight: tabs.currentIndex === index ? Font.DemiBold : Font.Normal
+                    color: tabs.currentIndex === index ? "#52C8FF" : page.mutedColor
+                }
+                background: Rectangle {
+                    color: "transparent"
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 28; height: 3; radius: 1.5
+                        color: "#52C8FF"
+                        visible: tabs.currentIndex === index
                     }
                 }
             }

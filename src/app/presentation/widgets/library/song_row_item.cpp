@@ -99,7 +99,6 @@ QString elided(const QFontMetricsF& m, const QString& text, qreal width) {
 // Which rows the scene graph keeps for one song row.
 struct RowNode : QSGNode {
     QSGRectangleNode* background = nullptr;
-    QSGRectangleNode* focusEdges[4] = {};
     QSGImageNode* texts = nullptr;
     QSGImageNode* marks = nullptr;
 };
@@ -445,6 +444,8 @@ void SongRowItem::placeButtons() {
         b->setPosition(mirror(QRectF(area.right() - kMoreWidth, area.top(), kMoreWidth, kCheckSide)).topLeft());
         b->setSize(QSizeF(kMoreWidth, kCheckSide));
     }
+    // Tab reaches them as they read from the row's leading edge, whichever was built first.
+    if (m_favoriteButton && m_moreButton) m_favoriteButton->stackBefore(m_moreButton);
     if (m_selectionMode || m_check) {
         SongRowButton* b = button(m_check, "song-row-check", nullptr);
         b->setVisible(m_selectionMode);
@@ -608,8 +609,10 @@ QSGNode* SongRowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         node->texts->setOwnsTexture(true);
         node->appendChildNode(node->texts);
     }
-    // The press and hover shade and the focus ring are nodes only while they
-    // show: a list holds many rows, and the renderer pays for every node.
+    // The press and hover shade is a node only while it shows: a list holds
+    // many rows, and the renderer pays for every node. The focus ring is the
+    // app's ring item (a node under this one added late, the software
+    // renderer drew at the window's corner).
     const QRectF all = boundingRect();
     const QColor shade = isDown() ? QColor(255, 255, 255, 20) : m_hovered ? QColor(255, 255, 255, 10) : QColor();
     if (shade.isValid()) {
@@ -622,24 +625,6 @@ QSGNode* SongRowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     } else if (node->background) {
         node->removeChildNode(node->background);
         delete std::exchange(node->background, nullptr);
-    }
-    if (m_visualFocus) {
-        for (auto*& edge : node->focusEdges) {
-            if (edge) continue;
-            edge = window()->createRectangleNode();
-            edge->setColor(kAccent);
-            node->insertChildNodeBefore(edge, node->texts);
-        }
-        const qreal w = 2;
-        node->focusEdges[0]->setRect(QRectF(0, 0, all.width(), w));
-        node->focusEdges[1]->setRect(QRectF(0, all.height() - w, all.width(), w));
-        node->focusEdges[2]->setRect(QRectF(0, 0, w, all.height()));
-        node->focusEdges[3]->setRect(QRectF(all.width() - w, 0, w, all.height()));
-    } else if (node->focusEdges[0]) {
-        for (auto*& edge : node->focusEdges) {
-            node->removeChildNode(edge);
-            delete std::exchange(edge, nullptr);
-        }
     }
     if (!m_texts.isNull()) {
         // The image is the scene graph's from here: the row keeps no copy.
@@ -778,13 +763,16 @@ void SongRowItem::keyPressEvent(QKeyEvent* event) {
 void SongRowItem::focusInEvent(QFocusEvent* event) {
     QQuickItem::focusInEvent(event);
     const Qt::FocusReason r = event->reason();
-    m_visualFocus = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
-    update();
+    const bool visual = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
+    if (visual == m_visualFocus) return;
+    m_visualFocus = visual;
+    emit visualFocusChanged();
 }
 
 void SongRowItem::focusOutEvent(QFocusEvent* event) {
     QQuickItem::focusOutEvent(event);
+    if (!m_visualFocus) return;
     m_visualFocus = false;
-    update();
+    emit visualFocusChanged();
 }
 #include "moc_song_row_item.cpp"

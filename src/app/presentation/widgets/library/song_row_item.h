@@ -126,6 +126,8 @@ class APP_EXPORT SongRowItem : public QQuickItem {
     Q_PROPERTY(bool favourite READ favourite NOTIFY trailingChanged)
     // The button under the mouse or holding the keyboard focus (its tooltip and focus ring).
     Q_PROPERTY(QQuickItem* tipButton READ tipButton NOTIFY tipButtonChanged)
+    // Tab put the focus on the row: the app's focus ring (FocusRing.qml) shows round it.
+    Q_PROPERTY(bool visualFocus READ visualFocus NOTIFY visualFocusChanged)
     // What the row shows, as laid out for its width (for tests and screen readers).
     Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY layoutChanged)
     Q_PROPERTY(QString shownAlbum READ shownAlbum NOTIFY layoutChanged)
@@ -220,7 +222,10 @@ public:
     };
     Runs drawnRuns() const;
 
+    bool visualFocus() const { return m_visualFocus; }
+
 signals:
+    void visualFocusChanged();
     void textsChanged();
     void rowStateChanged();
     void paddingChanged();

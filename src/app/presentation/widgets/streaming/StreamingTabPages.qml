@@ -7,6 +7,9 @@ import QtQuick.Controls
 // the next one (or blank) after a tab change or a resize in Arabic.
 SwipeView {
     id: pages
+    // Not a stop of its own (the style's pager is one): Tab goes from the tabs to the shown page's controls.
+    focusPolicy: Qt.NoFocus
+    activeFocusOnTab: false
     contentItem: ListView {
         model: pages.contentModel
         interactive: pages.interactive
