@@ -20,7 +20,7 @@ PACKAGES=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev
   gstreamer1.0-plugins-bad gstreamer1.0-nice gstreamer1.0-libav gstreamer1.0-plugins-ugly gstreamer1.0-tools
   libkissfft-dev
-  desktop-file-utils appstream dpkg-dev fakeroot file openbox xdotool x11-utils
+  desktop-file-utils appstream dpkg-dev fakeroot file lintian openbox xdotool x11-utils
 )
 
 missing=()

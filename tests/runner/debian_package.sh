@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured build and checks its files and
 # its Depends: Qt's run-time packages, never a -dev package, and a package for
-# every QML module the shipped QML needs.
+# every QML module the shipped QML needs; lintian finds no error in it.
 # Usage: debian_package.sh <build folder> <app id> <source folder>
 set -euo pipefail
 build="$1"; id="$2"; src="$3"
@@ -63,4 +63,9 @@ for ((i = 0; i < ${#queue[@]}; i++)); do
 done
 [ ${#missing[@]} -eq 0 ] || fail "QML modules without their package: $(printf '\n  %s' "${missing[@]}")"
 echo "${#queue[@]} QML modules, each with its package"
+# Debian's own checks of a binary package: an error is a fault of the package.
+command -v lintian >/dev/null || fail "lintian is not installed (tools/install-deps.sh installs it)"
+lintian "$deb" >"$work/lintian.log" 2>&1 || true
+cat "$work/lintian.log"
+if grep -q '^E:' "$work/lintian.log"; then fail "lintian reports errors"; fi
 echo "package $(basename "$deb") OK"
