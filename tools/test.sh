@@ -5,7 +5,9 @@
 # Arguments go to ctest (-R '^tst_screen_', --repeat until-fail:3 ...).
 # VSN_STRESS=1 runs ctest at twice the cores with a CPU hog on every core, the
 # load a busy machine puts on the tests' waits; VSN_NO_BUILD=1 runs the tests
-# of the build folder as it is.
+# of the build folder as it is. Runs as root or as a user (with sudo where the
+# system allows no user namespace); a folder already configured with the same
+# options is not configured again.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-tests}"
@@ -14,9 +16,16 @@ if [ "${VSN_NO_BUILD:-0}" != 1 ]; then
   # -O1 without debug info: the sanitizers' checks stay cheap at run time and
   # the build stays inside the two-core budget. The tests' own sources build at
   # -O0 (tests/CMakeLists.txt): they cost a third of the compile time there.
-  cmake -S "$root" -B "$build" -G Ninja --toolchain "$root/cmake/clang-16.cmake" \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" -DVSN_SANITIZE=ON >/dev/null
-  cmake --build "$build" --parallel "$(nproc)"
+  configure=(-S "$root" -B "$build" -G Ninja --toolchain "$root/cmake/clang-16.cmake"
+    -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g0" -DVSN_SANITIZE=ON)
+  # A folder configured with these options is built as it is: the build runs
+  # CMake again itself when a CMakeLists.txt changed.
+  stamp="$build/tools-test-configure.txt"
+  if [ ! -f "$build/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${configure[*]}" ]; then
+    cmake "${configure[@]}" >/dev/null
+    echo "${configure[*]}" >"$stamp"
+  fi
+  cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 fi
 # A sanitizer report fails the test that triggered it. Leaks inside system
 # libraries are listed in tools/asan-leaks.supp.
@@ -41,14 +50,30 @@ if [ "${VSN_STRESS:-0}" = 1 ]; then
   trap 'kill "${hogs[@]}" 2>/dev/null || true' EXIT
   echo "stress: ctest at $jobs jobs, ${#hogs[@]} CPU hogs"
 fi
+# The tests run in a network namespace of their own with only loopback up.
+# Root makes it at once; a user makes it in a user namespace of their own where
+# the system allows one, else through sudo, the tests then run under the
+# user's own ids and environment again.
+namespace=(unshare -n)
+as_user=()
+if [ "$(id -u)" != 0 ]; then
+  if unshare -rn true 2>/dev/null; then
+    namespace=(unshare -rn)
+  else
+    mapfile -d '' environment < <(env -0)
+    namespace=(sudo unshare -n)
+    as_user=(setpriv "--reuid=$(id -u)" "--regid=$(id -g)" --init-groups env -i "${environment[@]}")
+  fi
+fi
 status=0
-unshare -n bash -c '
+"${namespace[@]}" bash -c '
   set -euo pipefail
   ip link set lo up
-  build="$1" jobs="$2"
-  shift 2
-  ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 "$@"
-' bash "$build" "$jobs" "$@" || status=$?
+  build="$1" jobs="$2" n="$3"
+  as_user=("${@:4:n}")
+  shift $((3 + n))
+  "${as_user[@]}" ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 "$@"
+' bash "$build" "$jobs" "${#as_user[@]}" "${as_user[@]}" "$@" || status=$?
 if [ "$status" != 0 ]; then
   # A failing test's whole output is long; its checks that failed, and what was
   # logged just before them, go last so that the tail of the run shows them.

@@ -160,17 +160,19 @@ protected:
             return viewport && line &&
                    qRound(line->mapToItem(viewport, QPointF(0, 0)).y()) == qRound(viewport->height() * 153 / 541);
         }
-        // A drag let go over the list holds the previewed line; a drag that a
-        // busy machine cut short is made again. The finger goes down once the
-        // list has put the current line in place, as a user sees it.
+        // A drag let go over the list holds the previewed line. Each step
+        // waits for what a user sees: the current line in place before the
+        // finger goes down, the preview row under the dragged line before it
+        // lifts, then the row's seek button.
         bool dragToPreviewHold(LyricsPageController* page) const {
             if (!QTest::qWaitFor([&] { return currentLineInPlace(page); }, 10'000)) return false;
-            for (int attempt = 0; attempt < 3; ++attempt) {
-                QTest::mouseRelease(window, Qt::LeftButton, {}, pressAndPushListUp());
-                if (QTest::qWaitFor([&] { return page->interactionState() == LyricsPageController::InteractionState::previewHold; }, 5000))
-                    return true;
-            }
-            return false;
+            const QPoint released = pressAndPushListUp();
+            const bool previewed = QTest::qWaitFor([&] { return item("lyrics-preview-overlay") != nullptr; }, 10'000);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, released);
+            return previewed && QTest::qWaitFor([&] {
+                return page->interactionState() == LyricsPageController::InteractionState::previewHold &&
+                       item("lyrics_preview_seek_button");
+            }, 10'000);
         }
     };
 };

@@ -14,7 +14,7 @@ class FakeList : public QObject {
     Q_OBJECT
     Q_PROPERTY(double contentY READ contentY WRITE setContentY)
     Q_PROPERTY(double originY MEMBER originY)
-    Q_PROPERTY(double contentHeight MEMBER contentHeight)
+    Q_PROPERTY(double contentHeight MEMBER contentHeight NOTIFY contentHeightChanged)
     Q_PROPERTY(double height MEMBER height)
 public:
     double contentY() const { return y; }
@@ -27,6 +27,8 @@ public:
     double contentHeight = 2000;
     double height = 500;
     int writes = 0;
+signals:
+    void contentHeightChanged();
 };
 
 struct Transition {
@@ -208,6 +210,23 @@ private slots:
         QCOMPARE(t.focus.weights(), (Weights{{1, 1.0}}));
         QCoreApplication::processEvents();
         QCOMPARE(t.list.y, 300.0);
+    }
+
+    // The rows laid out only after the jump: the list, too short for the
+    // line then, moves there once it grows; held by the user, it stays.
+    void listGrownAfterTheJump() {
+        Transition t(0, 0);
+        t.list.contentHeight = 400;
+        t.focus.setTargetOffset(300);
+        t.focus.reset();
+        QCoreApplication::processEvents();
+        QCOMPARE(t.list.y, 0.0);
+        t.list.setProperty("contentHeight", 2000.0);
+        QCOMPARE(t.list.y, 300.0);
+        t.focus.setFollowScroll(false);
+        t.list.y = 120;
+        t.list.setProperty("contentHeight", 2400.0);
+        QCOMPARE(t.list.y, 120.0);
     }
 
     // The two layers of a line between its styles: the focused one grows

@@ -1,5 +1,6 @@
 #include "presentation/widgets/lyrics/lyric_focus_transition.h"
 #include <QEasingCurve>
+#include <QMetaMethod>
 #include <QTimer>
 #include <QVariant>
 #include <algorithm>
@@ -49,8 +50,21 @@ void LyricFocusTransition::setMotion(MotionPreference* motion) {
 
 void LyricFocusTransition::setList(QObject* list) {
     if (m_list == list) return;
+    if (m_list) disconnect(m_list, nullptr, this, nullptr);
     m_list = list;
+    // The rows may be laid out after the jump that should have put the line in
+    // place (a busy frame): a list too short for it then is moved once it grows.
+    if (list) {
+        const QMetaMethod keep = staticMetaObject.method(staticMetaObject.indexOfSlot("keepListInPlace()"));
+        for (const char* signal : {"contentHeightChanged()", "heightChanged()"})
+            if (const int index = list->metaObject()->indexOfSignal(signal); index >= 0)
+                connect(list, list->metaObject()->method(index), this, keep);
+    }
     emit listChanged();
+}
+
+void LyricFocusTransition::keepListInPlace() {
+    if (m_followScroll && !running()) jumpTo(m_targetOffset);
 }
 
 void LyricFocusTransition::setTargetOffset(double offset) {

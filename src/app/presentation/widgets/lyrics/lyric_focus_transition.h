@@ -104,6 +104,9 @@ signals:
     // The transition was cut to its end: the animation should stop.
     void stopRequested();
 
+private slots:
+    void keepListInPlace();
+
 private:
     void begin();
     void jumpAfterFrame();

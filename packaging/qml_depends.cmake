@@ -1,0 +1,60 @@
+# Writes the Debian packages of the QML modules the shipped QML imports, and of
+# the modules their qmldir files import in turn, as one Depends line.
+# cmake -DQML_ROOTS=<folders> -DQT_QML_DIR=<Qt's qml folder> -DTABLE=<qml-packages.txt> -DOUT=<file> -P qml_depends.cmake
+cmake_minimum_required(VERSION 3.25)
+file(STRINGS "${TABLE}" rows REGEX "^[A-Za-z]")
+set(mapped "")
+foreach(row IN LISTS rows)
+  string(REGEX MATCH "^([A-Za-z0-9_.]+)[ \t]+([^ \t]+)" _ "${row}")
+  list(APPEND mapped "${CMAKE_MATCH_1}")
+  set("package_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+endforeach()
+
+# Queues each module a file names on a line starting with `prefix`,
+# remembering the first file that named it.
+macro(queue_modules file prefix)
+  file(STRINGS "${file}" _lines REGEX "${prefix}[A-Za-z]")
+  foreach(_line IN LISTS _lines)
+    string(REGEX REPLACE "${prefix}" "" _rest "${_line}")
+    string(REGEX MATCH "^[A-Za-z0-9_.]+" _module "${_rest}")
+    list(APPEND queue "${_module}")
+    if(NOT DEFINED "from_${_module}")
+      set("from_${_module}" "${file}")
+    endif()
+  endforeach()
+endmacro()
+
+set(queue "")
+foreach(root IN LISTS QML_ROOTS)
+  file(GLOB_RECURSE qml_files "${root}/*.qml")
+  foreach(qml IN LISTS qml_files)
+    queue_modules("${qml}" "^[ \t]*import[ \t]+")
+  endforeach()
+endforeach()
+
+set(seen "")
+set(packages "")
+while(queue)
+  list(POP_FRONT queue module)
+  if(module IN_LIST seen)
+    continue()
+  endif()
+  list(APPEND seen "${module}")
+  string(REPLACE "." "/" path "${module}")
+  if(NOT module IN_LIST mapped)
+    message(FATAL_ERROR "The QML module ${module} (imported by ${from_${module}}) has no package in ${TABLE}: "
+      "add the Debian package that installs ${QT_QML_DIR}/${path}/qmldir")
+  endif()
+  if(NOT package_${module} STREQUAL "-")
+    list(APPEND packages "${package_${module}}")
+  endif()
+  # A module's qmldir names the modules it needs; an optional import is a choice left to the app.
+  if(EXISTS "${QT_QML_DIR}/${path}/qmldir")
+    queue_modules("${QT_QML_DIR}/${path}/qmldir" "^(default[ \t]+)?(import|depends)[ \t]+")
+  endif()
+endwhile()
+
+list(REMOVE_DUPLICATES packages)
+list(SORT packages)
+list(JOIN packages ", " depends)
+file(WRITE "${OUT}" "${depends}\n")
