@@ -144,9 +144,10 @@ private slots:
         }
         QVERIFY(shown);
         QVERIFY(QuickItems::waitAtRest(s.window));
-        const QList<QQuickItem*> bars = tabBars(shown);
+        QList<QQuickItem*> bars = tabBars(shown);
         if (row.tab >= 0) {
-            QVERIFY2(!bars.isEmpty(), "the page shows no tabs to begin with");
+            // A page whose sections come from a reply draws its tabs once they are in: on a busy machine after its rest.
+            QTRY_VERIFY2_WITH_TIMEOUT(!(bars = tabBars(shown)).isEmpty(), "the page shows no tabs to begin with", 20'000);
             QQuickItem* button = buttonsOf(bars.first()).value(row.tab);
             QVERIFY(button);
             QVERIFY(s.click(button->objectName()) || bars.first()->property("currentIndex").toInt() == row.tab);
