@@ -343,18 +343,30 @@ def enclosing_object(text, at):
     return start, text[start:end]
 
 
-def rotated_clip_breaches(root):
+def qml_object_breaches(root, pattern, faulty, why):
+    """Each object of the app's QML holding a line `pattern` finds (a commented one left out) whose body `faulty` judges
+    wrong, as file:line: why."""
     breaches = []
     for path, rel in code_and_views(root):
         if not rel.endswith('.qml'):
             continue
         with open(path, encoding='utf-8', errors='replace') as f:
             text = f.read()
-        for m in ROTATED.finditer(text):
-            start, body = enclosing_object(text, m.start())
-            if re.search(r'\bclip\s*:\s*true', body) and not re.search(r'\blayer\.enabled\s*:', body):
-                breaches.append(f'{rel}:{text.count(chr(10), 0, start) + 1}: a clip under a rotation, without a layer')
+        for m in pattern.finditer(text):
+            line_start = text.rfind('\n', 0, m.start()) + 1
+            if '//' in text[line_start:m.start()]:
+                continue
+            _, body = enclosing_object(text, m.start())
+            if faulty(body):
+                breaches.append(f'{rel}:{text.count(chr(10), 0, m.start()) + 1}: {why}')
     return breaches
+
+
+def rotated_clip_breaches(root):
+    return qml_object_breaches(
+        root, ROTATED,
+        lambda body: re.search(r'\bclip\s*:\s*true', body) and not re.search(r'\blayer\.enabled\s*:', body),
+        'a clip under a rotation, without a layer')
 
 
 # Qt Quick's software renderer, which draws the app on a machine without a
@@ -391,21 +403,8 @@ LAYER_ON = re.compile(r'\blayer\.enabled\s*:')
 
 
 def plain_layer_breaches(root):
-    breaches = []
-    for path, rel in code_and_views(root):
-        if not rel.endswith('.qml'):
-            continue
-        with open(path, encoding='utf-8', errors='replace') as f:
-            text = f.read()
-        for m in LAYER_ON.finditer(text):
-            line_start = text.rfind('\n', 0, m.start()) + 1
-            if '//' in text[line_start:m.start()]:
-                continue
-            start, body = enclosing_object(text, m.start())
-            if not re.search(r'\blayer\.effect\s*:', body):
-                breaches.append(f'{rel}:{text.count(chr(10), 0, m.start()) + 1}: a plain layer, drawn cut short '
-                                'by the software renderer at a device pixel ratio above 1')
-    return breaches
+    return qml_object_breaches(root, LAYER_ON, lambda body: not re.search(r'\blayer\.effect\s*:', body),
+                               'a plain layer, drawn cut short by the software renderer at a device pixel ratio above 1')
 
 
 # A picture from outside is decoded only through the bounded decoder, which

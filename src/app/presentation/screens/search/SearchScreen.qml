@@ -232,7 +232,7 @@ FocusScope {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40; height: 40
-                ToolTip.visible: hovered
+                ToolTip.visible: hovered && !clearDialog.visible  // not over the question it asks
                 ToolTip.text: S.dialogTitleClearSearchHistory
                 onClicked: clearDialog.open()
                 DacTintedIcon {
