@@ -16,6 +16,10 @@ constexpr int kReachableWidth = 120;
 // A window manager's frame before the window is shown, when the platform
 // cannot tell it yet (X11 knows it once mapped): room for a title bar.
 constexpr QMargins kFrameAllowance(0, kTitleStrip, 0, 0);
+// Wayland tells a client nothing of the desktop's panels: a first window
+// fitted to the whole output opens with its bottom under one (weston's and
+// GNOME's top bar are 32 px, Plasma's panel 44).
+constexpr int kPanelAllowance = 48;
 
 // "x,y,width,height" with a positive size; nothing for anything else.
 std::optional<QRect> parseGeometry(const QString& text) {
@@ -119,9 +123,15 @@ QSize WindowRestore::fitted(const QSize& size, const QSize& minimum, const QSize
     return size.boundedTo(available).expandedTo(minimum);
 }
 
+QRect WindowRestore::firstArea(const QRect& available, const QRect& whole, QStringView platform) {
+    if (platform != u"wayland" || available != whole) return available;
+    return available.marginsRemoved(QMargins(0, kPanelAllowance, 0, 0));
+}
+
 void WindowRestore::showFirst(QWindow& window) {
     if (const QScreen* screen = window.screen()) {
-        const QRect area = screen->availableGeometry().marginsRemoved(frameOf(window));
+        const QRect area = firstArea(screen->availableGeometry(), screen->geometry(), QGuiApplication::platformName())
+                               .marginsRemoved(frameOf(window));
         QRect placed(QPoint(), fitted(window.size(), window.minimumSize(), area.size()));
         placed.moveCenter(area.center());
         // A minimum larger than the area: its title bar still on the screen.

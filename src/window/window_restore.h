@@ -35,6 +35,10 @@ WINDOW_EXPORT QRect place(const QRect& stored, const QList<QRect>& screens, cons
 // A window's own size on a screen's available area with nothing stored: cut
 // to the area, never below the window's minimum.
 WINDOW_EXPORT QSize fitted(const QSize& size, const QSize& minimum, const QSize& available);
+// The area a first window is fitted to on a screen whose available area is
+// `available` (of `whole`) under `platform`: where the platform cannot tell
+// the desktop's panels (Wayland gives the whole output), room for one.
+WINDOW_EXPORT QRect firstArea(const QRect& available, const QRect& whole, QStringView platform);
 // The two keys of the app's preference file (JSON), placed on the
 // application's screens (logged when moved); nothing when it has no usable
 // "x,y,width,height", nor for a file past kMaxPreferencesBytes.
@@ -45,6 +49,6 @@ WINDOW_EXPORT std::optional<Saved> fromPreferencesFile(const QString& path);
 WINDOW_EXPORT QVariantMap initialProperties(const Saved& saved);
 WINDOW_EXPORT void show(QWindow& window, const Saved& saved);
 // With nothing stored: the window (built hidden) at its own size fitted to
-// its screen's available area, its frame included, centred there.
+// its screen's first area (firstArea), its frame included, centred there.
 WINDOW_EXPORT void showFirst(QWindow& window);
 }  // namespace WindowRestore

@@ -137,6 +137,33 @@ private slots:
         QCOMPARE(WindowRestore::fitted(own, window->minimumSize(), QSize(2560, 1400)), own);
     }
 
+    // A first start where the platform does not tell the desktop's panels
+    // (Wayland's available area is the whole output): the window with its
+    // title bar leaves room for a panel of `panel` px, and not much more.
+    // X11's available area already leaves the panel out.
+    void firstStartLeavesRoomForAPanel() {
+        QFETCH(QString, platform);
+        QFETCH(QRect, available);
+        QFETCH(QRect, whole);
+        QFETCH(int, panel);
+        const QSize own(1180, 820), minimum(720, 520);  // AppWindow.qml's
+        const int titleBar = 40;
+        const QSize size = WindowRestore::fitted(own, minimum,
+                                                 WindowRestore::firstArea(available, whole, platform).size() - QSize(0, titleBar));
+        const int free = whole.height() - size.height() - titleBar;
+        QVERIFY2(free >= panel && free <= panel + 16, qPrintable(QStringLiteral("%1 px left free").arg(free)));
+    }
+    void firstStartLeavesRoomForAPanel_data() {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("whole");
+        QTest::addColumn<int>("panel");
+        const QRect laptop(0, 0, 1366, 768);
+        QTest::newRow("Wayland, Plasma's panel") << QStringLiteral("wayland") << laptop << laptop << 44;
+        QTest::newRow("Wayland, weston's panel") << QStringLiteral("wayland") << QRect(0, 0, 1024, 640) << QRect(0, 0, 1024, 640) << 32;
+        QTest::newRow("X11, a work area without the panel") << QStringLiteral("xcb") << QRect(0, 44, 1366, 724) << laptop << 44;
+    }
+
     // Nothing stored, or something unreadable: the window keeps its own size.
     void nothingUsableStoredLeavesTheWindowAlone() {
         QFETCH(QVariant, stored);
