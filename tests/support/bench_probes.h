@@ -84,6 +84,16 @@ bool runUntil(Predicate done, int timeoutMs) {
     return done();
 }
 
+// Waits inside a real event loop for the next frame `window` swaps (a forced
+// render pass, so a scene with nothing dirty still swaps one).
+inline bool runUntilFrame(QQuickWindow* window, int timeoutMs = 20000) {
+    QObject receiver;
+    auto frames = std::make_shared<int>(0);
+    QObject::connect(window, &QQuickWindow::frameSwapped, &receiver, [frames] { ++*frames; }, Qt::QueuedConnection);
+    window->update();
+    return runUntil([&] { return *frames > 0; }, timeoutMs);
+}
+
 // Runs the event loop for `ms` as the app's would: woken by each event
 // (QTest::qWait polls every 10 ms, which delays each hand-over by up to that).
 inline void runFor(qint64 ms) {

@@ -954,14 +954,16 @@ private slots:
                 QVERIFY(QuickItems::waitForFrame(o.window));
                 const qint64 before = residentKiB();
                 servedAt = -1;
-                auto probe = std::make_unique<EventLoopProbe>();
+                // Waited for inside a real event loop and probed every 1 ms: QTest::qWaitFor sleeps 10 ms
+                // between its passes, which would count as a stall of the sheet.
+                auto probe = std::make_unique<BenchProbes::StallProbe>();
                 QTest::mouseClick(o.window, Qt::LeftButton, {}, pointIn(findVisible(content, "player-queue-button"), 0.5));
                 const char* shown = size ? "play-queue-row-0" : "playlistEmptyHint";
-                QVERIFY(QTest::qWaitFor([&] { return servedAt >= 0 && findVisible(content, shown); }, 20'000));
-                QVERIFY(QuickItems::waitForFrame(o.window));
+                QVERIFY(BenchProbes::runUntil([&] { return servedAt >= 0 && findVisible(content, shown); }, 20'000));
+                QVERIFY(BenchProbes::runUntilFrame(o.window));
                 const qint64 ms = since.elapsed() - servedAt;
                 const qint64 kib = residentKiB() - before;
-                (size ? full : empty).stall << probe->maxGapMs();
+                (size ? full : empty).stall << probe->longestMs();
                 // Only the first page is held, however long the queue.
                 QCOMPARE(o.controller->window().size(), size ? 500 : 0);
                 (size ? full : empty).ms << ms;
@@ -979,16 +981,16 @@ private slots:
                     const int asked = int(player.pagesAsked().size());
                     QElapsedTimer dragged;
                     for (int turn = 0; turn < 20 && int(player.pagesAsked().size()) == asked; ++turn) {
-                        probe = std::make_unique<EventLoopProbe>();
+                        probe = std::make_unique<BenchProbes::StallProbe>();
                         dragged.start();
                         list->setProperty("contentY", 500 * 52 - list->height() - 400);
                         wheel(o.window, list, -6);
-                        QTest::qWaitFor([&] { return int(player.pagesAsked().size()) > asked; }, 500);
+                        (void)BenchProbes::runUntil([&] { return int(player.pagesAsked().size()) > asked; }, 500);
                     }
-                    QVERIFY(QTest::qWaitFor([&] { return o.controller->window().size() == 1000; }, 20'000));
-                    QVERIFY(QuickItems::waitForFrame(o.window));
+                    QVERIFY(BenchProbes::runUntil([&] { return o.controller->window().size() == 1000; }, 20'000));
+                    QVERIFY(BenchProbes::runUntilFrame(o.window));
                     paging.ms << dragged.elapsed();
-                    paging.stall << probe->maxGapMs();
+                    paging.stall << probe->longestMs();
                 }
                 QVERIFY(close());
             }
@@ -1006,10 +1008,12 @@ private slots:
                 .arg(double(fullKib) / double(qMax<qint64>(1, emptyKib)), 0, 'f', 2)
                 .arg(rounds)
                 .toUtf8() +
-            QStringLiteral("; longest GUI stall while opening: empty %1 ms, 10,000 entries %2 ms; "
-                           "second page, wheel to its frame (once): %3 ms, longest GUI stall %4 ms")
+            QStringLiteral("; longest GUI stall while opening: empty %1 ms (worst %2), 10,000 entries %3 ms (worst %4); "
+                           "second page, wheel to its frame (once): %5 ms, longest GUI stall %6 ms")
                 .arg(medianOf(empty.stall))
+                .arg(*std::max_element(empty.stall.cbegin(), empty.stall.cend()))
                 .arg(medianOf(full.stall))
+                .arg(*std::max_element(full.stall.cbegin(), full.stall.cend()))
                 .arg(medianOf(paging.ms))
                 .arg(medianOf(paging.stall))
                 .toUtf8();

@@ -260,10 +260,9 @@ Drawer {
                         visible: rowItem.current
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 2
-                        Repeater {
-                            model: [8, 14, 10]
-                            Rectangle { width: 3; height: modelData; radius: 1; color: sheet.accent; anchors.bottom: parent.bottom }
-                        }
+                        Rectangle { width: 3; height: 8; radius: 1; color: sheet.accent; anchors.bottom: parent.bottom }
+                        Rectangle { width: 3; height: 14; radius: 1; color: sheet.accent; anchors.bottom: parent.bottom }
+                        Rectangle { width: 3; height: 10; radius: 1; color: sheet.accent; anchors.bottom: parent.bottom }
                     }
                 }
             }
@@ -285,7 +284,12 @@ Drawer {
                         width: 18; height: 18
                         opacity: 0.7
                     }
-                    BusyIndicator { anchors.centerIn: parent; visible: rowItem.removing; running: visible && sheet.opened; width: 20; height: 20 }
+                    // Made only while the entry is being removed: a row in view costs what it shows.
+                    Loader {
+                        anchors.centerIn: parent
+                        active: rowItem.removing
+                        sourceComponent: BusyIndicator { running: visible && sheet.opened; width: 20; height: 20 }
+                    }
                 }
             }
         }

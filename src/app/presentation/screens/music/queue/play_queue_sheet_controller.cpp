@@ -46,6 +46,7 @@ void PlayQueueSheetController::setMusic(MusicProvider* music) {
     m_music = music;
     if (m_music) {
         m_window.setPlaybackHooks(m_music->playbackHooks());
+        m_mixedSources = hasMixedSources();
         // Only what names the playing entry or the preview's key: progress ticks change nothing here.
         for (auto signal : {&MusicProvider::trackChanged, &MusicProvider::appTrackChanged, &MusicProvider::contractChanged})
             connect(m_music, signal, this, [this] {
@@ -65,12 +66,18 @@ qint64 PlayQueueSheetController::nowMs() const {
 
 // Editing is offered for a local queue of one source only, as far as the player allows it.
 bool PlayQueueSheetController::editable() const {
-    if (!m_source || !m_music || !m_music->reads().isLocalSource() || m_source->isMixedSkipQueue()) return false;
+    return m_source && m_music && m_music->reads().isLocalSource() && !m_source->isMixedSkipQueue() && !m_mixedSources;
+}
+
+// Every row asks whether it can be removed at each change of state: the loaded entries' sources are
+// read once per change of the window, not once per row.
+bool PlayQueueSheetController::hasMixedSources() const {
+    if (!m_music) return false;
     QList<std::optional<QString>> sources;
     for (const CurrentPlaylistItem& e : m_window.items())
         sources << MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(m_music->playbackHooks(), e.musicPath,
                                                                             e.sourcePlatform);
-    return !MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(m_music->playbackHooks(), sources);
+    return MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(m_music->playbackHooks(), sources);
 }
 
 bool PlayQueueSheetController::canRemove() const { return editable() && m_source->supportsRemove(); }
@@ -138,6 +145,7 @@ void PlayQueueSheetController::closeSheet() {
 
 void PlayQueueSheetController::resetQueue() {
     m_window.clear();
+    m_mixedSources = false;
     m_model->clear();
     m_loading = m_loadingPrevious = m_loaded = m_clearing = m_loadFailed = m_countKnown = false;
     m_hasMore = true;
@@ -182,6 +190,7 @@ void PlayQueueSheetController::applyCurrent(const PlayQueuePage& page) {
 }
 
 void PlayQueueSheetController::show(int unchangedRows) {
+    m_mixedSources = hasMixedSources();
     m_model->show(m_window, unchangedRows);
     updateCurrentKey();
     emitState();
@@ -204,6 +213,7 @@ QCoro::Task<> PlayQueueSheetController::loadPage(bool reset, bool previous) {
     m_loaded = reset ? false : !m_window.isEmpty();
     if (reset) {
         m_window.clear();
+        m_mixedSources = false;
         m_model->clear();
         m_queueEndReached = false;
         m_total = m_nextPage = 0;

@@ -140,6 +140,7 @@ private:
         int count = 0;
     };
     bool editable() const;
+    bool hasMixedSources() const;
     QCoro::Task<std::optional<PlayQueuePage>> fetch(int page);
     QCoro::Task<> playEntry(CurrentPlaylistItem entry, int position);
     QCoro::Task<> removeEntry(CurrentPlaylistItem entry);
@@ -181,6 +182,7 @@ private:
     bool m_hasMore = true;
     bool m_queueEndReached = false;
     bool m_pagingArmed = false;
+    bool m_mixedSources = false;  // the window's entries come from more than one source (see hasMixedSources)
     int m_nextPage = 0;
     int m_total = 0;
     int m_currentIndex = -1;
