@@ -5,9 +5,13 @@ namespace {
 // Its songs "paper-<page>-<n>", as many pages as the platform has.
 class PaperSongs final : public StreamingPageSource {
 public:
-    explicit PaperSongs(const PaperMusicService::Platform& platform) : m_platform(platform) {}
+    explicit PaperSongs(PaperMusicService::Platform& platform) : m_platform(platform) {}
     int pageSize() const override { return m_platform.pageSize; }
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString) override {
+        if (index == 0) ++m_platform.firstAsks;
+        else m_platform.nextAsked << index;
+        const Failure& fails = index == 0 ? m_platform.firstFails : m_platform.nextFails;
+        if (fails.kind != OutcomeKind::None) co_return Outcome<StreamingPage>(fails);
         StreamingPage page;
         for (int n = 0; index < m_platform.pages && n < m_platform.pageSize; ++n) {
             const QString id = QStringLiteral("paper-%1-%2").arg(index).arg(n);
@@ -18,7 +22,7 @@ public:
     }
 
 private:
-    const PaperMusicService::Platform& m_platform;
+    PaperMusicService::Platform& m_platform;
 };
 }  // namespace
 

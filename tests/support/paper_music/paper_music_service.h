@@ -18,6 +18,11 @@ public:
     struct Platform {
         int pages = 2;
         int pageSize = 3;
+        // The first page's and the later pages' failure; none: they load.
+        Failure firstFails{OutcomeKind::None, {}};
+        Failure nextFails{OutcomeKind::None, {}};
+        int firstAsks = 0;
+        QList<int> nextAsked;  // the later pages asked, by index
         Outcome<> playAnswer;
         QStringList played;  // row ids, "all" for Play All
     };
