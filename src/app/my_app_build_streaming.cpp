@@ -1,8 +1,9 @@
-// The streaming services' table: the one place that lists which services this
-// build has, one line each. A service's folder under features/ supplies its
+// The streaming services of the table (my_app_streaming_table.h), built over
+// the root's links. A service's folder under features/ supplies its
 // StreamingService and, in its profile, its settings and the hooks the root
 // hands pieces to; everything else reaches a service through the registry.
 #include "my_app_members.h"
+#include "my_app_streaming_table.h"
 #include "data/services/commands/device_command_transport.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/lyrics/lyric_service.h"
@@ -14,17 +15,13 @@
 #include "data/services/streaming/streaming_root_links.h"
 #include "data/services/streaming/streaming_service_profile.h"
 #include "data/services/streaming/streaming_service_registry.h"
-#include "features/kugou_music/kugou_music_service.h"
-#include "features/apple_music/apple_music_service.h"
 #include "data/services/streaming/streaming_playback_staging.h"
-#include "features/netease_music/netease_music_service.h"
-#include "features/qq_music/qq_music_service.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/music_provider.h"
 
 namespace {
 
-// Apple Music's hub hand-overs on the playback state; the provider is built after the services.
+// A service's hub hand-overs staged on the playback state; the provider is built after the services.
 class RootPlaybackStaging final : public StreamingPlaybackStaging {
 public:
     explicit RootPlaybackStaging(const std::unique_ptr<MusicProvider>& music) : m_music(music) {}
@@ -51,10 +48,8 @@ void MyApp::Members::registerStreamingServices() {
                                    *m_secureCredentials,
                                    *m_deviceSession,
                                    *m_streamingStaging};
-    m_streamingServices->add(std::make_unique<KugouMusicService>(links));
-    m_streamingServices->add(std::make_unique<AppleMusicService>(links));
-    m_streamingServices->add(std::make_unique<NeteaseMusicService>(links));
-    m_streamingServices->add(std::make_unique<QqMusicService>(links));
+    AppStreamingServiceTable::forEach(
+        [&]<class Service>() { m_streamingServices->add(std::make_unique<Service>(links)); });
 
     // From here on, what each service declares of itself; no service is named.
     const QList<StreamingServiceProfile> profiles = m_streamingServices->profiles();

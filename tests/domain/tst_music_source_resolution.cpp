@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(M::packageOfValue(hooks.set, "applemusic://song/5"), QString("com.vessany.vsnapplemusic"));
         QCOMPARE(M::packageOfValue(hooks.set, "external_com.vessany.qqmusicx"), QString());
         QCOMPARE(M::packageOfValue(hooks.set, ""), QString());
-        QCOMPARE(hooks.qqMusic.package(), QStringLiteral("com.vessany.qqmusic"));
+        QCOMPARE(hooks.of<QqMusicService>().package(), QStringLiteral("com.vessany.qqmusic"));
 
         using R = std::optional<QString>;
         const QString kugouPath = "external_com.vessany.kugouhifi:8807";

@@ -32,7 +32,7 @@ QList<StreamingEntry*> appEntries(StreamingServiceRegistry& registry) {
 
 class TestStreamingAppCatalogue : public QObject {
     Q_OBJECT
-    AppStreamingServicesWithKugouEntry<StreamingProfileEntry> app;
+    AppStreamingServicesWithEntry<KugouMusicService, StreamingProfileEntry> app;
     const QList<StreamingAppMapper::Row> rows = StreamingQuickAppNaming::appRowsOf(appEntries(app.registry));
 
 private slots:

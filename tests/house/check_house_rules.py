@@ -84,12 +84,10 @@ def raw_json_breaches(rel, lines):
 
 # The streaming services, read from their folders: features/<folder>/<folder>_service.h
 # holds the folder's StreamingService, and its source kind gives the words code names it by
-# ("qqMusic": qq_music, QqMusic). A service that is added is seen by every rule below.
+# ("tidalMusic": tidal_music, TidalMusic). A service that is added is seen by every rule below.
 APP_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, 'src', 'app')
 SERVICE_CLASS = re.compile(r'\bclass\s+(?:APP_EXPORT\s+)?(\w+)\s+(?:final\s+)?:\s*public\s+StreamingService\b')
 SOURCE_KIND = re.compile(r'\bsourceKind\(\)\s*const\s+override\s*\{\s*return\s+QStringLiteral\("(\w+)"\)')
-# Names a service goes by that its source kind does not carry (Kugou's app's brand).
-SERVICE_BRANDS = ('rodaz',)
 
 
 def streaming_services(app_dir=APP_DIR):
@@ -109,29 +107,72 @@ def streaming_services(app_dir=APP_DIR):
 
 
 def service_words(kind):
-    """The pattern of a source kind in any case and spelling: "appleMusic" -> apple_?music."""
+    """The pattern of a source kind in any case and spelling: "tidalMusic" -> tidal_?music."""
     return '_?'.join(w.lower() for w in re.findall(r'[a-z0-9]+|[A-Z][a-z0-9]*', kind))
 
 
 STREAMING_SERVICES = streaming_services()
 SERVICES = tuple(folder for folder, _cls, _kind in STREAMING_SERVICES)
-SERVICE_CLASSES = tuple(cls for _folder, cls, _kind in STREAMING_SERVICES)
-SERVICE_WORDS = '|'.join([service_words(kind) for _f, _c, kind in STREAMING_SERVICES] + list(SERVICE_BRANDS))
+SERVICE_WORDS = '|'.join(service_words(kind) for _f, _c, kind in STREAMING_SERVICES)
 
-# A streaming service's name stands only in its own folder, the registry's
-# table, the catalogue, the generated tables and the route table; everything
-# else reaches a service through the registry. SERVICE_NAME_CEILING is how many
-# other files may still name one: it only ever goes down.
-SERVICE_NAME = re.compile(SERVICE_WORDS, re.IGNORECASE)
-SERVICE_FOLDERS = tuple(f'features/{folder}/' for folder in SERVICES)
-SERVICE_NAME_PLACES = ('generated/', 'presentation/l10n/data/', 'presentation/navigation/app_route_table.cpp',
-                       'my_app_build_streaming.cpp')
-SERVICE_NAME_CEILING = 5
-# What a new service edits outside its own folder: the files that name a service's class or
-# folder. Two at most: the registry's table (its `add` line) and, until its lines move, the
-# route table. Its texts are catalogue keys, which name neither.
-SERVICE_REACH = re.compile(r'features/(?:' + '|'.join(SERVICES) + r')/|\b(?:' + '|'.join(SERVICE_CLASSES) + r')\b')
-SERVICE_REACH_CEILING = 2
+# Who a service is, as its own folder declares it: its package and source kind
+# (its StreamingService) and the names its profile gives it (its names to the
+# user and those the player lists its app under). A test-only service stands in
+# a folder of its own under the tests' support, declared the same way.
+PACKAGE_NAME = re.compile(r'\bpackageName\(\)\s*const\s+override\s*\{\s*return\s+QStringLiteral\("([\w.]+)"\)')
+PROFILE_NAMES = re.compile(r'\b(?:profile\.(?:displayName|otherName)|entry\.listedAs)\s*=\s*([^;]*);')
+NAME_LITERAL = re.compile(r'u"([^"]+)"_qs|QStringLiteral\("([^"]+)"\)')
+SUPPORT = os.path.join('tests', 'support')
+
+
+def name_pattern(name):
+    """A brand name in any case, its words joined by nothing, a space, "_" or "-": "Tidal Music" -> tidal[ _-]?music."""
+    words = re.findall(r'[A-Za-z0-9]+|[^\x00-\x7f]+', name)
+    return r'[\s_-]?'.join(re.escape(w.lower()) for w in words)
+
+
+def service_identities(project):
+    """{folder: (its own folders, the pattern of its package, source kind and names)} of every service, the
+    app's and the tests' own, read from its folder."""
+    found = {}
+    places = [('src/app/features', ('src/app/features/{}/', 'tests/features/{}/', 'tests/support/{}/')),
+              (SUPPORT, ('tests/support/{}/', 'tests/features/{}/'))]
+    for base, own in places:
+        base_dir = os.path.join(project, base)
+        for folder in sorted(os.listdir(base_dir)) if os.path.isdir(base_dir) else []:
+            folder_dir = os.path.join(base_dir, folder)
+            header = os.path.join(folder_dir, folder + '_service.h')
+            if not os.path.isfile(header):
+                continue
+            text = ''
+            for n in sorted(os.listdir(folder_dir)):
+                if n.endswith(('.h', '.cpp')):
+                    with open(os.path.join(folder_dir, n), encoding='utf-8', errors='replace') as f:
+                        text += f.read()
+            cls, kind, package = SERVICE_CLASS.search(text), SOURCE_KIND.search(text), PACKAGE_NAME.search(text)
+            if not (cls and kind):
+                continue
+            names = {lit for m in PROFILE_NAMES.finditer(text) for pair in NAME_LITERAL.findall(m.group(1))
+                     for lit in pair if lit}
+            words = [service_words(kind.group(1))] + ([re.escape(package.group(1))] if package else [])
+            words += sorted({name_pattern(n) for n in names} - {''})
+            found[folder] = (tuple(o.format(folder) for o in own), re.compile('|'.join(words), re.IGNORECASE))
+    return found
+
+
+# What a new service edits outside its own folders: every shared file that
+# names a service (its brand, package or source kind). Shared are the app's
+# sources and build files, every CMake file, the tests' support and the house
+# rules' lists. A service's own are its folders and the files named for it (its
+# fakes, its stages); its texts are catalogue keys, and the catalogue and the
+# generated files do not count. The table is its one line; one file beyond it
+# may still name one.
+SERVICE_TABLE = 'src/app/my_app_streaming_table.h'
+SHARED_SOURCES = ('.h', '.cpp', '.qml', '.js', '.cmake', '.qrc', '.py', '.sh')
+SHARED_PLACES = ('src/', 'tests/support/', 'tests/CMakeLists.txt', 'tests/house/check_', 'cmake/', 'CMakeLists.txt',
+                 'packaging/')
+NOT_SHARED = ('src/app/generated/', 'src/app/presentation/l10n/data/', 'tests/house/test_')
+SHARED_BEYOND_TABLE = 1
 
 
 def code_and_views(root):
@@ -143,35 +184,46 @@ def code_and_views(root):
                 yield path, os.path.relpath(path, root).replace(os.sep, '/')
 
 
+def shared_files(project):
+    """Every shared file of the project, as its path from the project with '/'."""
+    for base, dirs, names in os.walk(project):
+        dirs[:] = [d for d in sorted(dirs) if not d.startswith(('.', 'build'))]
+        for n in sorted(names):
+            path = os.path.join(base, n)
+            rel = os.path.relpath(path, project).replace(os.sep, '/')
+            if (n.endswith(SHARED_SOURCES) or n == 'CMakeLists.txt') and rel.startswith(SHARED_PLACES) and \
+                    not rel.startswith(NOT_SHARED):
+                yield path, rel
+
+
+def service_edits(project):
+    """[(shared file, the services it names)] of every shared file beyond the table that names a service."""
+    services = service_identities(project)
+    folders = tuple(place for own, _words in services.values() for place in own)
+    edits = []
+    for path, rel in shared_files(project):
+        if rel == SERVICE_TABLE or rel.startswith(folders):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            text = f.read()
+        named = [folder for folder, (_own, words) in services.items()
+                 if not words.search(os.path.basename(rel)) and words.search(text)]
+        if named:
+            edits.append((rel, named))
+    return edits
+
+
 def service_name_breaches(root):
-    named = []
-    for path, rel in code_and_views(root):
-        if rel.startswith(SERVICE_FOLDERS) or rel.startswith(SERVICE_NAME_PLACES):
-            continue
-        with open(path, encoding='utf-8', errors='replace') as f:
-            if SERVICE_NAME.search(f.read()):
-                named.append(rel)
+    project = os.path.normpath(os.path.join(root, os.pardir, os.pardir))
     breaches = []
-    if not SERVICES:
-        breaches.append(f'no streaming service found below {APP_DIR}: the service rules see nothing')
-    if len(named) > SERVICE_NAME_CEILING:
-        breaches += [f'{rel}: names a streaming service outside its folder' for rel in sorted(named)] + [
-            f'{len(named)} files name a streaming service outside its folder, above {SERVICE_NAME_CEILING}']
-    return breaches + service_reach_breaches(root)
-
-
-def service_reach_breaches(root):
-    reach = []
-    for path, rel in code_and_views(root):
-        if rel.startswith(SERVICE_FOLDERS):
-            continue
-        with open(path, encoding='utf-8', errors='replace') as f:
-            if SERVICE_REACH.search(f.read()):
-                reach.append(rel)
-    if len(reach) <= SERVICE_REACH_CEILING:
-        return []
-    return [f'{rel}: names a service\'s class or folder, a file a new service must edit' for rel in sorted(reach)] + [
-        f'{len(reach)} shared files a new service must edit, above {SERVICE_REACH_CEILING}']
+    if not service_identities(project):
+        breaches.append(f'no streaming service found below {project}: the service rules see nothing')
+    edits = service_edits(project)
+    if len(edits) > SHARED_BEYOND_TABLE:
+        breaches += [f'{rel}: names {", ".join(named)}, a shared file a new service edits' for rel, named in edits]
+        breaches.append(f'{len(edits)} shared files beyond the table ({SERVICE_TABLE}) name a service, '
+                        f'above {SHARED_BEYOND_TABLE}')
+    return breaches
 
 
 # A page is pushed by its route name, so the route table is the one list of
@@ -209,18 +261,32 @@ def route_breaches(root):
 LAYER_FLOOR = {'domain': 'domain', 'data': 'data', 'application': 'providers', 'presentation': 'presentation'}
 SERVICE_ROOT = 'service'
 INCLUDE_PATH = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# What a folder's files may do that a rule otherwise refuses stands in the
+# folder, each with why (`house_allowances.txt`: "<file> <allowance>: <why>"),
+# so a new service lists its own and no rule names a service.
+ALLOWANCES = 'house_allowances.txt'
+ALLOWANCE_LINE = re.compile(r'^(\S+) (reaches up|holds rows): (.+)$')
+
+
+def folder_allowances(app_dir, allowance):
+    """{file below app_dir: why} of every folder's allowance of that name."""
+    found = {}
+    features = os.path.join(app_dir, 'features')
+    for folder in sorted(os.listdir(features)) if os.path.isdir(features) else []:
+        path = os.path.join(features, folder, ALLOWANCES)
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding='utf-8') as f:
+            for line in f:
+                m = ALLOWANCE_LINE.match(line.strip())
+                if m and m.group(2) == allowance:
+                    found[f'features/{folder}/{m.group(1)}'] = m.group(3)
+    return found
+
+
 # Capabilities that word a failure or a sheet for the user through the kit's
-# presentation pieces today; each leaves the list once those words move below.
-APPLICATION_UP = {
-    'features/netease_music/application/netease_song_sheet_actions.cpp': 'drives the NetEase song sheet it opens',
-    'features/netease_music/application/netease_mine_provider.cpp': 'words its failures with StreamingFailureText',
-    'features/netease_music/application/netease_music_search.cpp': 'localises its hints through the text gate',
-    'features/apple_music/application/apple_music_search_results.cpp': 'shares the search page hand-over policy',
-    'features/kugou_music/application/kugou_music_search_results.cpp': 'words a play nobody answered with StreamingFailureText',
-    'features/apple_music/application/apple_music_device_song_actions.cpp': 'words its failures with StreamingFailureText',
-    'features/apple_music/application/apple_music_search_state.cpp': 'words its failures with StreamingFailureText',
-    'features/apple_music/application/apple_music_tab_states.cpp': 'words its failures with StreamingFailureText',
-}
+# presentation pieces today; each leaves its folder's list once those words move below.
+APPLICATION_UP = folder_allowances(APP_DIR, 'reaches up')
 
 
 def floor_of(rel):
@@ -509,32 +575,8 @@ LIST_COUNTS = {
     'passthrough': (PASS_THROUGH, "a one-line pass-through to the kit's list", 0, 0),
 }
 # Service headers that hold a row model of their own (not a list page's rows
-# through `StreamingListPage`), each with why.
-LANES = "a hub tab's lanes and cards, which come whole with the tab"
-OPTIONS = 'the choices of a sheet or menu, made by the app'
-ROW_MODEL_HOLDERS = {
-    'features/apple_music/presentation/apple_music_artist_detail_controller.h': "the artist's albums and related artists, which come whole with the artist",
-    'features/apple_music/presentation/apple_music_section_controller.h': LANES,
-    'features/apple_music/presentation/apple_music_song_actions_controller.h': OPTIONS + ' (the playlist picker)',
-    'features/kugou_music/presentation/kugou_browse_tab_controllers.h': LANES,
-    'features/kugou_music/presentation/kugou_catalogue_page_controller.h': "a category's or a singer's twelve albums, which come whole with its detail",
-    'features/kugou_music/presentation/kugou_login_controller.h': OPTIONS + ' (the area codes)',
-    'features/kugou_music/presentation/kugou_mine_account_controller.h': OPTIONS + ' (the quality)',
-    'features/kugou_music/presentation/kugou_mine_tab_controller.h': "the account tab's saved playlists lane",
-    'features/kugou_music/presentation/kugou_player_quality_controller.h': OPTIONS + ' (the quality)',
-    'features/kugou_music/presentation/kugou_recommend_tab_controller.h': LANES,
-    'features/kugou_music/presentation/kugou_song_sheet.h': OPTIONS + ' (the song sheet, its playlist and singer pickers)',
-    'features/netease_music/presentation/netease_detail_rows.h': "a detail page's sections, made from its header",
-    'features/netease_music/presentation/netease_hifi_tab_controller.h': LANES,
-    'features/netease_music/presentation/netease_mine_tab_controller.h': OPTIONS + ' (the menu and the quality)',
-    'features/netease_music/presentation/netease_playlist_tab_controller.h': "the square's empty list while no tag is chosen (each tag's list is the kit's)",
-    'features/netease_music/presentation/netease_quality_sheet_controller.h': OPTIONS + ' (the quality sheet)',
-    'features/netease_music/presentation/netease_recommend_tab_controller.h': LANES,
-    'features/netease_music/presentation/netease_search_page_controller.h': 'the hot search chart, which comes whole',
-    'features/netease_music/presentation/netease_song_sheet.h': OPTIONS + ' (the song sheet and its playlist picker)',
-    'features/qq_music/presentation/qq_music_new_content_controller.h': OPTIONS + " (the new releases' filters)",
-    'features/qq_music/presentation/qq_music_page_views.h': LANES,
-}
+# through `StreamingListPage`), each with why, in their folders' allowances.
+ROW_MODEL_HOLDERS = folder_allowances(APP_DIR, 'holds rows')
 
 
 def list_breaches(root, ceilings=None, holders=None):
@@ -801,6 +843,10 @@ def main():
         print(__doc__)
         return 2
     breaches = check(sys.argv[1], set(sys.argv[2:]))
+    if 'services' in sys.argv[2:]:
+        project = os.path.normpath(os.path.join(sys.argv[1], os.pardir, os.pardir))
+        for rel, named in service_edits(project):
+            print(f'counted: {rel} names {", ".join(named)}')
     for b in breaches:
         print(b)
     print(f'{len(breaches)} breaches of {", ".join(sys.argv[2:])}')

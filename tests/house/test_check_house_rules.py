@@ -72,13 +72,6 @@ CASES = [
     ('the bounded decoder, a blank picture and a word in a comment', 'decoders',
      {'core/media/artwork_data_decoder.cpp': 'QImageReader reader(&buffer);',
       'presentation/b.cpp': 'QImage blank(size, QImage::Format_ARGB32);\n// not QImageReader here'}, []),
-    ("three shared files name a service's class or folder", 'services',
-     {'a.cpp': 'auto* s = registry.service<KugouMusicService>();',
-      'b/b.cpp': '#include "features/apple_music/data/apple_music_api.h"', 'c/c.h': 'class QqMusicService;'},
-     [('a.cpp', 'must edit'), ('b/b.cpp', 'must edit'), ('c/c.h', 'must edit'), ('3 shared files', 'above 2')]),
-    ("two shared files name a service, and its own folder and its catalogue key do not count", 'services',
-     {'a.cpp': 'registry.add(std::make_unique<KugouMusicService>(links));', 'b.h': '#include "features/qq_music/q.h"',
-      KUGOU + 'kugou_music_service.h': 'class KugouMusicService;', 'l10n.cpp': '{"kugouServiceName", "Kugou"}'}, []),
     ('a service page includes its data', 'floors',
      {KUGOU + 'presentation/a.cpp': '#include "features/kugou_music/data/kugou_api.h"'}, []),
     ("a service's data includes its pages", 'floors',
@@ -231,6 +224,68 @@ class HouseRulesTest(unittest.TestCase):
                 for (where, words), breach in zip(sorted(expected), sorted(found)):
                     self.assertTrue(breach.startswith(where), breach)
                     self.assertIn(words, breach)
+
+    # The shared files that name a service, by its source kind, package or its profile's names, the app's
+    # services' and a test-only one's alike; its own folders and files, the table, the catalogue, the
+    # generated files and the tests themselves do not count.
+    def test_the_shared_files_a_service_edits(self):
+        tidal = 'src/app/features/tidal_music/'
+        files = {
+            tidal + 'tidal_music_service.h': 'class APP_EXPORT TidalMusicService final : public StreamingService {\n'
+            '    QString packageName() const override { return QStringLiteral("com.example.tidal"); }\n'
+            '    QString sourceKind() const override { return QStringLiteral("tidalMusic"); }\n};',
+            tidal + 'tidal_music_service.cpp': 'profile.displayName = u"Tidal HiFi"_qs;\nentry.listedAs = {u"潮汐音乐"_qs};',
+            tidal + 'data/tidal_api.cpp': 'QStringLiteral("com.example.tidal")',
+            'tests/support/paper_radio/paper_radio_service.h': 'class PaperRadioService final : public StreamingService {\n'
+            '    QString sourceKind() const override { return QStringLiteral("paperRadio"); }\n};',
+            'src/app/my_app_streaming_table.h': 'using AppStreamingServiceTable = StreamingServiceTable<TidalMusicService>;',
+            # counted
+            'src/app/presentation/a.cpp': 'auto* s = registry.service<TidalMusicService>();',
+            'src/app/CMakeLists.txt': '# the TIDAL-HIFI badge',
+            'tests/support/fake_player.h': 'QString app = "com.example.tidal";',
+            'tests/CMakeLists.txt': '# the 潮汐音乐 fakes',
+            'tests/house/check_things.py': "KINDS = ('paper_radio',)",
+            # not counted
+            'tests/support/fake_tidal_music_player.h': 'QString app = "com.example.tidal";',
+            'tests/features/tidal_music/tst_tidal.cpp': 'TidalMusicService service;',
+            'tests/presentation/tst_page.cpp': 'QString kind = "tidalMusic";',
+            'src/app/presentation/l10n/data/catalogue.json': '["Tidal HiFi"]',
+            'src/app/generated/table.cpp': '"tidalMusic"',
+            'tests/house/test_check_things.py': "'tidal_music'",
+            'src/app/presentation/b.cpp': 'registry.bySourceKind(kind);  // any service, a tidal wave of them',
+        }
+        with tempfile.TemporaryDirectory() as project:
+            for name, text in files.items():
+                os.makedirs(os.path.dirname(os.path.join(project, name)), exist_ok=True)
+                with open(os.path.join(project, name), 'w', encoding='utf-8') as f:
+                    f.write(text + '\n')
+            found = rule.service_name_breaches(os.path.join(project, 'src', 'app'))
+            self.assertEqual(sorted(found), sorted([
+                'src/app/CMakeLists.txt: names tidal_music, a shared file a new service edits',
+                'src/app/presentation/a.cpp: names tidal_music, a shared file a new service edits',
+                'tests/CMakeLists.txt: names tidal_music, a shared file a new service edits',
+                'tests/house/check_things.py: names paper_radio, a shared file a new service edits',
+                'tests/support/fake_player.h: names tidal_music, a shared file a new service edits',
+                '5 shared files beyond the table (src/app/my_app_streaming_table.h) name a service, above 1']))
+            # One beyond the table is within the limit.
+            for name in ('src/app/CMakeLists.txt', 'tests/CMakeLists.txt', 'tests/house/check_things.py',
+                         'tests/support/fake_player.h'):
+                os.remove(os.path.join(project, name))
+            self.assertEqual(rule.service_name_breaches(os.path.join(project, 'src', 'app')), [])
+            self.assertEqual(rule.service_edits(project), [('src/app/presentation/a.cpp', ['tidal_music'])])
+
+    # A folder's allowances stand in its own file, each with why; lines of another form allow nothing.
+    def test_a_folders_allowances_are_read_from_it(self):
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, 'features', 'tidal_music'))
+            with open(os.path.join(root, 'features', 'tidal_music', rule.ALLOWANCES), 'w') as f:
+                f.write('# what may\napplication/a.cpp reaches up: words its failures\n'
+                        'presentation/b.h holds rows: its lanes\npresentation/c.h holds rows\n')
+            self.assertEqual(rule.folder_allowances(root, 'reaches up'),
+                             {'features/tidal_music/application/a.cpp': 'words its failures'})
+            self.assertEqual(rule.folder_allowances(root, 'holds rows'),
+                             {'features/tidal_music/presentation/b.h': 'its lanes'})
+        self.assertIn('features/kugou_music/presentation/kugou_song_sheet.h', rule.ROW_MODEL_HOLDERS)
 
     # A fifth service's folder is seen by every service rule without being listed anywhere.
     def test_a_new_services_folder_is_seen(self):

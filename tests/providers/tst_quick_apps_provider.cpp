@@ -56,7 +56,7 @@ public:
 
 // The app's four streaming services, as the quick apps see them.
 struct AppServices {
-    AppStreamingServicesWithKugouEntry<StreamingProfileEntry> services;
+    AppStreamingServicesWithEntry<KugouMusicService, StreamingProfileEntry> services;
     std::shared_ptr<const QuickAppNaming> naming = std::make_shared<StreamingQuickAppNaming>(&services.registry);
 };
 

@@ -103,7 +103,7 @@ private slots:
         const FakeMusicLibrary library(200);
         library.install(player);
         player.setRoute("GET", "/music/home_summary", FakeReply::json(FakeHomeSummary::reply(library, 6)));
-        FakeHomeShelves::installQuickApps(player);
+        FakeHomeShelves::installQuickApps(player, R"([{"app_name":"Apple Music","install":"true"}])");
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
         QTemporaryDir home;
         seedProgramHome(home, 1, net.playerAddress(), QStringLiteral("SN-IDLE-1"), QStringLiteral("Den"));

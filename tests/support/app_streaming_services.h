@@ -1,79 +1,94 @@
 #pragma once
 #include "data/services/streaming/streaming_service_profile.h"
 #include "data/services/streaming/capabilities/streaming_profile_entry.h"
-#include "app_playback_hooks.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/streaming/streaming_artwork_rules.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "fake_current_device.h"
-#include "features/apple_music/apple_music_service.h"
-#include "features/apple_music/domain/apple_music_playback_hooks.h"
-#include "features/kugou_music/domain/kugou_playback_hooks.h"
-#include "features/netease_music/domain/netease_playback_hooks.h"
-#include "features/kugou_music/kugou_music_service.h"
-#include "features/netease_music/netease_music_service.h"
-#include "features/qq_music/domain/qq_music_playback_hooks.h"
-#include "features/qq_music/qq_music_service.h"
+#include "my_app_streaming_table.h"
 #include <memory>
+#include <type_traits>
 
-// The app's four services' playback hooks as one set, in the order of the
-// registry's table: what the playback rules ask in the app.
-inline const StreamingPlaybackHookSet& appPlaybackHookSet() {
-    static const AppPlaybackHooks hooks;
-    return hooks.set;
+class Clock;
+
+// A service of a table as the tests build it: bare (over the api when its quality client asks
+// one), or, given a clock, whole on it over `player` where the service can be built so.
+template <class Service>
+std::unique_ptr<StreamingService> builtForTests(ApiService& api, Clock* clock, CurrentDeviceSource& player) {
+    if constexpr (std::is_constructible_v<Service, ApiService&, Clock&, CurrentDeviceSource&>)
+        if (clock) return std::make_unique<Service>(api, *clock, player);
+    if constexpr (std::is_default_constructible_v<Service>) return std::make_unique<Service>();
+    else return std::make_unique<Service>(api);
 }
 
-// The app's four streaming services as its table registers them, but with
-// Kugou's entry played by the test's own `KugouEntry` (a StreamingProfileEntry over Kugou's profile).
-template <class KugouEntry>
-struct AppStreamingServicesWithKugouEntry {
-    class KugouService final : public StreamingService {
-    public:
-        QString packageName() const override { return QStringLiteral("com.vessany.kugouhifi"); }
-        QString sourceKind() const override { return QStringLiteral("kugou"); }
-        StreamingEntry* entry() override { return &kugou; }
-        StreamingFavorites* favorites() override { return &favoriteTab; }
-        void describe(StreamingServiceProfile& profile) override { KugouMusicService::describeIdentity(profile); }
-        static StreamingServiceProfile described() {
-            StreamingServiceProfile profile;
-            KugouMusicService::describeIdentity(profile);
-            return profile;
-        }
-        KugouEntry kugou{described()};
-        StreamingFavorites favoriteTab;
-    };
-
-    ApiService api;  // QQ Music's quality client; never asked by these tests
+// The services of `Table` as its registry loops over them, in its order.
+template <class Table>
+struct StreamingServicesOf {
+    ApiService api;  // a quality client's; tests that ask it answer through a fake first
+    FakeCurrentDevice player;  // the player of a service built whole
     StreamingServiceRegistry registry;
-    KugouEntry* kugou = nullptr;
 
-    AppStreamingServicesWithKugouEntry() {
-        auto service = std::make_unique<KugouService>();
-        kugou = &service->kugou;
-        registry.add(std::move(service));
-        registry.add(std::make_unique<AppleMusicService>());
-        registry.add(std::make_unique<NeteaseMusicService>());
-        registry.add(std::make_unique<QqMusicService>(api));
+    StreamingServicesOf() { addAll(nullptr); }
+    // The services that can be built whole on `clock`, as the root builds them (a hub that decides a
+    // favourite's mark).
+    explicit StreamingServicesOf(Clock& clock) { addAll(&clock); }
+    const StreamingPlaybackHookSet& hooks() const { return registry.playbackHookSet(); }
+
+private:
+    void addAll(Clock* clock) {
+        Table::forEach([&]<class Service>() { registry.add(builtForTests<Service>(api, clock, player)); });
     }
 };
 
-// The app's four streaming services as its table registers them.
-struct AppStreamingServices {
-    ApiService api;  // QQ Music's quality client; tests that ask it answer through a fake first
-    FakeCurrentDevice player;  // the player of a whole QQ Music
-    StreamingServiceRegistry registry;
+// The app's streaming services as its table registers them.
+struct AppStreamingServices : StreamingServicesOf<AppStreamingServiceTable> {
+    using StreamingServicesOf::StreamingServicesOf;
+};
 
-    AppStreamingServices() { addAll(std::make_unique<QqMusicService>(api)); }
-    // QQ Music whole on `clock`, as the root builds it: its hub decides a favourite's mark.
-    explicit AppStreamingServices(Clock& clock) { addAll(std::make_unique<QqMusicService>(api, clock, player)); }
-    void addAll(std::unique_ptr<QqMusicService> qq) {
-        registry.add(std::make_unique<KugouMusicService>());
-        registry.add(std::make_unique<AppleMusicService>());
-        registry.add(std::make_unique<NeteaseMusicService>());
-        registry.add(std::move(qq));
+// The app's services' playback hooks as one set, in the order of the table: what the playback
+// rules ask in the app.
+inline AppStreamingServices& appStreamingServices() {
+    static AppStreamingServices* services = new AppStreamingServices;  // lives as long as the tests
+    return *services;
+}
+inline const StreamingPlaybackHookSet& appPlaybackHookSet() { return appStreamingServices().hooks(); }
+
+// The app's services as its table registers them, but with `Service`'s entry played by the test's
+// own `Entry` (a StreamingProfileEntry over the service's profile).
+template <class Service, class Entry>
+struct AppStreamingServicesWithEntry : AppStreamingServices {
+    class StandIn final : public StreamingService {
+    public:
+        explicit StandIn(const StreamingService& own) : m_package(own.packageName()), m_kind(own.sourceKind()) {}
+        QString packageName() const override { return m_package; }
+        QString sourceKind() const override { return m_kind; }
+        StreamingEntry* entry() override { return &played; }
+        StreamingFavorites* favorites() override { return &favoriteTab; }
+        void describe(StreamingServiceProfile& profile) override { Service::describeIdentity(profile); }
+        static StreamingServiceProfile described() {
+            StreamingServiceProfile profile;
+            Service::describeIdentity(profile);
+            return profile;
+        }
+
+    private:
+        QString m_package;
+        QString m_kind;
+
+    public:
+        Entry played{described()};
+        StreamingFavorites favoriteTab;
+    };
+
+    Entry* entry = nullptr;
+    std::unique_ptr<StreamingService> own;  // the table's own, while the stand-in answers
+
+    AppStreamingServicesWithEntry() {
+        auto standIn = std::make_unique<StandIn>(*registry.template service<Service>());
+        entry = &standIn->played;
+        own = registry.replace(std::move(standIn));
     }
-    const StreamingPlaybackHookSet& hooks() const { return registry.playbackHookSet(); }
 };
 
 // The app's services' artwork rules installed for the holder's lifetime, as

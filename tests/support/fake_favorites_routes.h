@@ -24,7 +24,7 @@ public:
     struct Recent {
         qint64 recordId = 0;
         QString name;
-        QString sourcePlatform;  // "" (the library), "apple_music", "netease", "kugou"
+        QString sourcePlatform;  // "" (the library), or the platform a service's records name
         QString album;           // none when empty
         QString sourceId;        // the service's song id, left out when empty
         QString coverArt;        // the cover's path on the player, left out when empty

@@ -25,9 +25,9 @@ QByteArray summary(const FakeMusicLibrary& library, int recent, int albums, int 
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
-void installQuickApps(FakePlayer& player) {
+void installQuickApps(FakePlayer& player, const char* musicApps) {
     FakeDiscoverRoutes::installApps(
-        player, FakeDiscoverRoutes::library(R"([{"app_name":"Apple Music","install":"true"}])",
+        player, FakeDiscoverRoutes::library(musicApps,
                                             R"([{"app_name":"Tidal","install":"true"},{"app_name":"Spotify","install":"true"}])",
                                             R"([{"app_name":"Ve-Link","install":"true"}])"));
 }

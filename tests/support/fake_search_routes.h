@@ -1,9 +1,22 @@
 #pragma once
+#include "app_streaming_services.h"
 #include "fake_player.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+
+// The sources the player keeps its queue for: its library and each of the app's services, by the
+// platform name the player gives it (its source kind in snake case: "tidalMusic" is "tidal_music").
+inline QStringList keepQueueSourcesOfTheApp() {
+    QStringList sources{u"local"_qs};
+    for (const StreamingServiceProfile& profile : appStreamingServices().registry.profiles()) {
+        QString platform;
+        for (const QChar c : profile.sourceKind) platform += c.isUpper() ? u'_' + QString(c.toLower()) : QString(c);
+        sources << platform;
+    }
+    return sources;
+}
 
 // The player's search routes and its keep-queue play, as a fake player
 // answers them. What each route answers is the test's to change between presses.
@@ -19,7 +32,7 @@ struct FakeSearchRoutes {
     QString playErrorCode;
     bool keepsQueue = true;  // false: the player knows no keep-queue play (404)
     // The sources the player keeps its queue for.
-    QStringList keepQueueSources{"local", "netease", "kugou", "apple_music", "qq_music"};
+    QStringList keepQueueSources = keepQueueSourcesOfTheApp();
     // The library's hits name these covers in turn (none: no cover).
     QStringList localCovers;
 

@@ -8,7 +8,7 @@
 // and notes every call the app makes of it.
 class FakeStreamingEntry final : public StreamingEntry {
 public:
-    StreamingEntryPage opens{QStringLiteral("KugouLoginPage"), {}};
+    StreamingEntryPage opens;
     QString badge;
     mutable QStringList calls;
 
@@ -37,6 +37,8 @@ public:
 
 class FakeStreamingService final : public StreamingService {
 public:
+    // Its entry opens the app's page of route `page` (empty: none).
+    explicit FakeStreamingService(const QString& page = {}) { fakeEntry.opens = {page, {}}; }
     QString packageName() const override { return QStringLiteral("com.example.fakemusic"); }
     QString sourceKind() const override { return QStringLiteral("fakeMusic"); }
     StreamingEntry* entry() override { return &fakeEntry; }

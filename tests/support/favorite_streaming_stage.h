@@ -36,9 +36,13 @@ struct ScriptedLink final : FavoriteDeviceLink {
     }
 };
 
+// The player with every app a service's tab looks for installed, under a name its profile finds it by.
 inline StreamingAppsResponse allInstalled() {
     StreamingAppsResponse r;
-    for (const char* name : {"网易云音乐", "Apple Music", "Kugou", "QQ音乐"}) r.vsnMusicApp.append({QString::fromUtf8(name), "true"});
+    for (const StreamingServiceProfile& profile : AppStreamingServices().registry.profiles()) {
+        const QStringList names = profile.favorites.appNames + profile.favorites.appNamesContaining;
+        if (!names.isEmpty()) r.vsnMusicApp.append({names.first(), "true"});
+    }
     return r;
 }
 
@@ -73,7 +77,7 @@ private:
 
 // The tab the app's service of `sourceKind` describes; empty when it has none.
 inline StreamingFavoriteTab appTab(const QString& sourceKind) {
-    AppStreamingServicesWithKugouEntry<StreamingProfileEntry> app;
+    AppStreamingServices app;
     return app.registry.favoriteTab(sourceKind).value_or(StreamingFavoriteTab{});
 }
 
@@ -85,7 +89,7 @@ inline FavoriteSectionDefinition appSection(const QString& sourceKind, const QSt
 struct Stage {
     FakeClock clock;
     ScriptedLink link;
-    AppStreamingServicesWithKugouEntry<StreamingProfileEntry> app;
+    AppStreamingServices app;
     StreamingServiceRegistry& services = app.registry;
     std::unique_ptr<DeviceFavoriteAvailabilityService> availability;
     std::vector<std::unique_ptr<StreamingService>> replaced;  // the app's own, while a test's stand in

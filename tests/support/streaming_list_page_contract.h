@@ -26,10 +26,10 @@ enum class FailedReload {
 
 // One list page kind, as its steps meet it.
 struct Kind {
-    QString service;  // "netease": the start of its screenshots' names
+    QString service;  // the service's word: the start of its screenshots' names
     QString name;     // "playlist": the row's and the screenshots' name
     // Object names; row() takes the row's index for "%1".
-    QString rowPattern;      // "netease-playlist-song-%1"
+    QString rowPattern;      // "<service>-playlist-song-%1"
     QString retry;           // the first page's Retry
     QString message;         // the item whose text holds the first page's failure
     QString list;            // the list view the user scrolls

@@ -85,7 +85,7 @@ void MusicProvider::notifyGroups(bool redrawProgress) {
     const bool progress = m_state.progress != was.progress;
     const bool contract = m_state.contract != was.contract;
     const bool output = m_state.output != was.output;
-    // The staged Apple Music song shows on the player before any frame arrives.
+    // A staged streaming song shows on the player before any frame arrives.
     const bool staging = m_state.staging.pendingSongId != was.staging.pendingSongId;
     const bool ticks = m_state.playbackProgressTicks != was.playbackProgressTicks;
     const bool visible = track || app || progress || contract || output || staging;

@@ -1,6 +1,6 @@
 #include "data/services/search/streaming_search_checks.h"
 #include "fake_clock.h"
-#include "fake_search_services.h"
+#include "fake_apple_music_search.h"
 #include "features/apple_music/application/apple_music_search.h"
 #include <QTest>
 

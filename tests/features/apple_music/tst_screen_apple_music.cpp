@@ -18,7 +18,7 @@
 #include "qml_item_search.h"
 #include "quick_items.h"
 #include "screen_capture.h"
-#include "search_sources.h"
+#include "../../presentation/screens/search/search_sources.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>

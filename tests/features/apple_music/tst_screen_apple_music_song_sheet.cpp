@@ -16,7 +16,7 @@
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include "screen_capture.h"
-#include "search_sources.h"
+#include "../../presentation/screens/search/search_sources.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>

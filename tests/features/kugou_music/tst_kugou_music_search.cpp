@@ -3,7 +3,7 @@
 #include "data/services/search/streaming_search_checks.h"
 #include "data/services/search/streaming_search_hits.h"
 #include "fake_clock.h"
-#include "fake_search_services.h"
+#include "../../presentation/screens/search/search_streaming_fakes.h"
 #include "features/kugou_music/application/kugou_music_search.h"
 #include "features/netease_music/application/netease_music_search.h"
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "data/services/search/streaming_search_checks.h"
 #include "fake_clock.h"
-#include "fake_search_services.h"
+#include "fake_netease_search.h"
 #include "features/netease_music/application/netease_music_search.h"
 #include "features/netease_music/presentation/netease_search_page_controller.h"
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "core/async/detached_task.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "fake_clock.h"
-#include "fake_search_services.h"
+#include "fake_qq_music_search.h"
 #include "features/qq_music/application/qq_music_search.h"
 #include <QJsonDocument>
 #include <QTest>

@@ -212,9 +212,9 @@ private slots:
                 co_return FavoriteAvailability{s, {}};
             };
         };
-        RecentPlayedVisibilityFilter filter({{hooks.appleMusic.package(), answer(FavoriteAvailabilityStatus::error)},
-                                             {hooks.netease.package(), answer(FavoriteAvailabilityStatus::disconnected)},
-                                             {hooks.kugou.package(), answer(FavoriteAvailabilityStatus::uninstalled)}},
+        RecentPlayedVisibilityFilter filter({{hooks.of<AppleMusicService>().package(), answer(FavoriteAvailabilityStatus::error)},
+                                             {hooks.of<NeteaseMusicService>().package(), answer(FavoriteAvailabilityStatus::disconnected)},
+                                             {hooks.of<KugouMusicService>().package(), answer(FavoriteAvailabilityStatus::uninstalled)}},
                                             hooks.set);
         const QList<RecentPlayedRecord> records{record(1, "", true), record(2, "apple_music", true),
                                                 record(3, "netease", true), record(4, "kugou", true)};

@@ -38,7 +38,8 @@ private slots:
     // an app missing on the player says so first.
     void setWithoutServices() {
         FavoriteStreamingStage::Stage s;
-        s.link.library.vsnMusicApp.removeIf([](const StreamingApp& a) { return a.appName == u"Kugou"; });
+        s.link.library.vsnMusicApp.removeIf(
+            [](const StreamingApp& a) { return a.appName.contains(u"kugou"_qs, Qt::CaseInsensitive); });
         FavoriteSourceSet set(s.link, s.services, s.clock, true);
         const QMap<FavoriteSource, FavoriteAvailability> seen = streamingChecks(set);
         QCOMPARE(seen.size(), 4);

@@ -14,7 +14,7 @@ const char* const kNone = "<none>";
 
 // The tab of the app's service of `kind`, as its folder describes it.
 StreamingFavoriteTab appTab(const QString& kind) {
-    AppStreamingServicesWithKugouEntry<StreamingProfileEntry> app;
+    AppStreamingServicesWithEntry<KugouMusicService, StreamingProfileEntry> app;
     return app.registry.favoriteTab(kind).value_or(StreamingFavoriteTab{});
 }
 

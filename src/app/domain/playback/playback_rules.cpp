@@ -285,7 +285,8 @@ void PlaybackRules::updateRealTimeProgress(qint64 positionMs, qint64 durationMs,
         const bool atLimit = isPreviewAtLimit(position);
         if (atLimit) playing = false;
         if (playing == false && isTransientHandOverPause(package, positionMs)) {
-            qCInfo(lcApp).noquote() << QStringLiteral("[MusicProvider] 酷狗HiFi切歌确认窗口内，忽略起始暂停进度帧: current=%1, duration=%2")
+            qCInfo(lcApp).noquote() << QStringLiteral("[MusicProvider] 切歌确认窗口内，忽略起始暂停进度帧: package=%1, current=%2, duration=%3")
+                                           .arg(package.value_or(QString()))
                                            .arg(positionMs)
                                            .arg(durationMs);
             playing.reset();

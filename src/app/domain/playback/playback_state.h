@@ -122,7 +122,7 @@ struct PlaybackState {
         std::optional<QString> confirmedSongId;
         std::optional<QString> confirmedRequestId;
         bool pendingAcknowledged = false;
-        QString failureMessage = QStringLiteral("Apple Music 播放确认超时");
+        QString failureMessage;  // what a staged song that never plays says; its service sets it as it stages
         bool operator==(const Staging&) const = default;
     };
 

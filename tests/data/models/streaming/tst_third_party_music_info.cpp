@@ -310,22 +310,22 @@ private slots:
         QVERIFY(!NeteaseTrackIdentity::buildRemoteSourceId(std::nullopt));
 
         const auto iot = read(J({"metadata_key_source":"com.netease.cloudmusic.iot","songId":"5566"}));
-        QCOMPARE(hooks.netease.remoteSourceId(iot), QStringLiteral("external_com.vessany.vsncloudmusic:5566"));
-        QCOMPARE(hooks.netease.sourcePlatform(iot), QStringLiteral("com.vessany.vsncloudmusic"));
-        QVERIFY(!hooks.kugou.sourcePlatform(iot) && !hooks.appleMusic.remoteSourceId(iot));
+        QCOMPARE(hooks.of<NeteaseMusicService>().remoteSourceId(iot), QStringLiteral("external_com.vessany.vsncloudmusic:5566"));
+        QCOMPARE(hooks.of<NeteaseMusicService>().sourcePlatform(iot), QStringLiteral("com.vessany.vsncloudmusic"));
+        QVERIFY(!hooks.of<KugouMusicService>().sourcePlatform(iot) && !hooks.of<AppleMusicService>().remoteSourceId(iot));
 
         const auto kugou = read(J({"metadata_key_source":"com.vessany.kugouhifi","song_id":"kg77"}));
-        QCOMPARE(hooks.kugou.remoteSourceId(kugou), QStringLiteral("external_com.vessany.kugouhifi:kg77"));
-        QCOMPARE(hooks.kugou.sourcePlatform(kugou), QStringLiteral("com.vessany.kugouhifi"));
+        QCOMPARE(hooks.of<KugouMusicService>().remoteSourceId(kugou), QStringLiteral("external_com.vessany.kugouhifi:kg77"));
+        QCOMPARE(hooks.of<KugouMusicService>().sourcePlatform(kugou), QStringLiteral("com.vessany.kugouhifi"));
 
         Info apple;
         apple.source = QStringLiteral("com.apple.android.music");
         apple.songPath = QStringLiteral("applemusic:song:1440 extra");
-        QCOMPARE(hooks.appleMusic.remoteSourceId(apple), QStringLiteral("external_com.vessany.vsnapplemusic:1440"));
-        QCOMPARE(hooks.appleMusic.sourcePlatform(apple), QStringLiteral("com.vessany.vsnapplemusic"));
+        QCOMPARE(hooks.of<AppleMusicService>().remoteSourceId(apple), QStringLiteral("external_com.vessany.vsnapplemusic:1440"));
+        QCOMPARE(hooks.of<AppleMusicService>().sourcePlatform(apple), QStringLiteral("com.vessany.vsnapplemusic"));
         apple.songPath = QStringLiteral("https://music.apple.com/album/x");
-        QVERIFY(!hooks.appleMusic.remoteSourceId(apple));  // the service, but no song id
-        QVERIFY(hooks.appleMusic.sourcePlatform(apple));
+        QVERIFY(!hooks.of<AppleMusicService>().remoteSourceId(apple));  // the service, but no song id
+        QVERIFY(hooks.of<AppleMusicService>().sourcePlatform(apple));
     }
 
     void formatsDuration_data() {

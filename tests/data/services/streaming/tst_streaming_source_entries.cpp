@@ -40,7 +40,7 @@ struct SourceEntriesStage {
     StreamingServiceRegistry registry;
     FakeStreamingService* fake = nullptr;
     explicit SourceEntriesStage(const QString& managedName = QStringLiteral("managed_music")) {
-        auto service = std::make_unique<FakeStreamingService>();
+        auto service = std::make_unique<FakeStreamingService>(u"KugouLoginPage"_qs);
         fake = service.get();
         registry.add(std::move(service));
         registry.add(std::make_unique<ManagedSourceService>(managedName));

@@ -2,7 +2,7 @@
 #include "data/services/streaming/capabilities/streaming_hub.h"
 #include "data/services/streaming/capabilities/streaming_queue_player.h"
 #include "data/services/streaming/streaming_service_profile.h"
-#include "fake_song_actions.h"
+#include "fake_kugou_song_actions.h"
 #include "features/kugou_music/application/kugou_favorite_hub.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
 #include "kugou_stage.h"

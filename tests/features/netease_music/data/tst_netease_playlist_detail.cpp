@@ -5,7 +5,7 @@
 #include "features/netease_music/data/netease_device_control.h"
 #include "features/netease_music/data/netease_open_api_library.h"
 #include "features/netease_music/data/netease_playlist_detail.h"
-#include "fake_song_actions.h"
+#include "fake_netease_song_actions.h"
 #include <QtTest>
 
 namespace {

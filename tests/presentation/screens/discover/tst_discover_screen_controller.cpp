@@ -37,7 +37,7 @@ public:
 };
 
 // The app's four services, Kugou's scripted.
-using DiscoverServices = AppStreamingServicesWithKugouEntry<ScriptedKugouEntry>;
+using DiscoverServices = AppStreamingServicesWithEntry<KugouMusicService, ScriptedKugouEntry>;
 
 class ScriptedDiscoverSource : public DiscoverAppSource {
     Q_OBJECT
@@ -128,7 +128,7 @@ struct DiscoverStage {
     FakeClock fakeClock;
     AppClock clock{fakeClock};
     DiscoverServices services;
-    ScriptedKugouEntry& kugou = *services.kugou;
+    ScriptedKugouEntry& kugou = *services.entry;
     ScriptedDiscoverSource source{services.registry};
     DiscoverScreenController controller;
     QSignalSpy toasts{&controller, &DiscoverScreenController::toastRequested};

@@ -151,7 +151,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         Stage s;
-        auto service = std::make_unique<FakeStreamingService>();
+        auto service = std::make_unique<FakeStreamingService>(u"KugouLoginPage"_qs);
         FakeStreamingEntry& fake = service->fakeEntry;
         fake.badge = QStringLiteral("VIP");
         QVERIFY(s.qml.app().streamingServices().add(std::move(service)));

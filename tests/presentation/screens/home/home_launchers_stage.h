@@ -42,7 +42,7 @@ struct HomeLaunchersStage {
                                         R"("features":{"httpMusicHomeSummaryV1":true,"httpPlayerDisplayStylesV1":true,)"
                                         R"("httpVuDisplayStylesV1":true}})"));
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
-        FakeHomeShelves::installQuickApps(player);
+        FakeHomeShelves::installQuickApps(player, R"([{"app_name":"Apple Music","install":"true"}])");
         if (!musicApps.isEmpty() || !streamApps.isEmpty())
             FakeDiscoverRoutes::installApps(player, FakeDiscoverRoutes::library(musicApps.isEmpty() ? "[]" : musicApps,
                                                                                 streamApps.isEmpty() ? "[]" : streamApps, "[]"));

@@ -30,7 +30,7 @@ signals:
     void answered();
 };
 
-using QuickAppServices = AppStreamingServicesWithKugouEntry<HeldKugouEntry>;
+using QuickAppServices = AppStreamingServicesWithEntry<KugouMusicService, HeldKugouEntry>;
 
 class KugouSource : public DiscoverAppSource {
     Q_OBJECT
@@ -47,7 +47,7 @@ struct QuickAppsFixture {
     FakeClock clock;
     AppClock appClock{clock};
     QuickAppServices services;
-    HeldKugouEntry& kugouEntry = *services.kugou;
+    HeldKugouEntry& kugouEntry = *services.entry;
     KugouSource source{services.registry};
     QuickAppsProvider apps{QuickAppsProvider::Services{
         [] { return noApps(); },

@@ -317,7 +317,7 @@ private slots:
     // A registered service's quick app opens the page its entry names, with nothing launched on the player.
     void aServiceQuickAppOpensItsPage() {
         Stage s;
-        auto service = std::make_unique<FakeStreamingService>();
+        auto service = std::make_unique<FakeStreamingService>(u"KugouLoginPage"_qs);
         FakeStreamingEntry& fake = service->fakeEntry;
         QVERIFY(s.screen.app().streamingServices().add(std::move(service)));
         s.musicApps = R"([{"app_name":"Apple Music","install":"true"},{"app_name":"Fake Music","install":"true"}])";

@@ -1,6 +1,6 @@
 #include "domain/search/search_hit_rules.h"
 #include "library_song_actions_stage.h"
-#include "search_sources.h"
+#include "../search/search_sources.h"
 #include <QJsonObject>
 
 // The song actions of the library's album and artist pages and of the search

@@ -242,7 +242,7 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QString, icon);
         StreamingServiceRegistry registry;
-        QVERIFY(registry.add(std::make_unique<FakeStreamingService>()));
+        QVERIFY(registry.add(std::make_unique<FakeStreamingService>(u"KugouLoginPage"_qs)));
         SongInfoPage page(registry);
         page.music.handleRealtimeMessage(
             QStringLiteral(R"({"type":"hirdPartyMusicType","title":"Song","metadata_key_source":"%1"})").arg(source));

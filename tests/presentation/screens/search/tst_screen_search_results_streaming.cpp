@@ -4,7 +4,7 @@
 #include "fake_player.h"
 #include "fake_search_hand_overs.h"
 #include "fake_search_routes.h"
-#include "fake_search_services.h"
+#include "search_streaming_fakes.h"
 #include "my_app.h"
 #include "presentation/screens/search/search_more_results_controller.h"
 #include "presentation/screens/search/search_results_controller.h"

@@ -1,6 +1,6 @@
 #include "data/services/search/search_state.h"
 #include "fake_clock.h"
-#include "fake_search_services.h"
+#include "search_streaming_fakes.h"
 #include "my_app.h"
 #include "presentation/screens/search/search_results_controller.h"
 #include "providers/search_provider.h"

@@ -21,7 +21,7 @@ public:
         return false;
     }
     // The canonical name of the service's own quick app that `canonicalName` is one
-    // spelling of ("QQ Music" for "qq音乐"); empty: no service's.
+    // spelling of (its English name for its Chinese one); empty: no service's.
     virtual QString serviceQuickApp(const QString& canonicalName) const {
         Q_UNUSED(canonicalName);
         return {};

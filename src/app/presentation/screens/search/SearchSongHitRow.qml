@@ -55,7 +55,7 @@ MusicItemWidget {
     onReleased: if (pressFeedback.pressedKey === hit.key) pressFeedback.release()
     onCanceled: if (pressFeedback.pressedKey === hit.key) pressFeedback.cancel()
     down: pressFeedback.pressed && pressFeedback.pressedKey === hit.key
-    // A QQ Music song the service cannot play now stays greyed.
+    // A song its service cannot play now stays greyed.
     opacity: hit.playable === false ? 0.5 : down ? 0.72 : 1
     scale: down ? 0.98 : 1
     Behavior on opacity { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }

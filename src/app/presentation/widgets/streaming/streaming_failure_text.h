@@ -18,7 +18,7 @@ APP_EXPORT bool signedOutOnPlayer(const Failure& failure);
 // (the catalogue key `signInKey`; empty: the kit's); any other refusal as message() says it.
 APP_EXPORT QString playMessage(const Failure& failure, const QString& localeName, const QString& signInKey);
 // What the check before a play says when it keeps the play back: the words the service gave the
-// case (QQ Music's privacy terms), through the UI text gate; none: as message() says it.
+// case (a service's privacy terms), through the UI text gate; none: as message() says it.
 APP_EXPORT QString signInMessage(const Failure& failure, const QString& localeName);
 // The catalogue key of what a play says when the player never answered it (it timed out: the
 // song did not start; the link broke: offline); empty when the player answered or refused.

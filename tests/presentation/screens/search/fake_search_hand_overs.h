@@ -1,6 +1,8 @@
 #pragma once
-#include "fake_search_services.h"
-#include "fake_song_actions.h"
+#include "search_streaming_fakes.h"
+#include "fake_apple_music_song_actions.h"
+#include "fake_netease_song_actions.h"
+#include "fake_kugou_song_actions.h"
 #include "features/apple_music/data/apple_music_queue_hand_over.h"
 #include "features/kugou_music/data/kugou_queue_hand_over.h"
 #include "features/netease_music/data/netease_queue_hand_over.h"

@@ -1,15 +1,13 @@
 #pragma once
 #include "features/apple_music/data/apple_music_song_actions.h"
-#include "features/kugou_music/data/kugou_song_actions.h"
-#include "features/netease_music/data/netease_song_actions.h"
 #include <QJsonObject>
 #include <QStringList>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 
-// The streaming services' song actions as a test scripts them; every call is
-// logged. Apple Music: its library, playlists, queue and pages.
+// Apple Music's song actions as a test scripts them (its library, playlists, queue and pages);
+// every call is logged.
 namespace FakeSongActions {
 
 class Apple final : public AppleMusicSongActions {
@@ -55,46 +53,6 @@ public:
     QCoro::Task<Outcome<>> openArtist(QJsonObject item) override {
         opened = item;
         co_return Outcome<>{};
-    }
-};
-
-// NetEase Cloud Music's song sheet and pages.
-struct NetEase final : NetEaseSongActions {
-    std::optional<QString> choice;  // none: "not available"
-    QList<StreamingSongSheetRequest> sheets;
-    QList<NetEaseQueueCard> albums, artists;
-    QCoro::Task<Outcome<StreamingSongSheetAnswer>> showSongSheet(StreamingSongSheetRequest request) override {
-        sheets.append(request);
-        if (!choice) co_return Failure{OutcomeKind::Unsupported, "not available"};
-        co_return StreamingSongSheetAnswer{.chosen = *choice};
-    }
-    QCoro::Task<Outcome<>> openArtist(NetEaseQueueCard card) override {
-        artists.append(card);
-        co_return Outcome<>();
-    }
-    QCoro::Task<Outcome<>> openAlbum(NetEaseQueueCard card) override {
-        albums.append(card);
-        co_return Outcome<>();
-    }
-};
-// RODAZ OvAv's song sheet and pages.
-struct Kugou final : KugouSongActions {
-    QString choice;
-    QStringList opened;
-    QStringList sheets;  // the song ids asked about
-    QList<StreamingSongSheetRequest> requests;  // what each sheet was asked to show
-    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override {
-        sheets << request.songId;
-        requests << request;
-        co_return choice;
-    }
-    QCoro::Task<Outcome<>> openSinger(QString songId, QString, QString singer) override {
-        opened << "singer:" + songId + "|" + singer;
-        co_return Outcome<>();
-    }
-    QCoro::Task<Outcome<>> openAlbum(QString songId, QString, QString album, QString singer) override {
-        opened << "album:" + songId + "|" + album + "|" + singer;
-        co_return Outcome<>();
     }
 };
 

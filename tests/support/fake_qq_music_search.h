@@ -1,0 +1,23 @@
+#pragma once
+#include "fake_search_services.h"
+#include "features/qq_music/qq_music_service.h"
+
+// QQ Music's search and sign-in check as a test scripts them; every call is counted.
+namespace FakeSearch {
+
+class Qq final : public QqMusicSearchService {
+public:
+    LoginStatus status = LoginStatus::LoggedIn;
+    Page page;
+    int checks = 0, searches = 0;
+    QCoro::Task<Expected<LoginStatus, QString>> checkLogin() override {
+        ++checks;
+        co_return Expected<LoginStatus, QString>::success(status);
+    }
+    QCoro::Task<Expected<Page, QString>> search(Kind, QString, int, int) override {
+        ++searches;
+        co_return Expected<Page, QString>::success(page);
+    }
+};
+
+}  // namespace FakeSearch
