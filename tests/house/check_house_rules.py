@@ -599,6 +599,22 @@ def list_breaches(root, ceilings=None, holders=None):
     return breaches
 
 
+# A page is built on the clock it is handed and keeps it: a window, a throttle or a rotation timed
+# from its first moment then waits on the app's clock, never on the system's until someone swaps.
+SWAPPED_CLOCK = re.compile(r'\buseClock\s*\(')
+SYSTEM_PAGE = re.compile(r'\b(?:StreamingListPage|StreamingPlayFeedback)\s*\(\s*Clock::system\s*\(\s*\)')
+
+
+def clock_breaches(root):
+    breaches = []
+    for rel, no, line, raw in code_lines(root):
+        if SWAPPED_CLOCK.search(line):
+            breaches.append(f'{rel}:{no}: a clock swapped in after construction: hand it to the constructor: {raw.strip()}')
+        if SYSTEM_PAGE.search(line):
+            breaches.append(f'{rel}:{no}: a page on the system clock: build it on the clock it is handed: {raw.strip()}')
+    return breaches
+
+
 def service_cycle_breaches(root):
     """Include cycles that run through a service's folder: a file and its pair
     (`a.h`/`a.cpp`) count as one piece, so a piece that includes a second whose
@@ -786,6 +802,8 @@ def check(root, rules):
         breaches.extend(list_breaches(root))
     if 'routes' in rules:
         breaches.extend(route_breaches(root))
+    if 'clocks' in rules:
+        breaches.extend(clock_breaches(root))
     if 'clips' in rules:
         breaches.extend(rotated_clip_breaches(root))
     if 'shaders' in rules:

@@ -178,6 +178,15 @@ CASES = [
      {KUGOU + 'presentation/a.cpp': 'void KugouA::play(int row) {\n    if (row < 0) return;\n    m_list->play(row);\n}\n'
                                     'void KugouA::useClock(Clock& c) { m_list->feedback()->useClock(c); }\n'
                                     'void KugouA::stop() { m_scanner->stop(); }'}, []),
+    ('a clock swapped in, and pages built on the system clock', 'clocks',
+     {KUGOU + 'presentation/a.cpp': 'KugouA::KugouA(QObject* parent)\n    : m_list(new StreamingListPage(Clock::system(), *this, nullptr, this)) {}\n'
+                                    'void KugouA::setServices(S* s) { m_list->feedback()->useClock(s->clock()); }',
+      'presentation/widgets/b.cpp': 'B::B() : m_own(new StreamingPlayFeedback( Clock::system() , this)) {}'},
+     [(KUGOU + 'presentation/a.cpp:2', 'system clock'), (KUGOU + 'presentation/a.cpp:3', 'swapped in'),
+      ('presentation/widgets/b.cpp:1', 'system clock')]),
+    ('pages built on the clock they are handed', 'clocks',
+     {KUGOU + 'presentation/a.cpp': 'KugouA::KugouA(Clock& clock, QObject* parent)\n    : m_list(new StreamingListPage(clock, *this, nullptr, this)) {}\n'
+                                    '// no useClock( here\nauto& c = Clock::system();'}, []),
     ('a row model held with its reason', 'lists', {KUGOU + 'presentation/menu.h': 'StreamingRowModel m_menu;'}, []),
     ('a row model held with no reason', 'lists',
      {KUGOU + 'presentation/list.h': 'StreamingRowModel* m_rows = nullptr;', KUGOU + 'presentation/menu.h': 'StreamingRowModel m_menu;'},

@@ -121,12 +121,13 @@ struct KugouSectionStage : KugouShellStage {
     }
     // The banner strip's period on `bannerClock`: it moves on only when a case advances it.
     FakeClock bannerClock;
+    AppClock bannerAppClock{bannerClock};
     bool holdBanners() {
         if (!waitFor("kugou-banner-pager")) return false;
         QQuickItem* strip = item("kugou-banner-pager")->parentItem();
         auto* carousel = strip ? qobject_cast<KugouBannerCarousel*>(strip->property("carousel").value<QObject*>()) : nullptr;
         if (!carousel) return false;
-        carousel->useClock(bannerClock);
+        carousel->setAppClock(&bannerAppClock);
         return true;
     }
     // Opens the section from Discover's row, as a user does.

@@ -191,8 +191,7 @@ private slots:
 
     void deviceLossTakesTheUserToTheDeviceTab() {
         FakeClock clock;
-        MainTabController shell;
-        shell.setClock(clock);
+        MainTabController shell(clock);
         shell.setInitialIndex(1);
         QSignalSpy redirected(&shell, &MainTabController::redirectedToDeviceTab);
         QSignalSpy closes(&shell, &MainTabController::closeRootOverlaysRequested);
@@ -227,8 +226,7 @@ private slots:
         QFETCH(bool, dacStays);
         QFETCH(bool, comesBack);
         FakeClock clock;
-        MainTabController shell;
-        shell.setClock(clock);
+        MainTabController shell(clock);
         QSignalSpy redirected(&shell, &MainTabController::redirectedToDeviceTab);
         QSignalSpy switched(&shell, &MainTabController::deviceSwitched);
         shell.deviceStateChanged(true, dacStays, false, player("127.0.0.7", "SN1"));
@@ -473,8 +471,7 @@ private slots:
         QFETCH(int, opens);
         QFETCH(int, resets);
         FakeClock clock;
-        BottomPlayerPull pull;
-        pull.setClock(clock);
+        BottomPlayerPull pull(clock);
         QSignalSpy open(&pull, &BottomPlayerPull::openPlayerRequested);
         QSignalSpy reset(&pull, &BottomPlayerPull::resetRequested);
         pull.begin();

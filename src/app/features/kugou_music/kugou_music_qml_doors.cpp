@@ -25,8 +25,7 @@ KugouMineServices* KugouMineServices::create(QQmlEngine*, QJSEngine*) {
         return nullptr;
     }
     KugouMineServices* services = &service->mineServices();
-    services->useRootPieces({MyApp::pieceForQml(&MyApp::searchPlayCommands), MyApp::pieceForQml(&MyApp::preferenceStore),
-                             MyApp::pieceForQml(&MyApp::clock)});
+    services->useRootPieces({MyApp::pieceForQml(&MyApp::searchPlayCommands), MyApp::pieceForQml(&MyApp::preferenceStore)});
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
 }

@@ -1,8 +1,11 @@
 #include "presentation/shell/bottom_player_pull.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include <algorithm>
 
-BottomPlayerPull::BottomPlayerPull(QObject* parent) : QObject(parent), m_clock(&Clock::system()) {}
+BottomPlayerPull::BottomPlayerPull(QObject* parent) : BottomPlayerPull(AppClock::forPages(), parent) {}
+
+BottomPlayerPull::BottomPlayerPull(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
 
 BottomPlayerPull::~BottomPlayerPull() { cancelSnapBack(); }
 
@@ -56,7 +59,7 @@ void BottomPlayerPull::trigger() {
     m_triggered = true;
     emit openPlayerRequested();
     cancelSnapBack();
-    m_snapBack = m_clock->createTimer(this).release();
+    m_snapBack = m_clock.createTimer(this).release();
     m_snapBack->setSingleShot(true);
     connect(m_snapBack, &ClockTimer::timeout, this, [this] {
         cancelSnapBack();

@@ -23,10 +23,10 @@ public:
     static constexpr int kResetMs = 180;
     static constexpr int kSnapBackMs = 90;
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit BottomPlayerPull(QObject* parent = nullptr);
+    explicit BottomPlayerPull(Clock& clock, QObject* parent = nullptr);
     ~BottomPlayerPull() override;
-    // The system clock unless a test gives its own.
-    void setClock(Clock& clock) { m_clock = &clock; }
 
     double stretch() const { return m_stretch; }
     void setStretch(double stretch);
@@ -54,7 +54,7 @@ private:
     void reset(bool animate);
     void cancelSnapBack();
 
-    Clock* m_clock;
+    Clock& m_clock;
     double m_stretch = 0;
     double m_distance = 0;
     bool m_triggered = false;

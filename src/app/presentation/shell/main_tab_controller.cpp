@@ -1,4 +1,5 @@
 #include "presentation/shell/main_tab_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include <QQuickItem>
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
@@ -11,7 +12,9 @@
 
 using ChromeRules = BottomChromeRules;
 
-MainTabController::MainTabController(QObject* parent) : QObject(parent), m_clock(&Clock::system()) {
+MainTabController::MainTabController(QObject* parent) : MainTabController(AppClock::forPages(), parent) {}
+
+MainTabController::MainTabController(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {
     m_behavior.fill(BottomBarBehavior::HideOnScroll);
 }
 
@@ -349,7 +352,7 @@ void MainTabController::deviceStateChanged(bool networkConnected, bool dacConnec
         return;
     }
     if (m_wasAnyDeviceConnected && !m_disconnectConfirm) {
-        m_disconnectConfirm = m_clock->createTimer(this).release();
+        m_disconnectConfirm = m_clock.createTimer(this).release();
         m_disconnectConfirm->setSingleShot(true);
         connect(m_disconnectConfirm, &ClockTimer::timeout, this, &MainTabController::confirmDisconnected);
         m_disconnectConfirm->start(0);

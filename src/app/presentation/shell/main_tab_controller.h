@@ -64,9 +64,10 @@ public:
     using Direction = BottomChromeRules::ScrollDirection;
     static constexpr int kTabs = 5;
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit MainTabController(QObject* parent = nullptr);
+    explicit MainTabController(Clock& clock, QObject* parent = nullptr);
     ~MainTabController() override;
-    void setClock(Clock& clock) { m_clock = &clock; }
 
     int initialIndex() const { return m_initialIndex; }
     void setInitialIndex(int index);
@@ -204,7 +205,7 @@ private:
     bool anyConnected() const { return m_networkConnected || m_dacConnected; }
     void stopConfirmTimer();
 
-    Clock* m_clock;
+    Clock& m_clock;
     int m_initialIndex = 0;
     int m_current = 0;
     std::array<bool, kTabs> m_visited{true, false, false, false, false};

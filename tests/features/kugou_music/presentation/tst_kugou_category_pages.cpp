@@ -244,10 +244,8 @@ private slots:
         stage.platform.answerData("/recommend/freesongs",
                                   freeZone("Zone", {freeSong("f1", kFreeNow), freeSong("f2", kFreeNow + 1),
                                                     freeSong("f3", kFreeNow + 60, QString()), freeSong("f4", kFreeNow + 600)}));
-        AppClock clock(stage.clock);
-        Free c;
+        Free c(stage.clock);
         c.setServices(&stage.service->mineServices());
-        c.setClock(&clock);
         QSignalSpy messages(&c, &Free::hint);
         c.start();
         QTRY_VERIFY_WITH_TIMEOUT(!c.songs()->state()->loading() && c.songs()->rowCount() == 4, 10'000);
@@ -284,10 +282,8 @@ private slots:
         stage.kugou.playMode = FakePlayerKugou::PlayMode::Immediate;
         stage.platform.queue("/recommend/freesongs", FakeReply::hang());
         stage.platform.answerData("/recommend/freesongs", freeZone("Empty", {}));
-        AppClock clock(stage.clock);
-        Free c;
+        Free c(stage.clock);
         c.setServices(&stage.service->mineServices());
-        c.setClock(&clock);
         c.setProperty("autoplay", true);
         QSignalSpy hints(&c, &Free::hint);
         c.start();
@@ -302,9 +298,8 @@ private slots:
         QCOMPARE(stage.player.requests("/kugou/music/single").size(), 0);
         QCOMPARE(hints.count(), 0);
 
-        Free later;
+        Free later(stage.clock);
         later.setServices(&stage.service->mineServices());
-        later.setClock(&clock);
         later.setProperty("autoplay", true);
         stage.platform.answerData("/recommend/freesongs", freeZone("Zone", {freeSong("f5", kFreeNow + 5), freeSong("f6", kFreeNow + 6)}));
         later.start();
@@ -322,10 +317,8 @@ private slots:
         KugouStage stage;
         QVERIFY(stage.start());
         stage.platform.answerData("/recommend/freesongs", freeZone("Zone", {freeSong("f1", kFreeNow), freeSong("f2", kFreeNow + 1)}));
-        AppClock clock(stage.clock);
-        Free c;
+        Free c(stage.clock);
         c.setServices(&stage.service->mineServices());
-        c.setClock(&clock);
         c.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.songs()->state()->loaded() && c.songs()->rowCount() == 2, 10'000);
         stage.platform.answer("/recommend/freesongs", FakeReply::withStatus(503));

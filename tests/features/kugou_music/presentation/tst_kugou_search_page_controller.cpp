@@ -49,9 +49,9 @@ struct SearchPageStage {
                                                                {"playlists", kugouSearchPlaylists(5)}});
         s.platform.answerData("/search/singer", QJsonObject{{"singers", kugouSearchSingers(2)}});
         s.platform.answerData("/search/tips", QJsonObject{{"tips", QJsonArray{"abc one", "abc two"}}});
-        page = std::make_unique<KugouSearchPageController>();
+        page = std::make_unique<KugouSearchPageController>(s.clock);
         page->setServices(&s.service->mineServices());
-        page->useRootPieces(&s.clock, &s.preferences, [this](QJsonObject item, QString, QString) -> QCoro::Task<SearchPlayResult> {
+        page->useRootPieces(&s.preferences, [this](QJsonObject item, QString, QString) -> QCoro::Task<SearchPlayResult> {
             keepQueueItems.append(item);
             SearchPlayResult answer = keepQueueAnswer;  // the returned value is moved from
             co_return answer;
@@ -399,9 +399,9 @@ private slots:
         SearchPageStage t;
         QVERIFY(t.start());
         t.s.preferences.setValue(KgSearchPageRules::kHistoryKey, QString("Rain") + KgSearchPageRules::kHistorySeparator + "blue sky");
-        KugouSearchPageController again;
+        KugouSearchPageController again(t.s.clock);
         again.setServices(&t.s.service->mineServices());
-        again.useRootPieces(&t.s.clock, &t.s.preferences, {});
+        again.useRootPieces(&t.s.preferences, {});
         again.start();
         QCOMPARE(again.history(), (QStringList{"Rain", "blue sky"}));
         QSignalSpy asked(&again, &KugouSearchPageController::fieldTextAsked);

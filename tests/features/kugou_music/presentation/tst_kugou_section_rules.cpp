@@ -428,8 +428,9 @@ private slots:
     // another length starts again from the first mark with a fresh period.
     void bannerAdvance() {
         FakeClock clock;
+        AppClock appClock(clock);
         KugouBannerCarousel strip;
-        strip.useClock(clock);
+        strip.setAppClock(&appClock);
         QSignalSpy advance(&strip, &KugouBannerCarousel::advance);
         strip.setCount(1);
         QVERIFY(!strip.timerRunning());

@@ -28,7 +28,7 @@ struct DetailStage {
         qq.install(f.player);
         service = std::make_unique<QqMusicService>(*f.api, f.clock, f.device);
         services = std::make_unique<QqMusicPageServices>(service.get(), nullptr);
-        page = std::make_unique<QqMusicContentDetailController>();
+        page = std::make_unique<QqMusicContentDetailController>(f.clock);
         tester = std::make_unique<QAbstractItemModelTester>(page->model(),
                                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         page->setServices(services.get());

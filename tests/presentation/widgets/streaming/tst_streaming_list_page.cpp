@@ -412,10 +412,10 @@ private slots:
         QCOMPARE(told.size(), 1);
     }
 
-    // A page made before it knows its service waits on the service's clock once it shares the
-    // service's pending play, and its own does too once the service's goes.
+    // A page waits on the service's clock while it shares the service's pending play, and on the
+    // clock it was built on once the service's goes: its own is never moved onto another.
     void aSharingPageWaitsOnTheServicesClock() {
-        FakeClock madeWith;  // never moves: the service's clock is the one that runs
+        FakeClock madeWith;  // the page's own: still while the service's runs
         ListPageStage s(1, &madeWith);
         auto service = std::make_unique<StreamingPlayFeedback>(s.clock);
         s.page->shareFeedback(service.get());
@@ -432,9 +432,10 @@ private slots:
         s.page->play(0);
         QTRY_COMPARE(s.road.played.size(), 2);
         QCOMPARE(s.markOf(0), u"preparing"_qs);
-        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
+        s.clock.advance(StreamingPlayFeedback::kPendingLimitMs);
+        madeWith.advance(StreamingPlayFeedback::kPendingLimitMs - 1);
         QCOMPARE(told.size(), 1);
-        s.clock.advance(1);
+        madeWith.advance(1);
         QTRY_COMPARE(told.size(), 2);
         QCOMPARE(told.last().first().toString(), notStarted);
         QCOMPARE(s.markOf(0), u"idle"_qs);

@@ -1,4 +1,5 @@
 #include "features/apple_music/presentation/apple_music_artist_detail_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "features/apple_music/data/apple_music_api_client.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "core/async/detached_task.h"
@@ -33,8 +34,11 @@ QList<StreamingRow> shelfOf(const QList<AppleMusicItem>& items) {
 }  // namespace
 
 AppleMusicArtistDetailController::AppleMusicArtistDetailController(QObject* parent)
+    : AppleMusicArtistDetailController(AppClock::forPages(), parent) {}
+
+AppleMusicArtistDetailController::AppleMusicArtistDetailController(Clock& clock, QObject* parent)
     : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()),
-      m_list(new StreamingListPage(Clock::system(), *this,
+      m_list(new StreamingListPage(clock, *this,
                                    std::make_unique<AppleMusicPageSource>([this](int) { return load(); }), this)) {
     connect(&m_palette, &AppleMusicCoverPalette::changed, this, &AppleMusicArtistDetailController::coverColorsChanged);
     // The failure's words follow the page's language.

@@ -16,6 +16,8 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class Clock;
+
 // One Apple Music artist: the portrait and name (the loaded artist's once
 // found), the latest release, twelve of the top songs and two shelves. Row
 // plays and shelf songs wait for the player's login, one at a time; play
@@ -52,7 +54,9 @@ class APP_EXPORT AppleMusicArtistDetailController : public QObject, private Stre
 public:
     static constexpr int kShownSongs = 12;
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit AppleMusicArtistDetailController(QObject* parent = nullptr);
+    explicit AppleMusicArtistDetailController(Clock& clock, QObject* parent = nullptr);
     ~AppleMusicArtistDetailController() override;
 
     AppleMusicScreens* screens() const { return m_screens; }

@@ -1,4 +1,5 @@
 #include "features/apple_music/presentation/apple_music_collection_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -29,10 +30,13 @@ void amCollectionLog(const QString& line) { qCDebug(lcUi).noquote() << QStringLi
 }  // namespace
 
 AppleMusicCollectionController::AppleMusicCollectionController(QObject* parent)
+    : AppleMusicCollectionController(AppClock::forPages(), parent) {}
+
+AppleMusicCollectionController::AppleMusicCollectionController(Clock& clock, QObject* parent)
     : QObject(parent),
       m_songActions(new AppleMusicSongActionsController(this)),
       m_rowSheet(std::make_unique<AppleMusicRowSheet>(*m_songActions)),
-      m_list(new StreamingListPage(Clock::system(), *this,
+      m_list(new StreamingListPage(clock, *this,
                                    std::make_unique<AppleMusicPageSource>([this](int index) { return fetchPage(index); }),
                                    this)) {
     connect(m_list, &StreamingListPage::said, this, &AppleMusicCollectionController::showSnack);

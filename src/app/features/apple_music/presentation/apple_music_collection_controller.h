@@ -16,6 +16,7 @@
 #include <memory>
 #include <qqmlregistration.h>
 
+class Clock;
 class AppleMusicBrowse;
 class AppleMusicPageSongActions;
 class AppleMusicRankings;
@@ -68,7 +69,9 @@ public:
     static inline const QString kNoUserToken = QStringLiteral("缺少 Music-User-Token，请先完成设备登录");
     using Items = AppleMusicApiClient::Result<QList<AppleMusicItem>>;
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit AppleMusicCollectionController(QObject* parent = nullptr);
+    explicit AppleMusicCollectionController(Clock& clock, QObject* parent = nullptr);
     ~AppleMusicCollectionController() override;
 
     void classBegin() override {}

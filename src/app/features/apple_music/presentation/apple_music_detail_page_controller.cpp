@@ -1,4 +1,5 @@
 #include "features/apple_music/presentation/apple_music_detail_page_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -50,8 +51,11 @@ const AppleMusicDetailPageController::Texts& detailTexts(bool playlist) {
 }  // namespace
 
 AppleMusicDetailPageController::AppleMusicDetailPageController(QObject* parent)
+    : AppleMusicDetailPageController(AppClock::forPages(), parent) {}
+
+AppleMusicDetailPageController::AppleMusicDetailPageController(Clock& clock, QObject* parent)
     : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()),
-      m_list(new StreamingListPage(Clock::system(), *this,
+      m_list(new StreamingListPage(clock, *this,
                                    std::make_unique<AppleMusicPageSource>([this](int) { return load(); }), this)) {
     setKind(QStringLiteral("album"));
     // An album's or a playlist's failed reload empties its tracks for the failure and its Retry.

@@ -17,6 +17,8 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class Clock;
+
 // One Apple Music album or playlist: its tracks in order, played on the
 // player from a row or whole, shuffled where the player takes a container,
 // added to the library, a playlist or the queue. Every play waits for the
@@ -57,7 +59,9 @@ public:
     static inline const QString kBusy = QStringLiteral("Apple Music 正在处理播放，请稍候");
     static inline const QString kPlayFailed = QStringLiteral("播放失败，请稍后重试");
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit AppleMusicDetailPageController(QObject* parent = nullptr);
+    explicit AppleMusicDetailPageController(Clock& clock, QObject* parent = nullptr);
     ~AppleMusicDetailPageController() override;
 
     AppleMusicScreens* screens() const { return m_screens; }

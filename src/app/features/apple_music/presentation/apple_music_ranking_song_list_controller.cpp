@@ -1,4 +1,5 @@
 #include "features/apple_music/presentation/apple_music_ranking_song_list_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "features/apple_music/data/apple_music_clients.h"
 #include "features/apple_music/data/apple_music_device_hand_over.h"
@@ -7,9 +8,12 @@
 #include <QJsonObject>
 
 AppleMusicRankingSongListController::AppleMusicRankingSongListController(QObject* parent)
+    : AppleMusicRankingSongListController(AppClock::forPages(), parent) {}
+
+AppleMusicRankingSongListController::AppleMusicRankingSongListController(Clock& clock, QObject* parent)
     : QObject(parent), m_sheet(std::make_unique<AppleMusicSongActionsController>()),
       // The chart comes whole from its opener: its one page is what was handed over.
-      m_list(new StreamingListPage(Clock::system(), *this, std::make_unique<AppleMusicPageSource>([this](int) {
+      m_list(new StreamingListPage(clock, *this, std::make_unique<AppleMusicPageSource>([this](int) {
                                        return [](QList<StreamingRow> rows) -> QCoro::Task<Outcome<StreamingPage>> {
                                            co_return Outcome<StreamingPage>::success(StreamingPage{std::move(rows), false});
                                        }(m_shown);

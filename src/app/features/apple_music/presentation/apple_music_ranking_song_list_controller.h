@@ -11,6 +11,8 @@
 #include <memory>
 #include <qqmlregistration.h>
 
+class Clock;
+
 // A song chart as one numbered list, handed over whole by its opener: a tap
 // plays the one song on the player over the kit's play road (the sign-in
 // check, the row preparing until the player reports it, one word when it
@@ -27,7 +29,9 @@ class APP_EXPORT AppleMusicRankingSongListController : public QObject, private S
     Q_PROPERTY(QString accent READ accent CONSTANT)
 
 public:
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit AppleMusicRankingSongListController(QObject* parent = nullptr);
+    explicit AppleMusicRankingSongListController(Clock& clock, QObject* parent = nullptr);
     ~AppleMusicRankingSongListController() override;
 
     AppleMusicScreens* screens() const { return m_screens; }

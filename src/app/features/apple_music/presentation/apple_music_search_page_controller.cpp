@@ -1,4 +1,5 @@
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "features/apple_music/data/apple_music_api_client.h"
@@ -48,13 +49,16 @@ constexpr int kAmSearchTabs = kAmSearchCatalogTabs + 5;
 }  // namespace
 
 AppleMusicSearchPageController::AppleMusicSearchPageController(QObject* parent)
+    : AppleMusicSearchPageController(AppClock::forPages(), parent) {}
+
+AppleMusicSearchPageController::AppleMusicSearchPageController(Clock& clock, QObject* parent)
     : QObject(parent),
       m_songActions(new AppleMusicSongActionsController(this)),
       m_rowSheet(std::make_unique<AppleMusicRowSheet>(*m_songActions)) {
     std::vector<std::unique_ptr<StreamingPageSource>> sources;
     for (int tab = 0; tab < kAmSearchTabs; ++tab)
         sources.push_back(std::make_unique<AppleMusicPageSource>([this, tab](int page) { return fetch(tab, page); }));
-    m_list = new StreamingListPage(Clock::system(), *this, std::move(sources), this);
+    m_list = new StreamingListPage(clock, *this, std::move(sources), this);
     for (int tab = 0; tab < kAmSearchTabs; ++tab) {
         StreamingRowModel* rows = m_list->rowsOf(tab);
         connect(rows->state(), &StreamingLoadState::changed, this, &AppleMusicSearchPageController::changed);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <qqmlregistration.h>
 
+class Clock;
 class AppleMusicPageSongActions;
 class StreamingPlayFeedback;
 
@@ -54,7 +55,9 @@ public:
     static inline const QString kConfigText =
         QStringLiteral("请先在 lib/applemusic/data/config/apple_music_local_config 配置 Developer Token");
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit AppleMusicSearchPageController(QObject* parent = nullptr);
+    explicit AppleMusicSearchPageController(Clock& clock, QObject* parent = nullptr);
     ~AppleMusicSearchPageController() override;
 
     AppleMusicScreens* screens() const { return m_screens; }

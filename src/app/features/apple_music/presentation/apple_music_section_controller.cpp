@@ -1,4 +1,5 @@
 #include "features/apple_music/presentation/apple_music_section_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "features/apple_music/data/apple_music_api_client.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -71,7 +72,10 @@ struct AppleMusicSectionController::Lane {
 };
 
 AppleMusicSectionController::AppleMusicSectionController(QObject* parent)
-    : QObject(parent), m_own(new StreamingPlayFeedback(Clock::system(), this)), m_feedback(m_own) {
+    : AppleMusicSectionController(AppClock::forPages(), parent) {}
+
+AppleMusicSectionController::AppleMusicSectionController(Clock& clock, QObject* parent)
+    : QObject(parent), m_own(new StreamingPlayFeedback(clock, this)), m_feedback(m_own) {
     connect(m_own, &StreamingPlayFeedback::failed, this, &AppleMusicSectionController::said);
     QList<StreamingRow> entries;
     for (const AmSectionLibraryEntry& e : kSectionLibraryEntries) {
@@ -97,8 +101,7 @@ void AppleMusicSectionController::setScreens(AppleMusicScreens* screens) {
         if (!clients) setPhase(QStringLiteral("needLogin"));
         return;
     }
-    // The pending play's window runs on the app's clock; the marks follow it over every lane and page.
-    if (screens->clock()) m_own->useClock(*screens->clock());
+    // The marks follow the pending play over every lane and page.
     if (m_marks) m_marks->deleteLater();
     m_marks = AppleMusicListRoad::marksOver(screens, this);
     shareFeedback(screens->pendingPlay());

@@ -13,6 +13,7 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class Clock;
 class AppleMusicGenresState;
 class AppleMusicHomeState;
 class AppleMusicLibrary;
@@ -76,7 +77,9 @@ class APP_EXPORT AppleMusicSectionController : public QObject {
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
 
 public:
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit AppleMusicSectionController(QObject* parent = nullptr);
+    explicit AppleMusicSectionController(Clock& clock, QObject* parent = nullptr);
     ~AppleMusicSectionController() override;
 
     AppleMusicScreens* screens() const { return m_screens; }

@@ -20,7 +20,6 @@ Item {
         id: controller
         services: KugouMineServices
         music: MusicProvider
-        clock: AppClock
         initialPayload: page.initialPayload
         autoplay: page.autoplay
         localeName: S.localeName

@@ -6,13 +6,9 @@ KugouBannerCarousel::~KugouBannerCarousel() = default;
 void KugouBannerCarousel::setAppClock(AppClock* clock) {
     if (m_appClock == clock) return;
     m_appClock = clock;
-    emit clockChanged();
-    if (clock) useClock(clock->clock());
-}
-
-void KugouBannerCarousel::useClock(Clock& clock) {
-    m_clock = &clock;
+    m_clock = clock ? &clock->clock() : nullptr;
     m_timer.reset();
+    emit clockChanged();
     restart();
 }
 

@@ -21,9 +21,8 @@ public:
     explicit KugouBannerCarousel(QObject* parent = nullptr);
     ~KugouBannerCarousel() override;
     AppClock* appClock() const { return m_appClock; }
+    // Required, so set as QML makes the strip: with none it has no period to run.
     void setAppClock(AppClock* clock);
-    // Tests that must see the strip hold still drive the period on a clock of their own.
-    void useClock(Clock& clock);
 
     int count() const { return m_count; }
     void setCount(int count);

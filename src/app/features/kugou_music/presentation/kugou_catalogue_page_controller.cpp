@@ -10,9 +10,9 @@
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/music_provider.h"
 
-KugouCataloguePageController::KugouCataloguePageController(QObject* parent)
+KugouCataloguePageController::KugouCataloguePageController(Clock& clock, QObject* parent)
     : QObject(parent),
-      m_page(new StreamingListPage(Clock::system(), *this,
+      m_page(new StreamingListPage(clock, *this,
                                    std::make_unique<KugouListSource>(kPageSize, [this](int index) { return fetchPage(index); }),
                                    this)),
       m_albums(new StreamingRowModel(this)),
@@ -41,8 +41,6 @@ void KugouCataloguePageController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
     m_services = services;
     m_account->useAuth(services ? services->links().auth : nullptr);
-    // The pending play's window runs on the app's clock.
-    if (m_services && m_services->rootPieces().clock) m_page->feedback()->useClock(*m_services->rootPieces().clock);
     emit changed();
 }
 

@@ -77,7 +77,7 @@ signals:
     void openRoute(const QString& route, const QVariantMap& properties);
 
 protected:
-    explicit KugouCataloguePageController(QObject* parent);
+    KugouCataloguePageController(Clock& clock, QObject* parent);
     bool isDetail() const { return m_mode == QLatin1String("detail"); }
     bool isAlbums() const { return m_mode == QLatin1String("albums"); }
     // Page `index` (from 0) of the songs or albums list.

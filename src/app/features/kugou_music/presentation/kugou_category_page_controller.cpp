@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_category_page_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/detached_task.h"
 #include "domain/playback/playback_rules.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
@@ -67,7 +68,11 @@ KugouDeviceCard kugouCategoryCard(const QString& id, const QString& songId, cons
 }
 }  // namespace
 
-KugouCategoryPageController::KugouCategoryPageController(QObject* parent) : KugouCataloguePageController(parent) {
+KugouCategoryPageController::KugouCategoryPageController(QObject* parent)
+    : KugouCategoryPageController(AppClock::forPages(), parent) {}
+
+KugouCategoryPageController::KugouCategoryPageController(Clock& clock, QObject* parent)
+    : KugouCataloguePageController(clock, parent) {
     connect(m_detailState, &StreamingLoadState::retryRequested, this, &KugouCategoryPageController::reload);
 }
 

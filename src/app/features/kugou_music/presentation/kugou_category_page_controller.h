@@ -25,7 +25,9 @@ class APP_EXPORT KugouCategoryPageController : public KugouCataloguePageControll
     Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
 
 public:
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit KugouCategoryPageController(QObject* parent = nullptr);
+    explicit KugouCategoryPageController(Clock& clock, QObject* parent = nullptr);
     ~KugouCategoryPageController() override;
 
     QString displayName() const;

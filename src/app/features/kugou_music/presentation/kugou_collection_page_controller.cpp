@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "features/kugou_music/presentation/kugou_cover_palette.h"
 #include "features/kugou_music/presentation/kugou_account_check.h"
 #include "core/async/clock.h"
@@ -56,8 +57,11 @@ QString kugouRemovalKey(const QString& message) {
 
 
 KugouCollectionPageController::KugouCollectionPageController(QObject* parent)
+    : KugouCollectionPageController(AppClock::forPages(), parent) {}
+
+KugouCollectionPageController::KugouCollectionPageController(Clock& clock, QObject* parent)
     : QObject(parent),
-      m_list(new StreamingListPage(Clock::system(), *this,
+      m_list(new StreamingListPage(clock, *this,
                                    std::make_unique<KugouListSource>(kAlbumPageSize, [this](int index) { return fetchPage(index); }),
                                    this)),
       m_palette(new KugouCoverPalette(this)),
@@ -86,8 +90,6 @@ void KugouCollectionPageController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
     m_services = services;
     m_account->useAuth(services ? services->links().auth : nullptr);
-    // The pending play's window runs on the app's clock.
-    if (m_services && m_services->rootPieces().clock) m_list->feedback()->useClock(*m_services->rootPieces().clock);
     emit changed();
 }
 

@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <qqmlregistration.h>
 
+class Clock;
 class KugouAccountCheck;
 class KugouCoverPalette;
 class KugouMineServices;
@@ -71,7 +72,9 @@ public:
     static constexpr int kPlaylistPageSize = 40;
     static constexpr int kLoadMoreDistance = 220;
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit KugouCollectionPageController(QObject* parent = nullptr);
+    explicit KugouCollectionPageController(Clock& clock, QObject* parent = nullptr);
     ~KugouCollectionPageController() override;
 
     KugouMineServices* services() const { return m_services; }

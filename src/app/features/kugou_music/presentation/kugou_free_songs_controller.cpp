@@ -23,9 +23,12 @@ QString kugouFreeLabel(const KugouFreeSongDto& f) {
 }  // namespace
 
 KugouFreeSongsController::KugouFreeSongsController(QObject* parent)
-    : QObject(parent),
+    : KugouFreeSongsController(AppClock::forPages(), parent) {}
+
+KugouFreeSongsController::KugouFreeSongsController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock),
       // The zone's read is the page's own (its generation, its autoplay): the list carries the play road.
-      m_list(new StreamingListPage(Clock::system(), *this, std::vector<std::unique_ptr<StreamingPageSource>>{}, this)),
+      m_list(new StreamingListPage(clock, *this, std::vector<std::unique_ptr<StreamingPageSource>>{}, this)),
       m_account(new KugouAccountCheck(this)) {
     connect(m_list, &StreamingListPage::said, this, &KugouFreeSongsController::hint);
     connect(m_list, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}); });
@@ -37,8 +40,6 @@ void KugouFreeSongsController::setServices(KugouMineServices* services) {
     if (m_services == services) return;
     m_services = services;
     m_account->useAuth(services ? services->links().auth : nullptr);
-    // The pending play's window runs on the app's clock.
-    if (m_services && m_services->rootPieces().clock) m_list->feedback()->useClock(*m_services->rootPieces().clock);
     emit linksChanged();
 }
 
@@ -54,13 +55,6 @@ void KugouFreeSongsController::setMusic(MusicProvider* music) {
 void KugouFreeSongsController::setLocaleName(const QString& name) {
     if (name == m_list->localeName()) return;
     m_list->setLocaleName(name);
-    emit linksChanged();
-}
-
-AppClock* KugouFreeSongsController::clock() const { return m_clock; }
-
-void KugouFreeSongsController::setClock(AppClock* clock) {
-    m_clock = clock;
     emit linksChanged();
 }
 
@@ -89,7 +83,7 @@ void KugouFreeSongsController::setPayload(KugouFreeSongsPayload payload) {
 }
 
 QDateTime KugouFreeSongsController::now() const {
-    return m_clock ? m_clock->clock().now() : QDateTime::currentDateTimeUtc();
+    return m_clock.now();
 }
 
 StreamingRow KugouFreeSongsController::rowOf(const KugouFreeSongsPayload& p) {

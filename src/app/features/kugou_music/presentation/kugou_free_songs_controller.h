@@ -11,7 +11,7 @@
 #include <optional>
 #include <qqmlregistration.h>
 
-class AppClock;
+class Clock;
 class KugouAccountCheck;
 class KugouMineServices;
 class MusicProvider;
@@ -27,10 +27,8 @@ class APP_EXPORT KugouFreeSongsController : public QObject, private StreamingLis
     QML_ELEMENT
     Q_MOC_INCLUDE("features/kugou_music/presentation/kugou_mine_services.h")
     Q_MOC_INCLUDE("providers/music_provider.h")
-    Q_MOC_INCLUDE("presentation/widgets/app_clock.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY linksChanged REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY linksChanged)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY linksChanged REQUIRED)
     // The zone the section holds, as `rowOf` hands it on: shown until the page's own read lands.
     Q_PROPERTY(StreamingRow initialPayload READ initialPayload WRITE setInitialPayload NOTIFY changed)
     Q_PROPERTY(bool autoplay MEMBER m_autoplayPending NOTIFY linksChanged)
@@ -43,15 +41,15 @@ class APP_EXPORT KugouFreeSongsController : public QObject, private StreamingLis
     Q_PROPERTY(int generation READ generation NOTIFY changed)
 
 public:
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit KugouFreeSongsController(QObject* parent = nullptr);
+    explicit KugouFreeSongsController(Clock& clock, QObject* parent = nullptr);
     ~KugouFreeSongsController() override;
 
     KugouMineServices* services() const { return m_services; }
     void setServices(KugouMineServices* services);
     MusicProvider* music() const;
     void setMusic(MusicProvider* music);
-    AppClock* clock() const;
-    void setClock(AppClock* clock);
     StreamingRow initialPayload() const { return m_payload ? rowOf(*m_payload) : StreamingRow{}; }
     void setInitialPayload(const StreamingRow& zone);
     QString title() const { return m_payload ? m_payload->title : QString(); }
@@ -103,7 +101,7 @@ private:
 
     QPointer<KugouMineServices> m_services;
     QPointer<MusicProvider> m_music;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     std::optional<KugouFreeSongsPayload> m_payload;
     StreamingListPage* m_list;
     KugouAccountCheck* m_account;

@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_mine_list_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/detached_task.h"
 #include "features/kugou_music/application/kugou_name_lookup.h"
 #include "features/kugou_music/application/kugou_recent_song_actions.h"
@@ -76,7 +77,10 @@ StreamingRow kugouMineSongRow(const QString& id, const QString& name, const QStr
 
 
 KugouMineListController::KugouMineListController(QObject* parent)
-    : QObject(parent), m_list(new StreamingListPage(Clock::system(), *this, nullptr, this)), m_account(new KugouAccountCheck(this)) {
+    : KugouMineListController(AppClock::forPages(), parent) {}
+
+KugouMineListController::KugouMineListController(Clock& clock, QObject* parent)
+    : QObject(parent), m_list(new StreamingListPage(clock, *this, nullptr, this)), m_account(new KugouAccountCheck(this)) {
     m_list->setLocaleName(m_localeName);
     connect(m_list, &StreamingListPage::said, this, &KugouMineListController::toast);
     // A pull that fails over the rows keeps them; the playlists and singers also say why, once.
@@ -111,8 +115,6 @@ void KugouMineListController::setServices(KugouMineServices* services) {
     if (m_services && m_services->links().sheet) disconnect(m_services->links().sheet, nullptr, this, nullptr);
     m_services = services;
     m_account->useAuth(services ? services->links().auth : nullptr);
-    // The pending play's window runs on the app's clock.
-    if (m_services && m_services->rootPieces().clock) m_list->feedback()->useClock(*m_services->rootPieces().clock);
     if (KugouSongSheet* sheet = services ? services->links().sheet : nullptr)
         connect(sheet, &KugouSongSheet::songFavoriteChanged, this, [this](const QString& songId, bool favorite) {
             if (!favorite && m_kind == KugouMineKind::favoriteSongs) removeSong(songId);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <qqmlregistration.h>
 
+class Clock;
 class KugouAccountCheck;
 class KugouMineServices;
 class MusicProvider;
@@ -40,7 +41,9 @@ class APP_EXPORT KugouMineListController : public QObject, private StreamingList
     Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback CONSTANT)
 
 public:
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit KugouMineListController(QObject* parent = nullptr);
+    explicit KugouMineListController(Clock& clock, QObject* parent = nullptr);
     ~KugouMineListController() override;
 
     KugouMineServices* services() const { return m_services; }

@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_music_page_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/detached_task.h"
 #include "features/kugou_music/application/kugou_music_home_provider.h"
 #include "features/kugou_music/data/kugou_bi_report_service.h"
@@ -12,8 +13,11 @@
 #include "features/kugou_music/presentation/kugou_section_rules.h"
 
 KugouMusicPageController::KugouMusicPageController(QObject* parent)
+    : KugouMusicPageController(AppClock::forPages(), parent) {}
+
+KugouMusicPageController::KugouMusicPageController(Clock& clock, QObject* parent)
     : QObject(parent),
-      m_curated(new StreamingListPage(Clock::system(), *this,
+      m_curated(new StreamingListPage(clock, *this,
                                       std::make_unique<KugouListSource>(KugouCatalogueService::kFeaturedPageSize,
                                                                         [this](int index) { return fetchCurated(index); }),
                                       this)) {}
@@ -25,9 +29,6 @@ KugouMusicPageController::~KugouMusicPageController() {
 void KugouMusicPageController::setLinks(KugouAccountLinks* links) {
     if (m_links == links) return;
     m_links = links;
-    // The curated list's plays wait on the app's clock.
-    if (KugouMusicService* s = service(); s && s->mineServices().rootPieces().clock)
-        m_curated->feedback()->useClock(*s->mineServices().rootPieces().clock);
     emit linksChanged();
 }
 

@@ -11,6 +11,8 @@
 #include "features/kugou_music/presentation/kugou_account_links.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 
+class Clock;
+
 struct KugouFeaturedAlbumDto;
 
 class KugouMusicHomeProvider;
@@ -33,7 +35,9 @@ class APP_EXPORT KugouMusicPageController : public QObject, private StreamingLis
     // The shell's key of this service's entry (its reset counter).
     Q_PROPERTY(QString entryKey READ entryKey CONSTANT)
 public:
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit KugouMusicPageController(QObject* parent = nullptr);
+    explicit KugouMusicPageController(Clock& clock, QObject* parent = nullptr);
     ~KugouMusicPageController() override;
 
     KugouAccountLinks* links() const { return m_links; }

@@ -67,7 +67,7 @@ QCoro::Task<Outcome<>> KugouSearchPageController::playList() {
 QCoro::Task<Outcome<>> KugouSearchPageController::playRow(StreamingRow row, int) {
     QPointer<KugouSearchPageController> self(this);
     if (!m_keepQueuePlay) co_return co_await runListPlay(row);
-    const qint64 micros = m_clock ? m_clock->uniqueWallMicros() : QDateTime::currentMSecsSinceEpoch() * 1000;
+    const qint64 micros = m_clock.uniqueWallMicros();
     const SearchPlayResult receipt =
         co_await m_keepQueuePlay(Rules::keepQueueItem(Rules::trackOf(row)),
                                  QStringLiteral("search_kugou_") + QString::number(micros), QStringLiteral("kugou"));

@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_search_page_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -28,8 +29,11 @@ std::vector<std::unique_ptr<StreamingPageSource>> kugouSearchTabs() {
 }  // namespace
 
 KugouSearchPageController::KugouSearchPageController(QObject* parent)
-    : QObject(parent),
-      m_page(new StreamingListPage(Clock::system(), *this, kugouSearchTabs(), this)),
+    : KugouSearchPageController(AppClock::forPages(), parent) {}
+
+KugouSearchPageController::KugouSearchPageController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock),
+      m_page(new StreamingListPage(clock, *this, kugouSearchTabs(), this)),
       m_account(new KugouAccountCheck(this)) {
     m_page->setLocaleName(QStringLiteral("zh_CN"));
     connect(m_page, &StreamingListPage::tabChanged, this, [this] {
@@ -77,8 +81,7 @@ QString KugouSearchPageController::barText() const {
     return model()->state()->reloadFailure();
 }
 
-void KugouSearchPageController::useRootPieces(Clock* clock, PreferencesPlugin* preferences, KeepQueuePlay keepQueuePlay) {
-    m_clock = clock;
+void KugouSearchPageController::useRootPieces(PreferencesPlugin* preferences, KeepQueuePlay keepQueuePlay) {
     m_preferences = preferences;
     m_keepQueuePlay = std::move(keepQueuePlay);
 }
@@ -108,16 +111,13 @@ void KugouSearchPageController::setState(const std::function<void()>& change) {
 
 void KugouSearchPageController::start() {
     const KugouMineServices::RootPieces root = m_services ? m_services->rootPieces() : KugouMineServices::RootPieces{};
-    if (!m_clock) m_clock = root.clock;
     if (!m_preferences) m_preferences = root.preferences;
     if (!m_keepQueuePlay && root.searchPlay)
         m_keepQueuePlay = [play = root.searchPlay](QJsonObject item, QString requestId, QString source) {
             return play->playSearchSongKeepingQueue(std::move(item), std::move(requestId), std::move(source));
         };
-    // The pending play's window runs on the app's clock.
-    if (m_clock) m_page->feedback()->useClock(*m_clock);
-    if (m_clock && !m_hintTimer) {
-        m_hintTimer = m_clock->createTimer(this);
+    if (!m_hintTimer) {
+        m_hintTimer = m_clock.createTimer(this);
         m_hintTimer->setSingleShot(true);
         connect(m_hintTimer.get(), &ClockTimer::timeout, this,
                 [this] { Async::startDetached(runHints(m_pendingHint), "kugou search tips"); });

@@ -66,11 +66,13 @@ public:
     // The player's play of one hit that keeps its queue.
     using KeepQueuePlay = std::function<QCoro::Task<SearchPlayResult>(QJsonObject item, QString requestId, QString source)>;
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit KugouSearchPageController(QObject* parent = nullptr);
+    explicit KugouSearchPageController(Clock& clock, QObject* parent = nullptr);
     ~KugouSearchPageController() override;
 
     // The root's pieces; start() takes the app's own for any not given.
-    void useRootPieces(Clock* clock, PreferencesPlugin* preferences, KeepQueuePlay keepQueuePlay);
+    void useRootPieces(PreferencesPlugin* preferences, KeepQueuePlay keepQueuePlay);
 
     KugouMineServices* services() const;
     void setServices(KugouMineServices* services);
@@ -180,7 +182,7 @@ private:
 
     QPointer<KugouMineServices> m_services;
     QPointer<MusicProvider> m_music;
-    Clock* m_clock = nullptr;
+    Clock& m_clock;
     PreferencesPlugin* m_preferences = nullptr;
     KeepQueuePlay m_keepQueuePlay;
     std::unique_ptr<ClockTimer> m_hintTimer;

@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/log/log_categories.h"
 #include "core/async/detached_task.h"
 #include "data/services/streaming/recent_song_actions.h"
@@ -41,7 +42,11 @@ StreamingRow kugouSingerSongRow(const KugouSingerSongDto& s) {
 }  // namespace
 
 
-KugouSingerPageController::KugouSingerPageController(QObject* parent) : KugouCataloguePageController(parent) {
+KugouSingerPageController::KugouSingerPageController(QObject* parent)
+    : KugouSingerPageController(AppClock::forPages(), parent) {}
+
+KugouSingerPageController::KugouSingerPageController(Clock& clock, QObject* parent)
+    : KugouCataloguePageController(clock, parent) {
     connect(m_detailState, &StreamingLoadState::changed, this, &KugouSingerPageController::detailChanged);
 }
 

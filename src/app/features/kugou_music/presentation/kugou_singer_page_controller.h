@@ -35,7 +35,9 @@ class APP_EXPORT KugouSingerPageController : public KugouCataloguePageController
     Q_PROPERTY(int sortIndex READ sortIndex NOTIFY sortChanged)
 
 public:
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit KugouSingerPageController(QObject* parent = nullptr);
+    explicit KugouSingerPageController(Clock& clock, QObject* parent = nullptr);
     ~KugouSingerPageController() override;
 
     QString displayName() const;

@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_album_detail_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "features/netease_music/presentation/netease_cover_colors.h"
 #include "app_localizations.h"
 #include "core/async/clock.h"
@@ -25,10 +26,13 @@ const QString kAlbumArtistKey = QStringLiteral("artist");
 }  // namespace
 
 NetEaseAlbumDetailController::NetEaseAlbumDetailController(QObject* parent)
+    : NetEaseAlbumDetailController(AppClock::forPages(), parent) {}
+
+NetEaseAlbumDetailController::NetEaseAlbumDetailController(Clock& clock, QObject* parent)
     : QObject(parent),
       // The list asks for more only when it nears its end, through loadMore().
       m_list(new StreamingListPage(
-          Clock::system(), *this,
+          clock, *this,
           std::make_unique<NetEaseSongSource>(
               kPageSongs, [this](int offset, QSet<QString> listed) { return fetchSongs(offset, std::move(listed)); },
               [this](const NetEasePlaylistSong& song, int position) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <qqmlregistration.h>
 
+class Clock;
 class NetEaseCoverColors;
 class NetEaseMusicScreens;
 class NetEaseOpenApiSearch;
@@ -49,7 +50,9 @@ class APP_EXPORT NetEaseAlbumDetailController : public QObject, private NetEaseL
 public:
     static constexpr int kPageSongs = 80;
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit NetEaseAlbumDetailController(QObject* parent = nullptr);
+    explicit NetEaseAlbumDetailController(Clock& clock, QObject* parent = nullptr);
     ~NetEaseAlbumDetailController() override;
 
     QObject* screens() const;

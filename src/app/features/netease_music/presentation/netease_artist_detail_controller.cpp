@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_artist_detail_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "features/netease_music/presentation/netease_cover_colors.h"
 #include "app_localizations.h"
 #include "core/async/clock.h"
@@ -29,9 +30,12 @@ std::vector<std::unique_ptr<StreamingPageSource>> artistSources(std::unique_ptr<
 }  // namespace
 
 NetEaseArtistDetailController::NetEaseArtistDetailController(QObject* parent)
+    : NetEaseArtistDetailController(AppClock::forPages(), parent) {}
+
+NetEaseArtistDetailController::NetEaseArtistDetailController(Clock& clock, QObject* parent)
     : QObject(parent),
       m_list(new StreamingListPage(
-          Clock::system(), *this,
+          clock, *this,
           artistSources(
               std::make_unique<NetEaseSongSource>(
                   kPage, [this](int offset, QSet<QString> listed) { return fetchSongs(offset, std::move(listed)); },

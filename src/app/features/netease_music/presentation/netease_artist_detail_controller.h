@@ -16,6 +16,7 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class Clock;
 class NetEaseCoverColors;
 class NetEaseMusicScreens;
 class NetEaseOpenApiSearch;
@@ -52,7 +53,9 @@ public:
     Q_ENUM(Tab)
     static constexpr int kPage = 30;
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit NetEaseArtistDetailController(QObject* parent = nullptr);
+    explicit NetEaseArtistDetailController(Clock& clock, QObject* parent = nullptr);
     ~NetEaseArtistDetailController() override;
 
     QObject* screens() const;

@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_mine_list_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
@@ -49,9 +50,12 @@ NetEaseSongRecord NetEaseMineListRules::songRow(const QJsonObject& card, bool li
 }
 
 NetEaseMineListController::NetEaseMineListController(QObject* parent)
+    : NetEaseMineListController(AppClock::forPages(), parent) {}
+
+NetEaseMineListController::NetEaseMineListController(Clock& clock, QObject* parent)
     : QObject(parent),
       // One answer is the whole list.
-      m_list(new StreamingListPage(Clock::system(), *this,
+      m_list(new StreamingListPage(clock, *this,
                                    std::make_unique<NetEasePageSource>(kWholeList, [this](int) { return load(); }), this)) {
     connect(model(), &StreamingRowModel::countChanged, this, &NetEaseMineListController::changed);
     connect(model()->state(), &StreamingLoadState::changed, this, &NetEaseMineListController::changed);

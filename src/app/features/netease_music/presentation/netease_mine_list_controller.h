@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <qqmlregistration.h>
 
+class Clock;
 class NetEaseMusicScreens;
 
 // A card of the listener's grids as its row keeps it: the card its page opens
@@ -61,7 +62,9 @@ public:
     // The longest list one answer brings (the liked songs).
     static constexpr int kWholeList = 500;
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit NetEaseMineListController(QObject* parent = nullptr);
+    explicit NetEaseMineListController(Clock& clock, QObject* parent = nullptr);
     ~NetEaseMineListController() override;
 
     QObject* screens() const;

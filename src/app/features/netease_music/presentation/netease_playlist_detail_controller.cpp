@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_playlist_detail_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "core/log/log_categories.h"
 #include "features/netease_music/data/netease_failure_log.h"
@@ -50,9 +51,12 @@ QList<NetEaseSongRecord> NetEasePlaylistPaging::rotated(const QList<NetEaseSongR
 // ---- the page ----------------------------------------------------------------------
 
 NetEasePlaylistDetailController::NetEasePlaylistDetailController(QObject* parent)
+    : NetEasePlaylistDetailController(AppClock::forPages(), parent) {}
+
+NetEasePlaylistDetailController::NetEasePlaylistDetailController(Clock& clock, QObject* parent)
     : QObject(parent),
       // The list asks for its next page as it nears its end, through scrolled().
-      m_list(new StreamingListPage(Clock::system(), *this,
+      m_list(new StreamingListPage(clock, *this,
                                    std::make_unique<NetEaseSongSource>(
                                        NetEasePlaylistDetailData::kPageSongs,
                                        [this](int offset, QSet<QString> known) { return fetchSongs(offset, std::move(known)); },

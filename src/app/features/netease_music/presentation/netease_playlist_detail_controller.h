@@ -14,6 +14,7 @@
 #include <QVariantMap>
 #include <qqmlregistration.h>
 
+class Clock;
 class NetEaseCoverColors;
 class NetEaseDetailCollect;
 class NetEaseMusicScreens;
@@ -65,7 +66,9 @@ public:
     static constexpr int kLoadMoreDistance = 260;
     static constexpr int kPinSlack = 8;
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit NetEasePlaylistDetailController(QObject* parent = nullptr);
+    explicit NetEasePlaylistDetailController(Clock& clock, QObject* parent = nullptr);
     ~NetEasePlaylistDetailController() override;
 
     QObject* screens() const;

@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_search_page_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "features/netease_music/domain/netease_search_rules.h"
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
@@ -137,9 +138,12 @@ QString NetEaseSearchPageRules::tabLabel(const S& s, int tab) {
 }
 
 NetEaseSearchPageController::NetEaseSearchPageController(QObject* parent)
+    : NetEaseSearchPageController(AppClock::forPages(), parent) {}
+
+NetEaseSearchPageController::NetEaseSearchPageController(Clock& clock, QObject* parent)
     : QObject(parent), m_hotRows(new StreamingRowModel(this)) {
     // No keyword yet: every tab's list waits for the first search.
-    m_list = new StreamingListPage(Clock::system(), *this, searchSources([](int) { return nullptr; }), this);
+    m_list = new StreamingListPage(clock, *this, searchSources([](int) { return nullptr; }), this);
     m_hotRows->setViewFetches(false);
     m_hotRows->setSource(std::make_unique<NetEasePageSource>(NetEaseSearchPageRules::kPageSize, [this](int) { return fetchHot(); }));
     connect(m_list, &StreamingListPage::tabChanged, this, &NetEaseSearchPageController::changed);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <qqmlregistration.h>
 
+class Clock;
 class NetEaseOpenApiSearch;
 class NetEaseMusicScreens;
 class S;
@@ -96,7 +97,9 @@ class APP_EXPORT NetEaseSearchPageController : public QObject, private NetEaseLi
     Q_PROPERTY(StreamingRowModel* shownRows READ shownRows NOTIFY changed)
     Q_PROPERTY(bool canLoadMore READ canLoadMore NOTIFY changed)
 public:
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit NetEaseSearchPageController(QObject* parent = nullptr);
+    explicit NetEaseSearchPageController(Clock& clock, QObject* parent = nullptr);
     ~NetEaseSearchPageController() override;
 
     QObject* screens() const;

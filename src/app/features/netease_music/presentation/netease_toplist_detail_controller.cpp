@@ -1,4 +1,5 @@
 #include "features/netease_music/presentation/netease_toplist_detail_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/media/artwork_data_decoder.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "app_localizations.h"
@@ -52,9 +53,12 @@ QImage NetEaseToplistRules::backdrop(const QByteArray& bytes) {
 }
 
 NetEaseToplistDetailController::NetEaseToplistDetailController(QObject* parent)
+    : NetEaseToplistDetailController(AppClock::forPages(), parent) {}
+
+NetEaseToplistDetailController::NetEaseToplistDetailController(Clock& clock, QObject* parent)
     : QObject(parent),
       // A chart is one page: its playlist's songs, or the first 100 its title finds.
-      m_list(new StreamingListPage(Clock::system(), *this,
+      m_list(new StreamingListPage(clock, *this,
                                    std::make_unique<NetEaseSongSource>(
                                        100, [this](int, QSet<QString>) { return load(m_generation); },
                                        [this](const NetEasePlaylistSong& song, int position) {

@@ -15,6 +15,7 @@
 #include <QVariantMap>
 #include <qqmlregistration.h>
 
+class Clock;
 class NetEaseCoverColors;
 class NetEaseDetailCollect;
 class NetEaseMusicScreens;
@@ -55,7 +56,9 @@ class APP_EXPORT NetEaseToplistDetailController : public QObject, private NetEas
     Q_PROPERTY(QImage backdrop READ backdrop NOTIFY backdropChanged)
     Q_PROPERTY(int songCount READ songCount NOTIFY changed)
 public:
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit NetEaseToplistDetailController(QObject* parent = nullptr);
+    explicit NetEaseToplistDetailController(Clock& clock, QObject* parent = nullptr);
     ~NetEaseToplistDetailController() override;
 
     QObject* screens() const;

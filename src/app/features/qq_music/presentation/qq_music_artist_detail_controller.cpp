@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_artist_detail_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/qq_music/data/qq_music_client.h"
@@ -28,6 +29,9 @@ QString qqArtistPicked(const QString& reply, const QString& previous) {
 }  // namespace
 
 QqMusicArtistDetailController::QqMusicArtistDetailController(QObject* parent)
+    : QqMusicArtistDetailController(AppClock::forPages(), parent) {}
+
+QqMusicArtistDetailController::QqMusicArtistDetailController(Clock& clock, QObject* parent)
     : QObject(parent), m_marks(new RegistryRowMarks(this)) {
     using Reply = QqMusicListingSource::Reply;
     auto songs = std::make_unique<QqMusicListingSource>(
@@ -83,7 +87,7 @@ QqMusicArtistDetailController::QqMusicArtistDetailController(QObject* parent)
     std::vector<std::unique_ptr<StreamingPageSource>> sources;
     sources.push_back(std::move(songs));
     sources.push_back(std::move(albums));
-    m_list = new StreamingListPage(Clock::system(), *this, std::move(sources), this);
+    m_list = new StreamingListPage(clock, *this, std::move(sources), this);
     m_list->setLocaleName(m_localeName);
     m_list->useMarks(m_marks);
     connect(m_list, &StreamingListPage::said, this, &QqMusicArtistDetailController::toast);

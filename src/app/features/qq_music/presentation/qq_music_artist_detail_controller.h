@@ -41,7 +41,9 @@ class APP_EXPORT QqMusicArtistDetailController : public QObject, private Streami
 
 public:
     enum Tab { songsTab, albumsTab };
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit QqMusicArtistDetailController(QObject* parent = nullptr);
+    explicit QqMusicArtistDetailController(Clock& clock, QObject* parent = nullptr);
     ~QqMusicArtistDetailController() override;
 
     QqMusicPageServices* services() const { return m_services; }

@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_content_detail_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "features/qq_music/presentation/qq_music_listing_rules.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -29,7 +30,10 @@ QString qqDetailTrim(const QString& s) { return s.trimmed(); }
 }  // namespace
 
 QqMusicContentDetailController::QqMusicContentDetailController(QObject* parent)
-    : QObject(parent), m_list(new StreamingListPage(Clock::system(), *this, makeSource(), this)),
+    : QqMusicContentDetailController(AppClock::forPages(), parent) {}
+
+QqMusicContentDetailController::QqMusicContentDetailController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_list(new StreamingListPage(clock, *this, makeSource(), this)),
       m_gradient(new QqMusicCoverGradient(this)), m_marks(new RegistryRowMarks(this)) {
     m_list->useMarks(m_marks);
     connect(m_gradient, &QqMusicCoverGradient::changed, this, &QqMusicContentDetailController::gradientChanged);
@@ -45,10 +49,6 @@ QqMusicContentDetailController::QqMusicContentDetailController(QObject* parent)
         wasLoadingMore = rows->loadingMore();
     });
     connect(m_list, &StreamingListPage::said, this, &QqMusicContentDetailController::toast);
-}
-
-void QqMusicContentDetailController::useClock(Clock* clock) {
-    m_clock = clock;
 }
 
 std::unique_ptr<StreamingPageSource> QqMusicContentDetailController::makeSource() {
@@ -146,12 +146,6 @@ void QqMusicContentDetailController::setLocaleName(const QString& name) {
     m_localeName = name;
     m_list->setLocaleName(name);
     emit changed();
-}
-
-Clock& QqMusicContentDetailController::clock() const {
-    if (m_clock) return *m_clock;
-    if (m_services && m_services->service()) return m_services->service()->clock();
-    return Clock::system();
 }
 
 QqMusicClient* QqMusicContentDetailController::client() const {

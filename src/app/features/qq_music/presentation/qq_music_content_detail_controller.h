@@ -75,7 +75,9 @@ public:
     static constexpr qint64 kPersonalSpacingMs = 550;
     static constexpr double kLoadMoreDistance = 180;
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit QqMusicContentDetailController(QObject* parent = nullptr);
+    explicit QqMusicContentDetailController(Clock& clock, QObject* parent = nullptr);
     ~QqMusicContentDetailController() override;
 
     QqMusicPageServices* services() const { return m_services; }
@@ -91,8 +93,6 @@ public:
     CoverArtworkSource* artwork() const { return m_artwork; }
     void setArtwork(CoverArtworkSource* artwork);
     QStringList gradient() const { return m_gradient->colorNames(); }
-    // Tests run the spacing and the pending play's window on their own clock; else the service's.
-    void useClock(Clock* clock);
 
     StreamingListPage* list() const { return m_list; }
     StreamingRowModel* model() const { return m_list->rows(); }
@@ -178,7 +178,7 @@ private:
     void show(const QqMusicContentDetailData& detail);
     void say(const QString& text);
     QString ui(const QString& text) const;
-    Clock& clock() const;
+    Clock& clock() const { return m_clock; }
     QqMusicClient* client() const;
     QqMusicDeviceControl* control() const;
     QList<QqMusicItem> playbackItems() const;
@@ -190,7 +190,8 @@ private:
     bool prefersPreview() const { return m_kind == Kind::playlist && m_item.preferPreviewMetadata; }
 
     QPointer<QqMusicPageServices> m_services;
-    Clock* m_clock = nullptr;
+    // The personal list's spacing and the pending play's window.
+    Clock& m_clock;
     StreamingListPage* m_list;
     QVariantMap m_itemMap;
     QqMusicItem m_item;

@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_library_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -75,7 +76,10 @@ QList<QqLibraryTab> qqLibraryTabs(const QString& kind) {
 }  // namespace
 
 QqMusicLibraryController::QqMusicLibraryController(QObject* parent)
-    : QObject(parent), m_marks(new RegistryRowMarks(this)) {}
+    : QqMusicLibraryController(AppClock::forPages(), parent) {}
+
+QqMusicLibraryController::QqMusicLibraryController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_marks(new RegistryRowMarks(this)) {}
 
 QqMusicLibraryController::~QqMusicLibraryController() = default;
 
@@ -170,8 +174,7 @@ void QqMusicLibraryController::build() {
         m_sources << source.get();
         sources.push_back(std::move(source));
     }
-    QqMusicService* service = m_services ? m_services->service() : nullptr;
-    m_list = new StreamingListPage(service ? service->clock() : Clock::system(), *this, std::move(sources), this);
+    m_list = new StreamingListPage(m_clock, *this, std::move(sources), this);
     m_list->setLocaleName(m_localeName);
     QqMusicRows::sharePendingPlay(*m_list, m_services);
     m_list->useMarks(m_marks);

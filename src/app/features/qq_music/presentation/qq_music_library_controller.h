@@ -50,7 +50,9 @@ class APP_EXPORT QqMusicLibraryController : public QObject, private StreamingLis
     Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY deleteQuestionChanged)
 
 public:
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit QqMusicLibraryController(QObject* parent = nullptr);
+    explicit QqMusicLibraryController(Clock& clock, QObject* parent = nullptr);
     ~QqMusicLibraryController() override;
 
     QqMusicPageServices* services() const { return m_services; }
@@ -129,6 +131,8 @@ private:
     QString m_listingTitle, m_listingKind = QStringLiteral("category");
     qint64 m_categoryId = 0, m_subCategoryId = 0, m_rankId = 0;
     QList<QqMusicListingSource*> m_sources;  // the list page's, one a tab
+    // Each kind's list is built on it.
+    Clock& m_clock;
     StreamingListPage* m_list = nullptr;
     RegistryRowMarks* m_marks;
     bool m_started = false;

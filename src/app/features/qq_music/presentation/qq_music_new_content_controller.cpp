@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_new_content_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "features/qq_music/data/qq_music_client.h"
 #include "features/qq_music/data/qq_music_device_control.h"
@@ -25,9 +26,12 @@ StreamingPage qqNewContentPage(const QList<QqMusicItem>& items) {
 }  // namespace
 
 QqMusicNewContentController::QqMusicNewContentController(QObject* parent)
+    : QqMusicNewContentController(AppClock::forPages(), parent) {}
+
+QqMusicNewContentController::QqMusicNewContentController(Clock& clock, QObject* parent)
     : QObject(parent), m_marks(new RegistryRowMarks(this)), m_filterRows(new StreamingRowModel(this)) {
     m_list = new StreamingListPage(
-        Clock::system(), *this,
+        clock, *this,
         std::make_unique<QqMusicPageSource>(1, [this](int, QString) { return fetchShown(); }), this);
     m_list->setLocaleName(m_localeName);
     m_list->useMarks(m_marks);

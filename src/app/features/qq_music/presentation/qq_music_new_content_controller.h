@@ -33,7 +33,9 @@ class APP_EXPORT QqMusicNewContentController : public QObject, private Streaming
     Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
 
 public:
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit QqMusicNewContentController(QObject* parent = nullptr);
+    explicit QqMusicNewContentController(Clock& clock, QObject* parent = nullptr);
     ~QqMusicNewContentController() override;
 
     QqMusicPageServices* services() const { return m_services; }

@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_search_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "features/qq_music/presentation/qq_music_listing_rules.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -27,13 +28,16 @@ const QqMusicSearchPageData kNoPage;
 }  // namespace
 
 QqMusicSearchController::QqMusicSearchController(QObject* parent)
+    : QqMusicSearchController(AppClock::forPages(), parent) {}
+
+QqMusicSearchController::QqMusicSearchController(Clock& clock, QObject* parent)
     : QObject(parent), m_searchState(new StreamingLoadState(this)), m_marks(new RegistryRowMarks(this)) {
     // Retry on a failed search searches the same words again.
     connect(m_searchState, &StreamingLoadState::retryRequested, this, [this] { submit(m_query); });
     std::vector<std::unique_ptr<StreamingPageSource>> sources;
     for (int tab = song; tab < kTabCount; ++tab) sources.push_back(makeSource(tab));
     // The lists ask for their next page 240 px before their end, through scrolled().
-    m_page = new StreamingListPage(Clock::system(), *this, std::move(sources), this);
+    m_page = new StreamingListPage(clock, *this, std::move(sources), this);
     m_page->setLocaleName(m_localeName);
     m_page->useMarks(m_marks);
     connect(m_page, &StreamingListPage::said, this, &QqMusicSearchController::toast);

@@ -17,6 +17,8 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class Clock;
+
 // QQ Music's search page: the recent searches (the newest ten, kept in the
 // preference store) and hot words before a search; after one, six tabs (all
 // and one a kind) whose single-kind lists page on 240 px before their end, one
@@ -57,7 +59,9 @@ public:
     static constexpr double kLoadMoreDistance = 240;
     static inline const QString kHistoryKey = QStringLiteral("qq_music_search_history");
 
+    // On the app's clock, as QML makes it; a test hands its own.
     explicit QqMusicSearchController(QObject* parent = nullptr);
+    explicit QqMusicSearchController(Clock& clock, QObject* parent = nullptr);
     ~QqMusicSearchController() override;
 
     QqMusicPageServices* services() const { return m_services; }

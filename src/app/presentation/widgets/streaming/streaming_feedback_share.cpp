@@ -2,8 +2,6 @@
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 
 StreamingPlayFeedback* StreamingFeedbackShare::share(StreamingPlayFeedback* current, StreamingPlayFeedback* service) const {
-    // The place's own then waits on the app's clock too, should the service's go.
-    if (service) own->useClock(service->clock());
     StreamingPlayFeedback* next = service ? service : own;
     if (next == current) return current;
     if (current != own) QObject::disconnect(current, nullptr, place, nullptr);

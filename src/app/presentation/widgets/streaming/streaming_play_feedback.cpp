@@ -5,7 +5,7 @@
 #include "providers/locale_provider.h"
 #include "providers/toast_utils.h"
 
-StreamingPlayFeedback::StreamingPlayFeedback(Clock& clock, QObject* parent) : QObject(parent), m_clock(&clock) {}
+StreamingPlayFeedback::StreamingPlayFeedback(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
 
 StreamingPlayFeedback::~StreamingPlayFeedback() = default;
 
@@ -29,8 +29,7 @@ quint64 StreamingPlayFeedback::begin(const QString& id, QObject* page) {
     m_playingId.clear();
     m_page = page;
     m_sending = m_droppedWhileSending = false;
-    // A timer of the clock in use now: a test's fake clock runs the window out when it advances.
-    m_limit = m_clock->createTimer(this);
+    m_limit = m_clock.createTimer(this);
     m_limit->setSingleShot(true);
     const quint64 token = ++m_token;
     connect(m_limit.get(), &ClockTimer::timeout, this, [this, token] {

@@ -32,11 +32,10 @@ class APP_EXPORT StreamingPlayFeedback : public QObject {
 public:
     static constexpr qint64 kPendingLimitMs = 30'000;
 
+    // Every pending window waits on `clock`, the owner's from its construction on.
     explicit StreamingPlayFeedback(Clock& clock, QObject* parent = nullptr);
     ~StreamingPlayFeedback() override;
-    // The app's clock, handed once the owner is wired to its service; a pending window in flight keeps the old one.
-    void useClock(Clock& clock) { m_clock = &clock; }
-    Clock& clock() const { return *m_clock; }
+    Clock& clock() const { return m_clock; }
     void setLocaleName(const QString& name) { m_localeName = name; }
     // The catalogue key of the service's words asking to sign in on the player; empty: the kit's.
     void setSignInWords(const QString& key) { m_signInKey = key; }
@@ -80,7 +79,7 @@ private:
     void end(const Failure& failure);
     void endSilently();
 
-    Clock* m_clock;
+    Clock& m_clock;
     std::unique_ptr<ClockTimer> m_limit;
     QString m_localeName;
     QString m_signInKey;
