@@ -31,6 +31,14 @@ public:
     bool isSourceAppValue(const QString& value) const override { return value.startsWith(u"fake:"); }
     bool wordsFormatBySampleRate() const override { return true; }
 };
+
+// A service the app does not know whose app writes its own levels ("fake_hq") and name ("fakemusic") as the format.
+class FormatWordFakeHooks final : public StreamingPlaybackHooks {
+public:
+    QString package() const override { return QStringLiteral("com.example.fakewords"); }
+    bool isOwnQualityLevel(const QString& word) const override { return word == u"fake_hq"; }
+    bool isServiceWord(const QString& word) const override { return word == u"fakemusic"; }
+};
 }  // namespace
 
 Q_DECLARE_METATYPE(L::DeviceAudio)
@@ -227,7 +235,22 @@ private slots:
     void formatWords() {
         QFETCH(QString, format);
         QFETCH(QString, shown);
-        QCOMPARE(L::thirdPartyFormatDisplayName(format).value_or(QString()), shown);
+        QCOMPARE(L::thirdPartyFormatDisplayName(appPlaybackHookSet(), format).value_or(QString()), shown);
+    }
+
+    // A service's own format words are its say: its quality level is worded by the sample rate and
+    // its name shows no word; without the service both are words like any other.
+    void aServicesFormatWordsAreItsOwn() {
+        const FormatWordFakeHooks fake;
+        StreamingPlaybackHookSet hooks;
+        hooks.add(&fake);
+        const MusicModel track = libraryTrack(96000, QStringLiteral("Fake-HQ"), 2, 24);
+        QCOMPARE(L::currentMusicFormatLabel(hooks, track, {}, {}).value_or(QString()), QStringLiteral("母带"));
+        QCOMPARE(L::currentMusicFormatLabel(StreamingPlaybackHookSet(), track, {}, {}).value_or(QString()),
+                 QStringLiteral("Fake-HQ"));
+        QCOMPARE(L::thirdPartyFormatDisplayName(hooks, QStringLiteral(" FakeMusic ")), std::nullopt);
+        QCOMPARE(L::thirdPartyFormatDisplayName(StreamingPlaybackHookSet(), QStringLiteral("FakeMusic")).value_or(QString()),
+                 QStringLiteral("FakeMusic"));
     }
 };
 

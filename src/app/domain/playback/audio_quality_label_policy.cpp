@@ -105,11 +105,12 @@ bool AudioQualityLabelPolicy::shouldUseSampleRateQualityBadge(const StreamingPla
         const StreamingPlaybackHooks* service = hooks.forValue(own);
         return service && service->wordsFormatBySampleRate();
     }
+    const QString format = formatKey(track.format.value_or(QString()));
     for (const StreamingPlaybackHooks* service : hooks.all())
-        if (service->wordsFormatBySampleRate() && isCurrentServicePlayback(hooks, *service, playback, track)) return true;
-    static const QStringList streamingFormats{"standard", "exhigh", "lossless", "hires", "hi_res",
-                                              "hires2", "hi_res2", "jyeffect", "apple_music"};
-    return streamingFormats.contains(formatKey(track.format.value_or(QString())));
+        if ((service->wordsFormatBySampleRate() && isCurrentServicePlayback(hooks, *service, playback, track)) ||
+            service->isOwnQualityLevel(format))
+            return true;
+    return false;
 }
 
 bool AudioQualityLabelPolicy::isNonDisplayableThirdPartyFormat(const QString& text) {
@@ -118,9 +119,13 @@ bool AudioQualityLabelPolicy::isNonDisplayableThirdPartyFormat(const QString& te
            t.contains(u'/') || t.contains(u'?') || t.contains(u'&');
 }
 
-std::optional<QString> AudioQualityLabelPolicy::thirdPartyFormatDisplayName(const QString& text) {
+std::optional<QString> AudioQualityLabelPolicy::thirdPartyFormatDisplayName(const StreamingPlaybackHookSet& hooks,
+                                                                            const QString& text) {
     if (isNonDisplayableThirdPartyFormat(text)) return std::nullopt;
     const QString k = formatKey(text);
+    // A word that names a service, not a quality, shows nothing.
+    for (const StreamingPlaybackHooks* service : hooks.all())
+        if (service->isServiceWord(k)) return std::nullopt;
     struct Row {
         QStringList keys;
         const char* shown;  // null: nothing shown
@@ -141,7 +146,7 @@ std::optional<QString> AudioQualityLabelPolicy::thirdPartyFormatDisplayName(cons
         {{"tape_96khz", "母带", "jyeffect"}, "母带"},
         {{"dolby_atmos", "atmos"}, "杜比全景声"},
         {{"spatial_audio", "spatial"}, "空间音频"},
-        {{"stream", "apple_music", "netease", "cloud_music", "unknown"}, nullptr},
+        {{"stream", "unknown"}, nullptr},
     };
     for (const auto& row : rows)
         if (row.keys.contains(k)) return row.shown ? std::optional<QString>(QString::fromUtf8(row.shown)) : std::nullopt;
@@ -178,7 +183,7 @@ std::optional<QString> AudioQualityLabelPolicy::currentMusicFormatLabel(const St
     if (format.isEmpty()) return std::nullopt;
     const QString upper = format.toUpper();
     if (upper == u"MQA" || upper == u"MQA." || upper == u"OFS") return std::nullopt;
-    return thirdPartyFormatDisplayName(format);
+    return thirdPartyFormatDisplayName(hooks, format);
 }
 
 bool AudioQualityLabelPolicy::usesGoldQualityStyle(const Track& track) {

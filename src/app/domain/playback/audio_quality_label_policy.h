@@ -53,7 +53,8 @@ public:
     static bool shouldUseSampleRateQualityBadge(const StreamingPlaybackHookSet& hooks, const MusicModel& track,
                                                 const Playback& playback);
     static bool isNonDisplayableThirdPartyFormat(const QString& text);
-    static std::optional<QString> thirdPartyFormatDisplayName(const QString& text);
+    // The shown word of a format the player names; the services' hooks say which words name them.
+    static std::optional<QString> thirdPartyFormatDisplayName(const StreamingPlaybackHookSet& hooks, const QString& text);
     static std::optional<QString> thirdPartyContainerFormatDisplayName(const std::optional<QString>& text);
     static std::optional<QString> currentMusicFormatLabel(const StreamingPlaybackHookSet& hooks, const MusicModel& track,
                                                           const DeviceAudio& device, const Playback& playback);

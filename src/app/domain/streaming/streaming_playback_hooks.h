@@ -347,6 +347,12 @@ public:
         Q_UNUSED(word);
         return false;
     }
+    // Whether a track's format word (lower case, "-" as "_") is one of the quality levels the
+    // service's app writes there; such a word under the player's title is the sample rate's.
+    virtual bool isOwnQualityLevel(const QString& word) const {
+        Q_UNUSED(word);
+        return false;
+    }
     // Whether the service's quality badge follows the sample rate alone, not its quality word.
     virtual bool ratesQualityBySampleRate() const { return false; }
     // Whether the format word under the player's title for the service's song is its sample

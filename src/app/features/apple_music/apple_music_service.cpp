@@ -90,7 +90,6 @@ void describeAppleMusicEntry(StreamingServiceProfile::Entry& entry) {
     const QString music = u"assets/images/third_party/app_icon_applemusic.svg"_qs;
     const QString discover = u"assets/images/third_party/icon_apple_discover_logo.svg"_qs;
     const QString classical = u"assets/images/apps/app_icon_apple_classical.svg"_qs;
-    entry.listedAs = {u"Apple Music"_qs};
     entry.rowIcon = discover;
     entry.pageRoute = u"AppleMusicPage"_qs;
     entry.appRows = {{u"Apple Music"_qs, music, u"Apple Music"_qs, {}},
@@ -109,17 +108,17 @@ void describeAppleMusicEntry(StreamingServiceProfile::Entry& entry) {
 
 void AppleMusicService::describeIdentity(StreamingServiceProfile& profile) {
     describeAppleMusicEntry(profile.entry);
+    // Listed as written; installed in any case, or spelled without its blank ("Apple Music Classical"
+    // is another app).
+    profile.apps = {{u"Apple Music"_qs}, StreamingAppMatch::Fold::exact, {u"applemusic"_qs}};
     using T = FavoriteResourceType;
     using R = FavoriteMembershipRole;
-    // "Apple Music Classical" is another app.
     profile.displayName = u"Apple Music"_qs;
     profile.accent = u"#FB213E"_qs;
     profile.logo = u"assets/images/third_party/app_icon_applemusic.svg"_qs;
     StreamingServiceProfile::FavoritesTab& tab = profile.favorites;
     tab.searchRoute = u"AppleMusicSearchPage"_qs;
     tab.greaterChinaOrder = 3;
-    tab.appNamesContaining = {u"applemusic"_qs};
-    tab.appNames = {u"apple music"_qs};
     tab.sections = {
         {u"apple_playlists"_qs, u"播放列表"_qs, T::playlist, R::saved, u"unifiedFavoritesSectionApplePlaylists"_qs},
         {u"apple_songs"_qs, u"歌曲"_qs, T::song, R::saved, u"unifiedFavoritesSectionAppleSongs"_qs},

@@ -185,11 +185,8 @@ namespace {
 // the list under the service's one name, starts before its page opens, and the page waits for a
 // sign-in. Each of its two apps' pictures is drawn the same wherever the app shows.
 void describeKugouEntry(StreamingServiceProfile::Entry& entry) {
-    using Match = StreamingServiceProfile::Entry::Match;
     const QString music = u"assets/images/apps/app_icon_kugou_music.svg"_qs;
     const QString hifi = u"assets/images/svg/icon_player_source_kugou_hifi.svg"_qs;
-    entry.listedAs = {u"酷狗HIFI"_qs, u"酷狗音乐"_qs, u"KugouHiFi"_qs, u"RODAZ OvAv"_qs};
-    entry.match = Match::ignoringCaseAndSpace;
     entry.leadsList = true;
     entry.namesRow = true;
     entry.rowIcon = hifi;
@@ -218,6 +215,10 @@ QCoro::Task<Outcome<bool>> kugouSignedIn(KugouAuthService* auth) { co_return co_
 
 void KugouMusicService::describeIdentity(StreamingServiceProfile& profile) {
     describeKugouEntry(profile.entry);
+    // Its app's names, the brand name among them, in any case and spacing; installed under any Kugou name.
+    profile.apps = {{u"酷狗HIFI"_qs, u"酷狗音乐"_qs, u"KugouHiFi"_qs, u"RODAZ OvAv"_qs},
+                    StreamingAppMatch::Fold::ignoringCaseAndSpace,
+                    {u"kugou"_qs, u"酷狗"_qs}};
     using T = FavoriteResourceType;
     using R = FavoriteMembershipRole;
     // The Rodaz OvAv app on the player.
@@ -229,7 +230,6 @@ void KugouMusicService::describeIdentity(StreamingServiceProfile& profile) {
     tab.searchRoute = u"KugouSearchPage"_qs;
     tab.greaterChinaOnly = true;
     tab.greaterChinaOrder = 4;
-    tab.appNamesContaining = {u"kugou"_qs, u"酷狗"_qs};
     tab.sections = {
         {u"kugou_self_playlists"_qs, u"自建歌单"_qs, T::playlist, R::owned, u"unifiedFavoritesSectionKugouCreatedPlaylists"_qs},
         {u"kugou_songs"_qs, u"收藏单曲"_qs, T::song, R::saved, u"kugouFavoriteSongsLabel"_qs},

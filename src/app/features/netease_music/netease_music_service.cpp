@@ -127,7 +127,6 @@ namespace {
 void describeNeteaseEntry(StreamingServiceProfile::Entry& entry) {
     const QString icon = u"assets/images/third_party/app_icon_wangyicloud.svg"_qs;
     const QString name = u"网易云音乐"_qs;
-    entry.listedAs = {name};
     entry.makersApps = {{name, u"com.netease.cloudmusic.iot"_qs}};
     entry.pageRoute = u"NetEaseMusicPage"_qs;
     entry.appRows = {{name, icon, name, u"NetEase Cloud Music"_qs}};
@@ -143,6 +142,8 @@ void describeNeteaseEntry(StreamingServiceProfile::Entry& entry) {
 
 void NeteaseMusicService::describeIdentity(StreamingServiceProfile& profile) {
     describeNeteaseEntry(profile.entry);
+    // Listed by its Chinese name; installed under any name holding its brand.
+    profile.apps = {{u"网易云音乐"_qs}, StreamingAppMatch::Fold::ignoringCaseAndSpace, {u"网易云"_qs, u"netease"_qs}};
     using T = FavoriteResourceType;
     using R = FavoriteMembershipRole;
     profile.displayName = u"网易云音乐"_qs;
@@ -153,7 +154,6 @@ void NeteaseMusicService::describeIdentity(StreamingServiceProfile& profile) {
     tab.searchRoute = u"NetEaseSearchPage"_qs;
     tab.greaterChinaOnly = true;
     tab.greaterChinaOrder = 2;
-    tab.appNamesContaining = {u"网易云"_qs, u"netease"_qs};
     tab.sections = {
         {u"netease_created_playlists"_qs, u"我创建的歌单"_qs, T::playlist, R::owned, u"unifiedFavoritesSectionNetEaseCreatedPlaylists"_qs},
         {u"netease_liked_songs"_qs, u"我喜欢的音乐"_qs, T::song, R::liked, u"unifiedFavoritesSectionNetEaseLikedSongs"_qs},

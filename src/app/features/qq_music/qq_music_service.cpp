@@ -123,8 +123,6 @@ namespace {
 // shows as QQ Music on Home. Its one picture: its rows, its quick app and the player's source.
 void describeQqMusicEntry(StreamingServiceProfile::Entry& entry) {
     const QString icon = u"assets/images/apps/app_icon_qq_music.svg"_qs;
-    entry.listedAs = {u"qq音乐"_qs, u"qqmusic"_qs};
-    entry.match = StreamingServiceProfile::Entry::Match::ignoringCaseSpaceAndDashes;
     entry.ownRowName = u"QQ音乐"_qs;
     entry.pageRoute = u"QqMusicPage"_qs;
     entry.appRows = {{u"QQ音乐HD"_qs, icon, u"QQ音乐HD"_qs, u"QQ Music HD"_qs},
@@ -143,6 +141,10 @@ void describeQqMusicEntry(StreamingServiceProfile::Entry& entry) {
 
 void QqMusicService::describeIdentity(StreamingServiceProfile& profile) {
     describeQqMusicEntry(profile.entry);
+    // However spelled, but not its HD app's row.
+    profile.apps = {{u"qq音乐"_qs, u"qqmusic"_qs},
+                    StreamingAppMatch::Fold::ignoringCaseSpaceAndDashes,
+                    {u"qq音乐"_qs, u"qq music"_qs, u"qqmusic"_qs}};
     using T = FavoriteResourceType;
     using R = FavoriteMembershipRole;
     profile.displayName = u"QQ音乐"_qs;
@@ -155,7 +157,6 @@ void QqMusicService::describeIdentity(StreamingServiceProfile& profile) {
     tab.greaterChinaOrder = 1;
     // Its lists are read through the player without the app.
     tab.needsApp = false;
-    tab.appNamesContaining = {u"qq音乐"_qs, u"qq music"_qs, u"qqmusic"_qs};
     tab.sections = {
         {u"qq_created_playlists"_qs, u"自建歌单"_qs, T::playlist, R::owned, u"unifiedFavoritesSectionKugouCreatedPlaylists"_qs},
         {u"qq_liked_songs"_qs, u"我喜欢的音乐"_qs, T::song, R::liked, u"unifiedFavoritesSectionNetEaseLikedSongs"_qs},

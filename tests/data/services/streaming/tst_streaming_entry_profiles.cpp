@@ -1,5 +1,6 @@
 #include "app_streaming_services.h"
 #include "data/services/streaming/capabilities/streaming_entry.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
 #include "data/services/streaming/streaming_quick_app_naming.h"
 #include <QCoroTask>
 #include <QTest>
@@ -15,6 +16,14 @@ class TestStreamingEntryProfiles : public QObject {
         for (StreamingService* service : m_app.registry.services())
             if (StreamingEntry* entry = service->entry(); entry && entry->listsApp(appName)) return service->sourceKind();
         return {};
+    }
+    // The source kinds whose favourites tab counts an installed app of that name as its app.
+    QStringList installedAs(const QString& appName) const {
+        QStringList kinds;
+        for (StreamingService* service : m_app.registry.services())
+            if (const auto tab = m_app.registry.favoriteTab(service->sourceKind()); tab && tab->listsApp(appName))
+                kinds << service->sourceKind();
+        return kinds;
     }
 
 private slots:
@@ -41,6 +50,25 @@ private slots:
         QFETCH(QString, appName);
         QFETCH(QString, service);
         QCOMPARE(listing(appName), service);
+    }
+
+    // Discover's row and the favourites tab's installed check read one value: each name a service's
+    // profile gives its app is that service's, and no other's, to both. Kugou's brand name was the
+    // favourites tab's blind spot when it kept a list of its own.
+    void bothSchemesReadTheProfilesAppNames_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("appName");
+        for (const StreamingServiceProfile& profile : m_app.registry.profiles())
+            for (const QString& name : profile.apps.names)
+                QTest::newRow(qPrintable(QString(profile.sourceKind + QStringLiteral(": ") + name))) << profile.sourceKind << name;
+        QTest::newRow("kugou: the brand name, as the player lists it") << "kugou" << "RODAZ OvAv";
+        QTest::newRow("none: another app") << "" << "Tidal";
+    }
+    void bothSchemesReadTheProfilesAppNames() {
+        QFETCH(QString, service);
+        QFETCH(QString, appName);
+        QCOMPARE(listing(appName), service);
+        QCOMPARE(installedAs(appName), service.isEmpty() ? QStringList() : QStringList{service});
     }
 
     // The page each entry opens, the app on the player backing it, the sign-in it waits for, and the
@@ -165,8 +193,7 @@ private slots:
             void describe(StreamingServiceProfile& profile) override {
                 profile.displayName = QStringLiteral("第五");
                 profile.otherName = QStringLiteral("Fifth");
-                profile.entry.listedAs = {QStringLiteral("Fifth Music")};
-                profile.entry.match = StreamingServiceProfile::Entry::Match::ignoringCaseAndSpace;
+                profile.apps = {{QStringLiteral("Fifth Music")}, StreamingAppMatch::Fold::ignoringCaseAndSpace, {}};
                 profile.entry.pageRoute = QStringLiteral("FifthPage");
                 profile.entry.appRows = {{QStringLiteral("Fifth Music"), QStringLiteral("fifth.svg"), {}, {}}};
                 profile.entry.sourceEntryName = QStringLiteral("fifth");

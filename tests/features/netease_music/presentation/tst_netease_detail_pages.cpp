@@ -727,6 +727,43 @@ private slots:
         QCOMPARE(c->property("pinnedColor").value<QColor>().rgba(), NetEaseDetailPageRules::pinnedHeaderColor(first).rgba());
     }
 
+    // The song played is the row tapped, even when the list changed under the tap while the
+    // player's login was read: a row above it went, or the tapped row itself.
+    void aTappedRowPlaysEvenWhenTheListChangedUnderIt_data() {
+        QTest::addColumn<bool>("playlist");
+        QTest::addColumn<int>("removed");
+        QTest::newRow("album, a row above it went") << false << 0;
+        QTest::newRow("album, the tapped row went") << false << 2;
+        QTest::newRow("playlist, a row above it went") << true << 0;
+        QTest::newRow("playlist, the tapped row went") << true << 2;
+    }
+    void aTappedRowPlaysEvenWhenTheListChangedUnderIt() {
+        QFETCH(bool, playlist);
+        QFETCH(int, removed);
+        DetailStage s;
+        QVERIFY(s.begin());
+        s.netease.firmwareSign = u"1.0.5"_qs;
+        s.catalogue.playlistSongs.insert(u"pl"_qs, FakeNetEaseCatalogue::songs(u"pl"_qs, 6));
+        NetEaseAlbumDetailController album;
+        NetEasePlaylistDetailController list;
+        StreamingListPage* page = playlist ? list.list() : album.list();
+        if (playlist) {
+            s.attach(list);
+            list.setCard({{u"id"_qs, u"pl"_qs}, {u"title"_qs, u"Six"_qs}, {u"resourceType"_qs, u"playlist"_qs}});
+            list.start();
+        } else {
+            s.attach(album);
+            album.setCard(detailAlbumCard(u"al80"_qs));
+            album.start();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!page->state()->loading() && page->rows()->rowCount() > 3, 15'000);
+        const QString tapped = page->rows()->rowValue(2).id;
+        page->play(2);
+        page->rows()->removeRow(removed);
+        QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 15'000);
+        QCOMPARE(s.netease.plays().first().value(u"card"_qs).toObject().value(u"id"_qs).toString(), tapped);
+    }
+
     void aPlayStartsAtTheTappedSongAndGoesRound() {
         QList<NetEaseSongRecord> rows;
         for (const QString id : {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}) rows.append({.id = id, .name = id});

@@ -19,7 +19,7 @@ StreamingEntry* StreamingService::entry() {
     if (!m_entryBuilt) {
         m_entryBuilt = true;
         StreamingServiceProfile described = profile();
-        if (!described.entry.isEmpty()) m_entry = std::make_shared<StreamingProfileEntry>(std::move(described));
+        if (!described.entry.isEmpty() || !described.apps.names.isEmpty()) m_entry = std::make_shared<StreamingProfileEntry>(std::move(described));
     }
     return m_entry.get();
 }

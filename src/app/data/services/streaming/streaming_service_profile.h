@@ -2,6 +2,7 @@
 #include "core/result/outcome.h"
 #include "data/services/lyrics/lyric_service.h"
 #include "data/services/preferences/streaming_service_settings.h"
+#include "data/services/streaming/streaming_app_match.h"
 #include "data/services/streaming/streaming_service_routes.h"
 #include "domain/streaming/streaming_app_mapper.h"
 #include "features/unified_favorites/domain/favorite_section_definition.h"
@@ -40,14 +41,14 @@ struct StreamingServiceProfile {
     QString nameIn(const QString& languageCode = {}) const;
     // A catalogue text in a language (empty: the system's).
     static QString catalogueText(const QString& key, const QString& languageCode = {});
+    // The names the player's app lists give its app: the entry's rows and the favourites tab's
+    // installed check both read this one value.
+    StreamingAppMatch apps;
 
     // Its row in Discover, its quick app on Home and the player's source button into its page
     // (StreamingProfileEntry answers from it); one naming no page, app or quick app is none.
     struct Entry {
-        // How a name the player lists an app under meets `listedAs`.
-        enum class Match { exact, ignoringCaseAndSpace, ignoringCaseSpaceAndDashes };
-        QStringList listedAs;
-        Match match = Match::exact;
+        // Its row leads the list of the player's own music apps.
         bool leadsList = false;
         // Its row of its own in place of the player's rows of it; empty: the player's rows stay.
         QString ownRowName;
@@ -74,7 +75,7 @@ struct StreamingServiceProfile {
         QStringList namedQuickApps;
         QHash<QString, QString> quickAppTableNames;
         // A spelling (lower case, without white space, "_" and "-") is its quick app when it holds every
-        // word of one of `spellings`, or, with `spelledAsListed`, meets `listedAs`.
+        // word of one of `spellings`, or, with `spelledAsListed`, is one of the app's names (`apps`).
         QList<QStringList> spellings;
         bool spelledAsListed = false;
         bool darkTile = false;
@@ -86,7 +87,7 @@ struct StreamingServiceProfile {
         QString sourceEntryLabel;
 
         bool isEmpty() const {
-            return pageRoute.isEmpty() && listedAs.isEmpty() && quickApps.isEmpty() && appRows.isEmpty() &&
+            return pageRoute.isEmpty() && quickApps.isEmpty() && appRows.isEmpty() &&
                    sourceIcons.isEmpty();
         }
     } entry;
@@ -102,16 +103,13 @@ struct StreamingServiceProfile {
     // Its tab of the favourites hub (StreamingFavoriteTab::of builds it): the sections in the order
     // the hub shows them (none: no tab), its own search's route (empty: the Search tab), whether it
     // is offered only in Greater China and its place there (lowest first), and whether its lists
-    // need its app on the player, found by the app's trimmed, lower-case name containing one of
-    // `appNamesContaining` or equal to one of `appNames`.
+    // need its app on the player (installed as `apps` reads a name).
     struct FavoritesTab {
         QList<FavoriteSection> sections;
         QString searchRoute;
         bool greaterChinaOnly = false;
         int greaterChinaOrder = 0;
         bool needsApp = true;
-        QStringList appNamesContaining;
-        QStringList appNames;
     } favorites;
 
     // Its built-in settings (hosts, app ids, keys); declared before any hook runs.

@@ -64,6 +64,8 @@ public:
     bool isManagedSongPath(const QString& path) const override;
     Text songIdInValue(const QString& value) const override;
     bool isServiceWord(const QString& word) const override;
+    // Its app writes its own name where the format goes.
+    bool isOwnQualityLevel(const QString& word) const override { return word == u"apple_music"; }
     bool ratesQualityBySampleRate() const override { return true; }
     bool isSkipSourceAlias(const QString& value) const override;
     bool isPlaylistSourceAlias(const QString& value) const override;

@@ -69,6 +69,12 @@ bool NeteasePlaybackHooks::isPlaylistSourceAlias(const QString& value) const {
     return value == QLatin1String("netease") || isSkipSourceAlias(value);
 }
 
+bool NeteasePlaybackHooks::isOwnQualityLevel(const QString& word) const {
+    for (const char* level : {"standard", "exhigh", "lossless", "hires", "hi_res", "hires2", "hi_res2", "jyeffect"})
+        if (word == QLatin1String(level)) return true;
+    return false;
+}
+
 bool NeteasePlaybackHooks::isServiceWord(const QString& word) const {
     for (const char* name : {"netease", "cloud_music"})
         if (word == QLatin1String(name)) return true;

@@ -45,6 +45,7 @@ public:
     bool namesProviderSong(const QString& path) const override { return isManagedSongPath(path); }
     Text songIdInValue(const QString& value) const override;
     bool isServiceWord(const QString& word) const override;
+    bool isOwnQualityLevel(const QString& word) const override;
     bool isSkipSourceAlias(const QString& value) const override;
     bool isPlaylistSourceAlias(const QString& value) const override;
     bool namesTrackFirstInEncyclopedia() const override { return true; }

@@ -244,8 +244,9 @@ void NetEaseAlbumDetailController::loadMore() {
     m_list->loadMore();
 }
 
-QCoro::Task<Outcome<>> NetEaseAlbumDetailController::playRow(StreamingRow, int index) {
-    return runPlay(loadedRows(), index, shownTitle(), m_artist.trimmed());
+QCoro::Task<Outcome<>> NetEaseAlbumDetailController::playRow(StreamingRow row, int index) {
+    auto [songs, start] = NetEaseDetailList::tappedIn(loadedRows(), row, index);
+    return runPlay(std::move(songs), start, shownTitle(), m_artist.trimmed());
 }
 
 QCoro::Task<Outcome<>> NetEaseAlbumDetailController::playList() {

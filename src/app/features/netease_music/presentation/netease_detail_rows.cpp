@@ -200,6 +200,16 @@ QList<NetEaseSongRecord> NetEaseDetailList::records(const StreamingRowModel& mod
     return out;
 }
 
+std::pair<QList<NetEaseSongRecord>, int> NetEaseDetailList::tappedIn(QList<NetEaseSongRecord> rows,
+                                                                    const StreamingRow& tapped, int index) {
+    const QString id = tapped.id.trimmed();
+    if (index >= 0 && index < rows.size() && rows.at(index).id.trimmed() == id) return {std::move(rows), index};
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).id.trimmed() == id) return {std::move(rows), i};
+    rows.prepend(recordOf(tapped));
+    return {std::move(rows), 0};
+}
+
 NetEaseSongRecord NetEaseDetailList::record(const StreamingRowModel& model, int row) {
     const StreamingRow* r = model.rowAt(row);
     return r ? recordOf(*r) : NetEaseSongRecord();

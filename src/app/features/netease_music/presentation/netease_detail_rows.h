@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <functional>
+#include <utility>
 #include <QVariantMap>
 #include <optional>
 #include <qqmlregistration.h>
@@ -170,6 +171,11 @@ struct APP_EXPORT NetEaseDetailList {
     static QList<NetEaseSongRecord> records(const StreamingRowModel& model);
     static NetEaseSongRecord record(const StreamingRowModel& model, int row);
     static NetEaseSongRecord recordOf(const StreamingRow& row) { return row.record.value<NetEaseSongRecord>(); }
+    // The list a tapped row plays in and the tapped song's place there. The list may have changed
+    // since the tap: the song is found where it stands now (at `index`, else by its id); one no
+    // longer listed leads the list.
+    static std::pair<QList<NetEaseSongRecord>, int> tappedIn(QList<NetEaseSongRecord> rows, const StreamingRow& tapped,
+                                                             int index);
 };
 
 // A hub tab's sections as typed rows: one row per section (its id and title;

@@ -211,8 +211,9 @@ void NetEaseMineListController::open(int row) {
     }
 }
 
-QCoro::Task<Outcome<>> NetEaseMineListController::playRow(StreamingRow, int index) {
-    return runPlay(NetEaseMineListRules::queueFrom(NetEaseDetailList::records(*model()), index));
+QCoro::Task<Outcome<>> NetEaseMineListController::playRow(StreamingRow row, int index) {
+    auto [songs, start] = NetEaseDetailList::tappedIn(NetEaseDetailList::records(*model()), row, index);
+    return runPlay(NetEaseMineListRules::queueFrom(songs, start));
 }
 
 QCoro::Task<Outcome<>> NetEaseMineListController::playList() {

@@ -290,9 +290,10 @@ void NetEasePlaylistDetailController::toggleCollect() {
     m_collect->toggle(services(), m_localeName, playlistId(), shownTitle());
 }
 
-QCoro::Task<Outcome<>> NetEasePlaylistDetailController::playRow(StreamingRow, int index) {
+QCoro::Task<Outcome<>> NetEasePlaylistDetailController::playRow(StreamingRow row, int index) {
     // The tapped song first; it sends no subtitle of its own when the playlist has none.
-    return runPlay(NetEasePlaylistPaging::rotated(rows(), index), m_subtitle.trimmed());
+    auto [songs, start] = NetEaseDetailList::tappedIn(rows(), row, index);
+    return runPlay(NetEasePlaylistPaging::rotated(songs, start), m_subtitle.trimmed());
 }
 
 QCoro::Task<Outcome<>> NetEasePlaylistDetailController::runPlay(QList<NetEaseSongRecord> rows, QString subtitle) {

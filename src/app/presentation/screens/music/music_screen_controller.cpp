@@ -278,7 +278,9 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
 
     bool useApp = false;
     if (info) {
-        const auto word = [](const std::optional<QString>& s) { return L::thirdPartyFormatDisplayName(s.value_or(QString())).has_value(); };
+        const auto word = [this](const std::optional<QString>& s) {
+            return L::thirdPartyFormatDisplayName(m_music->playbackHooks(), s.value_or(QString())).has_value();
+        };
         useApp = word(info->qualityLabel) || word(info->format) || info->bitRateKbps.value_or(0) > 0 ||
                  info->sampleRateKhz.value_or(0) > 0 || info->channels.value_or(0) > 0 || info->bitDepth.value_or(0) > 0 ||
                  !p.isLocalSource;
@@ -324,7 +326,7 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         out.moreEnabled = p.isLocalSource && !p.isAirPlaySource;
         const auto quality = ThirdPartyAudioQuality::resolve(m_music->playbackHooks(), *info, p.outputSampleRate, p.isAirPlaySource);
         const auto word = clip ? L::thirdPartyContainerFormatDisplayName(info->format)
-                               : L::thirdPartyFormatDisplayName(quality.label);
+                               : L::thirdPartyFormatDisplayName(m_music->playbackHooks(), quality.label);
         if (word) out.formatWord = clip ? *word : gate(*word);
         // A key the shared table does not know is named by its service, never shown raw.
         if (word && !clip && serviceQuality && *word == quality.label) {

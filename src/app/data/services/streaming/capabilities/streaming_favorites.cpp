@@ -10,12 +10,7 @@ QCoro::Task<FavoritePageResult> StreamingFavorites::loadSection(FavoriteSectionD
 }
 
 bool StreamingFavoriteTab::listsApp(const QString& appName) const {
-    const QString name = appName.trimmed().toLower();
-    for (const QString& whole : appNames)
-        if (name == whole) return true;
-    for (const QString& part : appNamesContaining)
-        if (name.contains(part)) return true;
-    return false;
+    return apps.matches(appName, StreamingAppMatch::Reading::installed);
 }
 
 std::optional<FavoriteSectionDefinition> StreamingFavoriteTab::section(const QString& id) const {
@@ -37,8 +32,7 @@ std::optional<StreamingFavoriteTab> StreamingFavoriteTab::of(const StreamingServ
     tab.greaterChinaOnly = described.greaterChinaOnly;
     tab.greaterChinaOrder = described.greaterChinaOrder;
     tab.needsApp = described.needsApp;
-    tab.appNamesContaining = described.appNamesContaining;
-    tab.appNames = described.appNames;
+    tab.apps = profile.apps;
     const FavoriteSource source(profile.sourceKind);
     for (const StreamingServiceProfile::FavoriteSection& s : described.sections)
         tab.sections.append({s.id, s.defaultTitle, source, s.resourceType, s.role, s.titleKey});

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/outcome.h"
+#include "data/services/streaming/streaming_app_match.h"
 #include "features/unified_favorites/domain/favorite_records.h"
 #include <QCoroTask>
 #include <QList>
@@ -34,10 +35,8 @@ struct APP_EXPORT StreamingFavoriteTab {
     int greaterChinaOrder = 0;
     // The service's lists live in its app on the player, which must be installed.
     bool needsApp = true;
-    // A player's app counts as installed when its trimmed, lower-case name
-    // contains one of `appNamesContaining` or equals one of `appNames`.
-    QStringList appNamesContaining;
-    QStringList appNames;
+    // The service's app names (its profile's); an app counts as installed as they read its name.
+    StreamingAppMatch apps;
 
     // The tab a service's profile describes; none when it names no sections.
     static std::optional<StreamingFavoriteTab> of(const StreamingServiceProfile& profile);

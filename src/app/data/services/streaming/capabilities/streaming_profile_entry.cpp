@@ -1,33 +1,13 @@
 #include "data/services/streaming/capabilities/streaming_profile_entry.h"
-#include <QRegularExpression>
 #include <algorithm>
 
-namespace {
-using Match = StreamingServiceProfile::Entry::Match;
-
-QString keyOf(const QString& name, Match match) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    static const QRegularExpression separators(QStringLiteral("[\\s_-]+"));
-    switch (match) {
-    case Match::exact: return name;
-    case Match::ignoringCaseAndSpace: return name.toLower().remove(blanks);
-    case Match::ignoringCaseSpaceAndDashes: return name.toLower().remove(separators);
-    }
-    return name;
-}
-}  // namespace
-
-StreamingProfileEntry::StreamingProfileEntry(StreamingServiceProfile profile) : m_entry(std::move(profile.entry)) {
+StreamingProfileEntry::StreamingProfileEntry(StreamingServiceProfile profile) : m_entry(std::move(profile.entry)), m_apps(std::move(profile.apps)) {
     m_names.displayName = profile.displayName;
     m_names.titleKey = profile.titleKey;
     m_names.otherName = profile.otherName;
 }
 
-bool StreamingProfileEntry::listsApp(const QString& appName) const {
-    const QString key = keyOf(appName, m_entry.match);
-    return std::any_of(m_entry.listedAs.cbegin(), m_entry.listedAs.cend(),
-                       [&](const QString& listed) { return keyOf(listed, m_entry.match) == key; });
-}
+bool StreamingProfileEntry::listsApp(const QString& appName) const { return m_apps.matches(appName); }
 
 QString StreamingProfileEntry::rowName() const { return m_entry.namesRow ? m_names.nameIn() : QString(); }
 

@@ -44,5 +44,6 @@ private:
     static StreamingEntryPage pageOf(const QString& route) { return {route, {}}; }
 
     StreamingServiceProfile::Entry m_entry;
+    StreamingAppMatch m_apps;
     StreamingServiceProfile m_names;  // who the service is, for the names the entry shows
 };
