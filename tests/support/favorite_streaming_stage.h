@@ -40,8 +40,11 @@ struct ScriptedLink final : FavoriteDeviceLink {
 inline StreamingAppsResponse allInstalled() {
     StreamingAppsResponse r;
     for (const StreamingServiceProfile& profile : AppStreamingServices().registry.profiles()) {
-        const QStringList names = profile.favorites.appNames + profile.favorites.appNamesContaining;
-        if (!names.isEmpty()) r.vsnMusicApp.append({names.first(), "true"});
+        for (const QString& name : profile.apps.names + profile.apps.parts) {
+            if (!profile.apps.matches(name, StreamingAppMatch::Reading::installed)) continue;
+            r.vsnMusicApp.append({name, "true"});
+            break;
+        }
     }
     return r;
 }
