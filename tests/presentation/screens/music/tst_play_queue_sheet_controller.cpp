@@ -39,6 +39,19 @@ public:
         queue.clear();
         for (int i = 0; i < count; ++i) queue << song(i);
     }
+    // An entry the player holds for a streaming app, beside its own files.
+    static CurrentPlaylistItem streamed(int n) {
+        CurrentPlaylistItem e = song(n);
+        e.musicPath = QStringLiteral("external_com.vessany.kugouhifi:%1").arg(n + 1);
+        return e;
+    }
+    // "local": five files; "mixed": the same with a streaming app's entry in the middle;
+    // "local, streaming on page 2": 500 files, then the app's entry as the 501st.
+    void fillAs(const QString& kind) {
+        fill(kind == u"local, streaming on page 2" ? 501 : 5);
+        if (kind == u"mixed") queue[2] = streamed(2);
+        if (kind == u"local, streaming on page 2") queue[500] = streamed(500);
+    }
     void release() { emit released(); }
 
     QCoro::Task<CurrentPlaylistResponse> fetchPage(int page, int pageSize) override {
@@ -287,6 +300,72 @@ private slots:
         QCOMPARE(s.source.clears, 2);
         QVERIFY(s.sheet.showEmptyHint());
         QVERIFY(!s.music.hasCurrentMusic());
+    }
+
+    // Remove on each row and Clear are offered only while the loaded entries come from one source;
+    // the answer follows every change of what is loaded, whichever way it came.
+    void mixedSourcesHideRemoveAndClear_data() {
+        QTest::addColumn<QString>("opened");  // the queue the sheet opens on
+        QTest::addColumn<bool>("offeredFirst");
+        QTest::addColumn<QString>("then");    // what changes what is loaded
+        QTest::addColumn<QString>("reread");  // the device's queue at a re-read
+        QTest::addColumn<bool>("offeredAfter");
+        QTest::newRow("local only") << "local" << true << "nothing" << "" << true;
+        QTest::newRow("a re-read brings a streaming entry") << "local" << true << "re-read" << "mixed" << false;
+        QTest::newRow("the next page brings a streaming entry") << "local, streaming on page 2" << true << "next page" << "" << false;
+        QTest::newRow("a re-read leaves local entries only") << "mixed" << false << "re-read" << "local" << true;
+        QTest::newRow("cleared, then a mixed queue is read") << "local" << true << "clear, re-read" << "mixed" << false;
+    }
+    void mixedSourcesHideRemoveAndClear() {
+        QFETCH(QString, opened);
+        QFETCH(bool, offeredFirst);
+        QFETCH(QString, then);
+        QFETCH(QString, reread);
+        QFETCH(bool, offeredAfter);
+        Stage s;
+        // What the sheet binds each row's Remove and the Clear button to.
+        const auto shown = [&] { return QList<bool>{s.sheet.canRemove(), s.sheet.canClear()}; };
+        const auto both = [](bool offered) { return QList<bool>(2, offered); };
+        s.source.fillAs(opened);
+        QVERIFY(s.sheet.openSheet());
+        QCOMPARE(s.sheet.window().size(), opened == u"local, streaming on page 2" ? 500 : 5);
+        QCOMPARE(shown(), both(offeredFirst));
+        if (then.startsWith(u"clear")) {
+            s.sheet.clearQueue();
+            QCOMPARE(s.source.clears, 1);
+            QVERIFY(s.sheet.showEmptyHint());
+            s.playLocal(MemoryQueueSource::song(0).musicPath);  // the user fills the queue again and plays it
+        }
+        if (then.endsWith(u"re-read")) {
+            s.source.fillAs(reread);
+            s.source.hold = true;
+            s.sheet.refresh();
+            // Until the answer comes nothing is listed, so nothing mixes.
+            QVERIFY(s.sheet.showSpinner());
+            QCOMPARE(shown(), both(true));
+            QVERIFY(!s.sheet.clearEnabled());
+            s.source.hold = false;
+            s.source.release();
+            Stage::settle();
+            QCOMPARE(s.sheet.window().size(), 5);
+        } else if (then == u"next page") {
+            s.fakeClock.advance(1000);
+            const double end = 500 * 52 - 480;
+            s.sheet.scrolled(end - 100, end, 50, true);
+            QCOMPARE(s.source.pagesAsked, (QList<int>{0, 1}));
+            QCOMPARE(s.sheet.window().size(), 501);
+        }
+        QCOMPARE(shown(), both(offeredAfter));
+        if (!offeredAfter) {
+            // Hidden also means the player is never asked.
+            const int clears = s.source.clears;
+            s.sheet.removeRow(0);
+            s.sheet.clearQueue();
+            Stage::settle();
+            QCOMPARE(s.source.removes, 0);
+            QCOMPARE(s.source.clears, clears);
+            QCOMPARE(s.sheet.window().size(), then == u"next page" ? 501 : 5);
+        }
     }
 
     // A local entry plays with the plain command and becomes the current track;
