@@ -38,8 +38,9 @@ private slots:
     // an app missing on the player says so first.
     void setWithoutServices() {
         FavoriteStreamingStage::Stage s;
+        const StreamingAppMatch kugouApps = s.services.bySourceKind(kKugou.name())->profile().apps;
         s.link.library.vsnMusicApp.removeIf(
-            [](const StreamingApp& a) { return a.appName.contains(u"kugou"_qs, Qt::CaseInsensitive); });
+            [&](const StreamingApp& a) { return kugouApps.matches(a.appName, StreamingAppMatch::Reading::installed); });
         FavoriteSourceSet set(s.link, s.services, s.clock, true);
         const QMap<FavoriteSource, FavoriteAvailability> seen = streamingChecks(set);
         QCOMPARE(seen.size(), 4);
