@@ -18,8 +18,26 @@ QByteArray withoutGeneratedId(QByteArray body, const QByteArray& prefix) {
     return text.toUtf8();
 }
 
-QJsonArray neteaseFiveTracks() {
-    return neteaseArray(R"([{"id":"1","name":"A","album_name":"X","selected":1},{"songId":2},{"song_id":"3"},{"track_id":4},{"ext_song_id":"5"}])");
+NeteaseMusicApi::PlayCard neteaseCard(const QString& id, const QString& title) {
+    NeteaseMusicApi::PlayCard card;
+    card.id = id;
+    card.title = title;
+    return card;
+}
+
+QList<NeteaseMusicApi::PlayTrack> neteaseTracks(const QStringList& ids) {
+    QList<NeteaseMusicApi::PlayTrack> tracks;
+    for (const QString& id : ids) tracks.append(NeteaseMusicApi::PlayTrack{.id = id});
+    return tracks;
+}
+
+QList<NeteaseMusicApi::PlayTrack> neteaseFiveTracks() {
+    QList<NeteaseMusicApi::PlayTrack> tracks = neteaseTracks({"1", " 2 ", "3", "4", "5"});
+    tracks[0].title = QStringLiteral("A");
+    tracks[0].album = QStringLiteral("X");
+    tracks[0].selected = true;
+    tracks[1].artist = QStringLiteral("  ");
+    return tracks;
 }
 
 }  // namespace
@@ -276,9 +294,12 @@ private slots:
         options.sequence = 0;
         options.defaultAlbum = QStringLiteral("  ");
         options.useCorrelatedResultV2 = v2;
-        const auto r = ApiTestFixture::await(netease.neteaseMusicPlay(
-            neteaseObject(R"({"songId":"p1","name":"Daily","coverUrl":"img","queue_mode":"replace"})"), QStringLiteral(" c.jpg "),
-            QStringLiteral(" ne_play_1 "), neteaseFiveTracks(), options));
+        NeteaseMusicApi::PlayCard card = neteaseCard(QStringLiteral(" p1 "), QStringLiteral("Daily"));
+        card.imageUrl = QStringLiteral("img");
+        card.queueMode = QStringLiteral("replace");
+        card.subtitle = QStringLiteral(" ");
+        const auto r = ApiTestFixture::await(netease.neteaseMusicPlay(card, QStringLiteral(" c.jpg "),
+                                                                      QStringLiteral(" ne_play_1 "), neteaseFiveTracks(), options));
         QVERIFY2(r.ok(), qPrintable(r.error.toString()));
         QCOMPARE(r->code, 200);
         // The form body is compared through the fake's own reading of the query.
@@ -307,7 +328,7 @@ private slots:
         f.player.setRoute("POST", QStringLiteral("/netease/music/single"), FakeReply::drop());
         NeteaseMusicApi::PlayOptions options;
         options.useCorrelatedResultV2 = v2;
-        const auto r = ApiTestFixture::await(netease.neteaseMusicPlay(neteaseObject(R"({"id":"p","title":"t"})"), {},
+        const auto r = ApiTestFixture::await(netease.neteaseMusicPlay(neteaseCard("p", "t"), {},
                                                                       QStringLiteral("ne_2"), neteaseFiveTracks(), options));
         QCOMPARE(r.ok(), accepted);
         if (accepted) {
@@ -335,30 +356,37 @@ private slots:
     }
 
     void playRefusals_data() {
-        QTest::addColumn<QByteArray>("card");
-        QTest::addColumn<QByteArray>("tracks");
+        QTest::addColumn<QString>("cardId");
+        QTest::addColumn<QString>("cardTitle");
+        QTest::addColumn<QStringList>("trackIds");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("empty card") << QByteArray("{}") << QByteArray(R"([{"id":"1"}])")
+        QTest::newRow("empty card") << "" << " " << QStringList{"1"}
                                     << QStringList{"[ApiService] neteaseMusicPlay card 参数为空或格式非法"};
-        QTest::newRow("card without title") << QByteArray(R"({"id":"1"})") << QByteArray(R"([{"id":"1"}])")
+        QTest::newRow("card without id") << " " << "n" << QStringList{"1"}
+                                         << QStringList{"[ApiService] netease play card 缺少 id",
+                                                        "[ApiService] neteaseMusicPlay card 参数为空或格式非法"};
+        QTest::newRow("card without title") << "1" << "" << QStringList{"1"}
                                             << QStringList{"[ApiService] netease play card 缺少 title",
                                                            "[ApiService] neteaseMusicPlay card 参数为空或格式非法"};
-        QTest::newRow("track without id") << QByteArray(R"({"id":"1","name":"n"})") << QByteArray(R"([{"id":"1"},{}])")
+        QTest::newRow("track without id") << "1" << "n" << QStringList{"1", " "}
                                           << QStringList{"[ApiService] netease play tracks[1] 缺少 id",
                                                          "[ApiService] neteaseMusicPlay tracks 参数为空或格式非法"};
+        QTest::newRow("no tracks") << "1" << "n" << QStringList()
+                                   << QStringList{"[ApiService] neteaseMusicPlay tracks 参数为空或格式非法"};
     }
     void playRefusals() {
-        QFETCH(QByteArray, card);
-        QFETCH(QByteArray, tracks);
+        QFETCH(QString, cardId);
+        QFETCH(QString, cardTitle);
+        QFETCH(QStringList, trackIds);
         QFETCH(QStringList, lines);
         ApiTestFixture f;
         QVERIFY(f.start());
         NeteaseMusicApi netease(*f.api);
         LogCapture log;
-        QVERIFY(!ApiTestFixture::await(netease.neteaseMusicPlay(neteaseObject(card), {}, QStringLiteral("ne_1"),
-                                                                neteaseArray(tracks), {})).ok());
+        QVERIFY(!ApiTestFixture::await(netease.neteaseMusicPlay(neteaseCard(cardId, cardTitle), {}, QStringLiteral("ne_1"),
+                                                                neteaseTracks(trackIds), {})).ok());
         for (const QString& line : lines) QVERIFY2(log.contains(line), qPrintable(log.lines().join(u'\n')));
-        if (card == "{}") QVERIFY(!log.contains(QStringLiteral("缺少 id")));
+        if (QByteArray(QTest::currentDataTag()) == "empty card") QVERIFY(!log.contains(QStringLiteral("缺少")));
         QVERIFY(f.player.requests().isEmpty());
     }
 
@@ -369,7 +397,7 @@ private slots:
         f.player.setDefaultReply(FakeReply::hang());
         NeteaseMusicApi::PlayOptions options;
         options.useCorrelatedResultV2 = true;
-        auto task = netease.neteaseMusicPlay(neteaseObject(R"({"id":"p","title":"t"})"), {}, QStringLiteral("ne_3"),
+        auto task = netease.neteaseMusicPlay(neteaseCard("p", "t"), {}, QStringLiteral("ne_3"),
                                              neteaseFiveTracks(), options);
         QVERIFY(endsAfterFakeTime(f.player, QStringLiteral("/netease/music/single"), f.clock, task, 20'000));
         QVERIFY(!ApiTestFixture::await(std::move(task)).ok());

@@ -14,21 +14,26 @@ QJsonValue replyCode(const QJsonObject& reply) {
     return reply.contains(u"code") ? reply.value(u"code") : reply.value(u"status");
 }
 
-QJsonObject playTrack(const NetEaseQueueCard& card) {
-    QJsonObject t{{u"id"_qs, card.resolvedSongId()}, {u"title"_qs, card.title.trimmed()}};
-    const QString artist = card.artistName.trimmed().isEmpty() ? card.subtitle.trimmed() : card.artistName.trimmed();
-    if (!artist.isEmpty()) t.insert(u"artist"_qs, artist);
-    if (!card.coverUrl.trimmed().isEmpty()) t.insert(u"coverUrl"_qs, card.coverUrl.trimmed());
+QString cardArtist(const NetEaseQueueCard& card) {
+    return card.artistName.trimmed().isEmpty() ? card.subtitle.trimmed() : card.artistName.trimmed();
+}
+
+NeteaseMusicApi::PlayTrack playTrack(const NetEaseQueueCard& card) {
+    NeteaseMusicApi::PlayTrack t;
+    t.id = card.resolvedSongId();
+    t.title = card.title;
+    t.artist = cardArtist(card);
+    t.coverUrl = card.coverUrl;
     return t;
 }
 
-QJsonObject playCard(const NetEaseQueueCard& card) {
-    const QString id = card.resolvedSongId();
-    QJsonObject c{{u"id"_qs, id}, {u"extSongId"_qs, id}, {u"title"_qs, card.title.trimmed()},
-                  {u"subtitle"_qs, card.title.trimmed()}};
-    if (!card.coverUrl.trimmed().isEmpty()) c.insert(u"imageUrl"_qs, card.coverUrl.trimmed());
-    const QString artist = card.artistName.trimmed().isEmpty() ? card.subtitle.trimmed() : card.artistName.trimmed();
-    if (!artist.isEmpty()) c.insert(u"artist"_qs, artist);
+NeteaseMusicApi::PlayCard playCard(const NetEaseQueueCard& card) {
+    NeteaseMusicApi::PlayCard c;
+    c.id = card.resolvedSongId();
+    c.title = card.title;
+    c.subtitle = card.title;
+    c.imageUrl = card.coverUrl;
+    c.artist = cardArtist(card);
     return c;
 }
 }  // namespace
@@ -56,7 +61,7 @@ QString NetEaseDeviceControl::requestId(const QString& songId) {
 
 QCoro::Task<QJsonObject> NetEaseDeviceControl::send(Send request) {
     if (m_sessionId.isEmpty()) m_sessionId = QStringLiteral("quorvex_%1").arg(m_clock.uniqueWallMicros());
-    const QString id = requestId(request.songId);
+    const QString id = requestId(request.card.id);
     NeteaseMusicApi::PlayOptions options;
     options.clientSessionId = m_sessionId;
     options.currentIndex = request.currentIndex;
@@ -87,8 +92,7 @@ QCoro::Task<QJsonObject> NetEaseDeviceControl::sendBatch(QList<NetEaseQueueCard>
     Send request;
     for (const NetEaseQueueCard& c : batch) request.tracks.append(playTrack(c));
     request.card = playCard(current);
-    if (!current.category.trimmed().isEmpty()) request.card.insert(u"category"_qs, current.category.trimmed());
-    request.songId = current.resolvedSongId();
+    request.card.category = current.category;
     request.currentIndex = currentIndex;
     request.defaultAlbum = play.defaultAlbum;
     request.defaultCoverUrl = play.defaultCoverUrl.trimmed().isEmpty() ? current.coverUrl : play.defaultCoverUrl;
@@ -135,7 +139,6 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playSingleFromCard(NetEaseQueueCard
     Send request;
     request.card = playCard(card);
     request.tracks.append(playTrack(card));
-    request.songId = card.resolvedSongId();
     request.defaultCoverUrl = card.coverUrl;
     co_return finishFeedback(pending, co_await send(std::move(request)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include "app_export.h"
+#include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_queue_hand_over.h"
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,7 +9,6 @@
 #include <optional>
 
 class Clock;
-class NeteaseMusicApi;
 
 // Hands NetEase songs to the player ("/netease/music/single"): a list goes in
 // a first batch of 25 and further batches of 20, 1200 ms apart; a newer list
@@ -99,9 +99,8 @@ public:
 
 private:
     struct Send {
-        QJsonObject card;
-        QJsonArray tracks;
-        QString songId;
+        NeteaseMusicApi::PlayCard card;  // its id names the request
+        QList<NeteaseMusicApi::PlayTrack> tracks;
         QString defaultCoverUrl;
         QString defaultAlbum;
         int currentIndex = 0;

@@ -20,24 +20,33 @@ void sourcesPut(QJsonObject& o, const QString& key, const QString& value) {
 }
 
 // The song card of a request that names its collection.
-QJsonObject sourceModeCard(const NetEaseQueueCard& card, const QString& category, const QString& subtitle) {
-    const QString id = card.resolvedSongId();
-    QJsonObject c{{u"id"_qs, id}, {u"extSongId"_qs, id}, {u"title"_qs, card.title.trimmed()}};
-    sourcesPut(c, u"subtitle"_qs, subtitle);
-    c.insert(u"resourceType"_qs, u"song"_qs);
-    c.insert(u"category"_qs, category);
-    sourcesPut(c, u"imageUrl"_qs, card.coverUrl);
-    sourcesPut(c, u"artist"_qs, sourcesArtist(card));
+NeteaseMusicApi::PlayCard sourceModeCard(const NetEaseQueueCard& card, const QString& category, const QString& subtitle) {
+    NeteaseMusicApi::PlayCard c;
+    c.id = card.resolvedSongId();
+    c.title = card.title;
+    c.subtitle = subtitle;
+    c.resourceType = u"song"_qs;
+    c.category = category;
+    c.imageUrl = card.coverUrl;
+    c.artist = sourcesArtist(card);
     return c;
 }
 
-QJsonObject snapshotTrack(const NetEaseQueueCard& card, bool selected) {
-    QJsonObject t{{u"id"_qs, card.resolvedSongId()}};
-    sourcesPut(t, u"title"_qs, card.title);
-    sourcesPut(t, u"artist"_qs, sourcesArtist(card));
-    sourcesPut(t, u"album"_qs, card.subtitle);
-    sourcesPut(t, u"coverUrl"_qs, card.coverUrl);
-    if (selected) t.insert(u"selected"_qs, true);
+// The collection a source play names, by its id alone.
+NeteaseMusicApi::PlayTrack sourceTrack(const QString& sourceId) {
+    NeteaseMusicApi::PlayTrack t;
+    t.id = sourceId;
+    return t;
+}
+
+NeteaseMusicApi::PlayTrack snapshotTrack(const NetEaseQueueCard& card, bool selected) {
+    NeteaseMusicApi::PlayTrack t;
+    t.id = card.resolvedSongId();
+    t.title = card.title;
+    t.artist = sourcesArtist(card);
+    t.album = card.subtitle;
+    t.coverUrl = card.coverUrl;
+    t.selected = selected;
     return t;
 }
 
@@ -173,8 +182,7 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playSingleFromSource(NetEaseQueueCa
     }
     Send request;
     request.card = sourceModeCard(card, category, source.subtitle);
-    request.tracks.append(QJsonObject{{u"id"_qs, sourceId}});
-    request.songId = songId;
+    request.tracks.append(sourceTrack(sourceId));
     request.defaultCoverUrl = source.coverUrl;
     request.defaultAlbum = source.title;
     co_return finishFeedback(pending, co_await send(std::move(request)));
@@ -199,8 +207,7 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playCollectionFromSource(QList<NetE
     if (why.isEmpty()) {
         Send request;
         request.card = sourceModeCard(first, category, source.subtitle);
-        request.tracks.append(QJsonObject{{u"id"_qs, sourceId}});
-        request.songId = first.resolvedSongId();
+        request.tracks.append(sourceTrack(sourceId));
         request.defaultCoverUrl = source.coverUrl;
         request.defaultAlbum = source.title.trimmed().isEmpty() ? first.title : source.title;
         const std::shared_ptr<bool> alive = m_alive;
@@ -235,12 +242,10 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playSnapshot(Snapshot snapshot) {
     Send request;
     request.card = sourceModeCard(tapped, snapshot.category, tapped.subtitle);
     if (!snapshot.hifi)
-        request.card.insert(u"extPlaylistId"_qs,
-                            snapshot.sourceId.trimmed().isEmpty() ? u"love_song"_qs : snapshot.sourceId.trimmed());
-    request.card.insert(u"queueMode"_qs, u"snapshot"_qs);
+        request.card.extPlaylistId = snapshot.sourceId.trimmed().isEmpty() ? u"love_song"_qs : snapshot.sourceId;
+    request.card.queueMode = u"snapshot"_qs;
     for (int i = 0; i < snapshot.selection.size(); ++i)
         request.tracks.append(snapshotTrack(snapshot.selection.at(i), i == chosen));
-    request.songId = songId;
     request.defaultCoverUrl = tapped.coverUrl;
     request.defaultAlbum = snapshot.title;
     if (snapshot.hifi) request.currentIndex = chosen;

@@ -68,6 +68,54 @@ StrictUrlQuery neteaseQueryOf(const OrderedJson& fields) {
 QStringList neteaseKeys(std::initializer_list<const char*> names) {
     return JsonReader::keys(names);
 }
+
+std::optional<OrderedJson> neteasePlayCardFields(const NeteaseMusicApi::PlayCard& card) {
+    const QString id = card.id.trimmed();
+    const QString title = card.title.trimmed();
+    if (id.isEmpty() && title.isEmpty()) return std::nullopt;
+    if (id.isEmpty()) {
+        neteaseLog(QStringLiteral("netease play card 缺少 id"));
+        return std::nullopt;
+    }
+    if (title.isEmpty()) {
+        neteaseLog(QStringLiteral("netease play card 缺少 title"));
+        return std::nullopt;
+    }
+    OrderedJson out;
+    out.set(QStringLiteral("id"), id);
+    out.set(QStringLiteral("title"), title);
+    out.set(QStringLiteral("extSongId"), id);
+    neteasePutText(out, QStringLiteral("subtitle"), card.subtitle);
+    neteasePutText(out, QStringLiteral("imageUrl"), card.imageUrl);
+    neteasePutText(out, QStringLiteral("artist"), card.artist);
+    neteasePutText(out, QStringLiteral("resourceType"), card.resourceType);
+    neteasePutText(out, QStringLiteral("category"), card.category);
+    neteasePutText(out, QStringLiteral("extPlaylistId"), card.extPlaylistId);
+    neteasePutText(out, QStringLiteral("queueMode"), card.queueMode);
+    return out;
+}
+
+// None for no tracks or one without an id: never a partial list.
+std::optional<QList<OrderedJson>> neteasePlayTrackFields(const QList<NeteaseMusicApi::PlayTrack>& tracks) {
+    if (tracks.isEmpty()) return std::nullopt;
+    QList<OrderedJson> out;
+    for (int i = 0; i < tracks.size(); ++i) {
+        const NeteaseMusicApi::PlayTrack& track = tracks.at(i);
+        if (track.id.trimmed().isEmpty()) {
+            neteaseLog(QStringLiteral("netease play tracks[%1] 缺少 id").arg(i));
+            return std::nullopt;
+        }
+        OrderedJson t;
+        t.set(QStringLiteral("id"), track.id.trimmed());
+        neteasePutText(t, QStringLiteral("title"), track.title);
+        neteasePutText(t, QStringLiteral("artist"), track.artist);
+        neteasePutText(t, QStringLiteral("album"), track.album);
+        neteasePutText(t, QStringLiteral("coverUrl"), track.coverUrl);
+        if (track.selected) t.set(QStringLiteral("selected"), true);
+        out.append(t);
+    }
+    return out;
+}
 }  // namespace
 
 NeteaseMusicApi::NeteaseMusicApi(ApiService& api) : m_api(api) {}
@@ -213,68 +261,6 @@ OrderedJson NeteaseMusicApi::buildNeteaseListAddSourceTrack(const QString& defau
     neteasePutText(track, QStringLiteral("title"), defaultAlbum);
     neteasePutText(track, QStringLiteral("coverUrl"), defaultCoverUrl);
     return track;
-}
-
-std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteasePlayCard(const QJsonObject& card) {
-    if (card.isEmpty()) return std::nullopt;
-    const QString id =
-        neteaseFirstText(card, neteaseKeys({"id", "extSongId", "ext_song_id", "track_id", "songId", "song_id"}));
-    if (id.isEmpty()) {
-        neteaseLog(QStringLiteral("netease play card 缺少 id"));
-        return std::nullopt;
-    }
-    const QString title = neteaseFirstText(card, neteaseKeys({"title", "name"}));
-    if (title.isEmpty()) {
-        neteaseLog(QStringLiteral("netease play card 缺少 title"));
-        return std::nullopt;
-    }
-    OrderedJson out;
-    out.set(QStringLiteral("id"), id);
-    out.set(QStringLiteral("title"), title);
-    const QString ext = neteaseFirstText(card, neteaseKeys({"extSongId", "ext_song_id"}));
-    out.set(QStringLiteral("extSongId"), ext.isEmpty() ? id : ext);
-    neteasePutText(out, QStringLiteral("subtitle"), neteaseFirstText(card, neteaseKeys({"subtitle", "sub_title"})));
-    neteasePutText(out, QStringLiteral("imageUrl"),
-                   neteaseFirstText(card, neteaseKeys({"imageUrl", "coverUrl", "artworkUrl"})));
-    neteasePutText(out, QStringLiteral("artist"), neteaseFirstText(card, neteaseKeys({"artist"})));
-    neteasePutText(out, QStringLiteral("resourceType"),
-                   neteaseFirstText(card, neteaseKeys({"resourceType", "resource_type"})));
-    neteasePutText(out, QStringLiteral("category"), neteaseFirstText(card, neteaseKeys({"category"})));
-    neteasePutText(out, QStringLiteral("extPlaylistId"),
-                   neteaseFirstText(card, neteaseKeys({"extPlaylistId", "ext_playlist_id", "playlistId"})));
-    neteasePutText(out, QStringLiteral("queueMode"), neteaseFirstText(card, neteaseKeys({"queueMode", "queue_mode"})));
-    return out;
-}
-
-std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteasePlayTrack(const QJsonObject& track, int position) {
-    const QString id =
-        neteaseFirstText(track, neteaseKeys({"id", "track_id", "songId", "song_id", "extSongId", "ext_song_id"}));
-    if (id.isEmpty()) {
-        neteaseLog(QStringLiteral("netease play tracks[%1] 缺少 id").arg(position));
-        return std::nullopt;
-    }
-    OrderedJson out;
-    out.set(QStringLiteral("id"), id);
-    neteasePutText(out, QStringLiteral("title"), neteaseFirstText(track, neteaseKeys({"title", "name", "song_name"})));
-    neteasePutText(out, QStringLiteral("artist"), neteaseFirstText(track, neteaseKeys({"artist", "subtitle"})));
-    neteasePutText(out, QStringLiteral("album"),
-                   neteaseFirstText(track, neteaseKeys({"album", "albumName", "album_name"})));
-    neteasePutText(out, QStringLiteral("coverUrl"),
-                   neteaseFirstText(track, neteaseKeys({"coverUrl", "imageUrl", "artworkUrl"})));
-    if (const auto selected = toBool(track.value(QStringLiteral("selected"))))
-        out.set(QStringLiteral("selected"), *selected);
-    return out;
-}
-
-std::optional<QList<OrderedJson>> NeteaseMusicApi::normalizeNeteasePlayTracks(const QJsonArray& tracks) {
-    if (tracks.isEmpty()) return std::nullopt;
-    QList<OrderedJson> out;
-    for (int i = 0; i < tracks.size(); ++i) {
-        const auto track = normalizeNeteasePlayTrack(tracks.at(i).toObject(), i);
-        if (!track) return std::nullopt;
-        out.append(*track);
-    }
-    return out;
 }
 
 bool NeteaseMusicApi::isNeteaseMusicPlayAcceptedConnectionClose(const ApiError& error) {
@@ -437,16 +423,16 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicListAdd(QString action, 
     return StreamingRouteCall::run(m_api, call);
 }
 
-QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicPlay(QJsonObject card, QString defaultCoverUrl,
-                                                             QString requestId, QJsonArray tracks,
+QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicPlay(PlayCard card, QString defaultCoverUrl,
+                                                             QString requestId, QList<PlayTrack> tracks,
                                                              PlayOptions options) {
     const QString label = QStringLiteral("neteaseMusicPlay");
     const QString path = QStringLiteral("/netease/music/single");
     const QString id = requestId.trimmed();
     if (id.isEmpty()) return neteaseReady(StreamingRouteCall::refuse(label, QStringLiteral(" requestId 为空")));
-    const std::optional<OrderedJson> playCard = normalizeNeteasePlayCard(card);
+    const std::optional<OrderedJson> playCard = neteasePlayCardFields(card);
     if (!playCard) return neteaseReady(StreamingRouteCall::refuse(label, QStringLiteral(" card 参数为空或格式非法")));
-    const auto playTracks = normalizeNeteasePlayTracks(tracks);
+    const auto playTracks = neteasePlayTrackFields(tracks);
     if (!playTracks || playTracks->isEmpty())
         return neteaseReady(StreamingRouteCall::refuse(label, QStringLiteral(" tracks 参数为空或格式非法")));
     const int currentIndex = qBound(0, options.currentIndex, int(playTracks->size()) - 1);

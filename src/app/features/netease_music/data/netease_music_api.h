@@ -13,8 +13,9 @@ struct ApiError;
 
 // NetEase Cloud Music through the player ("/netease/music/..."): the device's
 // login, playback quality (confirmed against what is really playing), and
-// handing songs to the device's queue. Cards and tracks from the data layer
-// are normalised into one fixed form before they go out.
+// handing songs to the device's queue. List-add cards and tracks from the
+// data layer are normalised into one fixed form before they go out; a play
+// comes typed.
 class APP_EXPORT NeteaseMusicApi {
 public:
     explicit NeteaseMusicApi(ApiService& api);
@@ -28,6 +29,27 @@ public:
         QString sourceId;
         QString sourceResourceType;
         QJsonArray tracks;
+    };
+    // The song a play starts on; its one id is sent as its extSongId too.
+    struct PlayCard {
+        QString id;
+        QString title;
+        QString subtitle;
+        QString imageUrl;
+        QString artist;
+        QString resourceType;
+        QString category;
+        QString extPlaylistId;
+        QString queueMode;
+    };
+    // One entry of the queue a play hands over (a collection played by its id is one entry with that id).
+    struct PlayTrack {
+        QString id;
+        QString title;
+        QString artist;
+        QString album;
+        QString coverUrl;
+        bool selected = false;
     };
     struct PlayOptions {
         QString clientSessionId;
@@ -48,8 +70,9 @@ public:
     // ---- queue and play ------------------------------------------------------
     // An empty `ip` sends no "ip" and looks none up; none looks it up.
     QCoro::Task<Result> neteaseMusicListAdd(QString action, std::optional<QString> ip, ListAddOptions options);
-    QCoro::Task<Result> neteaseMusicPlay(QJsonObject card, QString defaultCoverUrl, QString requestId,
-                                         QJsonArray tracks, PlayOptions options);
+    // Refused before anything is sent without a request id, a card id or title, a track or a track id.
+    QCoro::Task<Result> neteaseMusicPlay(PlayCard card, QString defaultCoverUrl, QString requestId,
+                                         QList<PlayTrack> tracks, PlayOptions options);
 
     // ---- pure rules ------------------------------------------------------------
     static std::optional<QString> normalizeNeteasePlaybackQualityKey(const QString& text);
@@ -65,9 +88,6 @@ public:
                                                      const QString& sourceId, const QString& sourceType);
     static OrderedJson buildNeteaseListAddSourceTrack(const QString& defaultAlbum, const QString& defaultCoverUrl,
                                                       const QString& sourceId, const QString& sourceType);
-    static std::optional<OrderedJson> normalizeNeteasePlayCard(const QJsonObject& card);
-    static std::optional<OrderedJson> normalizeNeteasePlayTrack(const QJsonObject& track, int position);
-    static std::optional<QList<OrderedJson>> normalizeNeteasePlayTracks(const QJsonArray& tracks);
     // The early close older firmware does once it has taken a play command.
     static bool isNeteaseMusicPlayAcceptedConnectionClose(const ApiError& error);
 
