@@ -53,7 +53,7 @@ QCoro::Task<Outcome<>> NetEaseMusicHub::play(FavoriteItem item, QList<FavoriteIt
 QCoro::Task<Outcome<StreamingHubSongActionsEnd>> NetEaseMusicHub::openSongActions(FavoriteItem item) {
     if (item.resourceType != FavoriteResourceType::song) co_return co_await StreamingHub::openSongActions(std::move(item));
     const NetEaseQueueCard card = cardOf(item.resourceRef.raw);
-    const QString artist = card.artistName.trimmed().isEmpty() ? card.subtitle.trimmed() : card.artistName.trimmed();
+    const QString artist = card.shownArtist();
     // A favourites-hub song is a liked one: its sheet's like entry takes the like back; both pages are offered.
     const StreamingRow row{card.resolvedSongId(), card.title.trimmed().isEmpty() ? item.title : card.title,
                            artist.isEmpty() ? item.subtitle : artist,

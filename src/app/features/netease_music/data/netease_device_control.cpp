@@ -14,15 +14,11 @@ QJsonValue replyCode(const QJsonObject& reply) {
     return reply.contains(u"code") ? reply.value(u"code") : reply.value(u"status");
 }
 
-QString cardArtist(const NetEaseQueueCard& card) {
-    return card.artistName.trimmed().isEmpty() ? card.subtitle.trimmed() : card.artistName.trimmed();
-}
-
 NeteaseMusicApi::PlayTrack playTrack(const NetEaseQueueCard& card) {
     NeteaseMusicApi::PlayTrack t;
     t.id = card.resolvedSongId();
     t.title = card.title;
-    t.artist = cardArtist(card);
+    t.artist = card.shownArtist();
     t.coverUrl = card.coverUrl;
     return t;
 }
@@ -33,7 +29,7 @@ NeteaseMusicApi::PlayCard playCard(const NetEaseQueueCard& card) {
     c.title = card.title;
     c.subtitle = card.title;
     c.imageUrl = card.coverUrl;
-    c.artist = cardArtist(card);
+    c.artist = card.shownArtist();
     return c;
 }
 }  // namespace

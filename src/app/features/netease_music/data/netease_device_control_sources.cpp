@@ -11,10 +11,6 @@
 namespace {
 void sourcesLog(const QString& line) { qCInfo(lcStreaming).noquote() << QStringLiteral("[NetEaseDeviceControl] ") + line; }
 
-QString sourcesArtist(const NetEaseQueueCard& card) {
-    return card.artistName.trimmed().isEmpty() ? card.subtitle.trimmed() : card.artistName.trimmed();
-}
-
 void sourcesPut(QJsonObject& o, const QString& key, const QString& value) {
     if (!value.trimmed().isEmpty()) o.insert(key, value.trimmed());
 }
@@ -28,7 +24,7 @@ NeteaseMusicApi::PlayCard sourceModeCard(const NetEaseQueueCard& card, const QSt
     c.resourceType = u"song"_qs;
     c.category = category;
     c.imageUrl = card.coverUrl;
-    c.artist = sourcesArtist(card);
+    c.artist = card.shownArtist();
     return c;
 }
 
@@ -43,7 +39,7 @@ NeteaseMusicApi::PlayTrack snapshotTrack(const NetEaseQueueCard& card, bool sele
     NeteaseMusicApi::PlayTrack t;
     t.id = card.resolvedSongId();
     t.title = card.title;
-    t.artist = sourcesArtist(card);
+    t.artist = card.shownArtist();
     t.album = card.subtitle;
     t.coverUrl = card.coverUrl;
     t.selected = selected;
@@ -303,8 +299,8 @@ QCoro::Task<Outcome<QString>> NetEaseDeviceControl::addSingleToCurrentPlaylist(N
         co_return sourcesAborted(u"addSingleToCurrentPlaylistFromCard aborted: empty title, songId="_qs + songId);
     QJsonObject c{{u"id"_qs, songId}, {u"title"_qs, card.title.trimmed()}, {u"resourceType"_qs, u"song"_qs},
                   {u"extSongId"_qs, songId}};
-    sourcesPut(c, u"subtitle"_qs, sourcesArtist(card));
-    sourcesPut(c, u"artist"_qs, sourcesArtist(card));
+    sourcesPut(c, u"subtitle"_qs, card.shownArtist());
+    sourcesPut(c, u"artist"_qs, card.shownArtist());
     sourcesPut(c, u"imageUrl"_qs, card.coverUrl);
     const QJsonObject reply = co_await sendListAdd(u"add_song_to_current_playlist"_qs, c, {}, {});
     const Outcome<> outcome = sourcesOutcome(reply);

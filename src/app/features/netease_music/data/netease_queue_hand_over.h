@@ -19,6 +19,8 @@ struct APP_EXPORT NetEaseQueueCard {
 
     // The song id the player plays: the song id, else the card id.
     QString resolvedSongId() const { return songId.trimmed().isEmpty() ? id.trimmed() : songId.trimmed(); }
+    // The artist shown for it: the artist's name, else the card's subtitle.
+    QString shownArtist() const { return artistName.trimmed().isEmpty() ? subtitle.trimmed() : artistName.trimmed(); }
 };
 
 // What the search results hand to the service's device control when the
