@@ -115,6 +115,14 @@ private slots:
                         delegate: Item { width: ListView.view.width; height: 48
                             Text { anchors.right: parent.right; text: LayoutMirroring.enabled ? "\u2039" : "\u203A" } } })", true)
             << QString();
+        // A section header's chevron follows its title: it points on from it, wherever the title stands.
+        const QByteArray header = R"(Row { y: 20; width: parent.width; spacing: 4
+                                         Text { text: "Hot Songs"; font.pixelSize: 17 }
+                                         Text { text: "CHEVRON"; font.pixelSize: 20 } })";
+        QTest::newRow("mirrored section header, chevron after its title")
+            << scene(QByteArray(header).replace("CHEVRON", "\u2039"), true) << QString();
+        QTest::newRow("mirrored section header, chevron not turned")
+            << scene(QByteArray(header).replace("CHEVRON", "\u203A"), true) << "chevron points against the reading way";
         QTest::newRow("button under the floating slot")
             << scene(R"(Button { x: 660; y: 700; width: 40; height: 40 })", false,
                      R"(Item { objectName: "homeVolumeSlot"; x: 640; y: 690; width: 60; height: 60

@@ -51,6 +51,9 @@ inline QVariantMap pageProperties(const QString& route, const FakeMusicLibrary& 
 inline QString rowsShownBy(const QString& route) {
     if (route == QLatin1String("NetEasePlaylistDetailPage")) return QStringLiteral("netease-playlist-song-0");
     if (route == QLatin1String("PlaylistSongsScreen")) return QStringLiteral("song-row-more");
+    // Kugou's detail pages ask the platform only once the player has handed over the account.
+    if (route == QLatin1String("KugouCategoryDetailPage")) return QStringLiteral("kugou-category-hot-0");
+    if (route == QLatin1String("KugouSingerDetailPage")) return QStringLiteral("kugou-singer-hot-0");
     return {};
 }
 

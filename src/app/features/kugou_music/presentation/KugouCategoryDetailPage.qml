@@ -161,8 +161,9 @@ Item {
                     id: albumGrid
                     objectName: "kugou-category-albums"
                     visible: controller.albums.count > 0
-                    x: 16
-                    width: parent.width - 32
+                    // The floating buttons' lane, on the side they stand (the anchors mirror with them).
+                    anchors { left: parent.left; leftMargin: 16; right: parent.right
+                              rightMargin: Math.max(16, ShellServices.bottomChromeScopeOf(albumGrid, albumGrid.parent).trailingLane) }
                     // Two columns on a phone; a wide window keeps cards of a cover's size.
                     columns: Math.max(2, Math.floor((width + 14) / 234))
                     columnSpacing: 14

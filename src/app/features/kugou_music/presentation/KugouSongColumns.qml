@@ -91,6 +91,8 @@ ListView {
                         Text {
                             objectName: columns.namePrefix + "-hot-title"
                             width: parent.width
+                            // From the cover's side in either reading way, whatever the title's script.
+                            horizontalAlignment: Text.AlignLeft
                             text: songSlot.title.length > 0 ? songSlot.title : "-"
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -103,6 +105,7 @@ ListView {
                             KugouCollectionQualityTag { id: songQualityTag; label: songSlot.quality; anchors.verticalCenter: parent.verticalCenter }
                             Text {
                                 width: parent.width - (songQualityTag.visible ? songQualityTag.width + parent.spacing : 0)
+                                horizontalAlignment: Text.AlignLeft
                                 text: (songRow.song.singer || "").length > 0 ? songRow.song.singer : columns.ui("未知歌手")
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
