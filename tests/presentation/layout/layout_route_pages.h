@@ -1,6 +1,7 @@
 #pragma once
 #include "fake_music_library.h"
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace LayoutRouteSweep {
@@ -46,14 +47,17 @@ inline QVariantMap pageProperties(const QString& route, const FakeMusicLibrary& 
     return {};
 }
 
-// The item that shows a page's rows have come, for a page that asks a
-// service for them; empty for one whose first state is drawn at once.
-inline QString rowsShownBy(const QString& route) {
-    if (route == QLatin1String("NetEasePlaylistDetailPage")) return QStringLiteral("netease-playlist-song-0");
-    if (route == QLatin1String("PlaylistSongsScreen")) return QStringLiteral("song-row-more");
+// The items that show a page's rows have come, for a page that asks a
+// service for them; none for one whose first state is drawn at once. A page
+// whose sections come one by one names one row of each above the fold.
+inline QStringList rowsShownBy(const QString& route) {
+    if (route == QLatin1String("NetEasePlaylistDetailPage")) return {QStringLiteral("netease-playlist-song-0")};
+    if (route == QLatin1String("NetEaseMusicPage"))
+        return {QStringLiteral("netease-card-heart-0"), QStringLiteral("netease-card-playlists-0")};
+    if (route == QLatin1String("PlaylistSongsScreen")) return {QStringLiteral("song-row-more")};
     // Kugou's detail pages ask the platform only once the player has handed over the account.
-    if (route == QLatin1String("KugouCategoryDetailPage")) return QStringLiteral("kugou-category-hot-0");
-    if (route == QLatin1String("KugouSingerDetailPage")) return QStringLiteral("kugou-singer-hot-0");
+    if (route == QLatin1String("KugouCategoryDetailPage")) return {QStringLiteral("kugou-category-hot-0")};
+    if (route == QLatin1String("KugouSingerDetailPage")) return {QStringLiteral("kugou-singer-hot-0")};
     return {};
 }
 

@@ -15,6 +15,7 @@
 #include "quick_items.h"
 #include "screen_capture.h"
 #include <QPointer>
+#include <algorithm>
 #include <cstdio>
 #include <QSet>
 #include <QQmlComponent>
@@ -200,11 +201,14 @@ struct Stage : NetEaseScreenStage {
         if (!open.page) return QStringLiteral("push refused");
         open.stack = AppNavigator::nearestNavigator(open.page);
         (void)QTest::qWaitFor([&] { return !open.page || !navigator.isTransitionLocked(open.stack); }, 5000);
-        const QString rows = rowsShownBy(route);
-        const bool shown = rows.isEmpty() ||
-                           QTest::qWaitFor([&] { return !open.page || QuickItems::findVisible(open.page, rows) != nullptr; }, 20'000);
+        const QStringList rows = rowsShownBy(route);
+        const bool shown = QTest::qWaitFor([&] {
+            return !open.page || std::all_of(rows.begin(), rows.end(), [&](const QString& name) {
+                       return QuickItems::findVisible(open.page, name) != nullptr;
+                   });
+        }, 20'000);
         if (!open.page) return QStringLiteral("page went away");
-        if (!shown) return QStringLiteral("rows never shown: ") + rows;
+        if (!shown) return QStringLiteral("rows never shown: ") + rows.join(QLatin1String(", "));
         return {};
     }
 
