@@ -281,7 +281,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-card-%1-0"_qs.arg(lane)), 10'000);
             QQuickItem* section = s.item(u"netease-recommend-section-"_qs + lane);
             QVERIFY(section);
-            const qreal end = section->mapRectToScene(QRectF(0, 0, section->width(), 1)).right();
+            // The lane's own end, which stops short of the floating buttons' lane.
+            QQuickItem* row = nullptr;
+            for (QQuickItem* child : section->childItems())
+                if (child->inherits("QQuickListView")) row = child;
+            QVERIFY(row);
+            const qreal end = row->mapRectToScene(QRectF(0, 0, row->width(), 1)).right();
             int last = 0;
             while (s.item(u"netease-card-%1-%2"_qs.arg(lane).arg(last + 1))) ++last;
             QQuickItem* card = s.item(u"netease-card-%1-%2"_qs.arg(lane).arg(last));
