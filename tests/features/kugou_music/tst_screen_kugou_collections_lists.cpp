@@ -211,6 +211,39 @@ private slots:
         QTRY_VERIFY(!s.item("kugou-singer-retry"));
     }
 
+    // The singer's name, its song count and a hot song's title start at the side the page reads
+    // from; in Arabic a Latin name would otherwise stand at the left of its room, the count at the column's left.
+    void singerTextsStartAtTheReadingSide_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << u"en"_qs;
+        QTest::newRow("ar") << u"ar"_qs;
+    }
+    void singerTextsStartAtTheReadingSide() {
+        QFETCH(QString, language);
+        CollectionsStage s;
+        s.useLanguage(language);
+        QVERIFY2(signedInAt(s, {720, 900}), qPrintable(s.screen.errorString()));
+        QVERIFY(s.push("KugouSingerDetailPage", {{"singerId", "s57"}, {"singerName", ""}, {"imageUrl", ""}}));
+        QVERIFY(s.waitFor("kugou-singer-hot-4", 20'000) && s.waitAtRest("kugou-singer-hot-4"));
+        QTRY_COMPARE(s.item("kugou-singer-name")->property("text").toString(), u"Fifty Seven"_qs);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const bool rightToLeft = language == u"ar";
+        QQuickItem* hotTitle = QuickItems::findVisible(s.item("kugou-singer-hot-0"), u"kugou-singer-hot-title"_qs);
+        QVERIFY(hotTitle);
+        QTRY_VERIFY(!s.item("kugou-singer-total")->property("text").toString().isEmpty());
+        for (QQuickItem* text : {s.item("kugou-singer-name"), s.item("kugou-singer-total"), hotTitle}) {
+            const QRectF room = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+            const QRectF drawn = QuickItems::drawnTextBox(text);
+            const QString where = QStringLiteral("%1: room %2..%3, letters %4..%5")
+                                      .arg(text->property("text").toString()).arg(room.left()).arg(room.right())
+                                      .arg(drawn.left()).arg(drawn.right());
+            // Room to spare, so where the letters start shows.
+            QVERIFY2(drawn.width() > 0 && drawn.width() < room.width() - 8, qPrintable(where));
+            QVERIFY2(rightToLeft ? room.right() - drawn.right() <= 2 : drawn.left() - room.left() <= 2, qPrintable(where));
+        }
+        QVERIFY(!s.shot("kugou_singer_reading_side_" + language).isEmpty());
+    }
+
     // A singer of 57 songs whose songs answer no total shows "57首歌曲";
     // five hot songs stand in two columns; play-all, a hot song and the
     // follow reach the player and the platform; the full songs list pages

@@ -82,6 +82,7 @@ Item {
                     id: heroName
                     objectName: "kugou-category-name"
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
+                    horizontalAlignment: Text.AlignLeft  // the reading side, whatever the script
                     text: page.ui(controller.displayName)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -193,6 +194,7 @@ Item {
                                 }
                                 Text {
                                     width: card.width
+                                    horizontalAlignment: Text.AlignLeft
                                     text: card.title.length > 0 ? card.title : "-"
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
@@ -201,6 +203,7 @@ Item {
                                 }
                                 Text {
                                     width: card.width
+                                    horizontalAlignment: Text.AlignLeft
                                     text: page.ui(card.subtitle)
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
@@ -235,6 +238,7 @@ Item {
         Text {
             objectName: "kugou-category-pinned-title"
             anchors { left: pinnedBack.right; leftMargin: 6; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            horizontalAlignment: Text.AlignLeft
             text: page.ui(controller.displayName)
             textFormat: Text.PlainText
             elide: Text.ElideRight

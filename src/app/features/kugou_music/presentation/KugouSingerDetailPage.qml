@@ -93,6 +93,7 @@ Item {
                             id: heroName
                             objectName: "kugou-singer-name"
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft  // the reading side, whatever the script
                             text: page.ui(controller.displayName)
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -102,6 +103,8 @@ Item {
                         }
                         Text {
                             objectName: "kugou-singer-total"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             visible: text.length > 0
                             text: page.ui(controller.songTotalText)
                             color: Qt.rgba(1, 1, 1, 0.7)
@@ -230,6 +233,7 @@ Item {
                             }
                             Text {
                                 width: card.width
+                                horizontalAlignment: Text.AlignLeft
                                 text: card.title
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
@@ -238,6 +242,7 @@ Item {
                             }
                             Text {
                                 width: card.width
+                                horizontalAlignment: Text.AlignLeft
                                 text: page.ui(card.subtitle)
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
@@ -252,6 +257,7 @@ Item {
                     objectName: "kugou-singer-intro"
                     x: 16
                     width: parent.width - 32
+                    horizontalAlignment: Text.AlignLeft
                     text: page.ui(controller.displayIntro)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
