@@ -111,6 +111,7 @@ struct Stage : NetEaseScreenStage {
                             {4, QStringLiteral("Freddie Freeloader"), {}, QStringLiteral("Kind of Blue"), {}, {}, {}},
                             {5, QStringLiteral("All Blues"), {}, QStringLiteral("Kind of Blue"), {}, {}, {}}};
         library.install(player);
+        serveCollectionSongs();
         // A storage link the player keeps up to date, so its browser stays open to be checked.
         FakeDiscoverRoutes::installStorageLink(player);
         playlists.playlists = {{1, QStringLiteral("Late Night"), 12, {}}, {2, QStringLiteral("Road Trip"), 30, {}}};
@@ -127,6 +128,23 @@ struct Stage : NetEaseScreenStage {
         catalogue.playlistHeaders.insert(kNetEasePlaylistId,
                                          FakeNetEaseCatalogue::playlistRecord(kNetEasePlaylistId, QStringLiteral("Morning List"), 12));
         return resizeTo(size);
+    }
+
+    // An album's and an artist's songs, as their pages read them.
+    void serveCollectionSongs() {
+        for (const auto& [path, key] : {std::pair{"/music/artistsagg/album", "albumname"}, std::pair{"/music/artistsagg/artist", "artistname"}}) {
+            const bool byAlbum = QLatin1String(key) == QLatin1String("albumname");
+            player.setRouteHandler("GET", path, [this, key, byAlbum](const RecordedRequest& r) {
+                QJsonArray rows;
+                const QString name = r.queryValue(QLatin1String(key));
+                for (int i = 0; r.queryValue("page").toInt() == 0 && i < library.songCount(); ++i) {
+                    const FakeMusicLibrary::Song song = library.song(i);
+                    if ((byAlbum ? song.album : song.artist) == name) rows << FakeMusicLibrary::songJson(song, song.id);
+                }
+                return FakeReply::json(QJsonDocument(QJsonObject{{"code", 1}, {"message", "success"}, {"data", rows},
+                                                                 {"total", int(rows.size())}}).toJson(QJsonDocument::Compact));
+            });
+        }
     }
 
     // A few rows on each of Kugou's lists and in the account.
