@@ -84,7 +84,7 @@ Walk walk(QQuickWindow* window, QQuickItem* page, int presses, bool rightToLeft)
     constexpr int kEnoughFaults = 3;
     for (int press = 1; press <= presses && out.faults.size() < kEnoughFaults; ++press) {
         const QQuickItem* before = window->activeFocusItem();
-        const QImage unrung = window->grabWindow();
+        const QImage unrung = DrawnPixels::grab(window);
         QTest::keyClick(window, Qt::Key_Tab);
         QQuickItem* focused = window->activeFocusItem();
         if (!focused || focused == before) break;  // nowhere further to go
@@ -105,7 +105,7 @@ Walk walk(QQuickWindow* window, QQuickItem* page, int presses, bool rightToLeft)
         const auto ringed = [&] {
             (void)QuickItems::waitForFrame(window);
             area = DrawnPixels::areaOf(window, focused);
-            const QImage shot = window->grabWindow();
+            const QImage shot = DrawnPixels::grab(window);
             added = qMax(ringPixels(shot, area, false) - ringPixels(unrung, area, false),
                          ringPixels(shot, area, true) - ringPixels(unrung, area, true));
             return !area.isEmpty() && added >= ringNeeds(area);

@@ -231,7 +231,7 @@ QStringList blankPictures(QQuickWindow* window, QQuickItem* page) {
     QList<QPair<QQuickItem*, QRectF>> pictures;
     collectPictures(page, QRectF(0, 0, window->width(), window->height()), page->opacity(), pictures);
     if (pictures.isEmpty()) return {};
-    const QImage shot = window->grabWindow();
+    const QImage shot = DrawnPixels::grab(window);
     QStringList out;
     for (const auto& [item, area] : std::as_const(pictures))
         if (DrawnPixels::blank(shot, area))
@@ -245,7 +245,7 @@ QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page) {
     const QList<QQuickItem*> chevrons = QuickItems::findAllVisible(page, QStringLiteral("forward-chevron"));
     if (chevrons.isEmpty()) return {};
     const int reading = readsRightToLeft(page) ? -1 : 1;
-    const QImage shot = window->grabWindow();
+    const QImage shot = DrawnPixels::grab(window);
     QStringList out;
     for (const QQuickItem* chevron : chevrons) {
         const QRectF area = DrawnPixels::areaOf(window, chevron);
