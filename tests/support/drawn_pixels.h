@@ -68,3 +68,15 @@ QString rendererName(QQuickWindow* window);
 QString rendererMismatch(QQuickWindow* window);
 
 }  // namespace DrawnPixels
+
+// A row for another device pixel ratio than this program's runs in a program
+// at that ratio; this one then takes its outcome and goes on to the next row.
+#define RUN_AT_RATIO(ratio)                                                                   \
+    do {                                                                                      \
+        if (!qFuzzyCompare(DrawnPixels::screenRatio(), ratio)) {                              \
+            if (DrawnPixels::startedForOneRatio()) QSKIP("a row for another ratio");          \
+            const QString outcome = DrawnPixels::outcomeAtRatio(ratio);                       \
+            QVERIFY2(outcome.isEmpty(), qPrintable(outcome));                                 \
+            return;                                                                           \
+        }                                                                                     \
+    } while (false)

@@ -1,3 +1,4 @@
+#include "drawn_pixels.h"
 #include "layout_check.h"
 #include "quick_items.h"
 #include <QQmlComponent>
@@ -152,23 +153,31 @@ private slots:
 
     // A picture is judged by what the window shows of it: an icon drawn has
     // pixels off its ground; one that shows only its ground is blank.
+    // At 1.5 too, as a desktop scaled to 150 % draws them.
     void blankPictures_data() {
         QTest::addColumn<QByteArray>("qml");
         QTest::addColumn<int>("blank");
-        QTest::newRow("drawn icon")
-            << scene(R"(Rectangle { anchors.fill: parent; color: "darkslategray" }
-                        Image { x: 20; y: 20; width: 48; height: 48; sourceSize: Qt.size(96, 96)
-                                source: "qrc:/Vessany/assets/images/svg/icon_delete.svg" })") << 0;
-        QTest::newRow("picture showing only its ground")
-            << QByteArray(scene(R"(Rectangle { anchors.fill: parent; color: "darkslategray" }
-                        Image { x: 20; y: 20; width: 48; height: 48; sourceSize: Qt.size(48, 48)
-                                source: "EMPTY" }
-                        Image { x: 100; y: 20; width: 48; height: 48; sourceSize: Qt.size(96, 96); visible: false
-                                source: "qrc:/Vessany/assets/images/svg/icon_delete.svg" })")).replace("EMPTY", kEmptyPicture) << 1;
+        QTest::addColumn<double>("ratio");
+        for (const double ratio : {1.0, 1.5}) {
+            const QByteArray at = ratio == 1 ? QByteArray() : " at 1.5";
+            QTest::newRow(("drawn icon" + at).constData())
+                << scene(R"(Rectangle { anchors.fill: parent; color: "darkslategray" }
+                            Image { x: 300; y: 300; width: 48; height: 48; sourceSize: Qt.size(96, 96)
+                                    source: "qrc:/Vessany/assets/images/svg/icon_delete.svg" })") << 0 << ratio;
+            QTest::newRow(("picture showing only its ground" + at).constData())
+                << QByteArray(scene(R"(Rectangle { anchors.fill: parent; color: "darkslategray" }
+                            Image { x: 300; y: 300; width: 48; height: 48; sourceSize: Qt.size(48, 48)
+                                    source: "EMPTY" }
+                            Image { x: 380; y: 300; width: 48; height: 48; sourceSize: Qt.size(96, 96); visible: false
+                                    source: "qrc:/Vessany/assets/images/svg/icon_delete.svg" })")).replace("EMPTY", kEmptyPicture)
+                << 1 << ratio;
+        }
     }
     void blankPictures() {
         QFETCH(QByteArray, qml);
         QFETCH(int, blank);
+        QFETCH(double, ratio);
+        RUN_AT_RATIO(ratio);
         QQuickWindow* w = show(qml);
         QVERIFY(w && page(w));
         // Pictures decode off the GUI thread: judged once each is in.

@@ -23,18 +23,6 @@ constexpr const char* kSvg = "qrc:/Vessany/assets/images/svg/";
 // The device pixel ratios the pictures are read at.
 constexpr double kRatios[] = {1, 1.5, 2};
 
-// A row for another device pixel ratio than this program's runs in a program
-// at that ratio; this one then takes its outcome and goes on to the next row.
-#define RUN_AT_RATIO(ratio)                                                                   \
-    do {                                                                                      \
-        if (!qFuzzyCompare(DrawnPixels::screenRatio(), ratio)) {                              \
-            if (DrawnPixels::startedForOneRatio()) QSKIP("a row for another ratio");          \
-            const QString outcome = DrawnPixels::outcomeAtRatio(ratio);                       \
-            QVERIFY2(outcome.isEmpty(), qPrintable(outcome));                                 \
-            return;                                                                           \
-        }                                                                                     \
-    } while (false)
-
 // A 400 x 400 window on a dark ground holding `content`.
 QByteArray windowWith(const QString& content) {
     return QStringLiteral(R"(
