@@ -5,6 +5,7 @@
 # leaks inside system libraries are listed in tools/asan-leaks.supp.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/private-network.sh"
 build="${ASAN_BUILD_DIR:-$root/build-asan}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}" CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -17,4 +18,4 @@ export LSAN_OPTIONS="suppressions=$root/tools/asan-leaks.supp:print_suppressions
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The smoke test checks the app's exit code, so a sanitizer report in the
 # app (exit code 1 after the run) fails it.
-unshare -n bash -c 'ip link set lo up; ctest --test-dir "$0" -R "^tst_smoke$" --output-on-failure' "$build"
+private_network bash -c 'ctest --test-dir "$0" -R "^tst_smoke$" --output-on-failure' "$build"

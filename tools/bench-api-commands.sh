@@ -5,6 +5,7 @@
 # median and p99 of both and their ratio.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/private-network.sh"
 bin="${1:-$root/build/tests/tst_api_command_benchmark}"
 "$root/tools/bench-build.sh" "$(dirname "$(dirname "$bin")")" tst_api_command_benchmark
-exec unshare -n bash -c 'ip link set lo up; VSN_BENCH=1 "$0" sequentialCommandRoundTrips | grep "^BENCH"' "$bin"
+private_network bash -c 'VSN_BENCH=1 "$0" sequentialCommandRoundTrips | grep "^BENCH"' "$bin"

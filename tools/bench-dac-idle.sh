@@ -9,14 +9,14 @@
 # Usage: bench-dac-idle.sh [build folder]   (BENCH_SECONDS=300 HOLD_MS=0)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/private-network.sh"
 build="$(realpath "${1:-$root/build-tests}")"
 test="$build/tests/tst_dac_idle_benchmark"
 "$root/tools/bench-build.sh" "$build" tst_dac_idle_benchmark
 [ -x "$test" ] || { echo "no $test: build the tests_providers target first" >&2; exit 2; }
 echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt"); $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
-exec unshare -n bash -c '
+private_network bash -c '
   set -euo pipefail
-  ip link set lo up
   env QTEST_FUNCTION_TIMEOUT=3600000 QT_QPA_PLATFORM=offscreen VSN_BENCHMARK="$1" VSN_DAC_NOTIFY_HOLD_MS="$2" \
     ASAN_OPTIONS=detect_leaks=0 "$0" idleConnectedDacAgainstNone 2>&1 | grep -F "[Benchmark]"
 ' "$test" "${BENCH_SECONDS:-300}" "${HOLD_MS:-0}"

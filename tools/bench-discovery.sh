@@ -7,10 +7,10 @@
 # Needs root (network namespaces). Nothing is sent outside the veth.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/private-network.sh"
 test_bin="${1:-$root/build/tests/tst_mdns_real_responder}"
 "$root/tools/bench-build.sh" "$(dirname "$(dirname "$test_bin")")" tst_mdns_real_responder
 runs="${RUNS:-15}"
-exec unshare -n bash -c '
-  ip link set lo up
+private_network bash -c '
   VSN_MDNS_BENCH="$1" "$0" benchmarkTimeToFirstDevice 2>&1 | grep -E "mdns |SKIP|FAIL"
 ' "$test_bin" "$runs"

@@ -10,6 +10,7 @@
 # Usage: bench-first-frame-libs.sh [program]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/private-network.sh"
 
 mapped_at_first_frame() {  # program out-file
   local home pid start
@@ -48,4 +49,4 @@ app="$(realpath "${1:-$root/build/bin/VessanyHome}")"
 bare_dir="$root/build/bench-baseline"
 cmake -S "$root/tools/bench_baseline" -B "$bare_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$bare_dir" >/dev/null
-exec unshare -n bash -c 'ip link set lo up; bash "$0" --measure "$1" "$2"' "$(realpath "$0")" "$app" "$bare_dir/bare_window"
+private_network bash -c 'bash "$0" --measure "$1" "$2"' "$(realpath "$0")" "$app" "$bare_dir/bare_window"

@@ -7,6 +7,7 @@
 #   tools/bench-hostile.sh            BUILD_DIR=build-tests by default
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/private-network.sh"
 build=${BUILD_DIR:-$root/build-tests}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -23,7 +24,7 @@ echo "== peak memory of the hostile-peer tests (ASan build without quarantine; b
 # No quarantine: freed memory is given back as in a normal build.
 export ASAN_OPTIONS="detect_leaks=0:quarantine_size_mb=0"
 peak() {  # binary, function
-  unshare -n bash -c 'ip link set lo up; /usr/bin/time -f %M "$0" "$1" >/dev/null 2>"$2"' "$1" "$2" "$out/time" || true
+  private_network bash -c '/usr/bin/time -f %M "$0" "$1" >/dev/null 2>"$2"' "$1" "$2" "$out/time" || true
   tail -1 "$out/time"
 }
 run() {  # label, binary, baseline function, function

@@ -24,6 +24,7 @@
 #   tests_presentation_widgets_library tests_presentation_screens_library tests_presentation_screens_playlist
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/private-network.sh"
 build="$(realpath "${1:-$root/build-tests}")"
 shift || true
 which=("$@")
@@ -53,9 +54,8 @@ for what in "${which[@]}"; do
     programs="${RUNS:-3}" runs="${TRIPS:-1}" backend="${QT_QUICK_BACKEND-software}" tunables="glibc.malloc.tcache_max=128"
   fi
   for _ in $(seq 1 "$programs"); do
-  unshare -n bash -c '
+  private_network bash -c '
     set -euo pipefail
-    ip link set lo up
     export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0:quarantine_size_mb=0"
     [ -n "$6" ] && export QT_QUICK_BACKEND="$6"
     xvfb-run -a -s "-screen 0 1600x1100x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb QT_QUICK_CONTROLS_STYLE=Material \

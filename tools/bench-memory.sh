@@ -25,6 +25,7 @@
 #   cmake --build build-rel --parallel 2 -- VessanyHome
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/private-network.sh"
 
 case "${1:-}" in
   --player)  # address serial playing log covers: a fake player until killed
@@ -168,15 +169,15 @@ cmake --build "$bare_dir" >/dev/null
 echo "program build: ${build_type:-unknown}; $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
 for _ in $(seq 1 "${RUNS:-1}"); do
   work="$(mktemp -d)"
-  unshare -n bash -c '
-    set -euo pipefail
-    ip link set lo up
+  private_network --setup '
     ip link add eth0 type veth peer name eth1
     ip addr add 10.213.13.2/24 dev eth0
     ip addr add 10.213.13.20/24 dev eth1
     ip addr add 10.213.13.21/24 dev eth1
     ip link set eth0 up
     ip link set eth1 up
+  ' bash -c '
+    set -euo pipefail
     xvfb-run -a -s "-screen 0 1600x1100x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb \
       bash "$0" --measure "$1" "$2" "$3" "$4"
   ' "$(realpath "$0")" "$app" "$bare_dir/bare_window" "${AFTER:-60}" "$work"

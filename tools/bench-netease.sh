@@ -9,8 +9,9 @@
 # (CPU, frames); inside a private network namespace; prints the ratios.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/private-network.sh"
 build="${1:-$root/build-tests}"
 "$root/tools/bench-build.sh" "$build" tests_features_netease_music
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=1}" QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-exec unshare -n bash -c 'ip link set lo up; for t in tst_netease_benchmark tst_netease_section_benchmark; do
+private_network bash -c 'for t in tst_netease_benchmark tst_netease_section_benchmark; do
   VSN_BENCH=1 "$0/tests/$t" | grep "^BENCH"; done' "$build"

@@ -12,15 +12,15 @@
 #   cmake --build build-rel --parallel 3 --target tst_screen_player_sections
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/private-network.sh"
 build="$(realpath "${1:-$root/build-rel}")"
 test="$build/tests/tst_screen_player_sections"
 [ -x "$test" ] || { echo "no $test: build the tst_screen_player_sections target first" >&2; exit 2; }
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt"); $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
-exec unshare -n bash -c '
+private_network bash -c '
   set -euo pipefail
-  ip link set lo up
   xvfb-run -a -s "-screen 0 1600x1100x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb QT_QUICK_CONTROLS_STYLE=Material \
     HOME="$1" XDG_DATA_HOME="$1/d" XDG_CONFIG_HOME="$1/c" XDG_CACHE_HOME="$1/k" VSN_SCREENSHOT_DIR="$1/shots" \
     VSN_BENCHMARK="$2" "$0" sectionsOverTheBackground 2>&1 | grep -F "[Benchmark]"

@@ -13,6 +13,7 @@
 #   cmake --build build-rel --parallel 2 --target tests_features_remote_screen
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/private-network.sh"
 build="$(realpath "${1:-$root/build-rel}")"
 test="$build/tests/tests_features_remote_screen"
 "$root/tools/bench-build.sh" "$build" tests_features_remote_screen
@@ -20,9 +21,8 @@ test="$build/tests/tests_features_remote_screen"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt"); $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
-unshare -n bash -c '
+private_network bash -c '
   set -euo pipefail
-  ip link set lo up
   env QT_QPA_PLATFORM=offscreen HOME="$1" XDG_DATA_HOME="$1/d" XDG_CONFIG_HOME="$1/c" XDG_CACHE_HOME="$1/k" \
     VSN_BENCHMARK="$2" VSN_BENCHMARK_SECONDS="$3" VSN_BENCHMARK_LONG="$4" "$0" tst_remote_screen_benchmark "$5" 2>&1 | grep -F "[Benchmark]"
 ' "$test" "$home" "${PAIRS:-5}" "${SECONDS_PER_SLICE:-10}" "${LONG:-0}" \

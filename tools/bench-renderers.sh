@@ -9,6 +9,7 @@
 # The build folder needs the benchmark: tools/bench-build.sh <folder> tests_presentation_widgets_lyrics
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/private-network.sh"
 build="$(realpath "${1:-$root/build-rel}")"
 test="$build/tests/tst_screen_now_playing_frame_benchmark"
 [ -x "$test" ] || { echo "no $test: tools/bench-build.sh $build tests_presentation_widgets_lyrics" >&2; exit 2; }
@@ -16,9 +17,8 @@ home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt"); $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
 run() {  # <QT_QUICK_BACKEND value or "">
-  unshare -n bash -c '
+  private_network bash -c '
     set -euo pipefail
-    ip link set lo up
     backend="$2"
     "$3/tools/xvfb-test.sh" env ASAN_OPTIONS=detect_leaks=0 ${backend:+QT_QUICK_BACKEND=$backend} QT_QPA_PLATFORM=xcb QT_QUICK_CONTROLS_STYLE=Material \
       HOME="$1" XDG_DATA_HOME="$1/d" XDG_CONFIG_HOME="$1/c" XDG_CACHE_HOME="$1/k" VSN_SCREENSHOT_DIR="$1/shots" \

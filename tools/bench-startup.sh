@@ -20,6 +20,7 @@
 # build's bin/ and lib/ folders (and its CMakeCache.txt) to one place each.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/private-network.sh"
 
 first_frame_ms() {  # program log [page] -> milliseconds to its first frame (and to its first page drawn)
   local start end pid page="" frame=""
@@ -148,9 +149,8 @@ cmake --build "$bare_dir" >/dev/null
 bare="$bare_dir/bare_window"
 echo "program build: ${build_type:-unknown}; $(nproc) cores; load $(cut -d" " -f1-3 /proc/loadavg)"
 
-exec unshare -n bash -c '
+private_network bash -c '
   set -euo pipefail
-  ip link set lo up
   script="$0"; app="$1"; bare="$2"; runs="$3"; modes="$4"; hruns="$5"; after="$6"
   if [ "$after" = "$app" ]; then what=(--measure "$app" "$bare" "$runs" "$hruns")
   else what=(--measure-pair "$app" "$after" "$bare" "$runs"); fi

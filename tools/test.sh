@@ -10,6 +10,8 @@
 # options is not configured again.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# The generators and checks are Python: no byte code in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 build="${BUILD_DIR:-$root/build-tests}"
 if [ "${VSN_NO_BUILD:-0}" != 1 ]; then
   "$root/tools/install-deps.sh"
@@ -50,30 +52,11 @@ if [ "${VSN_STRESS:-0}" = 1 ]; then
   trap 'kill "${hogs[@]}" 2>/dev/null || true' EXIT
   echo "stress: ctest at $jobs jobs, ${#hogs[@]} CPU hogs"
 fi
-# The tests run in a network namespace of their own with only loopback up.
-# Root makes it at once; a user makes it in a user namespace of their own where
-# the system allows one, else through sudo, the tests then run under the
-# user's own ids and environment again.
-namespace=(unshare -n)
-as_user=()
-if [ "$(id -u)" != 0 ]; then
-  if unshare -rn true 2>/dev/null; then
-    namespace=(unshare -rn)
-  else
-    mapfile -d '' environment < <(env -0)
-    namespace=(sudo unshare -n)
-    as_user=(setpriv "--reuid=$(id -u)" "--regid=$(id -g)" --init-groups env -i "${environment[@]}")
-  fi
-fi
+# The tests run in a network namespace of their own with only loopback up
+# (tools/private-network.sh: as root, or as the user the tests then run as).
+source "$root/tools/private-network.sh"
 status=0
-"${namespace[@]}" bash -c '
-  set -euo pipefail
-  ip link set lo up
-  build="$1" jobs="$2" n="$3"
-  as_user=("${@:4:n}")
-  shift $((3 + n))
-  "${as_user[@]}" ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 "$@"
-' bash "$build" "$jobs" "${#as_user[@]}" "${as_user[@]}" "$@" || status=$?
+private_network ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 "$@" || status=$?
 if [ "$status" != 0 ]; then
   # A failing test's whole output is long; its checks that failed, and what was
   # logged just before them, go last so that the tail of the run shows them.
