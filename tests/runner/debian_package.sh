@@ -11,6 +11,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 \
   || { cat "$work/cpack.log"; fail "cpack failed"; }
+# A package made without a warning (CPack's own says "CMake Warning" or "missing file").
+if grep -nE "Warning|warning:|missing file" "$work/cpack.log"; then fail "cpack warned"; fi
 deb="$(ls "$work"/out/*.deb)"
 files="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for f in ./usr/bin/VessanyHome ./usr/bin/vessany-home ./usr/lib/vessany-home/libApp.so ./usr/lib/vessany-home/libVessanyRemoteScreen.so \

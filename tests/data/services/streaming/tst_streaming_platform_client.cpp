@@ -27,8 +27,9 @@ struct Run {
             o = co_await c.send(std::move(r));
         };
         Async::startDetached(task(client, std::move(request), out), "platform client test");
-        QTest::qWaitFor([&] { return out.has_value(); }, 30'000);
-        return out.value_or(Outcome<PlatformReply>(Failure{OutcomeKind::Failed, QStringLiteral("never ended")}));
+        if (!QTest::qWaitFor([&] { return out.has_value(); }, 30'000))
+            return Outcome<PlatformReply>(Failure{OutcomeKind::Failed, QStringLiteral("never ended")});
+        return *out;
     }
 
     Outcome<QJsonObject> go(PlatformRequest request, const HostileTlsPlatform& peer, bool peerHolds) {
