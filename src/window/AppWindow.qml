@@ -9,7 +9,8 @@ import QtQuick.Controls.Material
 ApplicationWindow {
     id: window
     // The size a first start asks for; the program cuts it to the screen's
-    // available area (WindowRestore::showFirst), never below the minimum.
+    // available area (WindowRestore::showFirst), never below the minimum,
+    // which it cuts to that area in turn.
     width: 1180
     height: 820
     minimumWidth: 720

@@ -52,6 +52,13 @@ QList<QRect> availableAreas() {
     return areas;
 }
 
+// A window's minimum is no larger than the area it opens in (520 logical px
+// of height do not fit a 768 px screen at 150 %): the app's pages scroll.
+void boundMinimum(QWindow& window, const QRect& area) {
+    const QSize bounded = window.minimumSize().boundedTo(area.size());
+    if (bounded != window.minimumSize()) window.setMinimumSize(bounded);
+}
+
 // What the window manager adds around `window`, as far as it is known
 // before the window is shown.
 QMargins frameOf(QWindow& window) {
@@ -71,8 +78,10 @@ public:
         const QMargins frame = m_window.frameMargins();
         if (const QScreen* screen = m_window.screen(); screen && !frame.isNull() && m_window.visibility() == QWindow::Windowed) {
             const QRect area = screen->availableGeometry();
-            if (!area.contains(m_window.frameGeometry()))
+            if (!area.contains(m_window.frameGeometry())) {
+                boundMinimum(m_window, area.marginsRemoved(frame));
                 m_window.setGeometry(within(m_window.geometry(), area.marginsRemoved(frame), true));
+            }
         }
         deleteLater();
         return false;
@@ -120,7 +129,7 @@ QVariantMap WindowRestore::initialProperties(const Saved& saved) {
 }
 
 QSize WindowRestore::fitted(const QSize& size, const QSize& minimum, const QSize& available) {
-    return size.boundedTo(available).expandedTo(minimum);
+    return size.boundedTo(available).expandedTo(minimum.boundedTo(available));
 }
 
 QRect WindowRestore::firstArea(const QRect& available, const QRect& whole, QStringView platform) {
@@ -132,6 +141,7 @@ void WindowRestore::showFirst(QWindow& window) {
     if (const QScreen* screen = window.screen()) {
         const QRect area = firstArea(screen->availableGeometry(), screen->geometry(), QGuiApplication::platformName())
                                .marginsRemoved(frameOf(window));
+        boundMinimum(window, area);
         QRect placed(QPoint(), fitted(window.size(), window.minimumSize(), area.size()));
         placed.moveCenter(area.center());
         // A minimum larger than the area: its title bar still on the screen.
@@ -145,7 +155,10 @@ void WindowRestore::showFirst(QWindow& window) {
 void WindowRestore::show(QWindow& window, const Saved& saved) {
     // Placed again with the window's frame: its title bar on the screen too.
     const QScreen* primary = QGuiApplication::primaryScreen();
-    window.setGeometry(primary ? place(saved.geometry, availableAreas(), primary->availableGeometry(), frameOf(window))
-                               : saved.geometry);
+    const QMargins frame = frameOf(window);
+    const QRect placed = primary ? place(saved.geometry, availableAreas(), primary->availableGeometry(), frame) : saved.geometry;
+    if (const QScreen* screen = QGuiApplication::screenAt(placed.center()))
+        boundMinimum(window, screen->availableGeometry().marginsRemoved(frame));
+    window.setGeometry(placed);
     window.setVisibility(saved.maximized ? QWindow::Maximized : QWindow::Windowed);
 }

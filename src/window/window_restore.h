@@ -33,7 +33,8 @@ struct Saved {
 WINDOW_EXPORT QRect place(const QRect& stored, const QList<QRect>& screens, const QRect& primary,
                           const QMargins& frame = {});
 // A window's own size on a screen's available area with nothing stored: cut
-// to the area, never below the window's minimum.
+// to the area, never below the window's minimum unless that is larger than
+// the area (the window is then given the area as its minimum).
 WINDOW_EXPORT QSize fitted(const QSize& size, const QSize& minimum, const QSize& available);
 // The area a first window is fitted to on a screen whose available area is
 // `available` (of `whole`) under `platform`: where the platform cannot tell

@@ -41,7 +41,17 @@ QString placeOf(const QWindow* window) {
 
 class TestWindowStateKeeper : public QObject {
     Q_OBJECT
+public:
+    // The offscreen platform's default screen, the primary one, and apart
+    // from it a laptop's 1366 x 768 at 150 %, 125 % and 100 %.
+    static void initMain() {
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VSN_TEST_SOURCE_DIR "/platform/window_screens.json");
+    }
+
 private slots:
+    // The tests of one screen read the primary one.
+    void initTestCase() { QCOMPARE(QGuiApplication::primaryScreen()->name(), QStringLiteral("default")); }
+
     // Moved and resized, closed, started again: the same place and size.
     void geometryComesBackAfterARestart() {
         QTemporaryDir dir;
@@ -132,9 +142,57 @@ private slots:
         // Centred across, filling what it can.
         QVERIFY2(std::abs(window->frameGeometry().center().x() - primaryArea().center().x()) <= 1, qPrintable(placeOf(window)));
         QCOMPARE(window->frameGeometry().height(), primaryArea().height());
-        // A screen smaller than the minimum keeps the minimum; a large one, the window's own size.
-        QCOMPARE(WindowRestore::fitted(own, window->minimumSize(), QSize(640, 400)), window->minimumSize());
+        // A screen smaller than the minimum: the screen's area; a large one, the window's own size.
+        QCOMPARE(WindowRestore::fitted(own, window->minimumSize(), QSize(640, 400)), QSize(640, 400));
         QCOMPARE(WindowRestore::fitted(own, window->minimumSize(), QSize(2560, 1400)), own);
+    }
+
+    // The app's window on a laptop's screen, first started there or coming
+    // back to a place kept on a larger one (maximised too): it opens whole on
+    // the screen, its title bar included, and its minimum fits the screen.
+    void windowFitsItsScreen_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("maximized");
+        const QStringList screens{QStringLiteral("laptop 1366x768 at 150 %"), QStringLiteral("laptop 1366x768 at 125 %"),
+                                  QStringLiteral("laptop 1366x768 at 100 %")};
+        for (const QString& screen : screens) {
+            QTest::addRow("%s, first start", qPrintable(screen)) << screen << false << false;
+            QTest::addRow("%s, kept on a larger screen", qPrintable(screen)) << screen << true << false;
+            QTest::addRow("%s, kept maximised", qPrintable(screen)) << screen << true << true;
+        }
+    }
+    void windowFitsItsScreen() {
+        QFETCH(QString, screen);
+        QFETCH(bool, kept);
+        QFETCH(bool, maximized);
+        QScreen* target = nullptr;
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == screen) target = s;
+        QVERIFY2(target, "the laptop's screen is not configured");
+        const QRect area = target->availableGeometry();
+        QQmlApplicationEngine engine;
+        std::optional<WindowRestore::Saved> saved;
+        if (kept)  // 1180 x 820 kept on a 1920 x 1080 screen, read back as the program reads it
+            saved = WindowRestore::Saved{WindowRestore::place(QRect(area.x() + 60, 40, 1180, 820), {area}, area), maximized};
+        engine.setInitialProperties(saved ? WindowRestore::initialProperties(*saved) : QVariantMap{{QStringLiteral("visible"), false}});
+        engine.load(QUrl(QStringLiteral("qrc:/VessanyWindow/AppWindow.qml")));
+        auto* window = qobject_cast<QWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        window->setScreen(target);
+        if (saved)
+            WindowRestore::show(*window, *saved);
+        else
+            WindowRestore::showFirst(*window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (maximized) QTRY_COMPARE(window->visibility(), QWindow::Maximized);
+        const QRect f = window->frameGeometry();
+        const QString where = QStringLiteral("frame %1,%2 %3x%4, minimum %5x%6 on %7,%8 %9x%10")
+                                  .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
+                                  .arg(window->minimumWidth()).arg(window->minimumHeight())
+                                  .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+        QVERIFY2(area.contains(f), qPrintable(where));
+        QVERIFY2(window->minimumWidth() <= area.width() && window->minimumHeight() <= area.height(), qPrintable(where));
     }
 
     // A first start where the platform does not tell the desktop's panels
