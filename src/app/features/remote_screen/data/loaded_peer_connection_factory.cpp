@@ -36,6 +36,11 @@ QFuture<void> LoadedPeerConnectionFactory::startInBackground() {
     return started;
 }
 
+QString LoadedPeerConnectionFactory::missingPackage() const {
+    if (auto* f = loaded()) return f->missingPackage();
+    return {};
+}
+
 std::unique_ptr<PeerConnection> LoadedPeerConnectionFactory::create() {
     if (auto* f = loaded()) return f->create();
     return nullptr;

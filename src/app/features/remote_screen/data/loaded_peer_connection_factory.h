@@ -18,6 +18,7 @@ public:
 
     QStringList receiveCodecs() const override;
     std::unique_ptr<PeerConnection> create() override;
+    QString missingPackage() const override;
     // Loads the library (when mirroring is first asked for) and starts its
     // media framework on a worker thread.
     QFuture<void> startInBackground() override;

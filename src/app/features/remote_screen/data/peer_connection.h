@@ -86,6 +86,10 @@ public:
     // Codecs this desktop can decode, "H264" first.
     virtual QStringList receiveCodecs() const = 0;
     virtual std::unique_ptr<PeerConnection> create() = 0;
+    // The system package (by its Debian name) of the receiver's media
+    // elements that is not installed, the first of them; empty when none is
+    // missing. Asked after a connection could not be made.
+    virtual QString missingPackage() const { return {}; }
     // Starts the media framework in the background, so the first session
     // does not wait for it on the GUI thread; finished once it has started.
     virtual QFuture<void> startInBackground() { return QtFuture::makeReadyFuture(); }

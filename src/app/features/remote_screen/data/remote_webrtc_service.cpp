@@ -61,6 +61,7 @@ bool RemoteWebRTCService::initialize() {
     if (m_factory.receiveCodecs().contains(QLatin1String("H265"))) m_supportedReceiveCodecs.append(QStringLiteral("H265"));
     qCInfo(lcRealtime) << "Remote WebRTC: receive codecs" << m_supportedReceiveCodecs;
     std::unique_ptr<PeerConnection> created = m_factory.create();
+    m_missingPackage = created ? QString() : m_factory.missingPackage();
     if (!created) return false;
     // Parented as well, so one still waiting for deleteLater goes with us.
     created->setParent(this);

@@ -57,6 +57,9 @@ public:
     bool isConnected() const;
     bool isH265Session() const { return m_activeVideoCodec == QLatin1String("H265"); }
     std::optional<QString> currentSessionId() const { return m_currentSessionId; }
+    // The system package the last start found missing (no connection could
+    // be made without it); empty when the start got as far as a connection.
+    QString missingPackage() const { return m_missingPackage; }
     QString activeVideoCodec() const { return m_activeVideoCodec; }
     PeerConnection* peerConnection() const { return m_peer.get(); }
     // Where every session's decoded frames go, this one and the next ones.
@@ -141,6 +144,7 @@ private:
     std::optional<QString> m_forcedVideoCodec;
     QStringList m_supportedReceiveCodecs{QStringLiteral("H264")};
     bool m_initialized = false;
+    QString m_missingPackage;
     std::optional<ReceiverLatencyProfile> m_cachedLatencyProfile;
     std::optional<quint64> m_cachedLatencyProfileGeneration;
     bool m_disposed = false;

@@ -307,6 +307,9 @@ GstPeerConnection::GstPeerConnection(Clock& clock, const QStringList& localAddre
     d->webrtc = gst_element_factory_make("webrtcbin", "receiver");
     if (!d->pipeline || !d->webrtc) {
         qCWarning(lcRealtime) << "Remote WebRTC: webrtcbin is not installed";
+        // Nothing was built on it: the connection is closed as it stands.
+        if (d->pipeline) gst_object_unref(d->pipeline);
+        d->pipeline = nullptr;
         return;
     }
     gst_bin_add(GST_BIN(d->pipeline), d->webrtc);
@@ -557,6 +560,22 @@ QStringList GstPeerConnectionFactory::receiveCodecs() const {
     if (ensureGstreamer() && hasElement("rtph265depay") && hasElement("avdec_h265") && hasElement("h265parse"))
         codecs.append(QStringLiteral("H265"));
     return codecs;
+}
+
+QString GstPeerConnectionFactory::missingPackage() const {
+    // Each element's package, in the order the receiver needs them.
+    static constexpr std::pair<const char*, const char*> kNeeded[] = {
+        {"webrtcbin", "gstreamer1.0-plugins-bad"},  {"nicesrc", "gstreamer1.0-nice"},
+        {"rtph264depay", "gstreamer1.0-plugins-good"}, {"avdec_h264", "gstreamer1.0-libav"}};
+    if (!ensureGstreamer()) return QStringLiteral("gstreamer1.0-plugins-base");
+    gst_update_registry();
+    for (const auto& [element, package] : kNeeded)
+        if (!hasElement(element)) {
+            qCWarning(lcRealtime).noquote() << "[GstPeerConnection] no" << element << "element: the package"
+                                            << package << "is not installed";
+            return QString::fromLatin1(package);
+        }
+    return {};
 }
 
 std::unique_ptr<PeerConnection> GstPeerConnectionFactory::create() {

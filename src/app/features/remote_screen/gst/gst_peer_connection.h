@@ -64,6 +64,9 @@ public:
     // H.265 only when its depayloader and decoder are installed.
     QStringList receiveCodecs() const override;
     std::unique_ptr<PeerConnection> create() override;
+    // The elements of the Recommends the receiver cannot work without; the
+    // plug-in registry is read again first, for a package installed since.
+    QString missingPackage() const override;
 
 private:
     Clock& m_clock;

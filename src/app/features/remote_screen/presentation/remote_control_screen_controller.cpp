@@ -85,7 +85,11 @@ void RemoteControlScreenController::setLocaleName(const QString& localeName) {
     emit changed();
 }
 
-QString RemoteControlScreenController::errorText() const { return m_error ? shownError(*m_error) : QString(); }
+QString RemoteControlScreenController::errorText() const {
+    if (!m_missingPackage.isEmpty())
+        return MessageCatalogue::lookup(QLocale(m_localeName)).message(QStringLiteral("appNotInstalled"), {m_missingPackage});
+    return m_error ? shownError(*m_error) : QString();
+}
 
 QString RemoteControlScreenController::providerError() const {
     return m_provider ? shownError(m_provider->errorMessage()) : QString();
@@ -137,6 +141,7 @@ void RemoteControlScreenController::start() {
 void RemoteControlScreenController::retry() {
     if (m_exiting || !m_started) return;
     m_error.reset();
+    m_missingPackage.clear();
     m_connecting = true;
     emit changed();
     Async::startDetached(connectToDevice(), "remote control retry");
@@ -175,6 +180,7 @@ QCoro::Task<bool> RemoteControlScreenController::startSession() {
         setSettingsFlags(atomic);
         if (!atomic) scheduleInitialSettingsSync();
         m_error.reset();
+        m_missingPackage.clear();
         emit changed();
         co_return true;
     }
@@ -185,8 +191,9 @@ QCoro::Task<bool> RemoteControlScreenController::startSession() {
     setSettingsFlags(false);
     const QString text = m_provider->errorMessage();
     if (!text.isEmpty() || !m_error) m_error = text;
+    m_missingPackage = m_provider->webRtcService().missingPackage();
     emit changed();
-    emit troubleshootingRequested();
+    if (m_missingPackage.isEmpty()) emit troubleshootingRequested();
     co_return false;
 }
 

@@ -182,6 +182,9 @@ private:
     bool m_preserveFrame = false;
     bool m_hadStream = false;
     std::optional<QString> m_error;
+    // The system package the receiver lacks: the error page names it, and
+    // the troubleshooting steps (all about the player) are not offered.
+    QString m_missingPackage;
     QString m_localeName;
     QString m_sessionId;
     QSize m_frameSize;
