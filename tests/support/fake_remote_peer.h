@@ -105,6 +105,7 @@ class FakePeerFactory final : public PeerConnectionFactory {
 public:
     QStringList receiveCodecs() const override { return codecs; }
     std::unique_ptr<PeerConnection> create() override {
+        if (!missing.isEmpty()) return nullptr;
         auto peer = std::make_unique<FakePeerConnection>();
         peer->answerSdp = answerSdp;
         last = peer.get();
@@ -112,6 +113,9 @@ public:
         return peer;
     }
     QStringList codecs{QStringLiteral("H264"), QStringLiteral("H265")};
+    // Set, no connection is made: the system lacks this package.
+    QString missing;
+    QString missingPackage() const override { return missing; }
     // The answer every new connection makes; its first codec becomes the session's.
     std::optional<QString> answerSdp =
         QStringLiteral("v=0\r\nm=video 9 UDP/TLS/RTP/SAVPF 96\r\na=rtpmap:96 H264/90000\r\n");

@@ -259,6 +259,39 @@ private slots:
         QCOMPARE(s.controller.page(), QStringLiteral("video"));
     }
 
+    // A system without the receiver's package: the error page names it in the
+    // user's language, nothing is asked of the player and no troubleshooting
+    // about it is offered; once the package is installed Retry starts.
+    void aMissingPackageIsNamedOnTheErrorPage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << "en";
+        QTest::newRow("zh") << "zh";
+        QTest::newRow("ar") << "ar";
+    }
+    void aMissingPackageIsNamedOnTheErrorPage() {
+        QFETCH(QString, locale);
+        ScreenStage s;
+        s.controller.setLocaleName(locale);
+        s.factory.missing = QStringLiteral("gstreamer1.0-plugins-bad");
+        QSignalSpy troubleshooting(&s.controller, &RemoteControlScreenController::troubleshootingRequested);
+        s.startPage();
+        s.clock.advance(0);
+        QCOMPARE(s.controller.page(), QStringLiteral("error"));
+        QCOMPARE(s.controller.errorText(), MessageCatalogue::lookup(QLocale(locale))
+                                               .message("appNotInstalled", {QStringLiteral("gstreamer1.0-plugins-bad")}));
+        QVERIFY(s.controller.errorText().contains(u"gstreamer1.0-plugins-bad"));
+        QCOMPARE(troubleshooting.size(), 0);
+        QCOMPARE(s.starts().size(), 0);
+
+        s.factory.missing.clear();
+        s.controller.retry();
+        s.clock.advance(0);
+        QCOMPARE(s.starts().size(), 1);
+        s.play();
+        QCOMPARE(s.controller.page(), QStringLiteral("video"));
+        QCOMPARE(s.controller.errorText(), QString());
+    }
+
     void aRestartKeepsTheLastPictureUnderTheBadge() {
         ScreenStage s;
         s.startPage();

@@ -81,6 +81,12 @@ public:
     }
 
 private slots:
+    // The system's plug-ins are there, webrtcbin's among them, and left out here.
+    void initTestCase() {
+        const QDir plugins(pluginsWithoutWebRtc());
+        QVERIFY2(plugins.exists(QStringLiteral("libgstcoreelements.so")), "no GStreamer plug-ins found on the system");
+        QVERIFY(!plugins.exists(QStringLiteral("libgstwebrtc.so")));
+    }
     void cleanupTestCase() { QDir(pluginsWithoutWebRtc()).removeRecursively(); }
 
     void theScreenNamesTheMissingPackage_data() { QmlScreenStage::addLanguageWindowSizes(); }
