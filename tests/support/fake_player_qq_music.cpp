@@ -344,6 +344,7 @@ FakeReply FakePlayerQqMusic::detailReply(const RecordedRequest& r) const {
         return held;
     }
     if (failDetailNextPages && page > 0) return FakeReply::withStatus(503, "busy");
+    if (detailCode != 200) return FakeReply::json(qqEnvelope(QJsonObject{}, detailCode, "请先登录QQ音乐"));
     if (r.path == u"/qq/music/detail/artist") return FakeReply::json(qqEnvelope(artistDetail(r)));
     QJsonArray items;
     for (const Song& s : songs.mid(page * detailPageSongs, detailPageSongs)) items.append(s.toJson());

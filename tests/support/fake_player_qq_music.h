@@ -114,6 +114,9 @@ public:
     bool holdDetailNextPages = false;
     // Or answered 503.
     bool failDetailNextPages = false;
+    // Every detail list's page answers this code with no data (a player signed out of QQ Music
+    // refuses its recommendations so), when not 200.
+    int detailCode = 200;
     // Collecting an album or playlist: refused (code 1), or held until released.
     bool refuseCollect = false;
     bool holdCollect = false;

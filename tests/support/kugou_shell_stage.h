@@ -84,11 +84,13 @@ struct KugouShellStage : ConnectedShellStage {
     }
 
     // A pull down on a list and its release, as a finger drags it.
-    // The player's own report: it plays this Kugou song now.
-    void playerReports(const QString& songId, const QString& title, const QString& artist) {
-        const QJsonObject frame{{"type", "hirdPartyMusicTypeVSN"}, {"metadata_key_source", "com.vessany.kugouhifi"},
-                                {"songId", songId}, {"songPath", "external_com.vessany.kugouhifi:" + songId}, {"title", title},
-                                {"artist", artist}, {"format", "flac"}, {"duration", 200'000}};
+    // The player's own report: it plays this Kugou song now (with its favourite flag, when given).
+    void playerReports(const QString& songId, const QString& title, const QString& artist,
+                       std::optional<bool> collect = std::nullopt) {
+        QJsonObject frame{{"type", "hirdPartyMusicTypeVSN"}, {"metadata_key_source", "com.vessany.kugouhifi"},
+                          {"songId", songId}, {"songPath", "external_com.vessany.kugouhifi:" + songId}, {"title", title},
+                          {"artist", artist}, {"format", "flac"}, {"duration", 200'000}};
+        if (collect) frame.insert("collect", *collect);
         MusicProvider& music = screen.app().musicProvider();
         music.handleRealtimeMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
         music.handleRealtimeMessage(QStringLiteral(R"({"type":"typePausePlayback","isPlaying":true})"));

@@ -63,6 +63,13 @@ struct AccountListsStage : KugouShellStage {
         platform.serve("/favorite/add/list");
         return startKugou();
     }
+    // Started at 1180×820 with three liked songs (of a total of three), Home shown.
+    bool startWithThreeLiked() {
+        if (!start() || !resizeTo({1180, 820})) return false;
+        platform.answerData("/favorite/song",
+                            QJsonObject{{"songs", QJsonArray{likedKugouSong(1), likedKugouSong(2), likedKugouSong(3)}}, {"total", 3}});
+        return waitFor("home-feature-favorite");
+    }
     KugouSongSheet& sheet() const { return service->songSheet(); }
     bool sheetShown() { return waitFor("kugou-song-sheet-row-album") && waitAtRest("kugou-song-sheet-row-album"); }
     // Presses `name` within the item `scope` once every sheet and picker has gone, until the sheet opens.

@@ -195,15 +195,59 @@ private slots:
         QCOMPARE(s.platform.faults, QStringList());
     }
 
+    // A tap on a liked song while another song plays: once the player confirms it, every row
+    // is still listed and the tapped one alone is marked, however the player words the song
+    // (its report without a favourite flag, with a stale one, or its now-playing answer).
+    void aTappedLikedSongStaysListedAndMarked_data() {
+        QTest::addColumn<QString>("report");
+        QTest::newRow("a frame without a flag") << "frame";
+        QTest::newRow("a frame whose flag is stale") << "stale frame";
+        QTest::newRow("a liked song playing before, confirmed by polls") << "liked before";
+    }
+    void aTappedLikedSongStaysListedAndMarked() {
+        QFETCH(QString, report);
+        AccountListsStage s;
+        QVERIFY2(s.startWithThreeLiked(), qPrintable(s.screen.errorString()));
+        const auto frame = [&](const QString& id, const QString& title, std::optional<bool> collect) {
+            s.playerReports(id, title, u"Kugou Singer"_qs, collect);
+        };
+        // A Kugou song outside the liked ones plays already, not a favourite.
+        if (report != u"liked before") frame(u"z9"_qs, u"Other Song"_qs, false);
+        QVERIFY(s.push("KugouMineFavoriteSongsPage"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-2"), 20'000);
+        auto* songs = s.item("kugou-mine-favorite-songs-page")->property("controller").value<KugouMineListController*>();
+        QVERIFY(songs);
+        QTRY_VERIFY(songs->model()->state()->loaded());
+        if (report == u"liked before") {
+            QVERIFY(s.waitAtRest("kugou-mine-row-0") && s.click("kugou-mine-row-0"));
+            QTRY_COMPARE_WITH_TIMEOUT(s.kugou.playingSongId(), QStringLiteral("f1"), 10'000);
+            frame(u"f1"_qs, u"Liked Song 1"_qs, std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-playing"), 20'000);
+            s.kugou.playMode = FakePlayerKugou::PlayMode::PendingThenPlaying;
+        }
+        QVERIFY(s.waitAtRest("kugou-mine-row-1") && s.click("kugou-mine-row-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.kugou.playingSongId(), QStringLiteral("f2"), 10'000);
+        frame(u"f2"_qs, u"Liked Song 2"_qs, report == u"stale frame" ? std::optional<bool>(false) : std::nullopt);
+        const auto markOf = [&](int row) { return songs->model()->data(songs->model()->index(row), StreamingRowModel::MarkRole).toString(); };
+        QTRY_VERIFY_WITH_TIMEOUT(songs->model()->rowCount() != 3 || markOf(1) == u"playing"_qs, 20'000);
+        QCOMPARE(songs->model()->rowCount(), 3);
+        QCOMPARE(markOf(1), u"playing"_qs);
+        QVERIFY(s.item("kugou-mine-row-playing"));
+        // Nothing later takes the row away.
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(songs->model()->rowCount(), 3);
+        QStringList ids;
+        for (int row = 0; row < 3; ++row) ids << songs->model()->rowAt(row)->id;
+        QCOMPARE(ids, (QStringList{"f1", "f2", "f3"}));
+        QCOMPARE(markOf(1), u"playing"_qs);
+        QVERIFY(markOf(0) != u"playing"_qs && markOf(2) != u"playing"_qs);
+    }
+
     // A liked song the player never answers: the row prepares through the 30 s on the app's
     // clock, then the failure shows once and the mark goes; the late answer adds nothing.
     void aSilentPlayerEndsThePendingPlayOnce() {
         AccountListsStage s;
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        QVERIFY(s.resizeTo({1180, 820}));
-        s.platform.answerData("/favorite/song",
-                              QJsonObject{{"songs", QJsonArray{likedKugouSong(1), likedKugouSong(2), likedKugouSong(3)}}, {"total", 3}});
-        QVERIFY(s.waitFor("home-feature-favorite"));
+        QVERIFY2(s.startWithThreeLiked(), qPrintable(s.screen.errorString()));
         QVERIFY(s.push("KugouMineFavoriteSongsPage"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-2"), 20'000);
         auto* songs = s.item("kugou-mine-favorite-songs-page")->property("controller").value<KugouMineListController*>();

@@ -68,10 +68,11 @@ class TestScreenKugouCategory : public QObject {
     Q_OBJECT
 
     struct CategoryPagesStage : KugouShellStage {
+        QString categoryName = QStringLiteral("Jazz");  // the first category's name on the platform
         bool start() {
             if (!platform.start()) return false;
             platform.answerData("/recommend/home", QJsonObject{{"hot_albums", QJsonArray{FakeKugouPlatform::albumRecord("h1", "Hot One")}}});
-            platform.answerData("/category/list", QJsonObject{{"list", QJsonArray{QJsonObject{{"id", "c1"}, {"name", "Jazz"}},
+            platform.answerData("/category/list", QJsonObject{{"list", QJsonArray{QJsonObject{{"id", "c1"}, {"name", categoryName}},
                                                                                    QJsonObject{{"id", "c2"}, {"name", "Pop"}},
                                                                                    // Long enough to fill the name's lane.
                                                                                    QJsonObject{{"id", "c3"}, {"name", "Late Night Jazz Standards"}}}}});
@@ -231,6 +232,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.count(path) > asked, 10'000);
         QVERIFY(s.waitFor(row, 20'000));
         QVERIFY(!s.item("kugou-category-list-retry"));
+    }
+
+    // A category's full list is titled with the name its tile shows, in the window's language,
+    // never the platform's raw name glued to the list's words ("母带 Hot Songs").
+    void aCategoryListIsTitledAsItsTileReads_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("songs, English") << "en" << "kugou-category-songs-header" << "kugou-category-songs-page" << " Hot Songs";
+        QTest::newRow("albums, English") << "en" << "kugou-category-albums-header" << "kugou-category-albums-page"
+                                         << " Featured Albums";
+        QTest::newRow("songs, Chinese") << "zh" << "kugou-category-songs-header" << "kugou-category-songs-page" << "热门歌曲";
+    }
+    void aCategoryListIsTitledAsItsTileReads() {
+        QFETCH(QString, language);
+        QFETCH(QString, header);
+        QFETCH(QString, page);
+        QFETCH(QString, words);
+        CategoryPagesStage s;
+        s.categoryName = QStringLiteral("母带");
+        s.useLanguage(language);
+        QVERIFY(s.openSection({1440, 900}));
+        QVERIFY(s.waitAndClick("kugou-tab-category"));
+        QVERIFY(s.waitFor("kugou-category-0") && s.waitAtRest("kugou-category-0"));
+        QQuickItem* tileName = QuickItems::findVisible(s.item("kugou-category-0"), "kugou-category-title");
+        QVERIFY(tileName);
+        const QString tile = tileName->property("text").toString();
+        QCOMPARE(tile, language == u"en" ? u"Master"_qs : u"母带"_qs);
+        QVERIFY(s.open("kugou-category-0", "kugou-category-detail-page"));
+        QVERIFY(s.waitFor(header, 20'000) && s.waitAtRest(header));
+        QVERIFY(s.open(header, page));
+        QTRY_COMPARE(s.item("kugou-category-list-title")->property("text").toString(), tile + words);
     }
 
     // A category card's name stands at its leading bottom corner and its tilted picture at the

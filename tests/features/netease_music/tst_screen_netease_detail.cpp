@@ -114,7 +114,7 @@ private slots:
     }
 
     // The 5th of 8: the older firmware gets the songs from it on, then the ones before;
-    // from 1.0.6 on the player takes the playlist by its id.
+    // from 1.0.6 on the player takes the playlist by its id. The tap asks the login once.
     void playlistTappedSongStartsThePlay_data() {
         QTest::addColumn<QString>("sign");
         QTest::addColumn<QStringList>("tracks");
@@ -131,8 +131,11 @@ private slots:
         QVERIFY(s.openPlaylist(u"pl8"_qs, u"Eight"_qs));
         QVERIFY(s.waitFor(u"netease-playlist-song-4"_qs, 10'000));
         s.scrollList("positionViewAtIndex", 4);
+        const int logins = s.player.requestCount(u"/netease/music/login"_qs);
         QVERIFY(s.waitClick(u"netease-playlist-song-4"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(kDetailSingle), 1, 10'000);
+        // The tap asks the player's login once: the sign-in check's answer also tells the firmware.
+        QCOMPARE(s.player.requestCount(u"/netease/music/login"_qs), logins + 1);
         const QJsonObject play = s.netease.plays().first();
         QCOMPARE(s.trackIds(play), tracks);
         QCOMPARE(play.value(u"card"_qs).toObject().value(u"id"_qs).toString(), u"p5"_qs);

@@ -6,6 +6,7 @@
 #include "presentation/widgets/artwork_image_provider.h"
 #include "data/services/device_api/api_service.h"
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include "platform/preferences_plugin.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -321,6 +322,60 @@ private slots:
         QCOMPARE(s.body("/qq/music/playlist").value("tracks").toArray().size(), 6);
         QCOMPARE(s.body("/qq/music/playlist").value("currentIndex").toInt(), 0);
         QVERIFY(s.backFrom("qq-content-detail-page", "qq-detail-back"));
+    }
+
+    // The personal list refused (the player signed out of QQ Music): over the failure Play All
+    // and Shuffle are both held back, dimmed, and neither press sends a play.
+    void aFailedPersonalListPlaysNothing() {
+        PagesStage& s = *m_stage;
+        s.player.clearLog();
+        s.qq.detailCode = 401;
+        const auto restore = qScopeGuard([&] { s.qq.detailCode = 200; });  // the next slots' lists load
+        QVERIFY(s.pressAtRest("qq-for-you"));
+        QVERIFY(s.waitFor("qq-detail-state", 15'000));
+        QObject* detail = s.controllerOf("qq-content-detail-page");
+        QVERIFY(detail);
+        QTRY_COMPARE_WITH_TIMEOUT(detail->property("songsState").toString(), u"retry"_qs, 15'000);
+        QVERIFY(s.waitAtRest("qq-detail-second"));
+        QCOMPARE(s.item("qq-detail-second")->property("label").toString(), s.ui(u"随机播放"_qs));
+        for (const char* button : {"qq-detail-play-all", "qq-detail-second"})
+            QVERIFY2(!s.item(button)->property("active").toBool(), button);
+        QVERIFY(s.item("qq-detail-second")->opacity() < 1);
+        QVERIFY(s.click("qq-detail-second"));
+        QVERIFY(QMetaObject::invokeMethod(detail, "pressSecond"));
+        QVERIFY(QMetaObject::invokeMethod(detail, "playAll"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QCOMPARE(s.player.requestCount("/qq/music/playlist"), 0);
+        QVERIFY(s.backFrom("qq-content-detail-page", "qq-detail-back"));
+    }
+
+    // At 1440 wide a song row scrolled under the floating volume button keeps its more button
+    // clear of it, in the lane the other services' rows keep.
+    void aRowsMoreStaysClearOfTheVolumeButton() {
+        PagesStage& s = *m_stage;
+        s.qq.detailPageSongs = 20;
+        // The next slots start from the recommend tab at their size, whatever happens here.
+        const auto restore = qScopeGuard([&] {
+            s.qq.detailPageSongs = 5;
+            if (s.item("qq-content-detail-page")) (void)s.backFrom("qq-content-detail-page", "qq-detail-back");
+            (void)s.resizeTo(QSize(1180, 820));
+        });
+        QVERIFY(s.resizeTo(QSize(1440, 900)));
+        QVERIFY(s.pressAtRest("qq-for-you"));
+        QVERIFY(s.waitFor("qq-detail-row-4", 15'000));
+        // Scrolled until the rows pass under the button.
+        QQuickItem* list = s.item("qq-detail-list");
+        list->setProperty("contentY", list->property("originY").toReal() + 300);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!button.isEmpty());
+        QQuickItem* row = QuickItems::rowAcross(s.window, button, u"qq-detail-row-"_qs, 20);
+        QVERIFY2(row, "no row lies under the volume button");
+        QQuickItem* more = QuickItems::findVisible(row, u"qq-row-more"_qs);
+        QVERIFY(more);
+        QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),
+                     qPrintable(QuickItems::notClearOf(s.window, more, button)));
+        QVERIFY(!s.shot(u"qq_pages_personal_lane_1440"_qs).isEmpty());
     }
 
     // The rank page in its groups; a rank's cover opens that rank's list.

@@ -96,6 +96,15 @@ struct MusicLibraryScreenStage : ConnectedShellStage {
         }, 20'000);
     }
     // The page from Home, its overview read, then tab `tab` titled `title`, with a clear log.
+    // The songs tab over 20,000 songs at 1440×900, its first page of 200 in and the window at rest:
+    // the list, or null.
+    QQuickItem* openLongSongs() {
+        if (!reset(QSize(1440, 900), 20'000) || !openTab(1, "songs", "20000", "Songs(20000)")) return nullptr;
+        QQuickItem* list = nullptr;
+        if (!QTest::qWaitFor([&] { return (list = item("songs-list")) && list->property("count").toInt() == 200; }, 10'000))
+            return nullptr;
+        return QuickItems::waitAtRest(window) ? list : nullptr;
+    }
     bool openTab(int tab, const QString& stat, const QString& count, const QString& title) {
         if (!openFromHome("home_music_library_card")) return false;
         if (!QTest::qWaitFor([&] { return this->stat(stat) == count; }, 10'000)) return false;

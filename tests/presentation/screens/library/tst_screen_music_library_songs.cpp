@@ -117,12 +117,8 @@ private slots:
     // it, where the scroll goes next; the pages between are not, nor any past the end.
     void endReachesTheLastSong() {
         MusicLibraryScreenStage& s = *m_stage;
-        QVERIFY(s.reset(QSize(1440, 900), 20'000));
-        QVERIFY(s.openTab(1, "songs", "20000", "Songs(20000)"));
-        QQuickItem* list = nullptr;
-        QTRY_VERIFY(list = s.item("songs-list"));
-        QTRY_COMPARE(list->property("count").toInt(), 200);
-        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* list = s.openLongSongs();
+        QVERIFY(list);
         s.player.clearLog();
         QTest::mouseMove(s.window, QuickItems::sceneCentre(list).toPoint());
         QTest::keyClick(s.window, Qt::Key_End);
@@ -151,6 +147,35 @@ private slots:
         // Home goes back to the top, where the first page still stands.
         QTest::keyClick(s.window, Qt::Key_Home);
         QTRY_VERIFY(s.item("song-row-0") && !s.item("song-row-0")->property("title").toString().isEmpty());
+    }
+
+    // The scroll thumb dragged from the top to the end over 20,000 songs of which one page is
+    // read: the end's page is read first, then the one above it; the pages the thumb passed
+    // on its way are never asked.
+    void aThumbDragReadsOnlyWhereItLands() {
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.openLongSongs());
+        QQuickItem* strip = s.item("songs-fast-scroll");
+        QVERIFY(strip && s.waitAtRest("songs-fast-scroll"));
+        s.player.clearLog();
+        const QRectF box = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
+        const auto at = [&](double fraction) { return QPointF(box.center().x(), box.top() + 1 + (box.height() - 2) * fraction).toPoint(); };
+        QTest::mousePress(s.window, Qt::LeftButton, {}, at(0));
+        for (double fraction : {0.1, 0.3, 0.5, 0.7, 0.9}) QTest::mouseMove(s.window, at(fraction));
+        // Past the strip's end, as a hand overshoots: the thumb stands at the end.
+        const QPoint end = QPointF(box.center().x(), box.bottom() + 20).toPoint();
+        QTest::mouseMove(s.window, end);
+        QTest::mouseRelease(s.window, Qt::LeftButton, {}, end);
+        const auto asked = [&] {
+            QStringList out;
+            for (const RecordedRequest& r : s.player.requests("/music/music_list")) out << r.queryValue("page");
+            return out;
+        };
+        QQuickItem* last = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((last = s.item("song-row-19999")) && !last->property("title").toString().isEmpty(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(asked().size() >= 2, 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(asked(), (QStringList{"99", "98"}));
     }
 
     // Scrolled to its end, the list leaves its last row clear of what floats

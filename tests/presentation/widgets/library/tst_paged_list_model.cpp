@@ -1,3 +1,4 @@
+#include "fake_clock.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -219,6 +220,56 @@ private slots:
         QCOMPARE(asked.last().at(0).toInt(), 18);
         QCOMPARE(model.rowAt(13).value("title").toString(), QString("song 13"));
         QCOMPARE(model.rowAt(17).value("title").toString(), QString("song 17"));
+    }
+
+    // A thumb dragged from the top to the end of a spanned list: the pages it passes on the
+    // way are never asked; the end's page is the first asked, then the one above it, whether
+    // the thumb is let go there or stays there while held.
+    void aJumpAsksItsDestinationFirstAndNeverWhatItPassed_data() {
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("let go at the end") << true;
+        QTest::newRow("held at the end") << false;
+    }
+    void aJumpAsksItsDestinationFirstAndNeverWhatItPassed() {
+        QFETCH(bool, letGo);
+        constexpr qint64 kSettleMs = 150;
+        FakeClock clock;
+        PagedListModel model({"title"});
+        model.setViewMayFetch(false);
+        model.setPageSize(3);
+        model.setHeldPages(2);
+        model.setSettleTimer(clock.createTimer(), kSettleMs);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy asked(&model, &PagedListModel::pageRequested);
+        const auto offsets = [&] {
+            QList<int> out;
+            for (const QList<QVariant>& a : std::as_const(asked)) out << a.at(0).toInt();
+            return out;
+        };
+        model.reload();
+        QVERIFY(model.applyPage(model.generation(), 0, pagedRows(0, 3), true));
+        model.showRows(0, 2);
+        model.spanTo(30);
+        asked.clear();
+        // The drag: a frame at each place, each shorter than the settle.
+        for (int first : {3, 9, 15, 21, 27}) {
+            model.passRows(first, first + 2);
+            clock.advance(kSettleMs - 1);
+        }
+        QCOMPARE(offsets(), QList<int>{});
+        if (letGo) model.showRows(27, 29);
+        else clock.advance(1);
+        QCOMPARE(offsets(), QList<int>{27});
+        QVERIFY(model.applyPage(model.generation(), 27, pagedRows(27, 3), true));
+        QCOMPARE(offsets(), (QList<int>{27, 24}));
+        QVERIFY(model.applyPage(model.generation(), 24, pagedRows(24, 3), true));
+        QCOMPARE(model.rowAt(29).value("title").toString(), QString("song 29"));
+        clock.advance(kSettleMs);
+        QCOMPARE(offsets(), (QList<int>{27, 24}));
+        // A drag that stops half way reads the rows where it stopped.
+        model.passRows(12, 14);
+        clock.advance(kSettleMs);
+        QCOMPARE(offsets(), (QList<int>{27, 24, 12}));
     }
 
     // A span while a page is in flight waits: that page lands where it was asked.

@@ -111,43 +111,53 @@ Item {
                 onBack: page.handleBack()
                 onSearch: AppNavigator.push(page, "AppleMusicSearchPage", { bottomBarBehavior: BottomBarBehavior.Hidden })
             }
-            ListView {
+            // A Row under a Flickable, not a ListView: the bar is as wide as its tabs, and a
+            // ListView's content width follows its own width (a binding loop).
+            Flickable {
                 id: tabBar
                 objectName: "am-tab-bar"
                 anchors { top: bar.bottom; horizontalCenter: parent.horizontalCenter }
-                width: Math.min(parent.width, contentWidth)
+                width: Math.min(parent.width, tabRow.implicitWidth)
                 height: 40
-                orientation: ListView.Horizontal
+                contentWidth: tabRow.implicitWidth
+                flickableDirection: Flickable.HorizontalFlick
                 interactive: contentWidth > width
-                spacing: 6
-                model: controller.tabLabels
-                delegate: Item {
-                    id: tabItem
-                    required property string modelData
-                    required property int index
-                    readonly property bool selected: controller.currentTab === index
-                    objectName: "am-tab-" + index
-                    width: label.implicitWidth + 28
-                    height: 40
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: label.implicitWidth + 22
-                        height: 30
-                        radius: 15
-                        color: Qt.rgba(1, 0.18, 0.33, 0.14)
-                        visible: tabItem.selected
-                    }
-                    Text {
-                        id: label
-                        anchors.centerIn: parent
-                        text: ShellServices.uiText(tabItem.modelData, S.localeName)
-                        color: tabItem.selected ? controller.accent : Qt.rgba(1, 1, 1, 0.55)
-                        font.pixelSize: 15
-                        font.bold: tabItem.selected
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: controller.currentTab = tabItem.index
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                Row {
+                    id: tabRow
+                    spacing: 6
+                    Repeater {
+                        model: controller.tabLabels
+                        delegate: Item {
+                            id: tabItem
+                            required property string modelData
+                            required property int index
+                            readonly property bool selected: controller.currentTab === index
+                            objectName: "am-tab-" + index
+                            width: label.implicitWidth + 28
+                            height: 40
+                            Rectangle {
+                                anchors.centerIn: parent
+                                width: label.implicitWidth + 22
+                                height: 30
+                                radius: 15
+                                color: Qt.rgba(1, 0.18, 0.33, 0.14)
+                                visible: tabItem.selected
+                            }
+                            Text {
+                                id: label
+                                anchors.centerIn: parent
+                                text: ShellServices.uiText(tabItem.modelData, S.localeName)
+                                color: tabItem.selected ? controller.accent : Qt.rgba(1, 1, 1, 0.55)
+                                font.pixelSize: 15
+                                font.bold: tabItem.selected
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: controller.currentTab = tabItem.index
+                            }
+                        }
                     }
                 }
             }

@@ -34,6 +34,7 @@ Item {
         anchors.fill: parent
         controller: controller
         sortable: false
+        title: controller.shownListTitle
         namePrefix: "kugou-category"
         onBackRequested: page.handleBack()
     }

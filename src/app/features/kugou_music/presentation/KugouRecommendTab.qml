@@ -54,6 +54,8 @@ Item {
                 topPadding: 18
                 bottomPadding: Math.max(104, ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoom)
                 spacing: 14
+                // The card grids keep the floating buttons' lane, less the column's own margin there.
+                readonly property real gridLane: Math.max(0, ShellServices.bottomChromeScopeOf(blocks, scroller).trailingLane - 14)
 
                 // Free songs.
                 Column {
@@ -180,7 +182,8 @@ Item {
                     id: picksGrid
                     objectName: "kugou-picks"
                     visible: controller.editorPicks.count > 0
-                    width: parent.width
+                    // Mirrored with the page, the lane stays on the side the buttons stand.
+                    anchors { left: parent.left; right: parent.right; rightMargin: blocks.gridLane }
                     columns: KugouScreenRules.featureColumns(width)
                     spacing: 12
                     readonly property real cardWidth: KugouScreenRules.featureWidth(width)
@@ -235,7 +238,8 @@ Item {
                     id: highlightsGrid
                     objectName: "kugou-highlights"
                     visible: controller.highlights.count > 0
-                    width: parent.width
+                    // Mirrored with the page, the lane stays on the side the buttons stand.
+                    anchors { left: parent.left; right: parent.right; rightMargin: blocks.gridLane }
                     columns: KugouScreenRules.featureColumns(width)
                     spacing: 12
                     readonly property real cardWidth: KugouScreenRules.featureWidth(width)

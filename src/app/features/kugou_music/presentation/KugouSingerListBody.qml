@@ -17,6 +17,8 @@ Item {
     readonly property StreamingRowModel model: controller.model
     readonly property StreamingLoadState loadState: model.state
     readonly property bool empty: model.count === 0
+    // The bar's title in the window's language; a category's page gives its own.
+    property string title: ui(controller.listTitle)
     signal backRequested()
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
 
@@ -36,7 +38,7 @@ Item {
             objectName: body.namePrefix + "-list-title"
             anchors { left: parent.left; right: parent.right; leftMargin: 56; rightMargin: 56; verticalCenter: parent.verticalCenter }
             horizontalAlignment: Text.AlignHCenter
-            text: body.ui(body.controller.listTitle)
+            text: body.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: "white"

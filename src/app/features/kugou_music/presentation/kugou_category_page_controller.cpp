@@ -1,5 +1,7 @@
 #include "features/kugou_music/presentation/kugou_category_page_controller.h"
 #include "presentation/widgets/app_clock.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
 #include "core/async/detached_task.h"
 #include "domain/playback/playback_rules.h"
 #include "features/kugou_music/data/kugou_auth_service.h"
@@ -84,8 +86,18 @@ QString KugouCategoryPageController::displayName() const {
     return isDetail() ? QStringLiteral("分类详情") : QStringLiteral("分类");
 }
 
-QString KugouCategoryPageController::listTitle() const {
-    return displayName() + (isAlbums() ? QStringLiteral("专辑精选") : QStringLiteral("热门歌曲"));
+QString KugouCategoryPageController::listWords() const {
+    return isAlbums() ? QStringLiteral("专辑精选") : QStringLiteral("热门歌曲");
+}
+
+QString KugouCategoryPageController::listTitle() const { return displayName() + listWords(); }
+
+QString KugouCategoryPageController::shownListTitle() const {
+    // The name is localised on its own first: glued to the list's words it is no text the
+    // catalogue knows, and its pattern would keep the raw name ("母带 Hot Songs").
+    const UiTextContext context = UiTextContext::forLocale(QLocale(localeName()));
+    const QString name = localizeHardcodedUiText(context, displayName());
+    return localizeHardcodedUiText(context, name + listWords());
 }
 
 bool KugouCategoryPageController::heroImage() const {

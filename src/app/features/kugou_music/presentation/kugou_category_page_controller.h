@@ -20,6 +20,8 @@ class APP_EXPORT KugouCategoryPageController : public KugouCataloguePageControll
     Q_PROPERTY(QString categoryImagePath MEMBER m_image NOTIFY changed)
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
     Q_PROPERTY(QString listTitle READ listTitle NOTIFY changed)
+    // The full list's title in the page's language: the category named as its tile names it.
+    Q_PROPERTY(QString shownListTitle READ shownListTitle NOTIFY changed)
     Q_PROPERTY(bool heroImage READ heroImage NOTIFY changed)
     Q_PROPERTY(bool missingId READ missingId NOTIFY changed)
     Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
@@ -32,6 +34,7 @@ public:
 
     QString displayName() const;
     QString listTitle() const;
+    QString shownListTitle() const;
     bool heroImage() const;
     bool missingId() const { return m_id.trimmed().isEmpty(); }
     // The detail's hot songs: the list page's rows, as the songs page's are.
@@ -56,6 +59,7 @@ public:
     Q_INVOKABLE void openAlbumsPage();
 
 private:
+    QString listWords() const;
     QCoro::Task<> runDetail();
     void failDetail(const Failure& failure);
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int index) override;

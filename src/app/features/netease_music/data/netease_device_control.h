@@ -98,6 +98,8 @@ public:
     static std::optional<QString> semanticVersion(const QString& sign);
 
 private:
+    // Reads the firmware sign from a login reply; whether plays by the collection's id are open.
+    bool adoptSign(const QJsonObject& raw);
     struct Send {
         NeteaseMusicApi::PlayCard card;  // its id names the request
         QList<NeteaseMusicApi::PlayTrack> tracks;

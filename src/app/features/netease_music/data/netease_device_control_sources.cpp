@@ -110,10 +110,7 @@ void NetEaseDeviceControl::clearDeviceCapabilityCache() {
 }
 
 void NetEaseDeviceControl::followDevice() {
-    const auto device = m_player.api().boundDevice();
-    const QString identity =
-        device && device->isSet() ? device->serial.value_or(QString()).trimmed() + u'|' + device->address.trimmed()
-                                  : QString();
+    const QString identity = NeteaseMusicApi::playerIdentity(m_player.api());
     if (identity == m_deviceIdentity) return;
     if (!m_deviceIdentity.isEmpty()) sourcesLog(QStringLiteral("player changed; its firmware is read again"));
     m_deviceIdentity = identity;
@@ -126,13 +123,18 @@ QCoro::Task<bool> NetEaseDeviceControl::supportsSourceIdPlayMode() {
         const bool known = *m_sourceIdGate;
         co_return known;
     }
+    // The sign-in check before a play has just asked the player's login: its answer carries the sign.
+    if (const std::optional<QJsonObject> answered = m_player.answeredLoginOf(m_deviceIdentity)) co_return adoptSign(*answered);
     const auto reply = co_await m_player.neteaseMusicLogin(false);
     if (!reply.ok()) {
         sourcesLog(QStringLiteral("_supportsSourceIdPlayModeByVersion failed: ") + reply.error.toString());
         m_sourceIdGate = false;
         co_return false;
     }
-    const QJsonObject raw = reply->raw;
+    co_return adoptSign(reply->raw);
+}
+
+bool NetEaseDeviceControl::adoptSign(const QJsonObject& raw) {
     QString sign = raw.value(u"sign").toString().trimmed();
     if (sign.isEmpty() && raw.value(u"data").isObject())
         sign = raw.value(u"data").toObject().value(u"sign").toString().trimmed();
@@ -141,7 +143,7 @@ QCoro::Task<bool> NetEaseDeviceControl::supportsSourceIdPlayMode() {
     m_sourceIdGate = version && VersionService::compareVersion(*version, u"1.0.6"_qs) >= 0;
     const bool open = *m_sourceIdGate;
     sourcesLog(QStringLiteral("firmware sign=%1 source play=%2").arg(sign).arg(open));
-    co_return open;
+    return open;
 }
 
 QCoro::Task<bool> NetEaseDeviceControl::gate(std::optional<bool>& cached, QString least) {

@@ -275,7 +275,26 @@ bool NeteaseMusicApi::isNeteaseMusicPlayAcceptedConnectionClose(const ApiError& 
 
 // ---- login and quality ------------------------------------------------------------
 
+QString NeteaseMusicApi::playerIdentity(const ApiService& api) {
+    const auto device = api.boundDevice();
+    return device && device->isSet() ? device->serial.value_or(QString()).trimmed() + u'|' + device->address.trimmed()
+                                     : QString();
+}
+
+std::optional<QJsonObject> NeteaseMusicApi::answeredLoginOf(const QString& player) const {
+    if (!m_lastLogin || player.isEmpty() || m_lastLogin->player != player) return std::nullopt;
+    return m_lastLogin->raw;
+}
+
 QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicLogin(bool forceRefresh) {
+    const QString player = playerIdentity(m_api);
+    NeteaseResult reply = co_await askLogin(forceRefresh);
+    // Kept only when the same player is still bound: an answer from the one before says nothing of this one.
+    if (reply.ok() && !player.isEmpty() && player == playerIdentity(m_api)) m_lastLogin = AnsweredLogin{player, reply->raw};
+    co_return reply;
+}
+
+QCoro::Task<NeteaseResult> NeteaseMusicApi::askLogin(bool forceRefresh) {
     const QString label = QStringLiteral("neteaseMusicLogin");
     const QString path = QStringLiteral("/netease/music/login");
     if (auto failure = StreamingRouteCall::unbound(m_api, label, path)) return neteaseReady(*failure);

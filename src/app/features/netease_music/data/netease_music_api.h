@@ -62,6 +62,10 @@ public:
 
     // ---- login and quality ---------------------------------------------------
     QCoro::Task<Result> neteaseMusicLogin(bool forceRefresh = false);
+    // The last login reply this player gave (its firmware sign rides on it), none from another player.
+    std::optional<QJsonObject> answeredLoginOf(const QString& player) const;
+    // The bound player as "serial|address", empty with none.
+    static QString playerIdentity(const ApiService& api);
     QCoro::Task<Result> neteaseMusicPlaybackQuality();
     QCoro::Task<Result> neteaseMusicDefaultPlaybackQuality();
     QCoro::Task<Result> setNeteaseMusicPlaybackQuality(QString quality);
@@ -92,8 +96,14 @@ public:
     static bool isNeteaseMusicPlayAcceptedConnectionClose(const ApiError& error);
 
 private:
+    QCoro::Task<Result> askLogin(bool forceRefresh);
     QCoro::Task<Result> postQuality(QString label, OrderedJson body);
     QCoro::Task<std::optional<QString>> loadCurrentNeteasePlaybackQualityKey();
 
     ApiService& m_api;
+    struct AnsweredLogin {
+        QString player;
+        QJsonObject raw;
+    };
+    std::optional<AnsweredLogin> m_lastLogin;
 };

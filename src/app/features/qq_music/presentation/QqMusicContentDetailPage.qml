@@ -70,6 +70,8 @@ Item {
         anchors { left: parent.left; right: parent.right; top: topBar.bottom; bottom: parent.bottom }
         leftMargin: 20 * page.sc
         rightMargin: 20 * page.sc
+        // Rows keep their more button clear of the floating volume button, less the list's own margin.
+        readonly property real rowLane: Math.max(0, (page.scope ? page.scope.trailingLane : 0) - rightMargin)
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
         model: controller.model
@@ -194,6 +196,7 @@ Item {
             sc: page.sc
             numbered: controller.numberedRows
             playbackState: mark
+            trailingLane: list.rowLane
             onPressed_: controller.activate(index)
             onMorePressed: controller.list.openMore(index)
         }

@@ -11,7 +11,7 @@ Row {
     // and, once the page is no longer loading, says so.
     property bool collectedKnown: true
     property bool loading: false
-    // Play All needs loaded rows: never over a list that failed, is empty or still loads.
+    // Play All and Shuffle need loaded rows: never over a list that failed, is empty or still loads.
     property bool canPlayAll: true
     property bool busy: false
     property bool shuffles: false
@@ -77,7 +77,7 @@ Row {
         objectName: "qq-detail-second"
         color: Qt.rgba(1, 1, 1, 0.14)
         readonly property bool unknown: !actions.shuffles && !actions.collectedKnown
-        active: !actions.busy && (actions.shuffles || (actions.collectable && !unknown))
+        active: !actions.busy && (actions.shuffles ? actions.canPlayAll : actions.collectable && !unknown)
         glyph: actions.shuffles ? "qrc:/Vessany/assets/images/svg/qq_music_detail_shuffle.svg"
              : actions.collected && !unknown ? "qrc:/Vessany/assets/images/svg/qq_music_detail_favorite_on.svg"
              : "qrc:/Vessany/assets/images/svg/qq_music_detail_favorite_off.svg"

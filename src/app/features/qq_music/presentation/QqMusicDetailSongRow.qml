@@ -16,6 +16,8 @@ Item {
     // Playable here (an audiobook page also plays songs named by an id alone).
     property bool available: song.available === true
     property string playbackState: "idle"
+    // Room left at the trailing end, so the more button stays out of the floating buttons' lane.
+    property real trailingLane: 0
     signal pressed_()
     signal morePressed()
     height: 56 * sc
@@ -98,7 +100,7 @@ Item {
     QqMusicMoreIcon {
         id: more
         objectName: "qq-row-more"
-        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; rightMargin: row.trailingLane; verticalCenter: parent.verticalCenter }
         onClicked: row.morePressed()
     }
 }

@@ -97,6 +97,9 @@ Item {
                 anchors.fill: parent
                 anchors.leftMargin: 20 * libraryContent.sc
                 anchors.rightMargin: 12 * libraryContent.sc
+                // Song rows keep their more button clear of the floating volume button, less the margin right of the list.
+                readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(listView, listView.parent).trailingLane
+                                                            - anchors.rightMargin)
                 topMargin: 12 * libraryContent.sc
                 spacing: 20 * libraryContent.sc
                 clip: true
@@ -140,6 +143,7 @@ Item {
             song: row
             sc: libraryContent.sc
             playbackState: mark
+            trailingLane: ListView.view.rowLane
             onPressed_: libraryContent.activated(index)
             onMorePressed: libraryContent.moreRequested(index)
         }

@@ -15,6 +15,8 @@ Item {
     property real sc: 1
     property bool numbered: false
     property string playbackState: "idle"
+    // Room left at the trailing end, so the more button stays out of the floating buttons' lane.
+    property real trailingLane: 0
     readonly property bool available: song.available === true
     readonly property bool marked: playbackState !== "idle"
     readonly property string secondary: song.secondary || ""
@@ -112,7 +114,7 @@ Item {
     QqMusicMoreIcon {
         id: more
         objectName: "qq-row-more"
-        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; rightMargin: tile.trailingLane; verticalCenter: parent.verticalCenter }
         onClicked: tile.morePressed()
     }
 }

@@ -397,6 +397,8 @@ void QqMusicContentDetailController::playAll() {
 }
 
 void QqMusicContentDetailController::shuffleAll() {
+    // A shuffle is a play of the whole list: held back where Play All is.
+    if (!m_list->canPlayAll()) return;
     QList<QqMusicItem> items = playbackItems();
     if (items.isEmpty()) return say(QStringLiteral("暂无可播放歌曲"));
     std::shuffle(items.begin(), items.end(), *QRandomGenerator::global());

@@ -161,10 +161,13 @@ Item {
         }
         // The rows in view: the list holds the pages around them and asks again for any it let go.
         // Reckoned from the rows' height: right after a jump the delegates there are not made yet.
+        // While the thumb is dragged the rows are only passed: their pages are read if it stays.
         function reportShownRows() {
             if (count === 0 || jumping) return
             const top = Math.max(0, contentY - originY)
-            controller.showRows(Math.floor(top / span.rowHeight), Math.floor((top + height) / span.rowHeight))
+            const first = Math.floor(top / span.rowHeight), last = Math.floor((top + height) / span.rowHeight)
+            if (fastScroll.pressed) controller.passRows(first, last)
+            else controller.showRows(first, last)
         }
         function nearEndCheck() { if (contentY + height >= contentHeight + originY - 200) controller.nearEnd() }
         // A jump reports only where it lands: the pages where the list stood are not worth a read.
@@ -213,6 +216,7 @@ Item {
     // The fast-scroll strip, 16 wide over the list's right edge and as high as the list: a
     // press, and every move of a drag, puts the view at that height's share of the library.
     MouseArea {
+        id: fastScroll
         objectName: "songs-fast-scroll"
         visible: list.visible
         anchors.top: list.top
@@ -223,6 +227,9 @@ Item {
         cursorShape: Qt.SizeVerCursor
         onPressed: mouse => { if (height > 0) list.jumpToFraction(mouse.y / height) }
         onPositionChanged: mouse => { if (pressed && height > 0) list.jumpToFraction(mouse.y / height) }
+        // Let go: the list has landed where the thumb stands.
+        onReleased: list.reportShownRows()
+        onCanceled: list.reportShownRows()
     }
     LibrarySongActionsHost {
         id: songActions

@@ -62,6 +62,8 @@ void SongsTabController::setServices(LibraryPageServices* services) {
     disconnect(m_coverRuns);
     m_coverRefreshTimer.reset();
     m_services = services;
+    // A drag of the thumb that stays this long on its way reads the rows there.
+    m_model->setSettleTimer(m_services ? m_services->createTimer(nullptr) : nullptr, kPassSettleMs);
     if (m_services) {
         m_coverBatches = connect(m_services, &LibraryPageServices::coverBatchSynced, this,
                                  &SongsTabController::scheduleCoverRefresh);

@@ -50,6 +50,8 @@ public:
     // Pages of rows held around the ones shown; further ones are asked again when shown.
     static constexpr int kHeldPages = 5;
     static constexpr qint64 kCoverRefreshMs = 2000;
+    // A dragged thumb that stays this long has stopped there: the rows under it are read.
+    static constexpr qint64 kPassSettleMs = 200;
 
     explicit SongsTabController(QObject* parent = nullptr);
     ~SongsTabController() override;
@@ -87,6 +89,8 @@ public:
 
     // The view shows rows `first` to `last`.
     Q_INVOKABLE void showRows(int first, int last) { m_model->showRows(first, last); }
+    // Rows the view passes while the scroll thumb is dragged: their pages are asked only if it stays.
+    Q_INVOKABLE void passRows(int first, int last) { m_model->passRows(first, last); }
     // Loads the first page once the tab is shown.
     Q_INVOKABLE void start();
     // The view is within 200 px of its end.

@@ -1,4 +1,5 @@
 #include "presentation/widgets/library/paged_list_model.h"
+#include "core/async/clock.h"
 #include <utility>
 
 PagedListModel::PagedListModel(QStringList fieldNames, QObject* parent)
@@ -6,6 +7,8 @@ PagedListModel::PagedListModel(QStringList fieldNames, QObject* parent)
     // One shared map for every released row: its fields read as empty text.
     for (const QString& field : std::as_const(m_fields)) m_placeholder.insert(field, QString());
 }
+
+PagedListModel::~PagedListModel() = default;
 
 int PagedListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
@@ -159,10 +162,31 @@ void PagedListModel::recountReleased() {
     }
 }
 
-void PagedListModel::showRows(int first, int last) {
+void PagedListModel::placeShown(int first, int last) {
     m_shownFirst = qMax(0, first);
     m_shownLast = qMax(m_shownFirst, last);
+}
+
+void PagedListModel::showRows(int first, int last) {
+    if (m_settle) m_settle->stop();
+    placeShown(first, last);
     holdAroundShown();
+}
+
+void PagedListModel::passRows(int first, int last) {
+    if (!m_settle) return showRows(first, last);
+    m_settle->start(m_settleMs);
+    placeShown(first, last);
+    holdAroundShown();
+}
+
+void PagedListModel::setSettleTimer(std::unique_ptr<ClockTimer> timer, qint64 settleMs) {
+    m_settle = std::move(timer);
+    m_settleMs = qMax<qint64>(0, settleMs);
+    if (!m_settle) return;
+    m_settle->setSingleShot(true);
+    // The view stayed where it passed: that is where it stands now.
+    connect(m_settle.get(), &ClockTimer::timeout, this, &PagedListModel::holdAroundShown);
 }
 
 void PagedListModel::spanTo(int rows) {
@@ -211,8 +235,9 @@ void PagedListModel::holdAroundShown() {
     if (!released.isEmpty()) emit rowsReleased(released);
     // The released pages in view are asked again all at once; once they are
     // in, the one above and the one below them, where the scroll goes next.
-    // None past the last row, and none while the next page is on its way.
-    if (m_loading && m_refetchOffsets.isEmpty()) return;
+    // None past the last row, none while the next page is on its way, and none where the view
+    // only passes: a jump's pages go first, and the ones it flew over never go.
+    if ((m_loading && m_refetchOffsets.isEmpty()) || (m_settle && m_settle->isActive())) return;
     const auto ask = [&](const QList<int>& pages) {
         bool pending = false;
         for (int page : pages) {

@@ -3,7 +3,10 @@
 #include <QAbstractListModel>
 #include <QSet>
 #include <QVariantMap>
+#include <memory>
 #include <qqmlregistration.h>
+
+class ClockTimer;
 
 // A list of device data that arrives a page at a time. A page is merged into
 // the rows by position (inserts, replacements, removals), never by a reset,
@@ -25,6 +28,7 @@ public:
     static constexpr int kRowRole = Qt::UserRole;
 
     explicit PagedListModel(QStringList fieldNames, QObject* parent = nullptr);
+    ~PagedListModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -61,8 +65,15 @@ public:
     // shown (0: all of them); the others stay as rows with empty fields, so
     // the view keeps its length and place, and are asked again once shown.
     void setHeldPages(int pages) { m_heldPages = qMax(0, pages); }
-    // The view shows rows `first` to `last`.
+    // The view shows rows `first` to `last`: it stands or has landed there.
     Q_INVOKABLE void showRows(int first, int last);
+    // The view passes rows `first` to `last` on its way (the scroll thumb dragged over them):
+    // they are held and let go as shown rows are, but the pages let go there are asked only
+    // once the view has stayed `settleMs` on the timer's clock, or lands (showRows), so a
+    // jump's first asks are its destination's. Without a timer, passing is landing.
+    Q_INVOKABLE void passRows(int first, int last);
+    // The timer is the model's own (made without a parent).
+    void setSettleTimer(std::unique_ptr<ClockTimer> timer, qint64 settleMs);
     // A long list whose total is known grows to `rows` at once, the pages not
     // read yet standing as released ones: a jump far ahead (End, the scroll
     // bar) lands where it aims, and the pages there are asked for once the view
@@ -107,6 +118,7 @@ private:
     void setHasMore(bool hasMore);
     void setErrorText(const QString& text);
     void holdAroundShown();
+    void placeShown(int first, int last);
     void recountReleased();
     bool applyRefetch(int offset, const QList<QVariantMap>& rows);
 
@@ -123,6 +135,8 @@ private:
     int m_heldPages = 0;
     int m_shownFirst = 0;
     int m_shownLast = -1;
+    std::unique_ptr<ClockTimer> m_settle;  // runs while the view passes rows
+    qint64 m_settleMs = 0;
     QSet<int> m_released;  // pages whose rows hold the placeholder
     int m_releasedRows = 0;
     QSet<int> m_refetchOffsets;  // the released pages asked again, while in flight
