@@ -33,7 +33,7 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     // name is checked on its own, never in place of this one.
     const QString key = QString::number(session) + "|" + DiscoveryDeviceRegistry::claimKey(candidate);
     if (m_inFlight.contains(key)) co_return false;
-    // A claim the registry's bound left out is not checked: it is heard again.
+    // A claim the registry's bound left waiting is not checked now: it is offered again as a check ends.
     if (!m_registry.beginCheck(candidate)) co_return false;
     m_inFlight.insert(key);
     QPointer<DiscoveryCandidateVerifier> self(this);
@@ -63,7 +63,7 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     case DiscoveryIdentityProof::rejected:
         PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate rejected", m_probes.clock->nowMs(),
                             kVerifierTag + "拒绝发现候选: " + candidate.name + " (本机=" + local.value_or("none") +
-                                  ", 设备=" + candidate.address + ", freshMdns=" + (fresh ? "true" : "false") + ")");
+                                ", 设备=" + candidate.address + ", freshMdns=" + (fresh ? "true" : "false") + ")");
         break;
     case DiscoveryIdentityProof::httpSerialRequired: {
         const auto read = co_await m_probes.serial(candidate.address, port, kProbeTimeoutMs);
@@ -71,22 +71,22 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
         const QString readSerial = read ? read->trimmed() : QString();
         if (readSerial.isEmpty()) {
             PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate no identity", m_probes.clock->nowMs(),
-                            kVerifierTag + "候选HTTP未提供身份，不发布: " + candidate.name + where);
+                                kVerifierTag + "候选HTTP未提供身份，不发布: " + candidate.name + where);
         } else if (!serial.isEmpty()) {
             verified = DiscoveryCandidateVerificationPolicy::serialMatches(serial, readSerial);
             if (!verified) {
                 discard = true;
                 PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate serial mismatch", m_probes.clock->nowMs(),
-                            kVerifierTag + "候选身份验证失败: " + candidate.name + " (期望SN=" + serial +
-                                          ", 实际SN=" + readSerial + ")");
+                                    kVerifierTag + "候选身份验证失败: " + candidate.name + " (期望SN=" + serial +
+                                        ", 实际SN=" + readSerial + ")");
             }
         } else {
             published.sn = readSerial;
             verified = m_registry.promoteDiscoveredIdentity(session, candidate, published);
             if (!verified)
                 PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate stale promotion", m_probes.clock->nowMs(),
-                            kVerifierTag + "候选身份提升已过期或冲突，不发布: " + candidate.name + " (" +
-                                          candidate.address + ":" + QString::number(port) + ", SN=" + readSerial + ")");
+                                    kVerifierTag + "候选身份提升已过期或冲突，不发布: " + candidate.name + " (" +
+                                        candidate.address + ":" + QString::number(port) + ", SN=" + readSerial + ")");
         }
         break;
     }
@@ -98,8 +98,8 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
         if (answer && contradicts(candidate, *answer)) {
             discard = true;
             PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate contradicted", m_probes.clock->nowMs(),
-                            kVerifierTag + "候选身份与应答不符: " + candidate.name + where + " (应答名称=" +
-                                      answer->name + ")");
+                                kVerifierTag + "候选身份与应答不符: " + candidate.name + where + " (应答名称=" +
+                                    answer->name + ")");
             break;
         }
         verified = answer && answer->healthy;
@@ -124,8 +124,8 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
                                  : m_registry.removeVerified(session, candidate);
     if (changed) emit verifiedDevicesChanged();
     PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate failed", m_probes.clock->nowMs(),
-                            kVerifierTag + "候选设备HTTP验证失败，不发布到设备列表: " + candidate.name + " (" + candidate.address +
-                              ":" + QString::number(candidate.port) + ")");
+                        kVerifierTag + "候选设备HTTP验证失败，不发布到设备列表: " + candidate.name + " (" + candidate.address +
+                            ":" + QString::number(candidate.port) + ")");
     co_return done(false);
 }
 
