@@ -17,6 +17,7 @@ private slots:
             << QByteArray("{\"data\":[\"a,b\",\"[c]\",\"\\\"],[\\\"\",{\"t\":\"{,}\"}]}") << 4;
         QTest::newRow("blanks between") << QByteArray("[ 1 ,\n 2 ,\t3 ]") << 3;
         QTest::newRow("a top-level array") << QByteArray("[null,true,false,\"s\",1.5e3]") << 5;
+        QTest::newRow("a picture is no document") << QByteArray("\xff\xd8[1,2,3,4]") << 0;
         QTest::newRow("cut short") << QByteArray("{\"data\":[1,2,\"open") << 3;
     }
     void countsArrayEntriesWithoutParsing() {

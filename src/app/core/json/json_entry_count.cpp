@@ -10,6 +10,10 @@ bool JsonEntryCount::exceeds(QByteArrayView json, qint64 maxEntries) {
     qint64 entries = 0;
     const char* p = json.data();
     const char* const end = p + json.size();
+    // Only a JSON document becomes rows: a picture or text body is never counted.
+    const char* first = p;
+    while (first < end && (*first == ' ' || *first == '\n' || *first == '\r' || *first == '\t')) ++first;
+    if (first == end || (*first != '{' && *first != '[')) return false;
     for (; p < end; ++p) {
         const char c = *p;
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
