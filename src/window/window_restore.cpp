@@ -1,7 +1,7 @@
 #include "window/window_restore.h"
+#include "window/start_file_read.h"
 #include "window/start_log.h"
 #include <QEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -107,9 +107,11 @@ QRect WindowRestore::place(const QRect& stored, const QList<QRect>& screens, con
 }
 
 std::optional<WindowRestore::Saved> WindowRestore::fromPreferencesFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPreferencesBytes) return std::nullopt;
-    const QJsonObject values = QJsonDocument::fromJson(file.read(kMaxPreferencesBytes)).object();
+    // Anything but a readable regular file within the bound opens the window at its own size; the
+    // App's store sets such a file aside and says so.
+    const StartFileRead file = StartFileRead::regularFile(path, kMaxPreferencesBytes);
+    if (file.status != StartFileRead::Status::read) return std::nullopt;
+    const QJsonObject values = QJsonDocument::fromJson(file.bytes).object();
     const std::optional<QRect> stored = parseGeometry(values.value(QLatin1String(kGeometryKey)).toString());
     if (!stored) return std::nullopt;
     const QScreen* primary = QGuiApplication::primaryScreen();

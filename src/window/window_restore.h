@@ -42,7 +42,8 @@ WINDOW_EXPORT QSize fitted(const QSize& size, const QSize& minimum, const QSize&
 WINDOW_EXPORT QRect firstArea(const QRect& available, const QRect& whole, QStringView platform);
 // The two keys of the app's preference file (JSON), placed on the
 // application's screens (logged when moved); nothing when it has no usable
-// "x,y,width,height", nor for a file past kMaxPreferencesBytes.
+// "x,y,width,height", nor for a file past kMaxPreferencesBytes or one that
+// is not a regular file (never opened so that it could block).
 WINDOW_EXPORT std::optional<Saved> fromPreferencesFile(const QString& path);
 // A window's initial properties for `saved`: hidden, so that it is shown
 // once every one is in place (shown while they arrive one by one, it would

@@ -230,6 +230,17 @@ private slots:
         if (stored.isValid()) PreferencesPlugin(file).setValue(WindowStateKeeper::kGeometryKey, stored);
         QVERIFY(!WindowRestore::fromPreferencesFile(file));
     }
+    // A link to a regular file is read like the file; the place it holds opens the window.
+    void aLinkToARegularFileIsRead() {
+        QTemporaryDir dir;
+        const QString real = dir.filePath("kept.json");
+        PreferencesPlugin(real).setValue(WindowStateKeeper::kGeometryKey, QStringLiteral("10,10,400,300"));
+        const QString link = dir.filePath("preferences.json");
+        QVERIFY(QFile::link(real, link));
+        const auto saved = WindowRestore::fromPreferencesFile(link);
+        QVERIFY(saved);
+        QCOMPARE(saved->geometry.size(), QSize(400, 300));
+    }
     // A file past the preference file's bound is not read, though it holds a place.
     void aFilePastTheBoundIsNotRead() {
         QTemporaryDir dir;

@@ -2,10 +2,16 @@
 #include "window/found_tunables.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <iterator>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 // The environment the process `pid` was started with: its GLIBC_TUNABLES and VSN_FOUND_GLIBC_TUNABLES
@@ -29,6 +35,24 @@ void put(const char* name, const QByteArray& value) {
         qunsetenv(name);
     else
         qputenv(name, value);
+}
+
+// Puts something that is not a regular file at `path`: a named pipe, a Unix
+// socket, a link to a device or a folder.
+bool makeNode(const QString& kind, const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"fifo") return ::mkfifo(name.constData(), 0600) == 0;
+    if (kind == u"device") return QFile::link(QStringLiteral("/dev/zero"), path);
+    if (kind == u"folder") return QDir().mkpath(path);
+    if (kind != u"socket") return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof(address.sun_path)) return false;
+    qstrcpy(address.sun_path, name.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    if (fd >= 0) ::close(fd);  // the socket's file stays until it is removed
+    return bound;
 }
 }  // namespace
 
@@ -90,6 +114,49 @@ private slots:
         QCOMPARE(app.exitCode(), 0);
         QCOMPARE(QFileInfo(running).fileName(), QStringLiteral("VessanyHome"));
         QVERIFY2(lines.contains("GLIBC_TUNABLES=glibc.malloc.tcache_max=128"), lines.join(' ').constData());
+    }
+
+    // A preference file that is not a regular file is never opened where it could block: the window
+    // comes up on the defaults, the log says why once, the thing is set aside, and SIGTERM ends the app.
+    void aPreferenceFileThatIsNotARegularFileIsSetAside() {
+        QFETCH(QString, kind);
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("data/Vessany/VessanyHome"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString preferences = folder + QStringLiteral("/preferences.json");
+        QVERIFY(makeNode(kind, preferences));
+        QProcess app;
+        QByteArray output = startAppUntilFirstFrame(app, launcher(), home);
+        const bool shown = output.contains("[Main] first frame");
+        // The App's store reads the file after the first frame: its line is waited for.
+        const QByteArray said = "[Preferences] preference file is not a regular file; set aside";
+        QDeadlineTimer deadline(20'000);
+        while (shown && !output.contains(said) && !deadline.hasExpired() && app.state() == QProcess::Running) {
+            app.waitForReadyRead(200);
+            output += app.readAll();
+        }
+        app.terminate();
+        const bool ended = app.waitForFinished(10000);
+        if (!ended) {
+            app.kill();
+            app.waitForFinished(5000);
+        }
+        output += app.readAll();
+        QVERIFY2(shown, output.constData());
+        QVERIFY2(ended, "SIGTERM did not end the app");
+        QCOMPARE(app.exitCode(), 0);
+        QCOMPARE(output.count(said), 1);
+        const QFileInfo aside(preferences + QStringLiteral(".corrupt"));
+        QVERIFY(aside.exists() || aside.isSymLink());
+        const QFileInfo now(preferences);
+        QVERIFY2(!now.exists() || now.isFile(), qPrintable(now.absoluteFilePath()));
+    }
+    void aPreferenceFileThatIsNotARegularFileIsSetAside_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a named pipe") << QStringLiteral("fifo");
+        QTest::newRow("a socket") << QStringLiteral("socket");
+        QTest::newRow("a link to a device") << QStringLiteral("device");
+        QTest::newRow("a folder") << QStringLiteral("folder");
     }
 
     // What the program starts gets GLIBC_TUNABLES as the launcher found it.

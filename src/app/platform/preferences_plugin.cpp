@@ -1,6 +1,6 @@
 #include "platform/preferences_plugin.h"
 #include "platform/plugin_registry.h"
-#include "core/common/bounded_read.h"
+#include "window/start_file_read.h"
 #include "core/common/text_limits.h"
 #include <QDebug>
 #include <QDir>
@@ -30,36 +30,39 @@ QString PreferencesPlugin::defaultFilePath() {
 void PreferencesPlugin::reload() {
     m_values = {};
     if (m_filePath.isEmpty()) return;
-    QFile file(m_filePath);
-    if (!file.exists()) return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    const StartFileRead file = StartFileRead::regularFile(m_filePath, kMaxFileBytes);
+    switch (file.status) {
+    case StartFileRead::Status::missing: return;
+    case StartFileRead::Status::unreadable:
         qCWarning(lcPreferences).noquote() << "[Preferences] cannot read the preference file";
         return;
+    case StartFileRead::Status::notRegular: {
+        // A folder, pipe, socket or device of that name is never opened: it could block the start.
+        const bool moved = setAside(m_filePath + QStringLiteral(".corrupt"));
+        qCWarning(lcPreferences).noquote() << QStringLiteral("[Preferences] preference file is not a regular file; %1, starting with defaults")
+                                                  .arg(moved ? QStringLiteral("set aside") : QStringLiteral("could not be set aside"));
+        return;
     }
-    // A byte past the bound is enough to know the file is past it.
-    const QByteArray bytes = file.size() > kMaxFileBytes ? QByteArray() : BoundedRead::atMost(file, kMaxFileBytes + 1);
-    const qint64 size = std::max<qint64>(file.size(), bytes.size());
-    file.close();
-    if (size > kMaxFileBytes) {
+    case StartFileRead::Status::tooLarge: {
         // Kept for inspection; the first save writes a fresh file of the defaults.
         const QString aside = oversizedFilePath(m_filePath);
-        QFile::remove(aside);
-        const bool moved = QFile::rename(m_filePath, aside);
+        const bool moved = setAside(aside);
         qCWarning(lcPreferences).noquote()
             << QStringLiteral("[Preferences] preference file of %1 bytes is past its %2-byte bound; %3, starting with defaults")
-                   .arg(size)
+                   .arg(file.size)
                    .arg(kMaxFileBytes)
                    .arg(moved ? QStringLiteral("set aside as ") + QFileInfo(aside).fileName()
                               : QStringLiteral("could not be set aside"));
         return;
     }
+    case StartFileRead::Status::read: break;
+    }
+    const QByteArray& bytes = file.bytes;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         // Keep the damaged file for inspection and start afresh.
-        const QString aside = m_filePath + QStringLiteral(".corrupt");
-        QFile::remove(aside);
-        QFile::rename(m_filePath, aside);
+        setAside(m_filePath + QStringLiteral(".corrupt"));
         qCWarning(lcPreferences).noquote() << "[Preferences] preference file unreadable, set aside:" << error.errorString();
         return;
     }
@@ -76,6 +79,11 @@ void PreferencesPlugin::reload() {
     }
     if (!dropped.isEmpty())
         qCWarning(lcPreferences).noquote() << "[Preferences] stored values past their bound dropped:" << dropped.join(u", ");
+}
+
+bool PreferencesPlugin::setAside(const QString& aside) const {
+    QFile::remove(aside);
+    return QFile::rename(m_filePath, aside);
 }
 
 bool PreferencesPlugin::withinBounds(const QString& key, const QJsonValue& value) {

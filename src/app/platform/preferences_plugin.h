@@ -63,6 +63,8 @@ signals:
 
 private:
     static bool withinBounds(const QString& key, const QJsonValue& value);
+    // Moves the file (whatever it is) to `aside`, replacing what was there.
+    bool setAside(const QString& aside) const;
     // Writes the file after a change from `stored`; takes the change back when it fails.
     bool commit(const QJsonObject& stored, const QStringList& changed);
     bool writeFile();

@@ -47,6 +47,27 @@ qint64 residentKiB() {
     return fields.size() > 1 ? fields.at(1).toLongLong() * 4 : -1;
 }
 
+// The peak resident memory of this process (VmHWM) in KiB, since the start or the last reset.
+qint64 peakResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts the peak afresh from what is resident now.
+bool resetPeakResident() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// What a hostile player's reply may add to the peak: the body in flight on
+// both sides of the loopback (and, for the queue, the first window and sheet
+// of the process), never the hundreds of MB its rows or record take parsed.
+constexpr qint64 kHostileQueuePeakKiB = 600 * 1024;
+constexpr qint64 kHostileRecordPeakKiB = 160 * 1024;
+
 qint64 medianOf(QList<qint64> values) {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
@@ -323,27 +344,45 @@ private slots:
     // the reply passes the transport's 64 MiB cap and is cut. The sheet says
     // the queue could not be read, with Retry, and counts nothing; Retry reads
     // it again once the player answers a page.
+    // A million entries under the byte cap (53 MB) are refused the same way, by
+    // their count, and the sheet's peak memory stays far below what parsing them takes.
     void aQueueThatCannotBeReadSaysSo_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("1180x820") << QSize(1180, 820);
-        QTest::newRow("420x860") << QSize(420, 860);
+        QTest::addColumn<int>("entries");  // 0: the body passes the byte cap
+        QTest::newRow("1180x820") << QSize(1180, 820) << 0;
+        QTest::newRow("420x860") << QSize(420, 860) << 0;
+        QTest::newRow("a million entries") << QSize(1180, 820) << 1'000'000;
     }
     void aQueueThatCannotBeReadSaysSo() {
         QFETCH(QSize, size);
+        QFETCH(int, entries);
         QueuePlayer player;
         player.fill(30);
         QVERIFY(player.start());
-        // Past the cap by a little: what the body holds never counts, only that it is cut.
-        QByteArray whole = R"({"code":200,"total":400000,"currentIndex":2,"data":[)";
-        whole += QByteArray(64 * 1024 * 1024, ' ');
+        QByteArray whole = "{\"code\":200,\"total\":" + QByteArray::number(entries ? entries : 400000) +
+                           ",\"currentIndex\":2,\"data\":[";
+        if (entries > 0) {
+            // Built once, cheaply: one entry repeated.
+            const QByteArray entry = "{\"id\":7,\"musicPath\":\"/m/0007.flac\",\"title\":\"Track 7\"},";
+            whole += entry.repeated(entries - 1) + entry.chopped(1);
+        } else {
+            // Past the cap by a little: what the body holds never counts, only that it is cut.
+            whole += QByteArray(64 * 1024 * 1024, ' ');
+        }
         whole += "]}";
+        QVERIFY(entries == 0 || whole.size() < 64 * 1024 * 1024);
         player.fake.setRoute("GET", "/music/current_playlist", FakeReply::json(whole));
         whole.clear();
+        whole.squeeze();
         Opened o;  // its clock outlives the page that reads it
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(resetPeakResident());
+        const qint64 before = peakResidentKiB();
         QVERIFY(open(stage, player, size, o));
         QQuickItem* content = o.window->contentItem();
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-load-error"), 30'000);
+        const qint64 gained = peakResidentKiB() - before;
+        QVERIFY2(gained < kHostileQueuePeakKiB, qPrintable(QString::number(gained) + " KiB more at the peak"));
         QVERIFY(!findVisible(content, "playlistEmptyHint"));
         QCOMPARE(findVisible(content, "play-queue-title")->property("text").toString(), QString("Playlist"));
         QCOMPARE(findVisible(findVisible(content, "play-queue-load-error"), "errorStateTitle")->property("text").toString(),
@@ -358,6 +397,42 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-row-0"), 10'000);
         QTRY_COMPARE(findVisible(content, "play-queue-title")->property("text").toString(), QString("Playlist (30 songs)"));
         QVERIFY(!findVisible(content, "play-queue-load-error"));
+    }
+
+    // A now-playing reply of 50 MB (one title of 50,000,000 letters) is refused
+    // by its route's bound as it arrives: nothing of it is shown, the peak
+    // memory stays low, and the sheet lists the queue.
+    void aNowPlayingReplyOf50MBIsRefused() {
+        QueuePlayer player;
+        player.nowPlayingV2 = true;
+        player.fill(30);
+        QVERIFY(player.start());
+        player.reportLocal(songPath(3), "Track 3");
+        Opened o;  // its clock outlives the page that reads it
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(1180, 820), o));
+        QQuickItem* content = o.window->contentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-row-0"), 10'000);
+        {
+            QByteArray snapshot = "{\"code\":1,\"serviceInstanceId\":\"svc\",\"snapshotRevision\":99,\"active\":true,"
+                                  "\"source\":{\"packageName\":\"com.vessany.vsnplayer\",\"kind\":\"local\"},\"track\":{\"title\":\"";
+            snapshot += QByteArray(50'000'000, 'a');
+            snapshot += "\",\"artist\":\"Quartet\",\"path\":\"/music/long/0003.flac\"}}";
+            player.fake.setRoute("GET", "/music/now_playing/v2", FakeReply::json(snapshot));
+        }
+        QVERIFY(resetPeakResident());
+        const qint64 before = peakResidentKiB();
+        // The player's poll asks it, then asks again: the refused reply is behind it.
+        const int asked = player.fake.requestCount("/music/now_playing/v2");
+        QTRY_VERIFY_WITH_TIMEOUT(player.fake.requestCount("/music/now_playing/v2") > asked, 30'000);
+        player.reportLocal(songPath(3), "Track 3");
+        const int hostile = player.fake.requestCount("/music/now_playing/v2");
+        QTRY_VERIFY_WITH_TIMEOUT(player.fake.requestCount("/music/now_playing/v2") > hostile, 30'000);
+        const qint64 gained = peakResidentKiB() - before;
+        QVERIFY(findVisible(content, "play-queue-row-0"));
+        QVERIFY2(gained < kHostileRecordPeakKiB, qPrintable(QString::number(gained) + " KiB more at the peak"));
+        for (QQuickItem* item : content->findChildren<QQuickItem*>())
+            QVERIFY(item->property("text").toString().size() < 100'000);
     }
 
     // The queue changes on the device while the sheet is open: a pull reads it again.

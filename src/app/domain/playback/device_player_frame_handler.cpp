@@ -1,4 +1,5 @@
 #include "domain/playback/device_player_frame_handler.h"
+#include "core/log/peer_input_log.h"
 #include "core/log/log_categories.h"
 #include "data/models/library/music_model.h"
 #include "domain/playback/app_track_preference.h"
@@ -74,7 +75,7 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
     d = m_rules.withResolvedFavorite(withCdDefaults(d));
 
     if (!d.hasDisplayableInfo()) {
-        qCDebug(lcApp).noquote() << "[MusicProvider] 没有可显示的信息，忽略";
+        PeerInputLog::debug(lcApp, "[MusicProvider] nothing to show", now, "[MusicProvider] 没有可显示的信息，忽略");
         m_rules.clearHandOverGuards();
         if (current) {
             current.reset();
@@ -129,7 +130,8 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
         }
         const qint64 interval = a.identity.lastThirdPartyIdentifierAt ? now - *a.identity.lastThirdPartyIdentifierAt : 10'000;
         if (!nearEnd && interval < kDuplicateWindowMs) {
-            qCDebug(lcApp).noquote() << QStringLiteral("[MusicProvider] VSN消息重复且间隔太短，忽略 (间隔: %1ms)").arg(interval);
+            PeerInputLog::debug(lcApp, "[MusicProvider] repeated player frame", now,
+                                QStringLiteral("[MusicProvider] VSN消息重复且间隔太短，忽略 (间隔: %1ms)").arg(interval));
             return;
         }
     }

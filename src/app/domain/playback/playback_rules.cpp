@@ -1,4 +1,5 @@
 #include "domain/playback/playback_rules.h"
+#include "core/log/peer_input_log.h"
 #include "domain/playback/app_track_preference.h"
 #include "core/log/log_categories.h"
 #include "data/models/playback/current_playlist_item.h"
@@ -235,17 +236,18 @@ void PlaybackRules::updateRealTimeProgress(qint64 positionMs, qint64 durationMs,
                                            const Text& artist, const Text& mediaId, const Text& packageName,
                                            const Text& title, bool isHttpNowPlayingV2) {
     if (s.contract.httpNowPlayingV2Enabled && !isHttpNowPlayingV2) {
-        qCDebug(lcApp).noquote() << "[MusicProvider] HTTP now-playing v2已接管，忽略旧实时进度";
+        PeerInputLog::debug(lcApp, "[MusicProvider] v2 progress", nowMs(), "[MusicProvider] HTTP now-playing v2已接管，忽略旧实时进度");
         return;
     }
     if (s.contract.httpNowPlayingV2Enabled && isHttpNowPlayingV2 && s.timeline.pendingSeekTargetMs) {
-        qCDebug(lcApp).noquote() << "[MusicProvider] seek确认中，忽略同一份HTTP进度映射";
+        PeerInputLog::debug(lcApp, "[MusicProvider] seek pending", nowMs(), "[MusicProvider] seek确认中，忽略同一份HTTP进度映射");
         return;
     }
     const Text package = R::trimmedOrNone(packageName);
     if (isDifferentSongProgress(package, mediaId, title, artist)) {
-        qCInfo(lcApp).noquote() << "[MusicProvider] 忽略跨歌曲实时进度帧: mediaId=" + musicOrEmpty(mediaId) +
-                                       ", title=" + musicOrEmpty(title) + ", artist=" + musicOrEmpty(artist);
+        PeerInputLog::info(lcApp, "[MusicProvider] other song progress", nowMs(),
+                           "[MusicProvider] 忽略跨歌曲实时进度帧: mediaId=" + musicOrEmpty(mediaId) + ", title=" +
+                               musicOrEmpty(title) + ", artist=" + musicOrEmpty(artist));
         return;
     }
     s.timeline.lastRealTimeProgressAt = nowMs();
@@ -274,9 +276,10 @@ void PlaybackRules::updateRealTimeProgress(qint64 positionMs, qint64 durationMs,
 
     if (durationMs > 0) {
         if (positionMs > durationMs + 5000) {
-            qCWarning(lcApp).noquote() << kMusicOpPrefix + QStringLiteral("收到异常进度上报，已忽略: current=%1, duration=%2")
-                                                               .arg(positionMs)
-                                                               .arg(durationMs);
+            PeerInputLog::warning(lcApp, "[MusicProvider] progress past duration", nowMs(),
+                                  kMusicOpPrefix + QStringLiteral("收到异常进度上报，已忽略: current=%1, duration=%2")
+                                                       .arg(positionMs)
+                                                       .arg(durationMs));
             return;
         }
         const double preview = previewLengthSeconds();
@@ -285,10 +288,11 @@ void PlaybackRules::updateRealTimeProgress(qint64 positionMs, qint64 durationMs,
         const bool atLimit = isPreviewAtLimit(position);
         if (atLimit) playing = false;
         if (playing == false && isTransientHandOverPause(package, positionMs)) {
-            qCInfo(lcApp).noquote() << QStringLiteral("[MusicProvider] 切歌确认窗口内，忽略起始暂停进度帧: package=%1, current=%2, duration=%3")
-                                           .arg(package.value_or(QString()))
-                                           .arg(positionMs)
-                                           .arg(durationMs);
+            PeerInputLog::info(lcApp, "[MusicProvider] hand-over pause", nowMs(),
+                               QStringLiteral("[MusicProvider] 切歌确认窗口内，忽略起始暂停进度帧: package=%1, current=%2, duration=%3")
+                                   .arg(package.value_or(QString()))
+                                   .arg(positionMs)
+                                   .arg(durationMs));
             playing.reset();
         }
         if (std::abs(s.progress.totalDuration - durationMs / 1000.0) > 1) s.progress.totalDuration = durationMs / 1000.0;
@@ -312,11 +316,11 @@ void PlaybackRules::updateRealTimeProgress(qint64 positionMs, qint64 durationMs,
 
 void PlaybackRules::handleSeekProgressFromWebSocket(int percent) {
     if (s.contract.httpNowPlayingV2Enabled) {
-        qCDebug(lcApp).noquote() << "[MusicProvider] HTTP now-playing v2已接管，忽略旧WebSocket拖动进度";
+        PeerInputLog::debug(lcApp, "[MusicProvider] v2 seek progress", nowMs(), "[MusicProvider] HTTP now-playing v2已接管，忽略旧WebSocket拖动进度");
         return;
     }
     if (!s.track.currentMusic && !s.app.thirdPartyMusicInfo) {
-        qCInfo(lcApp).noquote() << kMusicOpPrefix + QStringLiteral("收到快进快退进度更新，但当前没有播放音乐，忽略更新");
+        PeerInputLog::info(lcApp, "[MusicProvider] seek progress idle", nowMs(), kMusicOpPrefix + QStringLiteral("收到快进快退进度更新，但当前没有播放音乐，忽略更新"));
         return;
     }
     if (!(s.progress.totalDuration > 0)) {

@@ -1,4 +1,5 @@
 #include "domain/playback/streaming_app_frame_handler.h"
+#include "core/log/peer_input_log.h"
 #include "core/log/log_categories.h"
 #include "domain/playback/app_track_preference.h"
 #include "domain/playback/device_player_frame_handler.h"
@@ -67,7 +68,7 @@ void StreamingAppFrameHandler::handle(const QJsonObject& frame) {
             return;
         }
         if (a.identity.lastThirdPartySnapshotAt && since(a.identity.lastThirdPartySnapshotAt) < kRecentAppFrameMs) {
-            qCDebug(lcApp).noquote() << "[MusicProvider] 近期有第三方消息，忽略VSN通用消息";
+            PeerInputLog::debug(lcApp, "[MusicProvider] player frame after app frame", now, "[MusicProvider] 近期有第三方消息，忽略VSN通用消息");
             return;
         }
         if (a.identity.lastDevicePlayerFrameAt && since(a.identity.lastDevicePlayerFrameAt) < kRecentDevicePlayerFrameMs) {
@@ -122,9 +123,10 @@ void StreamingAppFrameHandler::handle(const QJsonObject& frame) {
         const bool fullDescription = (!current || R::isBlank(current->metadataKeySource)) && hasKey;
         const qint64 interval = since(a.identity.lastThirdPartyIdentifierAt);
         if (!fullDescription && !changed && !nearEnd && interval < kDuplicateWindowMs) {
-            qCDebug(lcApp).noquote() << QStringLiteral("[MusicProvider] 第三方消息重复（去重），忽略 (进度: %1%, 间隔: %2ms)")
-                                            .arg(QString::number(a.progress.storedProgressPercentage, 'f', 1))
-                                            .arg(interval);
+            PeerInputLog::debug(lcApp, "[MusicProvider] repeated app frame", now,
+                                QStringLiteral("[MusicProvider] 第三方消息重复（去重），忽略 (进度: %1%, 间隔: %2ms)")
+                                    .arg(QString::number(a.progress.storedProgressPercentage, 'f', 1))
+                                    .arg(interval));
             return;
         }
     }

@@ -1,7 +1,11 @@
 #include "command_session_fixture.h"
+#include "core/log/diagnostic_log_service.h"
+#include "core/log/peer_input_log.h"
 #include "data/services/commands/now_playing_commands.h"
 #include "data/services/commands/queue_commands.h"
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -95,6 +99,47 @@ private slots:
         nowPlaying.scheduleCurrentMusicInfoRefresh("next_track_command");
         nowPlaying.cancelAutoTrackChangeRefreshIfMusicInfo("hirdPartyMusicType");
         QCOMPARE(nowPlaying.scheduledRefreshCount(), 3);
+    }
+
+    // A player floods frames that are dropped (a play_progress whose isPlaying
+    // is no flag): the diagnostic log keeps what was written before the flood,
+    // and the flood leaves a line per interval that counts the rest.
+    void aFrameFloodCannotRollTheDiagnosticLog() {
+        PeerInputLog::reset();
+        CommandSessionFixture f;
+        QVERIFY(f.connect({}, true));
+        QueueCommands queue(*f.transport);
+        NowPlayingCommands nowPlaying(*f.transport, queue);
+        QTemporaryDir dir;
+        DiagnosticLogService log(f.clock);
+        QVERIFY(log.initialize(dir.path()));
+        log.installMessageHandler();
+        qInfo().noquote() << "[Probe] logged before the flood";
+        int heard = 0;
+        connect(&f.router, &RealtimeMessageRouter::realtimeProgress, this, [&] { ++heard; });
+        QSignalSpy passedOn(&nowPlaying, &NowPlayingCommands::realtimeProgressReceived);
+        constexpr int kFrames = 100'000;
+        constexpr int kBatch = 1'000;
+        const QString frame = QStringLiteral(R"({"type":"play_progress","current":1000,"duration":240000,"isPlaying":"yes"})");
+        for (int sent = 0; sent < kFrames; sent += kBatch) {
+            for (int i = 0; i < kBatch; ++i) f.player.pushFrame(frame);
+            QTRY_COMPARE_WITH_TIMEOUT(heard, sent + kBatch, 20'000);
+            f.clock.advance(200);  // 5,000 frames a second, 20 s in all
+        }
+        QCOMPARE(passedOn.size(), 0);  // every one was dropped
+        QVERIFY(log.flush());
+        QByteArray text;
+        for (const QString& name : {QStringLiteral("app.log.1"), QStringLiteral("app.log")}) {
+            QFile file(dir.filePath(QStringLiteral("diagnostic_logs/") + name));
+            if (file.open(QIODevice::ReadOnly)) text += file.readAll();
+        }
+        QVERIFY(text.contains("[Probe] logged before the flood"));
+        const QByteArray dropped = QStringLiteral("处理实时播放进度更新失败: isPlaying").toUtf8();
+        // One line per 10 s of the app's clock: at the start, and at 10 s with the count of those held back.
+        QCOMPARE(text.count(dropped), 2);
+        QVERIFY2(text.contains(dropped + " (" + QByteArray::number(kFrames / 2 - 1) + " more like it held back)"),
+                 text.right(2000).constData());
+        QVERIFY2(text.count('\n') < 400, QByteArray::number(text.count('\n')).constData());
     }
 
     void aProgressWithoutDurationIsPassedOnButNotRemembered() {

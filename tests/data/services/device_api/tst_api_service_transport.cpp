@@ -172,6 +172,39 @@ private slots:
         QVERIFY(reply.error.message.startsWith(QStringLiteral("响应体过大")));
     }
 
+    // A reply that becomes rows is refused past its entries before it is parsed,
+    // small or large; a route whose reply is one record has a bound of its own.
+    void aReplyPastItsEntriesOrItsRouteBoundFails_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("failure");  // how the message starts; empty: it is read
+        const QByteArray rows = "{\"data\":[" + QByteArray("1,").repeated(JsonEntryCount::kMaxReplyEntries) + "1]}";
+        const QByteArray wideRows =
+            "{\"data\":[" + QByteArray("{\"title\":\"Track\"},").repeated(JsonEntryCount::kMaxReplyEntries) + "{}]}";
+        const QByteArray page = "{\"data\":[" + QByteArray("1,").repeated(4'999) + "1]}";
+        const QByteArray record = "{\"title\":\"" + QByteArray(2 * 1024 * 1024, 'a') + "\"}";
+        QTest::newRow("a page of 5,000") << "/music/music_list" << page << "";
+        QTest::newRow("100,001 entries in 200 KB") << "/music/music_list" << rows << "响应条目过多";
+        QTest::newRow("100,001 entries in 2 MB, counted off the GUI thread") << "/music/music_list" << wideRows << "响应条目过多";
+        QTest::newRow("a now-playing record of 2 MB") << "/music/now_playing/v2" << record << "响应体过大";
+        QTest::newRow("the same 2 MB on a route of rows") << "/music/music_list" << record << "";
+    }
+    void aReplyPastItsEntriesOrItsRouteBoundFails() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, failure);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", path, FakeReply::json(body));
+        const ApiReply reply = ApiTestFixture::await(f.api->send(getRequest(path)));
+        if (failure.isEmpty()) {
+            QVERIFY2(reply.ok(), qPrintable(reply.error.toString()));
+            return;
+        }
+        QCOMPARE(reply.error.kind, ApiError::Kind::Format);
+        QVERIFY2(reply.error.message.startsWith(failure), qPrintable(reply.error.message));
+    }
+
     void cancellationAbortsRequest() {
         ApiTestFixture f;
         QVERIFY(f.start());

@@ -8,6 +8,19 @@ namespace {
 ServiceInfo device(const QString& address, qint64 port = 5000, std::optional<QString> sn = std::nullopt) {
     return ServiceInfo({{"k", "v"}}, "P", "_vsnctrl._tcp", address, address, port, std::nullopt, std::move(sn));
 }
+
+// Instance `n` announced by host `host` (at the host's own address).
+ServiceInfo instance(int host, int n, std::optional<QString> sn = std::nullopt) {
+    const QString address = "10.1." + QString::number(host) + ".1";
+    return ServiceInfo({}, "Speaker " + QString::number(n), "_vsnctrl._tcp", address, address, 5000, std::nullopt,
+                       std::move(sn));
+}
+
+QStringList namesOf(const QList<ServiceInfo>& list) {
+    QStringList out;
+    for (const ServiceInfo& d : list) out << d.name + "@" + d.address;
+    return out;
+}
 }  // namespace
 
 class TestDiscoveryDeviceRegistry : public QObject {
@@ -48,6 +61,78 @@ private slots:
         r.remember(device("10.0.1.1"));
         QCOMPARE(r.candidates().size(), 64);
         QCOMPARE(r.candidates().first().address, QString("10.0.0.2"));  // 10.0.0.1 was the oldest
+    }
+
+    // Many hosts announce many instances after the player: a claim whose
+    // check is running, or that answered, stays whatever else is heard; the
+    // bound takes failed checks first, then unchecked claims of the host
+    // holding the most; when only claims under check fill it, a newcomer
+    // waits outside.
+    void aBoundNeverDropsAClaimUnderCheckOrThatAnswered_data() {
+        QTest::addColumn<bool>("answered");  // the player's check has answered (else it is still running)
+        QTest::addColumn<int>("hosts");      // hosts of 8 instances each, heard after the player
+        QTest::newRow("check running, 9 hosts") << false << 9;
+        QTest::newRow("check running, 20 hosts") << false << 20;
+        QTest::newRow("answered, 20 hosts") << true << 20;
+    }
+    void aBoundNeverDropsAClaimUnderCheckOrThatAnswered() {
+        QFETCH(bool, answered);
+        QFETCH(int, hosts);
+        FakeClock clock;
+        DiscoveryDeviceRegistry r(&clock);
+        const int s = r.beginSession({});
+        const ServiceInfo player = ServiceInfo({}, "Living Room", "_vsnctrl._tcp", "10.0.0.2", "10.0.0.2", 5000,
+                                               std::nullopt, QString("SN-REAL"));
+        r.rememberDiscovered(s, player);
+        QVERIFY(r.beginCheck(player));
+        if (answered) {
+            QVERIFY(r.recordVerified(s, player));
+            r.endCheck(player, true);
+        }
+        for (int h = 0; h < hosts; ++h)
+            for (int i = 0; i < 8; ++i) r.rememberDiscovered(s, instance(h, h * 8 + i, i % 4 == 0 ? "SN-REAL" : ""));
+        QVERIFY(r.isLatestCandidate(player));
+        QVERIFY(r.candidates().size() <= DiscoveryDeviceRegistry::kMaxCandidates);
+        QCOMPARE(r.verifiedDevices().size(), answered ? 1 : 0);
+        if (!answered) {
+            r.endCheck(player, false);  // a failed check may go now, first of all
+            for (int i = 0; i < DiscoveryDeviceRegistry::kMaxCandidates && r.isLatestCandidate(player); ++i)
+                r.rememberDiscovered(s, instance(100 + i, 1000 + i));
+            QVERIFY(!r.isLatestCandidate(player));
+            QVERIFY(r.isLatestCandidate(instance(hosts - 1, hosts * 8 - 1)));  // the newest unchecked one stays
+        }
+    }
+
+    void aHostPastItsBoundLosesItsOwnOldestUncheckedClaim() {
+        DiscoveryDeviceRegistry r;
+        const int s = r.beginSession({});
+        r.rememberDiscovered(s, instance(1, 100));  // another host, heard first
+        for (int i = 0; i < 8; ++i) r.rememberDiscovered(s, instance(0, i));
+        QVERIFY(r.beginCheck(instance(0, 0)));
+        r.rememberDiscovered(s, instance(0, 8));
+        QCOMPARE(namesOf(r.candidates()),
+                 (QStringList{"Speaker 100@10.1.1.1", "Speaker 0@10.1.0.1", "Speaker 2@10.1.0.1", "Speaker 3@10.1.0.1",
+                              "Speaker 4@10.1.0.1", "Speaker 5@10.1.0.1", "Speaker 6@10.1.0.1", "Speaker 7@10.1.0.1",
+                              "Speaker 8@10.1.0.1"}));
+    }
+
+    void onlyClaimsUnderCheckLeaveANewcomerOutside() {
+        DiscoveryDeviceRegistry r;
+        const int s = r.beginSession({});
+        for (int i = 0; i < DiscoveryDeviceRegistry::kMaxCandidates; ++i) {
+            r.rememberDiscovered(s, instance(i, i));
+            QVERIFY(r.beginCheck(instance(i, i)));
+        }
+        QVERIFY(!r.remember(instance(500, 500)));
+        QVERIFY(!r.isLatestCandidate(instance(500, 500)));
+        QVERIFY(!r.beginCheck(instance(500, 500)));  // nothing is checked that is not held
+        QCOMPARE(r.candidates().size(), DiscoveryDeviceRegistry::kMaxCandidates);
+        // It waits to be offered again once a check ends.
+        QCOMPARE(namesOf(r.takeWaiting()), QStringList{"Speaker 500@10.1.500.1"});
+        QVERIFY(r.takeWaiting().isEmpty());
+        r.endCheck(instance(3, 3), false);
+        QVERIFY(r.remember(instance(500, 500)));
+        QVERIFY(!r.isLatestCandidate(instance(3, 3)));
     }
 
     void historyNeverOverridesWhatHoldsTheEndpoint() {

@@ -88,6 +88,21 @@ private slots:
         QCOMPARE(second, pushed);
     }
 
+    // A frame too large for its kind reaches no receiver; the frames around it do.
+    void aFrameTooLargeForItsKindReachesNoReceiver() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        WebSocketServiceHarness h;
+        QVERIFY(h.connectTo(player.webSocketUrl()));
+        const QString before = QStringLiteral("{\"type\":\"play_progress\",\"current\":1}");
+        const QString after = QStringLiteral("{\"type\":\"play_progress\",\"current\":2}");
+        player.pushFrame(before);
+        player.pushFrame("{\"type\":\"play_progress\",\"title\":\"" + QString(2'000'000, u'a') + "\"}");
+        player.pushFrame(after);
+        QTRY_COMPARE(h.messages.size(), 2);
+        QCOMPARE(h.messages, (QStringList{before, after}));
+    }
+
     void frameRightBehindTheHandshakeIsNotLost() {
         FakePlayer player;
         QVERIFY(player.start());

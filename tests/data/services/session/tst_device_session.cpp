@@ -1,6 +1,6 @@
 #include "core/net/network_utils.h"
 #include "data/services/discovery/custom_mdns_scanner.h"
-#include "dns_packet_builder.h"
+#include "player_announcements.h"
 #include "loopback_session.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -94,16 +94,6 @@ struct SessionFixture {
         }
     }
 };
-
-// One instance of the player's service as a responder announces it, with its TXT record when given.
-QByteArray announcement(const QString& instance, const QStringList& txt = {}) {
-    const QString service = QStringLiteral("_vsnctrl._tcp.local");
-    const QString owner = instance + "." + service;
-    DnsPacketBuilder b;
-    b.ptr(service, owner).srv(owner, 5000, "h.local", true);
-    if (!txt.isEmpty()) b.txt(owner, txt, true);
-    return b.build();
-}
 
 ServiceInfo deviceAt(const QString& address, const QString& sn, const QString& name = QStringLiteral("Hall")) {
     return ServiceInfo({}, name, QStringLiteral("_vsnctrl._tcp"), address, address, 5000, std::nullopt, sn);
@@ -383,7 +373,7 @@ private slots:
         QTRY_VERIFY(scan->has_value());
         FakeDatagramTransport& socket = *f.loop.transports.last;
         const QStringList realTxt{"sn=SN-REAL", "device_model=X1"};
-        socket.deliver(announcement("Living Room", realTxt), real.host());
+        socket.deliver(playerAnnouncement("Living Room", realTxt), real.host());
         if (viaClient) f.plugin.resolve("Living Room", {real.host()}, 5000, realTxt);
         f.clock.advance(10);
         // The neighbour's announcements, in the same scan and newer than the player's.
@@ -400,19 +390,14 @@ private slots:
             claims.append({"Study " + QString::number(i), {"sn=SN-FAKE-" + QString::number(i), "commonIp=" + real.host()}});
         if (sameName) claims.append({"Living Room", realTxt});
         for (const auto& [name, txt] : std::as_const(claims)) {
-            socket.deliver(announcement(name, txt), neighbour.host());
+            socket.deliver(playerAnnouncement(name, txt), neighbour.host());
             if (viaClient) {
                 const bool atReal = txt.join(' ').contains("commonIp");
                 f.plugin.resolve(name, {atReal ? real.host() : neighbour.host()}, 5000, txt);
             }
             f.clock.advance(10);
         }
-        const auto listed = [&] {
-            QStringList out;
-            for (const ServiceInfo& d : f.session->discoveredDevices())
-                out << d.name + "@" + d.address + "#" + d.sn.value_or(QString());
-            return out;
-        };
+        const auto listed = [&] { return listedDevices(*f.session); };
         const QString expected = "Living Room@" + real.host() + "#SN-REAL";
         QVERIFY(QTest::qWaitFor([&] {
             f.run(100, 50);

@@ -94,6 +94,9 @@ private slots:
         row("endless JSON", Mode::EndlessJson, 200, {}, "GET", OutcomeKind::TooLarge, 1);
         row("announced too large", Mode::Respond, 200, QByteArray(kCapBytes + 10, ' '), "GET", OutcomeKind::TooLarge, 1);
         row("10,000 deep", Mode::Respond, 200, nested(10'000), "GET", OutcomeKind::BadReply, 1);
+        // Rows past the entry bound are refused before they are parsed, however few bytes they take.
+        row("200,000 rows", Mode::Respond, 200, "{\"data\":[" + QByteArray("0,").repeated(200'000) + "0]}", "GET",
+            OutcomeKind::TooLarge, 1);
         row("not JSON", Mode::Respond, 200, "<html>busy</html>", "GET", OutcomeKind::BadReply, 1);
         row("empty", Mode::Respond, 200, "", "GET", OutcomeKind::BadReply, 1);
         row("a list where an object belongs", Mode::Respond, 200, "[1,2]", "GET", OutcomeKind::BadReply, 1);

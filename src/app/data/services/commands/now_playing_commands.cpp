@@ -1,4 +1,5 @@
 #include "data/services/commands/now_playing_commands.h"
+#include "core/log/peer_input_log.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "core/net/network_utils.h"
@@ -184,7 +185,8 @@ bool NowPlayingCommands::shouldRefreshMusicInfoFromProgress(qint64 positionMs, q
 void NowPlayingCommands::handlePlayProgress(const QJsonObject& message) {
     const QJsonValue playing = message.value(QStringLiteral("isPlaying"));
     if (!playing.isUndefined() && !playing.isNull() && !playing.isBool()) {
-        nowPlayingLog(kNowPlayingTag + QStringLiteral("处理实时播放进度更新失败: isPlaying"));
+        PeerInputLog::debug(lcSession, "[NowPlayingCommands] progress isPlaying", m_transport.clock().nowMs(),
+                            kNowPlayingTag + QStringLiteral("处理实时播放进度更新失败: isPlaying"));
         return;
     }
     RealtimeProgress p;

@@ -1,4 +1,5 @@
 #include "data/services/device_api/api_request.h"
+#include <QHash>
 #include <QJsonDocument>
 
 QString ApiError::kindName() const {
@@ -50,4 +51,23 @@ QJsonValue ApiReply::decodeJson(const QByteArray& body) {
         if (doc.isArray()) return doc.array();
     }
     return QString::fromUtf8(body);
+}
+
+qint64 ApiRequest::recordRouteBodyBytes(QStringView urlPath) {
+    // A record is a few KB. The bounds leave room for anything a player
+    // writes (a lyric file of a whole live album with word timings is a few
+    // MB) and keep a reply from costing hundreds of MB once parsed.
+    constexpr qint64 kRecord = 1024 * 1024;
+    constexpr qint64 kLyrics = 16 * 1024 * 1024;
+    static const QHash<QString, qint64> routes{
+        {QStringLiteral("/music/now_playing/v2"), kRecord},
+        {QStringLiteral("/music/current_playlist/current_playing"), kRecord},
+        {QStringLiteral("/music/progress"), kRecord},
+        {QStringLiteral("/music/getLyrics/v2/json"), kLyrics},
+        {QStringLiteral("/settings/get_info"), kRecord},
+        {QStringLiteral("/service/connection"), kRecord},
+        {QStringLiteral("/service/capabilities"), kRecord},
+        {QStringLiteral("/service/ping"), kRecord},
+    };
+    return routes.value(urlPath.toString(), 0);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/json/json_entry_count.h"
 #include "app_export.h"
 #include "core/async/cancel_token.h"
 #include "core/net/strict_url_query.h"
@@ -91,8 +92,15 @@ struct APP_EXPORT ApiRequest {
     bool suppressApiCompatibilityNotification = false;
     // Set when the caller ties the request to an endpoint generation it captured.
     std::optional<quint64> deviceEndpointGeneration;
-    // Bodies above this size fail instead of filling memory.
+    // Bodies above this size fail instead of filling memory. A route whose
+    // reply is one record sets its own, far below.
     qint64 maxBodyBytes = 64LL * 1024 * 1024;
+    // A reply that becomes rows: one with more array entries than this fails
+    // (Format, shown as a failed load with Retry) before it is parsed.
+    qint64 maxEntries = JsonEntryCount::kMaxReplyEntries;
+    // The body bound of a route whose reply is one record (now playing, lyrics,
+    // the device's own info), by the URL's path; 0 for any other route.
+    static qint64 recordRouteBodyBytes(QStringView urlPath);
     // Called with the running byte count while the body arrives.
     std::function<void(qint64)> onProgress;
     // When set, the body of an accepted reply goes here as it arrives instead

@@ -1,4 +1,5 @@
 #include "data/services/device_api/api_request_run.h"
+#include "core/json/json_entry_count.h"
 #include "core/common/bounded_read.h"
 #include "core/async/clock.h"
 #include <QFutureWatcher>
@@ -259,7 +260,18 @@ void ApiRequestRun::finishWithStatus() {
         decodeThenFinish();
         return;
     }
+    if (!m_request.onChunk && m_request.maxEntries > 0 && JsonEntryCount::exceeds(m_result.body, m_request.maxEntries)) {
+        refuseEntries();
+        return;
+    }
     finish({});
+}
+
+void ApiRequestRun::refuseEntries() {
+    m_result.body.clear();
+    m_result.decodedJson.reset();
+    finish(ApiError::make(ApiError::Kind::Format,
+                          QStringLiteral("响应条目过多: limit=%1").arg(m_request.maxEntries)));
 }
 
 void ApiRequestRun::decodeThenFinish() {
@@ -279,14 +291,23 @@ void ApiRequestRun::decodeThenFinish() {
                               QStringLiteral("transform timeout after %1 ms").arg(kTransformTimeoutMs)));
     });
     m_transformTimer->start(kTransformTimeoutMs);
-    auto* watcher = new QFutureWatcher<QJsonValue>(this);
-    connect(watcher, &QFutureWatcher<QJsonValue>::finished, this, [this, watcher, generation] {
+    // Counted before it is parsed, off the GUI thread: nothing when it holds too many entries.
+    auto* watcher = new QFutureWatcher<std::optional<QJsonValue>>(this);
+    connect(watcher, &QFutureWatcher<std::optional<QJsonValue>>::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         if (m_done || generation != m_decodeGeneration) return;
-        m_result.decodedJson = watcher->result();
+        std::optional<QJsonValue> decoded = watcher->result();
+        if (!decoded) {
+            refuseEntries();
+            return;
+        }
+        m_result.decodedJson = std::move(*decoded);
         finish({});
     });
-    watcher->setFuture(QtConcurrent::run([body = m_result.body] { return ApiReply::decodeJson(body); }));
+    watcher->setFuture(QtConcurrent::run([body = m_result.body, maxEntries = m_request.maxEntries]() -> std::optional<QJsonValue> {
+        if (maxEntries > 0 && JsonEntryCount::exceeds(body, maxEntries)) return std::nullopt;
+        return ApiReply::decodeJson(body);
+    }));
 }
 
 void ApiRequestRun::onFinished() {

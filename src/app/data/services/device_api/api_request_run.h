@@ -66,6 +66,8 @@ private:
     bool takeChunk(const QByteArray& chunk);
     void finishWithStatus();
     void decodeThenFinish();
+    // Fails the call: the body holds more array entries than the request allows.
+    void refuseEntries();
     void finish(const ApiError& error);
 
     Clock& m_clock;

@@ -163,6 +163,8 @@ QCoro::Task<ApiReply> ApiService::send(ApiRequest request) {
         co_return reply;
     }
 
+    if (const qint64 cap = ApiRequest::recordRouteBodyBytes(url.path()); cap > 0)
+        request.maxBodyBytes = request.maxBodyBytes > 0 ? qMin(request.maxBodyBytes, cap) : cap;
     QNetworkRequest networkRequest(url);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!request.contentType.isEmpty() && request.method.toUpper() != "GET")

@@ -1,10 +1,12 @@
 #include "data/services/discovery/discovery_candidate_verifier.h"
 #include "core/async/clock.h"
+#include "core/async/detached_task.h"
 #include "data/services/discovery/discovery_candidate_verification_policy.h"
 #include "data/services/discovery/discovery_device_registry.h"
 #include "core/net/network_utils.h"
 #include <QPointer>
 #include "core/log/log_categories.h"
+#include "core/log/peer_input_log.h"
 
 namespace {
 const QString kVerifierTag = QStringLiteral("[MdnsDeviceProvider] ");
@@ -31,11 +33,17 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     // name is checked on its own, never in place of this one.
     const QString key = QString::number(session) + "|" + DiscoveryDeviceRegistry::claimKey(candidate);
     if (m_inFlight.contains(key)) co_return false;
+    // A claim the registry's bound left waiting is not checked now: it is offered again as a check ends.
+    if (!m_registry.beginCheck(candidate)) co_return false;
     m_inFlight.insert(key);
     QPointer<DiscoveryCandidateVerifier> self(this);
     const auto stale = [&] { return !self || m_registry.sessionGeneration() != session; };
     const auto done = [&](bool result) {
-        if (self) m_inFlight.remove(key);
+        if (self) {
+            m_inFlight.remove(key);
+            m_registry.endCheck(candidate, result);
+            offerWaiting(session);
+        }
         return result;
     };
 
@@ -53,28 +61,32 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     ServiceInfo published = candidate;
     switch (proof) {
     case DiscoveryIdentityProof::rejected:
-        qCDebug(lcDiscovery).noquote() << kVerifierTag + "拒绝发现候选: " + candidate.name + " (本机=" + local.value_or("none") +
-                                  ", 设备=" + candidate.address + ", freshMdns=" + (fresh ? "true" : "false") + ")";
+        PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate rejected", m_probes.clock->nowMs(),
+                            kVerifierTag + "拒绝发现候选: " + candidate.name + " (本机=" + local.value_or("none") +
+                                ", 设备=" + candidate.address + ", freshMdns=" + (fresh ? "true" : "false") + ")");
         break;
     case DiscoveryIdentityProof::httpSerialRequired: {
         const auto read = co_await m_probes.serial(candidate.address, port, kProbeTimeoutMs);
         if (stale()) co_return done(false);
         const QString readSerial = read ? read->trimmed() : QString();
         if (readSerial.isEmpty()) {
-            qCDebug(lcDiscovery).noquote() << kVerifierTag + "候选HTTP未提供身份，不发布: " + candidate.name + where;
+            PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate no identity", m_probes.clock->nowMs(),
+                                kVerifierTag + "候选HTTP未提供身份，不发布: " + candidate.name + where);
         } else if (!serial.isEmpty()) {
             verified = DiscoveryCandidateVerificationPolicy::serialMatches(serial, readSerial);
             if (!verified) {
                 discard = true;
-                qCDebug(lcDiscovery).noquote() << kVerifierTag + "候选身份验证失败: " + candidate.name + " (期望SN=" + serial +
-                                          ", 实际SN=" + readSerial + ")";
+                PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate serial mismatch", m_probes.clock->nowMs(),
+                                    kVerifierTag + "候选身份验证失败: " + candidate.name + " (期望SN=" + serial +
+                                        ", 实际SN=" + readSerial + ")");
             }
         } else {
             published.sn = readSerial;
             verified = m_registry.promoteDiscoveredIdentity(session, candidate, published);
             if (!verified)
-                qCDebug(lcDiscovery).noquote() << kVerifierTag + "候选身份提升已过期或冲突，不发布: " + candidate.name + " (" +
-                                          candidate.address + ":" + QString::number(port) + ", SN=" + readSerial + ")";
+                PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate stale promotion", m_probes.clock->nowMs(),
+                                    kVerifierTag + "候选身份提升已过期或冲突，不发布: " + candidate.name + " (" +
+                                        candidate.address + ":" + QString::number(port) + ", SN=" + readSerial + ")");
         }
         break;
     }
@@ -85,8 +97,9 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
         if (stale()) co_return done(false);
         if (answer && contradicts(candidate, *answer)) {
             discard = true;
-            qCDebug(lcDiscovery).noquote() << kVerifierTag + "候选身份与应答不符: " + candidate.name + where + " (应答名称=" +
-                                      answer->name + ")";
+            PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate contradicted", m_probes.clock->nowMs(),
+                                kVerifierTag + "候选身份与应答不符: " + candidate.name + where + " (应答名称=" +
+                                    answer->name + ")");
             break;
         }
         verified = answer && answer->healthy;
@@ -110,9 +123,24 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     const bool changed = discard ? m_registry.discardCandidate(session, candidate)
                                  : m_registry.removeVerified(session, candidate);
     if (changed) emit verifiedDevicesChanged();
-    qCDebug(lcDiscovery).noquote() << kVerifierTag + "候选设备HTTP验证失败，不发布到设备列表: " + candidate.name + " (" + candidate.address +
-                              ":" + QString::number(candidate.port) + ")";
+    PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate failed", m_probes.clock->nowMs(),
+                        kVerifierTag + "候选设备HTTP验证失败，不发布到设备列表: " + candidate.name + " (" + candidate.address +
+                            ":" + QString::number(candidate.port) + ")");
     co_return done(false);
+}
+
+void DiscoveryCandidateVerifier::offerWaiting(int session) {
+    // A check that ends at once while claims are offered leaves the offering to this loop.
+    if (m_offering || m_registry.sessionGeneration() != session) return;
+    m_offering = true;
+    const QList<ServiceInfo> waiting = m_registry.takeWaiting();
+    for (const ServiceInfo& c : waiting) {
+        if (m_registry.sessionGeneration() != session) break;
+        if (m_probes.heldOffline && m_probes.heldOffline(c)) continue;
+        if (m_registry.rememberDiscovered(session, c)) emit verifiedDevicesChanged();
+        Async::startDetached(verify(c, session), "waiting candidate verification");
+    }
+    m_offering = false;
 }
 
 bool DiscoveryCandidateVerifier::contradicts(const ServiceInfo& candidate,

@@ -29,6 +29,8 @@ public:
                                                                                    int timeoutMs)>
             identity;
         Clock* clock = nullptr;
+        // A player held offline (gone to standby) is not offered again from the waiting claims.
+        std::function<bool(const ServiceInfo&)> heldOffline;
     };
 
     explicit DiscoveryCandidateVerifier(DiscoveryDeviceRegistry& registry, QObject* parent = nullptr);
@@ -44,7 +46,11 @@ signals:
     void verifiedDevicesChanged();
 
 private:
+    // Offers the claims the registry's bound left waiting, now that a check ended.
+    void offerWaiting(int session);
+
     DiscoveryDeviceRegistry& m_registry;
     Probes m_probes;
     QSet<QString> m_inFlight;
+    bool m_offering = false;
 };

@@ -1,6 +1,7 @@
 #include "data/services/discovery/discovery_device_registry.h"
 #include "core/async/clock.h"
 #include <algorithm>
+#include <tuple>
 
 // ServiceInfo copies are deep (QMap is copied on write), so what the registry
 // hands out never shares its attribute maps with its own entries.
@@ -28,11 +29,104 @@ bool DiscoveryDeviceRegistry::isVerifiedClaim(const ServiceInfo& device) const {
     return it != m_verified.constEnd() && claimKey(it.value()) == claimKey(device);
 }
 
-void DiscoveryDeviceRegistry::remember(const ServiceInfo& device) {
+bool DiscoveryDeviceRegistry::remember(const ServiceInfo& device) {
     const QString key = claimKey(device);
     if (const qsizetype i = indexOf(key); i >= 0) m_candidates.removeAt(i);
     m_candidates.append({key, device});
-    while (m_candidates.size() > kMaxCandidates) m_candidates.removeFirst();
+    const bool kept = enforceBounds(key);
+    for (qsizetype i = 0; i < m_waiting.size(); ++i)
+        if (m_waiting[i].first == key) {
+            m_waiting.removeAt(i);
+            break;
+        }
+    if (!kept) {
+        m_waiting.append({key, device});
+        if (m_waiting.size() > kMaxWaiting) m_waiting.removeFirst();
+    }
+    return kept;
+}
+
+QList<ServiceInfo> DiscoveryDeviceRegistry::takeWaiting() {
+    QList<ServiceInfo> out;
+    for (const auto& entry : std::as_const(m_waiting)) out << entry.second;
+    m_waiting.clear();
+    return out;
+}
+
+int DiscoveryDeviceRegistry::dropRank(qsizetype i) const {
+    const auto& [key, c] = m_candidates[i];
+    if (m_checking.value(key) > 0 || isVerifiedClaim(c)) return -1;
+    return m_failedChecks.contains(key) ? 0 : 1;
+}
+
+bool DiscoveryDeviceRegistry::enforceBounds(const QString& keep) {
+    // The claim a bound drops among those `eligible`: the lowest rank, from the
+    // host holding the most, oldest first; `keep` (the newcomer) only last.
+    const auto pick = [&](const auto& eligible) -> qsizetype {
+        QHash<QString, int> perHost;
+        for (const auto& c : std::as_const(m_candidates)) ++perHost[hostKey(c.second)];
+        qsizetype best = -1;
+        std::tuple<bool, int, int> bestOrder{};
+        for (qsizetype i = 0; i < m_candidates.size(); ++i) {
+            if (!eligible(i)) continue;
+            const int rank = dropRank(i);
+            if (rank < 0) continue;
+            const std::tuple<bool, int, int> order{m_candidates[i].first == keep, rank,
+                                                   -perHost.value(hostKey(m_candidates[i].second))};
+            if (best < 0 || order < bestOrder) {
+                best = i;
+                bestOrder = order;
+            }
+        }
+        return best;
+    };
+    bool kept = true;
+    const auto drop = [&](qsizetype i) {
+        if (m_candidates[i].first == keep) kept = false;
+        m_failedChecks.remove(m_candidates[i].first);
+        m_candidates.removeAt(i);
+    };
+    // Per host first: only the newcomer's host can be past its bound.
+    if (const qsizetype at = indexOf(keep); at >= 0) {
+        const QString host = hostKey(m_candidates[at].second);
+        const auto onHost = [&](qsizetype j) { return hostKey(m_candidates[j].second) == host; };
+        for (;;) {
+            qsizetype count = 0;
+            for (qsizetype j = 0; j < m_candidates.size(); ++j) count += onHost(j) ? 1 : 0;
+            if (count <= kMaxCandidatesPerHost) break;
+            const qsizetype i = pick(onHost);
+            if (i < 0) break;
+            drop(i);
+        }
+    }
+    // Then in all. Claims being checked or that answered are never dropped: past
+    // the bound only when they alone fill it, and a newcomer then waits outside.
+    while (m_candidates.size() > kMaxCandidates) {
+        const qsizetype i = pick([](qsizetype) { return true; });
+        if (i < 0) break;
+        drop(i);
+    }
+    return kept;
+}
+
+bool DiscoveryDeviceRegistry::beginCheck(const ServiceInfo& device) {
+    const QString key = claimKey(device);
+    if (indexOf(key) < 0) return false;
+    ++m_checking[key];
+    return true;
+}
+
+void DiscoveryDeviceRegistry::endCheck(const ServiceInfo& device, bool answered) {
+    const QString key = claimKey(device);
+    if (auto it = m_checking.find(key); it != m_checking.end() && --it.value() <= 0) m_checking.erase(it);
+    if (answered || indexOf(key) < 0)
+        m_failedChecks.remove(key);
+    else
+        m_failedChecks.insert(key);
+}
+
+bool DiscoveryDeviceRegistry::isChecking(const ServiceInfo& device) const {
+    return m_checking.value(claimKey(device)) > 0;
 }
 
 void DiscoveryDeviceRegistry::rememberAll(const QList<ServiceInfo>& devices) {
@@ -43,12 +137,14 @@ int DiscoveryDeviceRegistry::beginSession(const QList<ServiceInfo>& devices) {
     rememberAll(devices);
     m_verified.clear();
     m_sessionDeviceKeys.clear();
+    m_waiting.clear();
     return ++m_sessionGeneration;
 }
 
 void DiscoveryDeviceRegistry::invalidateSession() {
     m_verified.clear();
     m_sessionDeviceKeys.clear();
+    m_waiting.clear();
     ++m_sessionGeneration;
 }
 
@@ -76,11 +172,11 @@ bool DiscoveryDeviceRegistry::rememberDiscovered(int generation, const ServiceIn
                 continue;
             if (m_verified.remove(identityKey(c)) > 0) displacedVerified = true;
             m_sessionDeviceKeys.remove(DiscoveryKeys::sessionKey(c));
+            m_failedChecks.remove(m_candidates[i].first);
             m_candidates.removeAt(i);
         }
     }
-    remember(device);
-    m_sessionDeviceKeys.insert(DiscoveryKeys::sessionKey(device));
+    if (remember(device)) m_sessionDeviceKeys.insert(DiscoveryKeys::sessionKey(device));
     return displacedVerified;
 }
 
@@ -118,6 +214,7 @@ bool DiscoveryDeviceRegistry::removeVerified(int generation, const ServiceInfo& 
 bool DiscoveryDeviceRegistry::discardCandidate(int generation, const ServiceInfo& device) {
     if (!current(generation) || !isLatestCandidate(device)) return false;
     const bool wasVerified = isVerifiedClaim(device);
+    m_failedChecks.remove(claimKey(device));
     m_candidates.removeAt(indexOf(claimKey(device)));
     const QString session = DiscoveryKeys::sessionKey(device);
     if (std::none_of(m_candidates.cbegin(), m_candidates.cend(),

@@ -15,9 +15,17 @@ class Clock;
 // announcement of the same serial or address under another name is a claim of
 // its own, checked on its own: it never takes a verified player's place, and
 // dropping it drops only itself.
+// The candidates are bounded, per host (the address a check goes to) first and
+// then in all, but a bound never drops a claim whose check is running or that
+// answered as itself: a claim whose check failed goes first, then one never
+// checked, oldest first, from the host holding the most. A LAN of many
+// announcing hosts cannot push out a player whose check is under way.
 class APP_EXPORT DiscoveryDeviceRegistry {
 public:
     static constexpr int kMaxCandidates = 64;
+    // As many as one host may announce to a scanner (MdnsScanner::kMaxInstancesPerHost).
+    static constexpr int kMaxCandidatesPerHost = 8;
+    static constexpr int kMaxWaiting = 256;
 
     explicit DiscoveryDeviceRegistry(Clock* clock = nullptr);
 
@@ -28,7 +36,8 @@ public:
 
     int sessionGeneration() const { return m_sessionGeneration; }
 
-    void remember(const ServiceInfo& device);
+    // False when the bound leaves no room for it (every other claim is being checked or answered).
+    bool remember(const ServiceInfo& device);
     void rememberAll(const QList<ServiceInfo>& devices);
     int beginSession(const QList<ServiceInfo>& devices);
     void invalidateSession();
@@ -41,6 +50,14 @@ public:
     bool removeVerified(int generation, const ServiceInfo& device);
     // True when the dropped candidate had been verified.
     bool discardCandidate(int generation, const ServiceInfo& device);
+    // A check of this claim starts (false, and nothing starts, when it is no
+    // candidate) or ends; while one runs, and once it answered, no bound drops it.
+    bool beginCheck(const ServiceInfo& device);
+    void endCheck(const ServiceInfo& device, bool answered);
+    bool isChecking(const ServiceInfo& device) const;
+    // The claims the bound left waiting outside (oldest first, at most
+    // kMaxWaiting), handed out once: they are offered again as checks end.
+    QList<ServiceInfo> takeWaiting();
     // Whether this claim is still a candidate.
     bool isLatestCandidate(const ServiceInfo& device) const;
     bool wasDiscoveredInSession(int generation, const ServiceInfo& device) const;
@@ -55,10 +72,18 @@ private:
     qsizetype indexOfIdentity(const QString& identity) const;
     // The verified entry of `device`'s identity, when it is this very claim.
     bool isVerifiedClaim(const ServiceInfo& device) const;
+    // Drops claims past the bounds, never `keep`'s claim unless nothing else can go; false when `keep` went.
+    bool enforceBounds(const QString& keep);
+    // The claim at `i` that a bound may drop: 0 a failed check, 1 never checked; -1 none (checking or answered).
+    int dropRank(qsizetype i) const;
+    static QString hostKey(const ServiceInfo& d) { return d.address.trimmed().toLower(); }
 
     Clock* m_clock;
     QList<QPair<QString, ServiceInfo>> m_candidates;  // by claim key, oldest first
     QHash<QString, ServiceInfo> m_verified;            // by identity key
     QSet<QString> m_sessionDeviceKeys;
+    QHash<QString, int> m_checking;  // claim key → checks running
+    QSet<QString> m_failedChecks;    // claims whose last check did not answer as them
+    QList<QPair<QString, ServiceInfo>> m_waiting;  // by claim key, oldest first
     int m_sessionGeneration = 0;
 };

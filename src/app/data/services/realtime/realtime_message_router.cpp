@@ -1,11 +1,15 @@
 #include "data/services/realtime/realtime_message_router.h"
+#include "core/log/peer_input_log.h"
+#include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "core/log/log_redactor.h"
 #include <QStringList>
 
 namespace {
-void routerLog(const QString& line) {
-    qCDebug(lcRealtime).noquote() << LogRedactor::redactSensitiveLogText(QStringLiteral("[RealtimeMessageRouter] ") + line);
+// A frame the router cannot use: the peer sets the pace, so the lines are rate-bounded.
+void refusedFrameLog(const char* site, qint64 nowMs, const QString& line) {
+    PeerInputLog::debug(lcRealtime, site, nowMs,
+                        LogRedactor::redactSensitiveLogText(QStringLiteral("[RealtimeMessageRouter] ") + line));
 }
 
 // The reply kinds that complete a pending request.
@@ -17,7 +21,7 @@ const QStringList& replyKinds() {
 }  // namespace
 
 RealtimeMessageRouter::RealtimeMessageRouter(Clock& clock, QObject* parent)
-    : QObject(parent), m_pendingRequests(clock) {}
+    : QObject(parent), m_clock(clock), m_pendingRequests(clock) {}
 
 void RealtimeMessageRouter::routeObject(const QJsonObject& object, const QString& frame) {
     const QString type = object.value(u"type").toString();
@@ -30,7 +34,7 @@ void RealtimeMessageRouter::routeObject(const QJsonObject& object, const QString
     }
     if (type == u"typeSeekFastRewind") {
         if (object.value(u"progress").isDouble()) emit seekProgress(object.value(u"progress").toInt());
-        else routerLog(QStringLiteral("快进快退进度缺失"));
+        else refusedFrameLog("[RealtimeMessageRouter] seek progress", m_clock.nowMs(), QStringLiteral("快进快退进度缺失"));
     } else if (type == u"play_progress") {
         emit realtimeProgress(object);
     } else if (type == u"search_play_state") {
@@ -62,7 +66,7 @@ void RealtimeMessageRouter::routeText(const QString& frame) {
         return;
     }
     if (frame == u"pong") return;
-    routerLog(QStringLiteral("未知文本消息: ") + frame.left(96));
+    refusedFrameLog("[RealtimeMessageRouter] unknown text", m_clock.nowMs(), QStringLiteral("未知文本消息: ") + frame.left(96));
 }
 
 void RealtimeMessageRouter::completeRequest(const QString& kind, const QJsonObject& reply, const QString& status) {

@@ -40,5 +40,6 @@ signals:
 private:
     void completeRequest(const QString& kind, const QJsonObject& reply, const QString& status);
 
+    Clock& m_clock;
     PendingRequestTable m_pendingRequests;
 };

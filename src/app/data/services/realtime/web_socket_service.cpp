@@ -1,4 +1,6 @@
 #include "data/services/realtime/web_socket_service.h"
+#include "core/log/peer_input_log.h"
+#include "data/services/realtime/realtime_frame_bound.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "data/services/realtime/device_reachability_probe.h"
@@ -101,6 +103,8 @@ std::optional<QString> WebSocketService::serverHost() const {
 }
 
 bool WebSocketService::isHeartbeatResponse(const QString& text) {
+    // A pong is a few bytes: a larger frame is never parsed for it.
+    if (text.size() > 256 || !text.contains(u"pong")) return false;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
     return doc.isObject() && doc.object().value(QStringLiteral("type")).toString() == u"pong";
 }
@@ -389,6 +393,12 @@ void WebSocketService::dropChannel(bool closeNormally) {
 
 void WebSocketService::onFrame(const QString& text, quint64 transport) {
     resetHeartbeatTimeout();
+    // Judged before any receiver parses it: a frame too large for its kind is dropped whole.
+    if (!RealtimeFrameBound::admits(text, qsizetype(kMaxIncomingMessageBytes))) {
+        PeerInputLog::warning(lcRealtime, "[WebSocket] frame too large for its kind", m_clock.nowMs(),
+                              QStringLiteral("[WebSocket] 帧超出其类型的上限，已丢弃: chars=%1").arg(text.size()));
+        return;
+    }
     if (isHeartbeatResponse(text)) {
         m_heartbeatFailureCount = 0;
         if (m_lastPingSentAtMs)

@@ -58,6 +58,7 @@ DeviceSession::DeviceSession(ApiService& api, WebSocketService& webSocket, Realt
     probes.health = m_network.httpHealthy;
     probes.serial = m_network.httpSerial;
     probes.clock = &m_clock;
+    probes.heldOffline = [this](const ServiceInfo& d) { return isHeldOffline(d); };
     m_verifier = std::make_unique<DiscoveryCandidateVerifier>(*m_registry, probes);
     connect(m_verifier.get(), &DiscoveryCandidateVerifier::verifiedDevicesChanged, this,
             &DeviceSession::onDevicesVerified);

@@ -6,6 +6,7 @@
 #include "core/async/detached_task.h"
 #include "core/json/ordered_json.h"
 #include "core/log/log_categories.h"
+#include "core/log/peer_input_log.h"
 #include "core/log/log_redactor.h"
 #include "core/net/network_utils.h"
 #include "core/net/normalize_device_identifier.h"
@@ -146,8 +147,10 @@ void DeviceSession::onDevicesChanged(const QList<ServiceInfo>& devices) {
                 m_verifier.get(), d, session),
             "discovery verification");
     }
-    sessionLog(kSessionTag + QStringLiteral("双协议扫描器发现 ") + QString::number(devices.size()) +
-               QStringLiteral(" 个候选设备"));
+    // Every announcement on the LAN gives one: a crowded or hostile LAN sets the pace.
+    PeerInputLog::debug(lcSession, "[DeviceSession] candidates heard", m_clock.nowMs(),
+                        kSessionTag + QStringLiteral("双协议扫描器发现 ") + QString::number(devices.size()) +
+                            QStringLiteral(" 个候选设备"));
     if (changed) onDevicesVerified();
 }
 

@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "core/log/peer_input_log.h"
 #include "data/services/session/device_session_detail.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
@@ -194,12 +195,14 @@ void DeviceSession::handleWebSocketMessage(const QString& message) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        sessionLog(kSessionTag + QStringLiteral("解析WebSocket消息失败: ") + error.errorString());
+        PeerInputLog::debug(lcSession, "[DeviceSession] frame unreadable", m_clock.nowMs(),
+                            kSessionTag + QStringLiteral("解析WebSocket消息失败: ") + error.errorString());
         return;
     }
     if (!doc.isObject()) {
-        sessionLog(kSessionTag + QStringLiteral("WebSocket消息格式异常(非Map): ") +
-                   LogRedactor::redactSensitiveLogText(QString::fromUtf8(doc.toJson(QJsonDocument::Compact)).left(96)));
+        PeerInputLog::debug(lcSession, "[DeviceSession] frame not an object", m_clock.nowMs(),
+                            kSessionTag + QStringLiteral("WebSocket消息格式异常(非Map): ") +
+                                LogRedactor::redactSensitiveLogText(QString::fromUtf8(doc.toJson(QJsonDocument::Compact)).left(96)));
         return;
     }
     // The session keeps the frames about the link; the router takes the rest.

@@ -1,4 +1,5 @@
 #include "features/kugou_music/domain/kugou_hifi_hand_over.h"
+#include "core/log/peer_input_log.h"
 #include "features/kugou_music/domain/kugou_track_identity.h"
 #include "core/log/log_categories.h"
 #include "features/kugou_music/domain/kugou_track_identity.h"
@@ -282,12 +283,14 @@ void KugouHifiHandOver::applyAuditionInfo(const QJsonObject& map) {
     }
     if (source.value_or(QString()) != kKugouHandOverPackage &&
         a.app.activePlaybackPackageName.value_or(QString()).trimmed() != kKugouHandOverPackage) {
-        qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息来源不匹配，忽略: " + handOverCompact(map);
+        PeerInputLog::debug(lcApp, "[MusicProvider] audition frame source", m_rules.nowMs(),
+                            "[MusicProvider] 酷狗试听消息来源不匹配，忽略: " + handOverCompact(map));
         return;
     }
     const auto& current = a.app.thirdPartyMusicInfo;
     if (current && !TextRules::isBlank(current->title) && !TextRules::isBlank(d.title) && *current->title != *d.title) {
-        qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息与当前歌曲不一致，忽略: " + *d.title + " != " + *current->title;
+        PeerInputLog::debug(lcApp, "[MusicProvider] audition frame song", m_rules.nowMs(),
+                            "[MusicProvider] 酷狗试听消息与当前歌曲不一致，忽略: " + *d.title + " != " + *current->title);
         return;
     }
     if (TextRules::isBlank(d.metadataKeySource))
@@ -296,7 +299,8 @@ void KugouHifiHandOver::applyAuditionInfo(const QJsonObject& map) {
     if (TextRules::isBlank(d.source))
         d.source = current && !TextRules::isBlank(current->source) ? current->source : std::optional<QString>(kKugouHandOverPackage);
     if (!d.isAudition && !d.trialBeginMs && !d.trialEndMs) {
-        qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息没有试听字段，忽略: " + handOverCompact(map);
+        PeerInputLog::debug(lcApp, "[MusicProvider] audition frame fields", m_rules.nowMs(),
+                            "[MusicProvider] 酷狗试听消息没有试听字段，忽略: " + handOverCompact(map));
         return;
     }
     a.app.thirdPartyMusicInfo = merge(d, current, d.metadataKeySource);

@@ -7,7 +7,7 @@
 #include <qqmlregistration.h>
 
 class NeteaseMusicArtwork;
-class RegistryRowMarks;
+#include "presentation/widgets/streaming/streaming_row_marks.h"
 class NetEaseQualitySheetDevice;
 
 class QJSEngine;

@@ -1,4 +1,5 @@
 #include "data/services/streaming/platform/streaming_platform_client.h"
+#include "core/json/json_entry_count.h"
 #include "core/common/bounded_read.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
@@ -143,6 +144,8 @@ bool StreamingPlatformClient::mayRetry(const Failure& failure) {
 
 Outcome<QJsonDocument> StreamingPlatformClient::parseJson(const QByteArray& body) {
     if (body.trimmed().isEmpty()) return Failure{OutcomeKind::BadReply, {}, 0};
+    // Counted before it is parsed: past the bound, the page fails with Retry.
+    if (JsonEntryCount::exceeds(body, JsonEntryCount::kMaxReplyEntries)) return Failure{OutcomeKind::TooLarge, {}, 0};
     QJsonParseError error{};
     QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || document.isNull()) return Failure{OutcomeKind::BadReply, {}, 0};

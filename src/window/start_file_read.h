@@ -1,0 +1,23 @@
+#pragma once
+#include "window/window_export.h"
+#include <QByteArray>
+#include <QString>
+
+// A file read before or at start (the preferences, the window's place):
+// opened without blocking and read only when it is a regular file (or a
+// symlink to one). A pipe, socket or device of that name would hang the open
+// or the read before the event loop, where nothing can end it but SIGKILL.
+struct WINDOW_EXPORT StartFileRead {
+    enum class Status {
+        missing,     // nothing of that name
+        notRegular,  // a folder, pipe, socket or device
+        unreadable,  // a regular file that could not be opened or read
+        tooLarge,    // past `maxBytes`: nothing was read
+        read,
+    };
+    Status status = Status::missing;
+    QByteArray bytes;
+    qint64 size = 0;  // the file's size as it was opened
+
+    static StartFileRead regularFile(const QString& path, qint64 maxBytes);
+};
