@@ -542,48 +542,70 @@ private slots:
         QVERIFY(!s.model.setRows(page({u"a"_qs, u"b"_qs}).rows));
         QCOMPARE(reset.count(), 0);
         QVERIFY(s.model.setRows(page({u"a"_qs, u"c"_qs}).rows));
-        QCOMPARE(reset.count(), 1);
+        QCOMPARE(reset.count(), 0);  // "a" stands: only the row after it changes
+        QCOMPARE(s.model.rowValue(1).id, u"c"_qs);
+        QVERIFY(s.model.setRows(page({u"x"_qs, u"y"_qs}).rows));
+        QCOMPARE(reset.count(), 1);  // nothing stands
         s.model.setRows({});
         QVERIFY(s.model.state()->empty());
         QCOMPARE(s.model.rowCount(), 0);
     }
 
-    // A lane that grows by a page keeps the rows it held and the view its place:
-    // only the new rows arrive. Anything else starts the list afresh.
-    void aLaneGrownByAPageInsertsOnlyTheNewRows_data() {
+    // A whole list handed again keeps the rows that stand at its head and its tail, and the view
+    // their delegates and its place (a lane grown by a page, a lane of the home that came or went
+    // while the others' cards are still being built): only the rows between change. With none
+    // standing the list starts afresh.
+    void aWholeListKeepsTheRowsThatStand_data() {
         QTest::addColumn<QStringList>("held");
         QTest::addColumn<QStringList>("next");
-        QTest::addColumn<int>("inserted");  // rows inserted after the held ones; -1: a reset
-        QTest::newRow("grown by a page") << QStringList{"a", "b"} << QStringList{"a", "b", "c", "d"} << 2;
-        QTest::newRow("a held row changed") << QStringList{"a", "b"} << QStringList{"a", "x", "c"} << -1;
-        QTest::newRow("a row put before") << QStringList{"a", "b"} << QStringList{"z", "a", "b"} << -1;
-        QTest::newRow("shrunk") << QStringList{"a", "b", "c"} << QStringList{"a", "b"} << -1;
-        QTest::newRow("from none") << QStringList{} << QStringList{"a"} << -1;
+        QTest::addColumn<QList<int>>("changed");   // first, last; empty: none
+        QTest::addColumn<QList<int>>("inserted");  // first, last; empty: none
+        QTest::addColumn<QList<int>>("removed");   // first, last; empty: none
+        QTest::addColumn<bool>("reset");
+        const QList<int> none;
+        QTest::newRow("grown by a page") << QStringList{"a", "b"} << QStringList{"a", "b", "c", "d"} << none
+                                         << QList<int>{2, 3} << none << false;
+        QTest::newRow("a lane gone between") << QStringList{"a", "b", "c"} << QStringList{"a", "c"} << none << none
+                                             << QList<int>{1, 1} << false;
+        QTest::newRow("lanes come in place of one") << QStringList{"a", "b", "load"} << QStringList{"a", "b", "s1", "s2"}
+                                                    << QList<int>{2, 2} << QList<int>{3, 3} << none << false;
+        QTest::newRow("a row put before") << QStringList{"a", "b"} << QStringList{"z", "a", "b"} << none
+                                          << QList<int>{0, 0} << none << false;
+        QTest::newRow("shrunk") << QStringList{"a", "b", "c"} << QStringList{"a", "b"} << none << none
+                                << QList<int>{2, 2} << false;
+        QTest::newRow("nothing stands") << QStringList{"a", "b"} << QStringList{"x", "y", "z"} << none << none << none << true;
+        QTest::newRow("from none") << QStringList{} << QStringList{"a"} << none << none << none << true;
     }
-    void aLaneGrownByAPageInsertsOnlyTheNewRows() {
+    void aWholeListKeepsTheRowsThatStand() {
         QFETCH(QStringList, held);
         QFETCH(QStringList, next);
-        QFETCH(int, inserted);
+        QFETCH(QList<int>, changed);
+        QFETCH(QList<int>, inserted);
+        QFETCH(QList<int>, removed);
+        QFETCH(bool, reset);
         StreamingRowModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setRows(page(held).rows);
-        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy counted(&model, &StreamingRowModel::countChanged);
         QVERIFY(model.setRows(page(next).rows));
-        QCOMPARE(model.rowCount(), int(next.size()));
-        QCOMPARE(model.rowValue(int(next.size()) - 1).id, next.last());
+        QStringList ids;
+        for (int row = 0; row < model.rowCount(); ++row) ids << model.rowValue(row).id;
+        QCOMPARE(ids, next);
         QVERIFY(model.state()->loaded());
-        QCOMPARE(counted.count(), 1);
-        if (inserted < 0) {
-            QCOMPARE(reset.count(), 1);
-            QCOMPARE(inserts.count(), 0);
-            return;
-        }
-        QCOMPARE(reset.count(), 0);
-        QCOMPARE(inserts.count(), 1);
-        QCOMPARE(inserts.first().at(1).toInt(), int(held.size()));
-        QCOMPARE(inserts.first().at(2).toInt(), int(held.size()) + inserted - 1);
+        QCOMPARE(counted.count(), held.size() == next.size() ? 0 : 1);
+        QCOMPARE(resets.count(), reset ? 1 : 0);
+        if (reset) return;
+        QCOMPARE(changes.isEmpty() ? QList<int>{} : (QList<int>{changes.first().at(0).value<QModelIndex>().row(),
+                                                                  changes.first().at(1).value<QModelIndex>().row()}),
+                 changed);
+        QCOMPARE(inserts.isEmpty() ? QList<int>{} : (QList<int>{inserts.first().at(1).toInt(), inserts.first().at(2).toInt()}),
+                 inserted);
+        QCOMPARE(removals.isEmpty() ? QList<int>{} : (QList<int>{removals.first().at(1).toInt(), removals.first().at(2).toInt()}),
+                 removed);
     }
 };
 

@@ -116,19 +116,37 @@ void StreamingRowModel::removeRow(int row) {
     if (m_rows.isEmpty() && m_state->loaded()) m_state->finish(0);
 }
 
+bool StreamingRowModel::keepStandingRows(const QList<StreamingRow>& rows) {
+    const int before = int(m_rows.size()), after = int(rows.size()), shorter = qMin(before, after);
+    int head = 0;
+    while (head < shorter && m_rows.at(head) == rows.at(head)) ++head;
+    int tail = 0;
+    while (tail < shorter - head && m_rows.at(before - 1 - tail) == rows.at(after - 1 - tail)) ++tail;
+    if (head + tail == 0) return false;  // nothing stands: the list starts afresh
+    const int oldMiddle = before - head - tail, newMiddle = after - head - tail, kept = qMin(oldMiddle, newMiddle);
+    for (int i = 0; i < kept; ++i) m_rows[head + i] = rows.at(head + i);
+    if (kept > 0) emit dataChanged(index(head), index(head + kept - 1));
+    if (oldMiddle > kept) {
+        beginRemoveRows({}, head + kept, head + oldMiddle - 1);
+        m_rows.remove(head + kept, oldMiddle - kept);
+        endRemoveRows();
+    } else if (newMiddle > kept) {
+        beginInsertRows({}, head + kept, head + newMiddle - 1);
+        for (int i = kept; i < newMiddle; ++i) m_rows.insert(head + i, rows.at(head + i));
+        endInsertRows();
+    }
+    if (before != after) emit countChanged();
+    m_state->finish(after);
+    return true;
+}
+
 bool StreamingRowModel::setRows(QList<StreamingRow> rows) {
     const bool whole = !m_source && !m_loading && (m_state->loaded() || m_state->empty());
     if (whole && rows == m_rows) return false;
-    // A lane that grew by a page: the rows it held stay, only the new ones arrive, so the view keeps its place.
-    if (whole && !m_rows.isEmpty() && rows.size() > m_rows.size() &&
-        std::equal(m_rows.cbegin(), m_rows.cend(), rows.cbegin())) {
-        beginInsertRows({}, int(m_rows.size()), int(rows.size()) - 1);
-        m_rows = std::move(rows);
-        endInsertRows();
-        emit countChanged();
-        m_state->finish(int(m_rows.size()));
-        return true;
-    }
+    // Rows that stand at the head or the tail stay, and so do their delegates: a lane grown by a
+    // page, a list of lanes where one lane came or went. Only the rows between change, so the view
+    // keeps its place and no row still being built (a lane's cards) is torn down under it.
+    if (whole && !m_rows.isEmpty() && !rows.isEmpty() && keepStandingRows(rows)) return true;
     m_source.reset();
     ++m_generation;
     m_loading = false;

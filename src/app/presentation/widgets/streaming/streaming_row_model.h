@@ -105,6 +105,9 @@ signals:
     void pageLoaded(int index);
 
 private:
+    // A whole list's new rows over the ones it holds, keeping those that stand at its head and
+    // tail; false when none stands.
+    bool keepStandingRows(const QList<StreamingRow>& rows);
     QCoro::Task<> load(int index, QString cursor, quint64 generation);
     void refreshMarks();
     void settleCancelled(bool first);
