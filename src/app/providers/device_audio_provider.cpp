@@ -1,6 +1,7 @@
 #include "providers/device_audio_provider.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
+#include "core/log/peer_input_log.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/commands/device_settings_command.h"
@@ -186,7 +187,8 @@ void DeviceAudioProvider::handleWebSocketMessage(const QString& text) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        qCDebug(lcUi).noquote() << kAudioProviderTag + QStringLiteral("消息不是JSON格式，跳过: ") + error.errorString();
+        PeerInputLog::debug(lcUi, "[DeviceAudioProvider] frame not JSON", m_services.clock.nowMs(),
+                            kAudioProviderTag + QStringLiteral("消息不是JSON格式，跳过: ") + error.errorString());
         return;
     }
     if (!doc.isObject()) return;

@@ -2,6 +2,7 @@
 #include <utility>
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
+#include "core/log/peer_input_log.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/commands/device_command_transport.h"
@@ -345,8 +346,9 @@ void LibraryScanCommands::applyScanProgressUpdate(const QString& path, int perce
         const auto completedAt = m_scanCompletedAt.constFind(key);
         if (m_completedScanPaths.contains(key) && completedAt != m_scanCompletedAt.cend() &&
             now - *completedAt <= kCompletedRegressionWindowMs) {
-            libraryScanLog(QStringLiteral("忽略已完成路径的进度回退: ") + key + QStringLiteral(" -> ") +
-                           QString::number(percent) + u'%');
+            PeerInputLog::debug(lcLibrary, "[LibraryScanCommands] progress after completion", now,
+                                kLibraryScanTag + QStringLiteral("忽略已完成路径的进度回退: ") + key + QStringLiteral(" -> ") +
+                                    QString::number(percent) + u'%');
             return;
         }
         m_completedScanPaths.remove(key);
@@ -354,8 +356,9 @@ void LibraryScanCommands::applyScanProgressUpdate(const QString& path, int perce
     }
     const auto stored = m_scanProgressByPath.constFind(key);
     if (stored != m_scanProgressByPath.cend() && percent >= 0 && percent < *stored) {
-        libraryScanLog(QStringLiteral("忽略扫描进度回退: ") + key + u' ' + QString::number(*stored) + QStringLiteral("% -> ") +
-                       QString::number(percent) + u'%');
+        PeerInputLog::debug(lcLibrary, "[LibraryScanCommands] progress going back", now,
+                            kLibraryScanTag + QStringLiteral("忽略扫描进度回退: ") + key + u' ' + QString::number(*stored) +
+                                QStringLiteral("% -> ") + QString::number(percent) + u'%');
         return;
     }
     m_scanProgressByPath.insert(key, percent);
