@@ -7,8 +7,12 @@
 #include "features/unified_favorites/application/favorite_playback_device.h"
 #include "features/unified_favorites/data/recent_played_visibility_filter.h"
 #include "features/unified_favorites/presentation/unified_favorites_controller.h"
+#include "presentation/screens/library/artist_detail_controller.h"
+#include "presentation/widgets/library/local_default_artwork.h"
 #include <QTest>
 #include <algorithm>
+
+Q_DECLARE_METATYPE(FavoriteResourceType)
 
 // The hub's state per source: checks, previews two at a time, paging,
 // retries and late answers; and the recent plays' visibility.
@@ -325,6 +329,59 @@ private slots:
         // The pages end at the room's end: the next one starts past it.
         const int pages = int(std::round((available + 12) / (width + 12)));
         QCOMPARE(pages * width + (pages - 1) * 12, available);
+    }
+
+    // The page of a library collection of the hub: a playlist with its default cover under a bar
+    // that hides on scroll; a favourite album or artist over its favourite songs (the album by its
+    // lookup name), the bar fixed; a song has none.
+    void libraryCollectionPages_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<FavoriteResourceType>("type");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::addColumn<int>("bottomBar");
+        QTest::newRow("playlist") << "local_playlists" << FavoriteResourceType::playlist << "PlaylistSongsScreen"
+                                  << QVariantMap{{"playlistId", "21"}, {"playlistName", "Night"}, {"songCount", 12},
+                                                 {"cover", LocalDefaultArtwork::path(LocalDefaultArtwork::LocalArtworkKind::Playlist, "Night")},
+                                                 {"coverUrls", QStringList{"/c/1.jpg"}}}
+                                  << int(BottomBarBehavior::HideOnScroll);
+        QTest::newRow("album") << "local_albums" << FavoriteResourceType::album << "AlbumSongsScreen"
+                               << QVariantMap{{"albumName", "Night"}, {"albumLookupName", "Night (Live)"}, {"artistName", "Ann"},
+                                              {"songCount", 12}, {"coverArt", "/c/art.jpg"}, {"dataSource", "collectApi"}}
+                               << int(BottomBarBehavior::Fixed);
+        QTest::newRow("artist") << "local_artists" << FavoriteResourceType::artist << "ArtistDetailScreen"
+                                << QVariantMap{{"artistName", "Night"}, {"singerPhoto", "/c/art.jpg"},
+                                               {"dataSource", int(ArtistDetailController::DataSource::CollectApi)},
+                                               {"isFavoriteArtist", false}}
+                                << int(BottomBarBehavior::Fixed);
+        QTest::newRow("song") << "local_songs" << FavoriteResourceType::song << QString() << QVariantMap{} << 0;
+    }
+    void libraryCollectionPages() {
+        QFETCH(QString, section);
+        QFETCH(FavoriteResourceType, type);
+        QFETCH(QString, route);
+        QFETCH(QVariantMap, expected);
+        QFETCH(int, bottomBar);
+        FavoriteItem item;
+        item.source = FavoriteSource::local;
+        item.resourceType = type;
+        item.title = "Night";
+        item.resourceRef.kind = FavoriteResourceRef::Kind::localCollection;
+        item.resourceRef.collectionId = "21";
+        item.resourceRef.lookupName = "Night (Live)";
+        item.resourceRef.artistName = "Ann";
+        item.resourceRef.artworkUrl = "/c/art.jpg";
+        item.resourceRef.songCount = 12;
+        item.resourceRef.coverUrls = {"/c/1.jpg"};
+        const auto page = UnifiedFavoritesController::collectionRouteOf(item, section);
+        QCOMPARE(page.has_value(), !route.isEmpty());
+        if (!page) return;
+        QCOMPARE(page->route, route);
+        QCOMPARE(int(page->bottomBar), bottomBar);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QVERIFY2(page->properties.value(it.key()) == it.value(),
+                     qPrintable(it.key() + ": " + page->properties.value(it.key()).toString()));
+        QCOMPARE(page->properties.size(), expected.size());
     }
 
     // The page's rules: song pages, their width, pictures it may load, the region.

@@ -2,6 +2,7 @@
 #include "drawn_pixels.h"
 #include "grid_columns.h"
 #include "unified_favorites_stage.h"
+#include "presentation/navigation/bottom_bar_behavior.h"
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -235,8 +236,41 @@ private slots:
         QVERIFY(s.press("favorites-card-apple_playlists-1"));
         QVERIFY(hubShowsPage(s.screen.app(), s.window, "AppleMusicPlaylistDetailPage", "item"));
         QCOMPARE(service->opened, QStringList{"Hub List 0"});
+        // A service's page goes without the tab bar.
+        QCOMPARE(routeShowing(s.window, "AppleMusicPlaylistDetailPage", "item")->property("bottomBarBehavior").toInt(),
+                 int(BottomBarBehavior::Hidden));
         QTest::keyClick(s.window, Qt::Key_Escape);
         QTRY_VERIFY(service->playlistLoads > loadsBefore);
+    }
+
+    // The whole list of a service's section opens its collections as the hub does: the page the
+    // service names, with the tab bar hidden under it; else the service opens it itself.
+    void theFullListOpensAServicesCollections() {
+        Stage& s = *m_stage;
+        QVERIFY(m_service);
+        m_service->opened.clear();
+        QVERIFY(s.home(QSize(1180, 820)));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndPress("favorites-tab-appleMusic"));
+        QVERIFY(s.waitFor("favorites-card-apple_playlists-1"));
+        QVERIFY(s.openAtRest("favorites-section-header-apple_playlists", "favorites-list-page"));
+        QVERIFY(s.waitFor("favorites-list-cell-1"));
+        QVERIFY(s.readyForPress("favorites-list-cell-1"));
+        QVERIFY(s.click("favorites-list-cell-1"));
+        QVERIFY(hubShowsPage(s.screen.app(), s.window, "AppleMusicPlaylistDetailPage", "item"));
+        QObject* route = routeShowing(s.window, "AppleMusicPlaylistDetailPage", "item");
+        QCOMPARE(route->property("pageProperties").toMap().value("item").toMap().value("id").toString(),
+                 QString("apple_playlists1"));
+        QCOMPARE(route->property("bottomBarBehavior").toInt(), int(BottomBarBehavior::Hidden));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QVERIFY(s.waitFor("favorites-list-cell-0"));
+        QVERIFY(s.readyForPress("favorites-list-cell-0"));
+        QVERIFY(s.click("favorites-list-cell-0"));
+        QTRY_COMPARE(m_service->opened, QStringList{"Hub List 0"});
+        QVERIFY(hubShowsPage(s.screen.app(), s.window, "AppleMusicAlbumDetailPage", "item"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QVERIFY(s.waitFor("favorites-list-back"));
+        QVERIFY(s.leaveAtRest("favorites-list-back", "favorites-list-page"));
     }
 
     // A song's more button opens its service's sheet; a like or an un-like made there reads the

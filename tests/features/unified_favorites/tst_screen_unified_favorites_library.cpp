@@ -1,6 +1,8 @@
 #include "unified_favorites_stage.h"
 #include "features/unified_favorites/presentation/unified_favorites_controller.h"
+#include "presentation/navigation/bottom_bar_behavior.h"
 #include "providers/locale_provider.h"
+#include <QScopeGuard>
 #include <functional>
 
 // My Favorites from Home's shortcut, over the real root and a loopback fake
@@ -13,6 +15,8 @@ class TestScreenUnifiedFavoritesLibrary : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Stage> m_stage;
+    // The player refuses an artist's favourite songs.
+    bool m_refuseArtistFavorites = false;
 
 private slots:
     void initTestCase() {
@@ -55,6 +59,11 @@ private slots:
         QVERIFY(s.press("favorites-card-local_playlists-0"));
         QVERIFY(s.waitFor("playlist-songs-screen"));
         QTRY_COMPARE(s.player.requests("/music/all/playlists/details").value(0).queryValue("playListId"), QString("21"));
+        // The playlist's page hides the tab bar as its songs scroll, and has its default cover.
+        QObject* playlist = routeShowing(s.window, "PlaylistSongsScreen", "playlistId");
+        QVERIFY(playlist);
+        QCOMPARE(playlist->property("bottomBarBehavior").toInt(), int(BottomBarBehavior::HideOnScroll));
+        QVERIFY(playlist->property("pageProperties").toMap().value("cover").toString().startsWith("assets/images/svg/local_playlist_"));
         QVERIFY(s.waitAndPress("playlist-songs-back"));
         QTRY_VERIFY(!s.item("playlist-songs-screen"));
 
@@ -272,6 +281,87 @@ private slots:
         int deletes = 0;
         for (int i = before; i < s.mutations.size(); ++i) deletes += s.mutations.at(i).value("operation").toString() == u"DELETE" ? 1 : 0;
         QCOMPARE(deletes, 1);
+    }
+
+    // A favourite artist opens over its favourite songs and starts followed, though none of its
+    // songs says so; a refused first page names the favourites. A favourite album reads the
+    // favourites by its name. Both keep the bar under them.
+    void favouriteArtistAndAlbumReadTheFavourites() {
+        Stage& s = *m_stage;
+        s.player.setRouteHandler("GET", "/music/recently_collected", [this](const RecordedRequest& r) {
+            if (m_refuseArtistFavorites)
+                return FakeReply::json(R"({"code":-1,"message":"busy","data":[]})");
+            QJsonArray data;
+            for (int i = 0; i < 3; ++i)
+                data.append(QJsonObject{{"name", QStringLiteral("Liked %1.flac").arg(i)},
+                                        {"title", QStringLiteral("Liked %1").arg(i)},
+                                        {"artist", r.queryValue("artist")},
+                                        {"album", "Liked Album"},
+                                        {"path", QStringLiteral("/music/liked/%1.flac").arg(i)},
+                                        {"is_artist_followed", 0}});
+            return FakeReply::json(QJsonDocument(QJsonObject{{"code", 200}, {"message", "success"}, {"data", data}, {"total", 3}})
+                                       .toJson(QJsonDocument::Compact));
+        });
+        s.favorites.artists = 2;
+        const auto restore = qScopeGuard([&] {
+            s.favorites.artists = 0;
+            m_refuseArtistFavorites = false;
+        });
+        QVERIFY(s.home(QSize(1180, 820)));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndPress("favorites-tab-local"));
+        // The artists stand last, below the window's end.
+        QVERIFY(s.waitFor("favorites-card-local_albums-0"));
+        const auto scrollToArtists = [&] {
+            QQuickItem* sections = s.item("favorites-sections");
+            if (sections) QMetaObject::invokeMethod(sections, "positionViewAtEnd");
+            return s.waitFor("favorites-card-local_artists-1");
+        };
+        QVERIFY(scrollToArtists());
+        QVERIFY(s.readyForPress("favorites-card-local_artists-1"));
+        QVERIFY(s.openAtRest("favorites-card-local_artists-1", "artist-detail-page"));
+        QVERIFY(s.waitFor("artist-song-2"));
+        const QList<RecordedRequest> asked = s.player.requests("/music/recently_collected");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().queryValue("artist"), FakeFavoritesRoutes::artistName(1));
+        QCOMPARE(asked.first().queryValue("page"), QString("0"));
+        QCOMPARE(asked.first().queryValue("pageSize"), QString("200"));
+        QVERIFY(s.player.requests("/music/artistsagg/artist").isEmpty());
+        QObject* route = routeShowing(s.window, "ArtistDetailScreen", "artistName");
+        QVERIFY(route);
+        QCOMPARE(route->property("bottomBarBehavior").toInt(), int(BottomBarBehavior::Fixed));
+        // Followed: the menu offers to unfollow.
+        QVERIFY(s.waitAndClick("artist-menu"));
+        QVERIFY(s.waitAtRest("artist-menu-favorite"));
+        QCOMPARE(s.item("artist-menu-favorite")->property("text").toString(), QString("Unfavorite"));
+        QVERIFY(!s.shot("favorites_artist_followed").isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("artist-menu-favorite"));
+        QVERIFY(s.leaveAtRest("artist-back", "artist-detail-page"));
+
+        m_refuseArtistFavorites = true;
+        QVERIFY(scrollToArtists());
+        QVERIFY(s.openAtRest("favorites-card-local_artists-0", "artist-detail-page"));
+        QVERIFY(s.waitFor("artist-error"));
+        QTRY_COMPARE(s.item("artist-error")->property("message").toString(),
+                     QStringLiteral("加载艺人信息失败: 获取收藏单曲失败"));
+        QVERIFY(!s.shot("favorites_artist_failed").isEmpty());
+        QVERIFY(s.leaveAtRest("artist-back", "artist-detail-page"));
+
+        s.player.clearLog();
+        QMetaObject::invokeMethod(s.item("favorites-sections"), "positionViewAtBeginning");
+        QVERIFY(s.waitFor("favorites-card-local_albums-1"));
+        QVERIFY(s.openAtRest("favorites-card-local_albums-1", "album-songs-page"));
+        const auto albumAsked = [&] {
+            for (const RecordedRequest& r : s.player.requests("/music/collect_list"))
+                if (r.queryValue("detailInfo") == FakeFavoritesRoutes::albumName(1)) return r.queryValue("type");
+            return QString();
+        };
+        QTRY_COMPARE(albumAsked(), QString("1"));
+        route = routeShowing(s.window, "AlbumSongsScreen", "albumName");
+        QVERIFY(route);
+        QCOMPARE(route->property("bottomBarBehavior").toInt(), int(BottomBarBehavior::Fixed));
+        QVERIFY(s.leaveAtRest("album-back", "album-songs-page"));
     }
 };
 

@@ -125,6 +125,11 @@ inline QQuickItem* navigatorShowing(QQuickItem* item, const char* route, const c
         if (QQuickItem* found = navigatorShowing(child, route, key)) return found;
     return nullptr;
 }
+// The route on top of the navigator that shows `route` with `key` among its page's properties, or null.
+inline QObject* routeShowing(QQuickWindow* window, const char* route, const char* key) {
+    QQuickItem* navigator = navigatorShowing(window->contentItem(), route, key);
+    return navigator ? navigator->property("currentItem").value<QObject*>() : nullptr;
+}
 // Waits until `route` is on top and its navigator has ended the push, so a back key is taken.
 inline bool hubShowsPage(MyApp& app, QQuickWindow* window, const char* route, const char* key) {
     return QTest::qWaitFor([&] {

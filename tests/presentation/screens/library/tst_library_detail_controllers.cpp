@@ -1,5 +1,6 @@
 #include "presentation/screens/library/album_songs_controller.h"
 #include "presentation/screens/library/artist_detail_controller.h"
+#include "presentation/screens/library/collection_menu_controller.h"
 #include "fake_player_controls.h"
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
@@ -41,6 +42,7 @@ public:
     qint64 total = 0;
     QList<qint64> years;  // release year of song i
     QStringList covers;   // cover path of song i
+    QList<int> followedSongs;  // the songs that say their artist is followed
     int failFromPage = -1;
     QStringList asked;  // "album:<name>:<page>:<size>" or "favorite:…"
     QStringList calls;
@@ -74,6 +76,7 @@ public:
             if (first + i < years.size()) r.value->data[i].releaseYear = years.at(first + i);
         for (int i = 0; i < r.value->data.size(); ++i)
             if (first + i < covers.size() && !covers.at(first + i).isEmpty()) r.value->data[i].coverArt = covers.at(first + i);
+        for (int i = 0; i < r.value->data.size(); ++i) r.value->data[i].isArtistFollowed = followedSongs.contains(first + i) ? 1 : 0;
         return r;
     }
     QCoro::Task<CollectPageResult> albumSongsPage(QString album, int p, int size) override {
@@ -83,6 +86,10 @@ public:
     QCoro::Task<CollectPageResult> artistSongsPage(QString name, int p) override {
         asked << QStringLiteral("artist:%1:%2:200").arg(name).arg(p);
         co_return answer(p, 200);
+    }
+    QCoro::Task<CollectPageResult> artistFavoriteSongsPage(QString name, int p, int size) override {
+        asked << QStringLiteral("artist-favorite:%1:%2:%3").arg(name).arg(p).arg(size);
+        co_return answer(p, size);
     }
     // The fake clock of the confirmation: a pause moves it on at once.
     qint64 now = 0;
@@ -553,6 +560,89 @@ private slots:
                          return out;
                      }()) == asked);
         QVERIFY(services.asked.first().startsWith("artist:Ann:0:"));
+    }
+
+    // Every library song or only the favourite ones, 200 a page; a refused first page says which
+    // list failed: the favourites in their own words, the library in the player's.
+    void artistReadsItsSource_data() {
+        using Source = ArtistDetailController::DataSource;
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("library") << Source::ArtistApi << false << "artist:Ann:0:200" << QString();
+        QTest::newRow("favourites") << Source::CollectApi << false << "artist-favorite:Ann:0:200" << QString();
+        QTest::newRow("library refused") << Source::ArtistApi << true << "artist:Ann:0:200"
+                                         << QString("加载艺人信息失败: busy");
+        QTest::newRow("favourites refused") << Source::CollectApi << true << "artist-favorite:Ann:0:200"
+                                            << QString("加载艺人信息失败: 获取收藏单曲失败");
+    }
+    void artistReadsItsSource() {
+        QFETCH(ArtistDetailController::DataSource, source);
+        QFETCH(bool, fails);
+        QFETCH(QString, asked);
+        QFETCH(QString, error);
+        ScriptedDetailServices services;
+        services.pageSizes = {3};
+        services.failFromPage = fails ? 0 : -1;
+        ArtistDetailController artist;
+        artist.setServices(&services);
+        artist.setArtistName("Ann");
+        artist.setDataSource(source);
+        artist.start();
+        QTRY_VERIFY(artist.contentState() != ArtistDetailController::ContentState::Loading);
+        QCOMPARE(services.asked, QStringList{asked});
+        QCOMPARE(artist.contentState(), fails ? ArtistDetailController::ContentState::Error
+                                              : ArtistDetailController::ContentState::Content);
+        QCOMPARE(artist.errorText(), error);
+    }
+
+    // The follow state the artist's menu opens with: followed when the caller knows it (Home's
+    // favourite artists) or the page lists the favourite songs, else when a song of the first page
+    // says so. It is read once: a reload whose songs say otherwise leaves it.
+    void artistFollowStateIsReadOnce_data() {
+        using Source = ArtistDetailController::DataSource;
+        QTest::addColumn<bool>("favoriteArtist");
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<QList<int>>("followedSongs");
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<bool>("afterFirstPage");
+        QTest::newRow("library, no song says so") << false << Source::ArtistApi << QList<int>{} << false << false;
+        QTest::newRow("library, the second song says so") << false << Source::ArtistApi << QList<int>{1} << false << true;
+        QTest::newRow("a favourite artist") << true << Source::ArtistApi << QList<int>{} << true << true;
+        QTest::newRow("the favourite songs") << false << Source::CollectApi << QList<int>{} << true << true;
+    }
+    void artistFollowStateIsReadOnce() {
+        QFETCH(bool, favoriteArtist);
+        QFETCH(ArtistDetailController::DataSource, source);
+        QFETCH(QList<int>, followedSongs);
+        QFETCH(bool, atStart);
+        QFETCH(bool, afterFirstPage);
+        ScriptedDetailServices services;
+        services.pageSizes = {3};
+        services.followedSongs = followedSongs;
+        ArtistDetailController artist;
+        artist.setServices(&services);
+        artist.setArtistName("Ann");
+        artist.setDataSource(source);
+        artist.setFavoriteArtist(favoriteArtist);
+        CollectionMenuController menu;
+        menu.setProperty("isArtist", true);
+        menu.setList(&artist);
+        QCOMPARE(artist.followed(), atStart);
+        QCOMPARE(menu.favorite(), atStart);
+        artist.start();
+        QTRY_COMPARE(artist.loadedCount(), 3);
+        QCOMPARE(artist.followed(), afterFirstPage);
+        QCOMPARE(menu.favorite(), afterFirstPage);
+        // Every song now says the opposite of the first reading.
+        services.followedSongs = afterFirstPage ? QList<int>{} : QList<int>{0, 1, 2};
+        const int asked = int(services.asked.size());
+        artist.refresh();
+        QTRY_VERIFY(services.asked.size() > asked && artist.contentState() == ArtistDetailController::ContentState::Content);
+        QCOMPARE(artist.followed(), afterFirstPage);
+        QCOMPARE(menu.favorite(), afterFirstPage);
+        QCOMPARE(artist.offersLibraryActions(), !favoriteArtist && source == ArtistDetailController::DataSource::ArtistApi);
     }
 
     void albumGridOfTheLoadedSongs() {

@@ -24,8 +24,8 @@ Item {
         })
     }
 
-    function open(route, properties, sectionId) {
-        const opened = AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties })
+    function open(route, properties, sectionId, bottomBar) {
+        const opened = AppNavigator.push(page, route, { bottomBarBehavior: bottomBar, properties: properties })
         if (opened) opened.finished.connect(() => controller.reloadSection(sectionId))
     }
 
@@ -45,7 +45,7 @@ Item {
             // A streaming service's own song actions come with its pages.
             else ToastUtils.show(ShellServices.uiText("暂不支持此来源的歌曲操作", S.localeName), 2000)
         }
-        onOpenRoute: (route, properties, sectionId) => page.open(route, properties, sectionId)
+        onOpenRoute: (route, properties, sectionId, bottomBar) => page.open(route, properties, sectionId, bottomBar)
         onOpenServicePage: (route, properties, source) => {
             const opened = AppNavigator.push(page, route, { properties: properties, bottomBarBehavior: BottomBarBehavior.Hidden })
             if (opened) opened.finished.connect(() => { if (page) controller.servicePageClosed(source) })

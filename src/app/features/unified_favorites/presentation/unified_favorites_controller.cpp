@@ -22,8 +22,10 @@
 #include "presentation/l10n/favorite_ui_localizations.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
+#include "presentation/screens/library/artist_detail_controller.h"
 #include "presentation/screens/playlist/playlist_services.h"
 #include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/library/local_default_artwork.h"
 #include "providers/device_settings_provider.h"
 #include <QFile>
 #include <QLocale>
@@ -547,23 +549,34 @@ void UnifiedFavoritesController::openItem(const QString& sectionId, int index) {
         }(this, m_coordinator.get(), *item, queue, *d), "favourite play");
         return;
     }
-    if (ref.kind == FavoriteResourceRef::Kind::streamingCollection) {
-        StreamingServiceRegistry* services = m_services ? m_services->streamingServices() : nullptr;
-        if (!services) return;
-        StreamingHub& hub = services->hub(favoriteSourceName(item->source));
-        if (const std::optional<StreamingPageRequest> page = hub.collectionPage(*item))
-            emit openRoute(page->route, page->properties, sectionId);
-        else
-            runStreamingAction(hub.openCollection(*item), "favourite page", false);
-        return;
-    }
-    if (ref.kind != FavoriteResourceRef::Kind::localCollection) return;
-    if (sectionId == u"local_playlists" && item->itemCount && *item->itemCount == 0) {
+    if (ref.kind == FavoriteResourceRef::Kind::localCollection && sectionId == u"local_playlists" && item->itemCount &&
+        *item->itemCount == 0) {
         emit noticeKey(u"playlistNoSongs"_qs);
         return;
     }
-    if (const std::optional<CollectionRoute> target = collectionRouteOf(*item, sectionId))
-        emit openRoute(target->route, target->properties, sectionId);
+    if (const std::optional<CollectionRoute> target = pageOf(*item, sectionId))
+        emit openRoute(target->route, target->properties, sectionId, target->bottomBar);
+    else if (ref.kind == FavoriteResourceRef::Kind::streamingCollection)
+        openThroughService(*item);
+}
+
+std::optional<UnifiedFavoritesController::CollectionRoute>
+UnifiedFavoritesController::pageOf(const FavoriteItem& item, const QString& sectionId) const {
+    if (item.resourceType == FavoriteResourceType::song) return std::nullopt;
+    if (item.resourceRef.kind == FavoriteResourceRef::Kind::localCollection) return collectionRouteOf(item, sectionId);
+    if (item.resourceRef.kind != FavoriteResourceRef::Kind::streamingCollection) return std::nullopt;
+    StreamingServiceRegistry* services = m_services ? m_services->streamingServices() : nullptr;
+    if (!services) return std::nullopt;
+    const std::optional<StreamingPageRequest> page = services->hub(favoriteSourceName(item.source)).collectionPage(item);
+    if (!page) return std::nullopt;
+    // A service's page brings its own bar.
+    return CollectionRoute{page->route, page->properties, BottomBarBehavior::Hidden};
+}
+
+void UnifiedFavoritesController::openThroughService(const FavoriteItem& item) {
+    StreamingServiceRegistry* services = m_services ? m_services->streamingServices() : nullptr;
+    if (!services || item.resourceRef.kind != FavoriteResourceRef::Kind::streamingCollection) return;
+    runStreamingAction(services->hub(favoriteSourceName(item.source)).openCollection(item), "favourite page", false);
 }
 
 std::optional<UnifiedFavoritesController::CollectionRoute>
@@ -571,22 +584,34 @@ UnifiedFavoritesController::collectionRouteOf(const FavoriteItem& item, const QS
     const FavoriteResourceRef& ref = item.resourceRef;
     if (ref.kind != FavoriteResourceRef::Kind::localCollection) return std::nullopt;
     if (sectionId == u"local_playlists")
-        return CollectionRoute{u"PlaylistSongsScreen"_qs,
-                               {{"playlistId", ref.collectionId}, {"playlistName", item.title}, {"songCount", ref.songCount},
-                                {"coverUrls", ref.coverUrls}}};
+        return CollectionRoute{
+            u"PlaylistSongsScreen"_qs,
+            {{"playlistId", ref.collectionId}, {"playlistName", item.title}, {"songCount", ref.songCount},
+             {"cover", LocalDefaultArtwork::path(LocalDefaultArtwork::LocalArtworkKind::Playlist, item.title)},
+             {"coverUrls", ref.coverUrls}},
+            BottomBarBehavior::HideOnScroll};
+    // A favourite album or artist reads its favourite songs, not the whole library's.
     if (item.resourceType == FavoriteResourceType::album)
         return CollectionRoute{u"AlbumSongsScreen"_qs,
                                {{"albumName", item.title}, {"albumLookupName", ref.lookupName}, {"artistName", ref.artistName},
-                                {"songCount", ref.songCount}, {"coverArt", ref.artworkUrl}, {"dataSource", u"albumApi"_qs}}};
+                                {"songCount", ref.songCount}, {"coverArt", ref.artworkUrl}, {"dataSource", u"collectApi"_qs}},
+                               BottomBarBehavior::Fixed};
     if (item.resourceType == FavoriteResourceType::artist)
-        return CollectionRoute{u"ArtistDetailScreen"_qs, {{"artistName", item.title}, {"singerPhoto", ref.artworkUrl}}};
+        return CollectionRoute{u"ArtistDetailScreen"_qs,
+                               {{"artistName", item.title}, {"singerPhoto", ref.artworkUrl},
+                                {"dataSource", int(ArtistDetailController::DataSource::CollectApi)},
+                                {"isFavoriteArtist", false}},
+                               BottomBarBehavior::Fixed};
     return std::nullopt;
 }
 
 void UnifiedFavoritesController::openFullList(const QString& sectionId) {
     if (!sectionOf(sectionId)) return;
-    if (sectionId == u"local_playlists") emit openRoute(u"MyPlaylistScreen"_qs, {}, sectionId);
-    else emit openRoute(u"UnifiedFavoritesListPage"_qs, {{"hub", QVariant::fromValue(this)}, {"sectionId", sectionId}}, sectionId);
+    if (sectionId == u"local_playlists")
+        emit openRoute(u"MyPlaylistScreen"_qs, {}, sectionId, BottomBarBehavior::HideOnScroll);
+    else
+        emit openRoute(u"UnifiedFavoritesListPage"_qs, {{"hub", QVariant::fromValue(this)}, {"sectionId", sectionId}},
+                       sectionId, BottomBarBehavior::Fixed);
 }
 
 QString UnifiedFavoritesController::searchRouteOf(const StreamingFavoriteTab* tab) {

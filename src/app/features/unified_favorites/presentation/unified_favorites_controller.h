@@ -4,6 +4,7 @@
 #include "features/unified_favorites/presentation/favorite_hub_services.h"
 #include "presentation/screens/playlist/playlist_services.h"
 #include "core/result/outcome.h"
+#include "presentation/navigation/bottom_bar_behavior.h"
 #include "presentation/widgets/app_clock.h"
 #include "providers/device_settings_provider.h"
 #include <QCoroTask>
@@ -71,12 +72,19 @@ public:
     static QString accentOf(const FavoriteItem& item, const StreamingServiceRegistry* services);
     // The size the hub asks a service's artwork at.
     static constexpr int kArtworkSizePx = 300;
-    // The page a library playlist, album or artist opens: a route and its properties.
+    // The page an entry opens: a route, its properties and what the bottom bar does over it.
     struct CollectionRoute {
         QString route;
         QVariantMap properties;
+        BottomBarBehavior::Value bottomBar = BottomBarBehavior::Fixed;
     };
+    // A library playlist's, album's or artist's page.
     static std::optional<CollectionRoute> collectionRouteOf(const FavoriteItem& item, const QString& sectionId);
+    // Any collection's page: the library's, or the one its service names (the bar hidden). None
+    // for a song, or for a service's entry that its service opens itself (openThroughService).
+    std::optional<CollectionRoute> pageOf(const FavoriteItem& item, const QString& sectionId) const;
+    // A service's collection whose page the service opens itself.
+    void openThroughService(const FavoriteItem& item);
     // The search the header's button opens for a source: the service's own where its
     // tab names one, else the Search tab's (the library, the recent plays).
     static QString searchRouteOf(const StreamingFavoriteTab* tab);
@@ -151,7 +159,8 @@ signals:
     // A catalogue text for a toast.
     void noticeKey(const QString& key);
     // `sectionId` is what reloads on return: a section's id, or a source's name for its whole tab.
-    void openRoute(const QString& route, const QVariantMap& properties, const QString& sectionId);
+    // `bottomBar`: a BottomBarBehavior value.
+    void openRoute(const QString& route, const QVariantMap& properties, const QString& sectionId, int bottomBar);
     // Push the service's page; when it closes, signInPageFinished.
     void signInPageRequested(const QString& route, const QVariantMap& properties);
     // Push a service's own page, the bottom bar hidden; when it closes, servicePageClosed(source).

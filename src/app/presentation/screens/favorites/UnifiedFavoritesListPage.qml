@@ -28,8 +28,8 @@ Item {
         sectionId: page.sectionId
         localeName: S.localeName
         onNotice: text => ToastUtils.show(text, 2000)
-        onOpenRoute: (route, properties) => {
-            const opened = AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties })
+        onOpenRoute: (route, properties, bottomBar) => {
+            const opened = AppNavigator.push(page, route, { bottomBarBehavior: bottomBar, properties: properties })
             // The collection may have changed on its page.
             if (opened) opened.finished.connect(() => controller.refresh())
         }

@@ -271,8 +271,11 @@ void UnifiedFavoritesListController::open(int row) {
     const std::optional<FavoriteItem> item = itemAt(row);
     if (!item || !m_section) return;
     if (item->resourceType != FavoriteResourceType::song) {
-        if (const auto target = UnifiedFavoritesController::collectionRouteOf(*item, m_sectionId))
-            emit openRoute(target->route, target->properties);
+        // The hub decides every collection's page, a service's as well as the library's.
+        const auto target = m_owner ? m_owner->pageOf(*item, m_sectionId)
+                                    : UnifiedFavoritesController::collectionRouteOf(*item, m_sectionId);
+        if (target) emit openRoute(target->route, target->properties, target->bottomBar);
+        else if (m_owner) m_owner->openThroughService(*item);
         return;
     }
     // A song being prepared ignores further taps.

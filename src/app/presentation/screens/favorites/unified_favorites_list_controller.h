@@ -90,7 +90,8 @@ signals:
     void hubChanged();
     void changed();
     void notice(const QString& text);
-    void openRoute(const QString& route, const QVariantMap& properties);
+    // `bottomBar`: a BottomBarBehavior value.
+    void openRoute(const QString& route, const QVariantMap& properties, int bottomBar);
 
 private:
     QCoro::Task<> loadPage(int offset, quint64 modelGeneration);

@@ -517,7 +517,10 @@ Item {
             onViewAll: home.openFavorites()
             onOpenEntry: entry => {
                 if (entry.artist.trim() === "") return
-                home.openDetail("ArtistDetailScreen", { artistName: entry.artist, singerPhoto: entry.photo })
+                // A favourite artist: the page opens followed.
+                home.openDetail("ArtistDetailScreen", { artistName: entry.artist, singerPhoto: entry.photo,
+                                                        dataSource: ArtistDetailController.ArtistApi,
+                                                        isFavoriteArtist: true })
             }
         }
     }

@@ -10,12 +10,16 @@ Item {
     objectName: "artist-detail-page"
     property string artistName
     property string singerPhoto
+    // ArtistDetailController.ArtistApi (every library song) or CollectApi (the favourite songs).
+    property int dataSource: ArtistDetailController.ArtistApi
+    property bool isFavoriteArtist: false
+    // LocalDefaultArtwork.suffixFor of the name when the caller chose it; -1: none.
+    property int defaultArtworkSuffix: -1
     // The artist's photo on the header and the menu: the one the caller had, else the first
     // one among the songs, else the artist's default picture.
     readonly property string photoUrl: LibraryPageServices.coverUrl(singerPhoto.trim() !== "" ? singerPhoto
                                                                                                : controller.songSingerPhoto)
-    readonly property string photoSource: photoUrl !== "" ? photoUrl
-                                                          : "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, artistName)
+    readonly property string photoSource: photoUrl !== "" ? photoUrl : "qrc:/Vessany/" + controller.defaultPhotoPath
     readonly property alias artist: controller
     readonly property PageNavigation navigation: PageNavigation { page: page }
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
@@ -32,6 +36,9 @@ Item {
         id: controller
         services: LibraryDetailServices
         artistName: page.artistName
+        dataSource: page.dataSource
+        isFavoriteArtist: page.isFavoriteArtist
+        defaultArtworkSuffix: page.defaultArtworkSuffix
         onToastRequested: (text, isKey) => ToastUtils.show(isKey ? S.message(text, [], S.localeName)
                                                                  : ShellServices.uiText(text, S.localeName))
     }
@@ -315,6 +322,7 @@ Item {
     LibrarySongActionsHost {
         id: songActions
         rows: controller.model
+        allowLibraryActions: controller.offersLibraryActions
         onSongRemoved: controller.refresh()
     }
     CollectionMenuSheet {

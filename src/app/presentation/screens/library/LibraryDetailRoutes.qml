@@ -19,8 +19,11 @@ QtObject {
                                           songCount: row.songCount ?? 0, coverArt: row.coverArt ?? "",
                                           dataSource: "albumApi" })
     }
-    // `row` of a library list: {name, singerPhoto}.
+    // `row` of a library list: {name, singerPhoto}. Every library song of the artist.
     function openArtist(row) {
-        return open("ArtistDetailScreen", { artistName: row.name ?? "", singerPhoto: row.singerPhoto ?? "" })
+        const name = row.name ?? ""
+        return open("ArtistDetailScreen", { artistName: name, singerPhoto: row.singerPhoto ?? "",
+                                            dataSource: ArtistDetailController.ArtistApi, isFavoriteArtist: false,
+                                            defaultArtworkSuffix: LocalDefaultArtwork.suffixFor(name) })
     }
 }

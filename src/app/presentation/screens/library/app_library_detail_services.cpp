@@ -44,6 +44,11 @@ QCoro::Task<ApiResult<CollectListResponse>> AppLibraryDetailServices::artistSong
     return m_s.collections.getArtistMusicList(std::move(artist), page);
 }
 
+QCoro::Task<ApiResult<CollectListResponse>> AppLibraryDetailServices::artistFavoriteSongsPage(QString artist, int page,
+                                                                                      int pageSize) {
+    return m_s.collections.getRecentlyCollected(std::move(artist), page, pageSize);
+}
+
 QCoro::Task<ApiResult<CollectListResponse>> AppLibraryDetailServices::genreSongsPage(QString genreKey, int page, int pageSize) {
     return m_s.library.getGenreCategoryMusicList(std::move(genreKey), page, pageSize);
 }

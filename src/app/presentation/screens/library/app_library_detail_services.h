@@ -44,6 +44,7 @@ public:
     QCoro::Task<ApiResult<CollectListResponse>> albumSongsPage(QString album, int page, int pageSize) override;
     QCoro::Task<ApiResult<CollectListResponse>> favoriteSongsPage(QString name, int page, int pageSize) override;
     QCoro::Task<ApiResult<CollectListResponse>> artistSongsPage(QString artist, int page) override;
+    QCoro::Task<ApiResult<CollectListResponse>> artistFavoriteSongsPage(QString artist, int page, int pageSize) override;
     QCoro::Task<ApiResult<CollectListResponse>> genreSongsPage(QString genreKey, int page, int pageSize) override;
     void savePlayType(const QString& type) override;
     QCoro::Task<Outcome<>> playMusicAll(QString listName, QString listKind, MusicModel song) override;

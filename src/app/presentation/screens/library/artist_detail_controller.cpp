@@ -2,7 +2,9 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/playback/local_track_path_utils.h"
+#include "presentation/widgets/library/local_default_artwork.h"
 #include <QJsonValue>
+#include <algorithm>
 #include <QMap>
 
 namespace {
@@ -32,7 +34,46 @@ void ArtistDetailController::setShowsAlbums(bool shows) {
     if (shows && hasMore()) model()->fetchNext();
 }
 
+void ArtistDetailController::setDataSource(DataSource source) {
+    if (source == m_dataSource) return;
+    m_dataSource = source;
+    emit artistChanged();
+    emit followChanged();
+}
+
+void ArtistDetailController::setFavoriteArtist(bool favorite) {
+    if (favorite == m_isFavoriteArtist) return;
+    m_isFavoriteArtist = favorite;
+    emit artistChanged();
+    emit followChanged();
+}
+
+void ArtistDetailController::setDefaultArtworkSuffix(int suffix) {
+    if (suffix == m_defaultArtworkSuffix) return;
+    m_defaultArtworkSuffix = suffix;
+    emit artistChanged();
+}
+
+QString ArtistDetailController::defaultPhotoPath() const {
+    const QStringList& suffixes = LocalDefaultArtwork::suffixes();
+    if (m_defaultArtworkSuffix >= 0 && m_defaultArtworkSuffix < suffixes.size())
+        return LocalDefaultArtwork::pathForSuffix(LocalDefaultArtwork::LocalArtworkKind::Artist,
+                                                  suffixes.at(m_defaultArtworkSuffix));
+    return LocalDefaultArtwork::path(LocalDefaultArtwork::LocalArtworkKind::Artist, m_artistName);
+}
+
+bool ArtistDetailController::followedOf(bool isFavoriteArtist, DataSource source, const QList<MusicModel>& songs) {
+    if (isFavoriteArtist || source == DataSource::CollectApi) return true;
+    return std::any_of(songs.begin(), songs.end(),
+                       [](const MusicModel& song) { return song.isArtistFollowed.value_or(0) == 1; });
+}
+
+bool ArtistDetailController::followed() const {
+    return m_followedFromSongs.value_or(followedOf(m_isFavoriteArtist, m_dataSource, {}));
+}
+
 QCoro::Task<ApiResult<CollectListResponse>> ArtistDetailController::fetchPage(LibraryDetailServices& services, int page) {
+    if (m_dataSource == DataSource::CollectApi) return services.artistFavoriteSongsPage(m_artistName, page, kPageSize);
     return services.artistSongsPage(m_artistName, page);
 }
 
@@ -42,7 +83,9 @@ bool ArtistDetailController::mayHaveMore(int replyCount, qint64 total, int loade
 }
 
 QString ArtistDetailController::firstPageError(const QString& message) const {
-    return QStringLiteral("加载艺人信息失败: ") + message;
+    // The favourites' own words, whatever the reply said.
+    return QStringLiteral("加载艺人信息失败: ") +
+           (m_dataSource == DataSource::CollectApi ? QStringLiteral("获取收藏单曲失败") : message);
 }
 
 QVariantList ArtistDetailController::albumsOf(const QList<MusicModel>& songs) {
@@ -66,6 +109,11 @@ QVariantList ArtistDetailController::albumsOf(const QList<MusicModel>& songs) {
 }
 
 void ArtistDetailController::songsChanged() {
+    if (!m_followedFromSongs && !songs().isEmpty()) {
+        const bool before = followed();
+        m_followedFromSongs = followedOf(m_isFavoriteArtist, m_dataSource, songs());
+        if (*m_followedFromSongs != before) emit followChanged();
+    }
     const QVariantList next = albumsOf(songs());
     QString photo;
     for (const MusicModel& song : songs())

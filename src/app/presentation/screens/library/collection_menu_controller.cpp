@@ -39,10 +39,14 @@ void CollectionMenuController::setList(DetailSongListController* list) {
     if (m_list == list) return;
     if (m_list) disconnect(m_list, nullptr, this, nullptr);
     m_list = list;
-    if (m_list)
-        connect(m_list, &DetailSongListController::stateChanged, this, [this] {
-            if (!m_favoriteChosen && m_list) setFavorite(favoriteOf(m_list->songs(), m_isArtist));
-        });
+    const auto derive = [this] {
+        if (!m_favoriteChosen && m_list)
+            setFavorite(m_list->collectionFavorite().value_or(favoriteOf(m_list->songs(), m_isArtist)));
+    };
+    if (m_list) {
+        connect(m_list, &DetailSongListController::stateChanged, this, derive);
+        if (const auto known = m_list->collectionFavorite(); known && !m_favoriteChosen) setFavorite(*known);
+    }
     emit subjectChanged();
 }
 

@@ -44,6 +44,9 @@ public:
     int loadedCount() const { return int(m_songs.size()); }
     QString preparingIdentity() const { return m_preparingIdentity; }
     const QList<MusicModel>& songs() const { return m_songs; }
+    // The album's favourite (the artist's follow) state the page itself decides;
+    // none: the menu reads it from the songs' flags.
+    virtual std::optional<bool> collectionFavorite() const { return std::nullopt; }
 
     // The first page; pull to refresh and the error view's retry start again.
     Q_INVOKABLE void start();

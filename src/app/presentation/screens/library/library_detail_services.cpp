@@ -26,6 +26,9 @@ ApiResult<CollectListResponse> noList() {
 QCoro::Task<ApiResult<CollectListResponse>> LibraryDetailServices::albumSongsPage(QString, int, int) { co_return noList(); }
 QCoro::Task<ApiResult<CollectListResponse>> LibraryDetailServices::favoriteSongsPage(QString, int, int) { co_return noList(); }
 QCoro::Task<ApiResult<CollectListResponse>> LibraryDetailServices::artistSongsPage(QString, int) { co_return noList(); }
+QCoro::Task<ApiResult<CollectListResponse>> LibraryDetailServices::artistFavoriteSongsPage(QString, int, int) {
+    co_return noList();
+}
 QCoro::Task<ApiResult<CollectListResponse>> LibraryDetailServices::genreSongsPage(QString, int, int) { co_return noList(); }
 
 QCoro::Task<Outcome<>> LibraryDetailServices::playMusicAll(QString, QString, MusicModel) {

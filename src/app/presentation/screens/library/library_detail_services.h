@@ -45,6 +45,8 @@ public:
     virtual QCoro::Task<ApiResult<CollectListResponse>> albumSongsPage(QString album, int page, int pageSize);
     virtual QCoro::Task<ApiResult<CollectListResponse>> favoriteSongsPage(QString name, int page, int pageSize);
     virtual QCoro::Task<ApiResult<CollectListResponse>> artistSongsPage(QString artist, int page);
+    // One page of an artist's favourite songs.
+    virtual QCoro::Task<ApiResult<CollectListResponse>> artistFavoriteSongsPage(QString artist, int page, int pageSize);
     // One page of a genre's songs, by the genre's key.
     virtual QCoro::Task<ApiResult<CollectListResponse>> genreSongsPage(QString genreKey, int page, int pageSize);
 
