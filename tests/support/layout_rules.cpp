@@ -1,5 +1,4 @@
 #include "layout_rules.h"
-#include <algorithm>
 
 namespace LayoutRules {
 namespace {
@@ -27,19 +26,6 @@ bool hides(const QRectF& cover, const QRectF& control) {
 }
 
 QString describe(const Box& b) { return QStringLiteral("%1 [%2]").arg(b.name, where(b.box)); }
-
-bool isChevron(const QString& shown) { return shown.endsWith(u'\u203A') || shown.endsWith(u'\u2039'); }
-
-// Whether the right-to-left `chevron` stands just after a title on its line, as "Hot Songs ›" reads.
-bool followsTitle(const Layout& layout, const Box& chevron) {
-    constexpr qreal kGap = 24;
-    const qreal middle = chevron.box.center().y();
-    return std::any_of(layout.boxes.begin(), layout.boxes.end(), [&](const Box& t) {
-        return &t != &chevron && t.kind == Box::Text && t.width > 0 && !isChevron(t.text.trimmed()) &&
-               middle >= t.box.top() && middle <= t.box.bottom() && t.box.left() >= chevron.box.right() - kSlack &&
-               t.box.left() - chevron.box.right() <= kGap;
-    });
-}
 
 }  // namespace
 
@@ -91,15 +77,6 @@ QStringList readingSideFindings(const Layout& layout) {
     constexpr qreal kLetterSlack = 6, kBeside = 48, kUnder = 24;
     for (const Box& b : layout.boxes) {
         if (b.kind != Box::Text || b.width <= 0 || b.own.isEmpty()) continue;
-        // A chevron leads on from the title it follows (a section header's), else toward the edge it
-        // stands nearer: "›" in a right-to-left row's left half points back across it.
-        const QString shown = b.text.trimmed();
-        if (isChevron(shown)) {
-            const QRectF room = b.row >= 0 ? layout.rows[b.row] : layout.window;
-            const bool forward = followsTitle(layout, b) || b.box.center().x() < room.center().x();
-            if (shown.endsWith(forward ? u'\u203A' : u'\u2039'))
-                out << QStringLiteral("chevron points against the reading way: %1").arg(describe(b));
-        }
         if (b.alignment == Qt::AlignHCenter || b.box.width() >= b.own.width() - kLetterSlack) continue;
         for (const QRectF& p : layout.pictures) {
             const qreal middle = b.own.center().y();

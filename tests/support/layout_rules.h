@@ -46,8 +46,8 @@ inline constexpr qreal kSlack = 1.0;
 QStringList findings(const Layout& layout);
 
 // The reading side, right to left: a text beside or under a picture starts
-// at the picture's inner edge (not across its row), and a chevron points the
-// way it leads (toward the edge it stands nearer).
+// at the picture's inner edge (not across its row). Which way a chevron points
+// is read from its pixels (LayoutCheck::backwardChevrons), never from its text.
 QStringList readingSideFindings(const Layout& layout);
 
 }  // namespace LayoutRules

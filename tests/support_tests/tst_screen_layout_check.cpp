@@ -94,7 +94,7 @@ private slots:
             << scene(R"(Item { width: 720; height: 100; clip: true; Text { y: 150; text: "hidden" } }
                         Item { y: 200; width: 100; height: 100; clip: true; Text { x: 150; text: "hidden" } })")
             << QString();
-        // Right to left, a text starts at its picture's inner edge whatever its script; a chevron leads the reading way.
+        // Right to left, a text starts at its picture's inner edge whatever its script.
         QTest::newRow("Latin title in an English row") << scene(pictureRow("")) << QString();
         QTest::newRow("Latin title left to its script in a mirrored row")
             << scene(pictureRow(""), true) << "text starts away from its picture";
@@ -106,24 +106,6 @@ private slots:
                             Image { width: 150; height: 150 }
                             Text { width: parent.width; text: "Kind of Blue" } } })", true)
             << "text starts away from its picture";
-        QTest::newRow("typed chevron in a mirrored row")
-            << scene(R"(ListView { anchors.fill: parent; model: 1
-                        delegate: Item { width: ListView.view.width; height: 48
-                            Text { anchors.right: parent.right; text: "\u203A" } } })", true)
-            << "chevron points against the reading way";
-        QTest::newRow("chevron turned in a mirrored row")
-            << scene(R"(ListView { anchors.fill: parent; model: 1
-                        delegate: Item { width: ListView.view.width; height: 48
-                            Text { anchors.right: parent.right; text: LayoutMirroring.enabled ? "\u2039" : "\u203A" } } })", true)
-            << QString();
-        // A section header's chevron follows its title: it points on from it, wherever the title stands.
-        const QByteArray header = R"(Row { y: 20; width: parent.width; spacing: 4
-                                         Text { text: "Hot Songs"; font.pixelSize: 17 }
-                                         Text { text: "CHEVRON"; font.pixelSize: 20 } })";
-        QTest::newRow("mirrored section header, chevron after its title")
-            << scene(QByteArray(header).replace("CHEVRON", "\u2039"), true) << QString();
-        QTest::newRow("mirrored section header, chevron not turned")
-            << scene(QByteArray(header).replace("CHEVRON", "\u203A"), true) << "chevron points against the reading way";
         QTest::newRow("button under the floating slot")
             << scene(R"(Button { x: 660; y: 700; width: 40; height: 40 })", false,
                      R"(Item { objectName: "homeVolumeSlot"; x: 640; y: 690; width: 60; height: 60
@@ -149,6 +131,50 @@ private slots:
         } else {
             QVERIFY2(found.size() == 1 && found.first().startsWith(finding), qPrintable(found.join(u'\n')));
         }
+    }
+
+    // A forward chevron is judged by the way its drawn pixels point: right in English, left in Arabic,
+    // wherever it stands on its line and whatever character draws it (a right-to-left run turns a
+    // mirrored glyph round again).
+    void chevronsByTheirPixels_data() {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<QString>("finding");
+        const auto line = [](const QByteArray& chevron, const QByteArray& anchor) {
+            return QByteArray(R"(Rectangle { anchors.fill: parent; color: "black" }
+                Item { y: 20; width: parent.width; height: 30
+                    Text { id: title; anchors.left: parent.left; text: "Hot Songs"; color: "white"; font.pixelSize: 17 }
+                    Text { objectName: "forward-chevron"; ANCHOR; text: "CHEVRON"; color: "white"; font.pixelSize: 22 } })")
+                .replace("ANCHOR", anchor)
+                .replace("CHEVRON", chevron);
+        };
+        const QByteArray afterTitle = "anchors.left: title.right; anchors.leftMargin: 4";
+        const QByteArray atTheEnd = "anchors.right: parent.right";
+        const QByteArray apart = "anchors.left: parent.left; anchors.leftMargin: 200";
+        QTest::newRow("English, after its title, pointing right") << scene(line("\u203A", afterTitle)) << QString();
+        QTest::newRow("English, at the line's end, pointing left") << scene(line("\u2039", atTheEnd)) << "a chevron drawn pointing left";
+        QTest::newRow("Arabic, after its title, pointing left") << scene(line("\u2039", afterTitle), true) << QString();
+        QTest::newRow("Arabic, after its title, pointing right")
+            << scene(line("\u203A", afterTitle), true) << "a chevron drawn pointing right";
+        QTest::newRow("Arabic, at the line's end, pointing left") << scene(line("\u2039", atTheEnd), true) << QString();
+        // Apart from its title in the half of the line a reader reaches first, it still leads on to the left.
+        QTest::newRow("Arabic, in the line's first half apart from its title, pointing left")
+            << scene(line("\u2039", apart), true) << QString();
+        // The left-pointing character in a right-to-left run: drawn pointing right.
+        QTest::newRow("Arabic, the left character turned round by its run")
+            << scene(line("\u202E\u2039\u202C", afterTitle), true) << "a chevron drawn pointing right";
+    }
+    void chevronsByTheirPixels() {
+        QFETCH(QByteArray, qml);
+        QFETCH(QString, finding);
+        QQuickWindow* w = show(qml);
+        QVERIFY(w && page(w));
+        QVERIFY(QuickItems::waitForFrame(w));
+        const QStringList found = LayoutCheck::backwardChevrons(w, page(w));
+        if (finding.isEmpty()) QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        else QVERIFY2(found.size() == 1 && found.first().startsWith(finding), qPrintable(found.join(u'\n')));
+        // The text rules say nothing of chevrons.
+        const QStringList rules = LayoutRules::findings(LayoutCheck::read(w, page(w), LayoutCheck::Covers::None));
+        QVERIFY2(rules.isEmpty(), qPrintable(rules.join(u'\n')));
     }
 
     // A picture is judged by what the window shows of it: an icon drawn has

@@ -12,6 +12,18 @@
 
 using namespace kugou_section_screen;
 
+namespace {
+// The visible text item below `from` that shows `text`, or null.
+QQuickItem* shownText(QQuickItem* from, const QString& text) {
+    for (QQuickItem* child : from ? from->childItems() : QList<QQuickItem*>{}) {
+        if (!child->isVisible()) continue;
+        if (child->inherits("QQuickText") && child->property("text").toString() == text) return child;
+        if (QQuickItem* found = shownText(child, text)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
 // The Kugou section over the real root, the fake player's Kugou routes and
 // the fake open platform: its shell (tabs, usage events, the mine tab's
 // reloads) and the recommend tab. The category library, the curated albums
@@ -93,6 +105,19 @@ private slots:
         KugouSectionStage& s = *m_stages.stage;
         QVERIFY(s.startAndOpen(QSize(1180, 820)));
         QVERIFY(s.waitFor("kugou-pick-0"));
+        // The banner's caption and the free-songs card's words start at the reading side, Latin as they are.
+        QVERIFY(s.waitFor("kugou-banner-0") && s.waitFor("kugou-free-songs-card"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!s.shot("kugou_section_recommend_top_" + language).isEmpty());
+        for (const auto& [holder, words] : {std::pair{"kugou-banner-0", "Spring sale"}, std::pair{"kugou-free-songs-card", "Free zone"}}) {
+            QQuickItem* text = shownText(s.item(holder), QString::fromLatin1(words));
+            QVERIFY2(text, words);
+            const QRectF drawn = QuickItems::drawnTextBox(text);
+            const QRectF room = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+            const double fromStart = pointing < 0 ? room.right() - drawn.right() : drawn.left() - room.left();
+            QVERIFY2(fromStart <= 1, qPrintable(QStringLiteral("\"%1\" drawn %2..%3 in %4..%5").arg(QLatin1String(words))
+                                                     .arg(drawn.left()).arg(drawn.right()).arg(room.left()).arg(room.right())));
+        }
         QVERIFY(s.reveal(QStringLiteral("kugou-recommend-list"), QStringLiteral("kugou-pick-0")));
         QTRY_VERIFY2(QuickItems::visibleTexts(s.item("kugou-pick-0"), QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(albumPick)))).size() == 1,
                      qPrintable(QuickItems::visibleTexts(s.item("kugou-pick-0"), QRegularExpression(".")).join(" | ")));

@@ -86,6 +86,9 @@ inline constexpr PopupOpening kPopupOpenings[] = {
     {"player card rename", "DeviceScreen", "deviceCard0/deviceMoreButton option_buttonRename type:name-input-field=Study",
      "deviceTabRenameDialog", PopupKind::Dialog},
     {"player rename", "DeviceInfoScreen", "deviceInfoName type:name-input-field=Study", "deviceRenameDialog", PopupKind::Dialog},
+    // A streaming service's song sheet: its cover at the reading side, the Latin title beside it.
+    {"kugou song sheet", "KugouCategoryDetailPage", "kugou-category-hot-0/kugou-category-hot-more", "kugou-song-sheet",
+     PopupKind::Sheet},
     // Last: answered yes, it resets the player, which the app then connects to again.
     {"factory reset", "RestoreFactoryScreen", "restoreFactoryButton", "restoreFactoryDialog", PopupKind::Destructive},
 };

@@ -11,6 +11,8 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_table.h"
 #include "presentation/navigation/player_navigator.h"
+#include "presentation/shell/main_tab_controller.h"
+#include "providers/locale_provider.h"
 #include "qml_warning_guard.h"
 #include "quick_items.h"
 #include "screen_capture.h"
@@ -239,11 +241,40 @@ struct Stage : NetEaseScreenStage {
         return {};
     }
 
-    QStringList checkPage(const QString& route, QQuickItem* home, const QString& shotName) {
+    // Switches the language live as a user does: in Settings' tab, Home's pages left open under their
+    // own tab, then back to Home; empty once Home's tab shows `shownAgain` (its page) again, else why not.
+    QString switchLanguageLive(const QString& to, QQuickItem* shownAgain = nullptr) {
+        QQuickItem* shell = item(QStringLiteral("shell"));
+        auto* tabs = shell ? qvariant_cast<MainTabController*>(shell->property("controller")) : nullptr;
+        if (!tabs) return QStringLiteral("no shell's tabs");
+        tabs->tabTap(4);
+        if (!waitFor(QStringLiteral("settingsScreen"))) return QStringLiteral("Settings is not shown");
+        screen.app().localeProvider().setLanguageTag(to);
+        tabs->tabTap(0);
+        const QPointer<QQuickItem> back = shownAgain ? shownAgain : item(QStringLiteral("home-screen"));
+        if (!QTest::qWaitFor([&] { return back && back->isVisible(); }, 5000)) return QStringLiteral("Home's tab is not shown again");
+        if (!QuickItems::waitAtRest(window)) return QStringLiteral("the window does not come to rest after the switch");
+        return {};
+    }
+
+    // `route`'s page opened in the language shown, judged after a live switch to `to` with it open.
+    QStringList checkPageAcrossSwitch(const QString& route, const QString& to, WarningsAsFindings& warnings, const QString& shotName) {
+        QQuickItem* home = item(QStringLiteral("home-screen"));
+        QStringList found = home ? checkPage(route, home, shotName, to) : QStringList{QStringLiteral("no Home page to open from")};
+        found << warnings.take();
+        found.removeDuplicates();
+        return found;
+    }
+
+    // `route`'s page pushed from `home` and judged; with `switchTo`, after the language is switched to it live.
+    QStringList checkPage(const QString& route, QQuickItem* home, const QString& shotName, const QString& switchTo = {}) {
         OpenPage open;
         QStringList found;
         const QString refused = openPage(route, home, open);
+        const QString unswitched = refused.isEmpty() && !switchTo.isEmpty() ? switchLanguageLive(switchTo, open.page) : QString();
         if (!refused.isEmpty()) found << refused;
+        else if (!unswitched.isEmpty()) found << QStringLiteral("switched live: ") + unswitched;
+        else if (!open.page || !open.page->isVisible()) found << QStringLiteral("the page is not shown");
         // A page over the whole shell has nothing of the shell over it.
         else
             found << judge(open.page, shotName,
@@ -315,6 +346,38 @@ inline void run(int slice, int slices) {
         const QStringList fresh = unexcused(route, language, sizeName(size), found);
         if (!fresh.isEmpty())
             unexpected << QStringLiteral("%1 (%2 %3): %4").arg(route, language, sizeName(size), fresh.join(QLatin1String(" | ")));
+    }
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+}
+
+// The pages the live-switch pass opens: the main page of each service and the pages whose section
+// headers and rows lead on (where a chevron turns with the page), with the shell and the library's hub.
+inline const QStringList kLiveSwitchRoutes = {
+    QStringLiteral("MusicManagementPage"), QStringLiteral("AppleMusicPage"), QStringLiteral("QqMusicPage"),
+    QStringLiteral("NetEaseMusicPage"), QStringLiteral("KugouMusicPage"), QStringLiteral("KugouCategoryDetailPage"),
+    QStringLiteral("KugouSingerDetailPage"), QStringLiteral("KugouMineAccountPage"),
+};
+
+// The live-switch pass over `routes` at the current data row's size: each page opened in English, the
+// language switched live to Arabic with it open, judged; then opened in Arabic and switched back.
+inline void runAcrossLiveSwitch(const QStringList& routes) {
+    QFETCH(QSize, size);
+    Stage stage;
+    QVERIFY(stage.start(QStringLiteral("en"), size));
+    WarningsAsFindings warnings;
+    QStringList unexpected;
+    for (const auto& [from, to] : {std::pair{"en", "ar"}, std::pair{"ar", "en"}}) {
+        const QString language = QString::fromLatin1(to);
+        for (const QString& route : routes) {
+            const QString why = stage.switchLanguageLive(QString::fromLatin1(from));
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            const QString shot = QStringLiteral("layout_live_%1_%2_to_%3_%4").arg(route, QLatin1String(from), language, sizeName(size));
+            const QStringList found = stage.checkPageAcrossSwitch(route, language, warnings, shot);
+            const QStringList fresh = unexcused(route, language, sizeName(size), found);
+            if (!fresh.isEmpty())
+                unexpected << QStringLiteral("%1 (%2 to %3, %4): %5").arg(route, QLatin1String(from), language, sizeName(size),
+                                                                       fresh.join(QLatin1String(" | ")));
+        }
     }
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
 }

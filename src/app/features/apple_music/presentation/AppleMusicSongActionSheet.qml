@@ -27,32 +27,19 @@ AppBottomSheet {
         width: sheet.width
         Rectangle { width: 36; height: 4; radius: 2; color: "#5a5a60"; anchors.horizontalCenter: parent.horizontalCenter }
         Item { width: 1; height: 12 }
-        Row {
-            x: 16
-            spacing: 12
-            height: 66
+        SheetHeader {
+            width: sheet.width
+            implicitHeight: 66
+            sideMargin: 16
+            title: ShellServices.uiText(sheet.controller.title, S.localeName)
+            subtitle: ShellServices.uiText(sheet.controller.subtitle, S.localeName)
+            titleColor: sheet.textColor
+            subtitleColor: sheet.secondaryTextColor
+            titleWeight: Font.Normal
+            titleName: "apple-song-sheet-title"
             AppleMusicSongCover {
-                anchors.verticalCenter: parent.verticalCenter
                 url: sheet.controller.artworkUrl
                 letter: sheet.controller.coverLetter
-            }
-            Column {
-                anchors.verticalCenter: parent.verticalCenter
-                width: sheet.width - 16 - 50 - 12 - 16
-                Text {
-                    objectName: "apple-song-sheet-title"
-                    width: parent.width
-                    text: ShellServices.uiText(sheet.controller.title, S.localeName)
-                    textFormat: Text.PlainText
-                    color: sheet.textColor; font.pixelSize: 16; elide: Text.ElideRight; maximumLineCount: 1
-                }
-                Text {
-                    width: parent.width
-                    visible: sheet.controller.subtitle.trim() !== ""
-                    text: ShellServices.uiText(sheet.controller.subtitle, S.localeName)
-                    textFormat: Text.PlainText
-                    color: sheet.secondaryTextColor; font.pixelSize: 13; elide: Text.ElideRight; maximumLineCount: 1
-                }
             }
         }
         Rectangle { width: sheet.width; height: 1; color: Qt.rgba(sheet.textColor.r, sheet.textColor.g, sheet.textColor.b, 0.12) }

@@ -64,6 +64,7 @@ Item {
                         Text {
                             anchors { left: parent.left; bottom: parent.bottom; margins: 16; bottomMargin: 30 }
                             width: parent.width - 32
+                            horizontalAlignment: Text.AlignLeft  // from the reading side, whatever the caption's script
                             text: ShellServices.uiText(bannerPage.title, S.localeName)
                             textFormat: Text.PlainText
                             color: Qt.rgba(1, 1, 1, 0.85); font.pixelSize: 18; font.weight: Font.Bold

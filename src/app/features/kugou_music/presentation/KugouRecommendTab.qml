@@ -92,8 +92,8 @@ Item {
                             Column {
                                 anchors { left: parent.left; leftMargin: 16; right: freePlay.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
                                 spacing: 6
-                                Text { width: parent.width; text: controller.freeSongs.title || S.kugouFreeSongsTitle; textFormat: Text.PlainText; color: "white"; font.pixelSize: 16; font.weight: Font.Bold; elide: Text.ElideRight }
-                                Text { width: parent.width; text: controller.freeSongs.subtitle || ""; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 12; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+                                Text { width: parent.width; horizontalAlignment: Text.AlignLeft; text: controller.freeSongs.title || S.kugouFreeSongsTitle; textFormat: Text.PlainText; color: "white"; font.pixelSize: 16; font.weight: Font.Bold; elide: Text.ElideRight }
+                                Text { width: parent.width; horizontalAlignment: Text.AlignLeft; text: controller.freeSongs.subtitle || ""; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 12; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
                             }
                             KugouPlayAllButton {
                                 id: freePlay

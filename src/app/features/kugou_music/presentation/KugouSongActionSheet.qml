@@ -34,39 +34,17 @@ Item {
             width: parent.width
             Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: 36; height: 4; radius: 2; color: Qt.rgba(1, 1, 1, 0.25); y: 8 }
             Item { width: 1; height: 14 }
-            Item {
+            SheetHeader {
                 width: parent.width
-                height: 72
+                title: host.controller ? host.controller.title : ""
+                subtitle: host.controller ? host.controller.subtitle : ""
+                titleName: "kugou-song-sheet-title"
                 SharedMusicCover {
                     id: headerCover
-                    anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
                     size: 50
                     cornerRadius: 6
                     title: host.controller ? host.controller.title : ""
                     source: host.controller ? host.controller.artwork : ""
-                }
-                Column {
-                    anchors { left: headerCover.right; leftMargin: 12; right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
-                    spacing: 4
-                    Text {
-                        objectName: "kugou-song-sheet-title"
-                        width: parent.width
-                        text: host.controller ? host.controller.title : ""
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: "white"
-                        font.pixelSize: 16
-                        font.weight: Font.DemiBold
-                    }
-                    Text {
-                        width: parent.width
-                        visible: text.length > 0
-                        text: host.controller ? host.controller.subtitle : ""
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: Qt.rgba(1, 1, 1, 0.6)
-                        font.pixelSize: 13
-                    }
                 }
             }
             Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.08) }

@@ -29,13 +29,21 @@ Item {
                 color: Qt.rgba(sheet.secondaryTextColor.r, sheet.secondaryTextColor.g, sheet.secondaryTextColor.b, 0.3)
             }
             Item { width: 1; height: 12 }
-            Item {
+            SheetHeader {
                 width: parent.width
-                height: 50 + 12
+                implicitHeight: 50 + 12
+                sideMargin: 16
+                title: host.sheetState.title
+                subtitle: host.sheetState.showsSubtitle ? host.sheetState.subtitle : ""
+                titleColor: sheet.textColor
+                subtitleColor: sheet.secondaryTextColor
+                titleWeight: Font.Medium
+                subtitlePixelSize: 14
+                titleName: "netease-song-sheet-title"
+                subtitleName: "netease-song-sheet-subtitle"
                 NetEaseNativeImage {
                     id: preview
                     objectName: "netease-song-sheet-cover"
-                    x: 16
                     width: 50; height: 50
                     visible: host.sheetState.cover !== ""
                     imageUrl: host.sheetState.cover
@@ -43,7 +51,6 @@ Item {
                 }
                 Rectangle {
                     objectName: "netease-song-sheet-fallback"
-                    x: 16
                     width: 50; height: 50; radius: 6
                     visible: host.sheetState.cover === ""
                     gradient: Gradient {
@@ -58,33 +65,6 @@ Item {
                         color: "white"
                         font.pixelSize: 14
                         font.bold: true
-                    }
-                }
-                Column {
-                    x: 16 + 50 + 12
-                    width: parent.width - x - 16
-                    anchors.verticalCenter: preview.verticalCenter
-                    Text {
-                        objectName: "netease-song-sheet-title"
-                        width: parent.width
-                        text: host.sheetState.title
-                        textFormat: Text.PlainText
-                        color: sheet.textColor
-                        font.pixelSize: 16
-                        font.weight: Font.Medium
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                    }
-                    Text {
-                        objectName: "netease-song-sheet-subtitle"
-                        width: parent.width
-                        visible: host.sheetState.showsSubtitle
-                        text: host.sheetState.subtitle
-                        textFormat: Text.PlainText
-                        color: sheet.secondaryTextColor
-                        font.pixelSize: 14
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
                     }
                 }
             }

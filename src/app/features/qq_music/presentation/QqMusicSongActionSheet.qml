@@ -16,46 +16,25 @@ AppBottomSheet {
 
     onClosed: if (sheet.controller) sheet.controller.dismissed()
 
-    Row {
+    SheetHeader {
         objectName: sheet.headerName
-        x: 20
-        height: 76
-        spacing: 12
+        width: sheet.width
+        implicitHeight: 76
+        coverSize: 52
+        title: sheet.controller ? sheet.controller.title : ""
+        subtitle: sheet.controller ? sheet.controller.secondaryText : ""
+        titleColor: sheet.textColor
+        subtitleColor: sheet.secondaryTextColor
+        titleWeight: Font.Medium
+        titleName: sheet.headerName + "-title"
+        subtitleName: sheet.headerName + "-subtitle"
         QqMusicNetworkImage {
-            anchors.verticalCenter: parent.verticalCenter
             width: 52
             height: 52
             radius: 6
             round: sheet.controller ? sheet.controller.roundCover : false
             placeholder: round ? "artist" : "cover"
             url: sheet.controller ? sheet.controller.artworkUrl : ""
-        }
-        Column {
-            anchors.verticalCenter: parent.verticalCenter
-            width: sheet.width - 104
-            spacing: 4
-            Text {
-                objectName: sheet.headerName + "-title"
-                width: parent.width
-                text: sheet.controller ? sheet.controller.title : ""
-                textFormat: Text.PlainText
-                color: sheet.textColor
-                font.pixelSize: 16
-                font.weight: Font.Medium
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
-            Text {
-                objectName: sheet.headerName + "-subtitle"
-                width: parent.width
-                visible: text !== ""
-                text: sheet.controller ? sheet.controller.secondaryText : ""
-                textFormat: Text.PlainText
-                color: sheet.secondaryTextColor
-                font.pixelSize: 13
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
         }
     }
     Rectangle { x: 20; width: sheet.width - 40; height: 1; color: sheet.secondaryTextColor; opacity: 0.2 }
