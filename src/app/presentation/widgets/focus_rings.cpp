@@ -34,23 +34,6 @@ bool FocusRings::hasRing(const QQuickItem* item) {
     return false;
 }
 
-bool FocusRings::ringClipped(const QQuickItem* item) {
-    constexpr double kRingReach = 3;  // FocusRing.qml's outward inset
-    const QRectF ring = item->mapRectToScene(item->boundingRect()).adjusted(-kRingReach, -kRingReach, kRingReach, kRingReach);
-    for (const QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
-        if (!p->clip()) continue;
-        const QRectF clipped = p->mapRectToScene(p->boundingRect());
-        // A list scrolls its control into view: only what clips across the list's own way counts.
-        const bool list = p->inherits("QQuickFlickable");
-        const bool scrollsDown = list && p->property("contentHeight").toDouble() > p->height() + 0.5;
-        const bool scrollsSideways = list && p->property("contentWidth").toDouble() > p->width() + 0.5;
-        if ((!scrollsSideways && (ring.left() < clipped.left() || ring.right() > clipped.right())) ||
-            (!scrollsDown && (ring.top() < clipped.top() || ring.bottom() > clipped.bottom())))
-            return true;
-    }
-    return false;
-}
-
 QQmlComponent* FocusRings::ringComponent(QQmlEngine* engine) {
     if (QQmlComponent* known = m_components.value(engine)) return known;
     auto* component = new QQmlComponent(engine, this);
@@ -92,9 +75,8 @@ void FocusRings::focusMoved() {
     if (!engine) return;
     QQmlComponent* component = ringComponent(engine);
     if (!component->isReady()) return;
-    QVariantMap properties{{QStringLiteral("parent"), QVariant::fromValue<QObject*>(item)}};
-    // A control whose ring would fall outside what clips it (a card, a scrolling bar) is ringed inside its edges.
-    if (ringClipped(item)) properties.insert(QStringLiteral("inset"), 1);
+    // The ring itself finds where it stands: inside a control that something clips.
+    const QVariantMap properties{{QStringLiteral("parent"), QVariant::fromValue<QObject*>(item)}};
     QQmlContext* context = qmlContext(item);
     QObject* ring = component->createWithInitialProperties(properties, context ? context : engine->rootContext());
     if (ring) ring->setParent(item);
