@@ -62,26 +62,27 @@ struct Added {
     bool whole = false;
 };
 // A ring two points wide round the whole control draws twice its perimeter; rounded corners and
-// blending at its edges take some off. Three eighths of it are a ring, no stray pixel of that
-// colour is; and each side holds its share, an eighth of what a straight side draws (a round
-// ring touches a side's band along an arc only), so a ring cut off on one side or two is none.
-Added added(const QImage& unrung, const QImage& shot, const QRectF& area, bool inner) {
-    const Sides before = ringPixels(unrung, area, inner);
+// blending at its edges take some off. Three eighths of it more than before are a ring, no stray
+// pixel of that colour is. And each side shows its share of the ring's colour, an eighth of what a
+// straight side draws (a round ring touches a side's band along an arc only), so a ring cut off
+// on one side or two is none: read as drawn, since a ring that stood beside it before (a row's,
+// a neighbour's) may have lit that band already.
+Added added(const QImage& ground, const QImage& shot, const QRectF& area, bool inner) {
+    const Sides before = ringPixels(ground, area, inner);
     const Sides after = ringPixels(shot, area, inner);
     Added out;
-    out.sides = {after.top - before.top, after.bottom - before.bottom, after.left - before.left, after.right - before.right};
-    const int total = out.sides.top + out.sides.bottom + out.sides.left + out.sides.right;
+    out.sides = after;
+    const int more = after.top + after.bottom + after.left + after.right - before.top - before.bottom - before.left - before.right;
     const double across = qMax(3.0, 0.25 * area.width());
     const double down = qMax(3.0, 0.25 * area.height());
     const struct {
         const char* name;
         int lit;
         double needs;
-    } sides[] = {{"top", out.sides.top, across}, {"bottom", out.sides.bottom, across},
-                 {"left", out.sides.left, down}, {"right", out.sides.right, down}};
+    } sides[] = {{"top", after.top, across}, {"bottom", after.bottom, across}, {"left", after.left, down}, {"right", after.right, down}};
     const int needs = int(0.75 * (area.width() + area.height() + 12));
-    out.whole = !area.isEmpty() && total >= needs;
-    if (total < needs) out.weakest += QStringLiteral("all %1 of %2; ").arg(total).arg(needs);
+    out.whole = !area.isEmpty() && more >= needs;
+    if (more < needs) out.weakest += QStringLiteral("all %1 more of %2; ").arg(more).arg(needs);
     for (const auto& side : sides)
         if (side.lit < side.needs) {
             out.whole = false;
@@ -170,7 +171,7 @@ Walk walk(QQuickWindow* window, QQuickItem* page, int presses, bool rightToLeft)
             // What the page draws there without the ring: a list that scrolled the control in has
             // moved what the picture before the press showed (a ring on the tile before, say).
             QImage ground = unrung;
-            if (QQuickItem* ring = ringOf(focused)) {
+            if (QQuickItem* ring = ringOf(focused); ring && ring->isVisible()) {
                 ring->setOpacity(0);
                 (void)QuickItems::waitForFrame(window);
                 ground = DrawnPixels::grab(window);
@@ -185,8 +186,8 @@ Walk walk(QQuickWindow* window, QQuickItem* page, int presses, bool rightToLeft)
         if (!QTest::qWaitFor(ringed, 3000)) {
             // What the user sees instead, beside the other pictures.
             ScreenCapture::save(window, QStringLiteral("focus_walk_unringed_%1").arg(nameOf(focused)), 0);
-            out.faults << QStringLiteral("%1: no whole ring drawn round it at %2,%3 %4x%5 (pixels of the ring's colour "
-                                         "more, short of what a side needs: outside %6inside %7)")
+            out.faults << QStringLiteral("%1: no whole ring drawn round it at %2,%3 %4x%5 (short of a ring: "
+                                         "outside %6inside %7)")
                               .arg(where).arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())
                               .arg(outside.weakest, inside.weakest);
             out.stops << Stop{nameOf(focused), area};

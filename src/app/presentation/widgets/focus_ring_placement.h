@@ -16,8 +16,8 @@ class APP_EXPORT FocusRingPlacement : public QObject {
 public:
     using QObject::QObject;
 
-    // Whether a ring reaching `reach` points out from `item`'s edges would be cut by what clips it.
-    // A list that scrolls one way brings its control into view that way: only its clip across that way counts.
+    // Whether a ring reaching `reach` points out from `item`'s edges would be cut by what clips it
+    // (or by the window's edge), where the item stands now.
     Q_INVOKABLE static bool clipped(QObject* control, double reach);
     static bool clipped(const QQuickItem* item, double reach);
 };

@@ -45,12 +45,16 @@ QQmlComponent* FocusRings::ringComponent(QQmlEngine* engine) {
 }
 
 void FocusRings::scrollClearOfBottomBar(QQuickItem* item) {
+    // A control of the app's own (a song row) tells by its visualFocus that Tab put the focus there.
     const int reason = item->property("focusReason").toInt();
-    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && !item->property("visualFocus").toBool()) return;
     auto* bar = m_window->findChild<QQuickItem*>(QStringLiteral("bottomChrome"));
     if (!bar || !bar->isVisible() || bar->opacity() == 0 || bar->isAncestorOf(item)) return;
     constexpr double kRoom = 8;
-    const double barTop = bar->mapToScene(QPointF(0, 0)).y();
+    // The page fades out just above the bar: a ring under that fade is half drawn.
+    double barTop = bar->mapToScene(QPointF(0, 0)).y();
+    if (const auto* fade = bar->findChild<QQuickItem*>(QStringLiteral("bottom-chrome-backdrop")); fade && fade->isVisible())
+        barTop = qMin(barTop, fade->mapToScene(QPointF(0, 0)).y());
     const double below = item->mapToScene(QPointF(0, item->height())).y() + kRoom - barTop;
     if (below <= 0) return;
     for (QQuickItem* list = item->parentItem(); list; list = list->parentItem()) {
