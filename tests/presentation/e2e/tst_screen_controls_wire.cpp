@@ -367,6 +367,27 @@ private slots:
         }
     }
 
+    // The shell's mini player is a Tab stop of its own, before its keys:
+    // Space on it opens now playing as a tap does.
+    void theKeyboardOpensNowPlayingFromTheMiniPlayer() {
+        Player player;
+        QVERIFY(player.start(false));
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        QQuickWindow* window = stage.show(QmlScreenStage::mirroringShellWindow(0), QSize(1180, 820));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QVERIFY(connectAndPlay(app, player));
+        QQuickItem* content = window->contentItem();
+        QTRY_VERIFY(findShownItem(content, "shellMiniPlayer"));
+        QVERIFY(QuickItems::waitAtRest(window));
+        QStringList passed;
+        QQuickItem* bar = FocusWalk::tabTo(window, QStringLiteral("miniPlayerTapArea"), 200, &passed);
+        QVERIFY2(bar, qPrintable(QStringLiteral("Tab never rings the mini player; it passed: ") + passed.join(u' ')));
+        QVERIFY(findShownItem(content, "shellMiniPlayer")->isAncestorOf(bar));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(findShownItem(content, "music-screen"), 15'000);
+    }
+
     // Hovering plus shows its name beside it, not over the transport keys
     // above, and a press on next or the queue right after goes to them.
     void theVolumeTipLeavesNextAndTheQueueFree_data() {
