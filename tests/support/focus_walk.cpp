@@ -21,33 +21,82 @@ bool inside(const QQuickItem* item, const QQuickItem* page) {
     return false;
 }
 
-// The pixels of the ring's colour in the band a ring takes round `area`: just outside it, where the
-// app's ring stands, else just inside it (a ring kept within a clipped tile). The control's own
-// face, whose fill may be of that colour too, is left out. Counted by colour, not against a ground:
-// a page's gradient has no commonest colour that a thin band could be read against.
-int ringPixels(const QImage& shot, const QRectF& area, bool inner) {
-    const QRectF outer = inner ? area : area.adjusted(-5, -5, 5, 5);
-    const QRectF hole = inner ? area.adjusted(5, 5, -5, -5) : area;
+// The pixels of the ring's colour in the four bands a ring takes round `area` (top, bottom, the
+// leading and trailing sides, each with no corner of the others): just outside it, where the app's
+// ring stands, else just inside it (a ring kept within a clipped tile). The control's own face,
+// whose fill may be of that colour too, is left out. Counted by colour, not against a ground: a
+// page's gradient has no commonest colour that a thin band could be read against.
+struct Sides {
+    int top = 0, bottom = 0, left = 0, right = 0;
+};
+Sides ringPixels(const QImage& shot, const QRectF& area, bool inner) {
+    constexpr double kBand = 5;
+    const QRectF outer = inner ? area : area.adjusted(-kBand, -kBand, kBand, kBand);
+    const QRectF hole = inner ? area.adjusted(kBand, kBand, -kBand, -kBand) : area;
     const QImage image = shot.convertToFormat(QImage::Format_RGB32);
     const qreal scale = shot.devicePixelRatio();
     const QRect px = QRectF(outer.topLeft() * scale, outer.size() * scale).toAlignedRect().intersected(image.rect());
     const QRectF inside(hole.topLeft() * scale, hole.size() * scale);
     constexpr int kWithin = 40;
-    int lit = 0;
+    Sides lit;
     for (int y = px.top(); y <= px.bottom(); ++y)
         for (int x = px.left(); x <= px.right(); ++x) {
-            if (inside.contains(QPointF(x + 0.5, y + 0.5))) continue;
+            const QPointF at(x + 0.5, y + 0.5);
+            if (inside.contains(at)) continue;
             const QRgb p = image.pixel(x, y);
-            if (std::abs(qRed(p) - kRingColour.red()) <= kWithin && std::abs(qGreen(p) - kRingColour.green()) <= kWithin &&
-                std::abs(qBlue(p) - kRingColour.blue()) <= kWithin)
-                ++lit;
+            if (std::abs(qRed(p) - kRingColour.red()) > kWithin || std::abs(qGreen(p) - kRingColour.green()) > kWithin ||
+                std::abs(qBlue(p) - kRingColour.blue()) > kWithin)
+                continue;
+            if (at.y() < inside.top()) ++lit.top;
+            else if (at.y() > inside.bottom()) ++lit.bottom;
+            else if (at.x() < inside.left()) ++lit.left;
+            else ++lit.right;
         }
     return lit;
 }
 
+// What Tab added on each side, and what fell short of a ring.
+struct Added {
+    Sides sides;
+    QString weakest;
+    bool whole = false;
+};
 // A ring two points wide round the whole control draws twice its perimeter; rounded corners and
-// blending at its edges take some off. Three eighths of it are a ring, no stray pixel of that colour is.
-int ringNeeds(const QRectF& area) { return int(0.75 * (area.width() + area.height() + 12)); }
+// blending at its edges take some off. Three eighths of it more than before are a ring, no stray
+// pixel of that colour is. And each side shows its share of the ring's colour, an eighth of what a
+// straight side draws (a round ring touches a side's band along an arc only), so a ring cut off
+// on one side or two is none: read as drawn, since a ring that stood beside it before (a row's,
+// a neighbour's) may have lit that band already.
+Added added(const QImage& ground, const QImage& shot, const QRectF& area, bool inner) {
+    const Sides before = ringPixels(ground, area, inner);
+    const Sides after = ringPixels(shot, area, inner);
+    Added out;
+    out.sides = after;
+    const int more = after.top + after.bottom + after.left + after.right - before.top - before.bottom - before.left - before.right;
+    const double across = qMax(3.0, 0.25 * area.width());
+    const double down = qMax(3.0, 0.25 * area.height());
+    const struct {
+        const char* name;
+        int lit;
+        double needs;
+    } sides[] = {{"top", after.top, across}, {"bottom", after.bottom, across}, {"left", after.left, down}, {"right", after.right, down}};
+    const int needs = int(0.75 * (area.width() + area.height() + 12));
+    out.whole = !area.isEmpty() && more >= needs;
+    if (more < needs) out.weakest += QStringLiteral("all %1 more of %2; ").arg(more).arg(needs);
+    for (const auto& side : sides)
+        if (side.lit < side.needs) {
+            out.whole = false;
+            out.weakest += QStringLiteral("%1 %2 of %3; ").arg(QLatin1String(side.name)).arg(side.lit).arg(int(side.needs));
+        }
+    return out;
+}
+
+// The app's ring on `control` (the child that knows which dialog it answers first), if it has one.
+QQuickItem* ringOf(const QQuickItem* control) {
+    for (QQuickItem* child : control->childItems())
+        if (child->metaObject()->indexOfProperty("answersFirst") >= 0) return child;
+    return nullptr;
+}
 
 // Whether `next` comes after `previous` in reading order: on a lower line, or further along
 // the line in the page's direction. A column of tiles read top to bottom and then the next
@@ -59,6 +108,20 @@ bool readsAfter(const QRectF& previous, const QRectF& next, bool rightToLeft) {
 }
 
 }  // namespace
+
+QQuickItem* tabTo(QQuickWindow* window, const QString& name, int presses, QStringList* passed) {
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window)) return nullptr;
+    for (int press = 0; press < presses; ++press) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem* focused = window->activeFocusItem();
+        if (!focused) continue;
+        if (focused->objectName() == name)
+            return QTest::qWaitFor([&] { return focused->property("visualFocus").toBool(); }, 3000) ? focused : nullptr;
+        if (passed) *passed << nameOf(focused);
+    }
+    return nullptr;
+}
 
 QString notAControl(const QQuickItem* item) {
     // What holds controls rather than being one: a page, a bar, a list, a pager, a loader.
@@ -99,23 +162,34 @@ Walk walk(QQuickWindow* window, QQuickItem* page, int presses, bool rightToLeft)
             out.faults << where + QStringLiteral(": ") + why;
             continue;
         }
-        // Drawn where the control stands once a list has brought it in.
+        // Drawn where the control stands once a list has brought it in, on all four sides.
         QRectF area;
-        int added = 0;
+        Added outside, inside;
         const auto ringed = [&] {
             (void)QuickItems::waitForFrame(window);
             area = DrawnPixels::areaOf(window, focused);
+            // What the page draws there without the ring: a list that scrolled the control in has
+            // moved what the picture before the press showed (a ring on the tile before, say).
+            QImage ground = unrung;
+            if (QQuickItem* ring = ringOf(focused); ring && ring->isVisible()) {
+                ring->setOpacity(0);
+                (void)QuickItems::waitForFrame(window);
+                ground = DrawnPixels::grab(window);
+                ring->setOpacity(1);
+                (void)QuickItems::waitForFrame(window);
+            }
             const QImage shot = DrawnPixels::grab(window);
-            added = qMax(ringPixels(shot, area, false) - ringPixels(unrung, area, false),
-                         ringPixels(shot, area, true) - ringPixels(unrung, area, true));
-            return !area.isEmpty() && added >= ringNeeds(area);
+            outside = added(ground, shot, area, false);
+            inside = added(ground, shot, area, true);
+            return outside.whole || inside.whole;
         };
         if (!QTest::qWaitFor(ringed, 3000)) {
             // What the user sees instead, beside the other pictures.
             ScreenCapture::save(window, QStringLiteral("focus_walk_unringed_%1").arg(nameOf(focused)), 0);
-            out.faults << QStringLiteral("%1: no ring drawn round it at %2,%3 %4x%5 (%6 pixels of the ring's colour more, %7 needed)")
+            out.faults << QStringLiteral("%1: no whole ring drawn round it at %2,%3 %4x%5 (short of a ring: "
+                                         "outside %6inside %7)")
                               .arg(where).arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())
-                              .arg(added).arg(ringNeeds(area));
+                              .arg(outside.weakest, inside.weakest);
             out.stops << Stop{nameOf(focused), area};
             previousStop = focused;
             continue;

@@ -30,6 +30,11 @@ struct Walk {
 // `page` after reaching it, or stays put; or at its third fault, which tells enough.
 Walk walk(QQuickWindow* window, QQuickItem* page, int presses, bool rightToLeft);
 
+// Presses Tab, at most `presses` times, until the control named `name` holds
+// the focus and it reads as Tab's (`visualFocus`, what the ring shows for);
+// the control, or null. `passed` gets the name of each stop on the way.
+QQuickItem* tabTo(QQuickWindow* window, const QString& name, int presses, QStringList* passed = nullptr);
+
 // Why `item` is no control but what holds controls (a page, a bar, a list, a
 // pager taking the focus itself); empty when it may be a stop.
 QString notAControl(const QQuickItem* item);

@@ -2,6 +2,7 @@
 #include "fake_clock.h"
 #include "fake_device_routes.h"
 #include "fake_player.h"
+#include "focus_walk.h"
 #include "my_app.h"
 #include "presentation/navigation/player_navigator.h"
 #include "presentation/screens/devices/device_screen_gateways.h"
@@ -12,11 +13,13 @@
 #include "providers/toast_utils.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QTest>
 #include <QWheelEvent>
@@ -315,6 +318,74 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.toasts().messages().contains("Operation failed, please retry"), 5000);
         QVERIFY(findShownItem(page, "player-play-pause-button")->isEnabled());
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("controls_wire_%1").arg(v2 ? "v2" : "v1")).isEmpty());
+    }
+
+    // Tab alone reaches now playing's transport and seek bar, each with the
+    // ring, and a key acts on it as the pointer does: Space pauses and skips,
+    // an arrow seeks forward from where the track plays.
+    void theKeyboardDrivesTheTransport_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("action");
+        for (const char* language : {"en", "ar"}) {
+            QTest::addRow("%s play/pause, Space", language) << language << "player-play-pause-button" << int(Qt::Key_Space) << "pause";
+            QTest::addRow("%s next, Space", language) << language << "player-next-button" << int(Qt::Key_Space) << "next";
+            QTest::addRow("%s previous, Enter", language) << language << "player-previous-button" << int(Qt::Key_Return) << "previous";
+            QTest::addRow("%s seek bar, Up", language) << language << "player-progress-slider" << int(Qt::Key_Up) << "music_progress";
+        }
+    }
+    void theKeyboardDrivesTheTransport() {
+        QFETCH(QString, language);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, action);
+        Player player;
+        QVERIFY(player.start(false));
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        app.localeProvider().setLanguageTag(language);
+        QQuickWindow* window = stage.show(QmlScreenStage::mirroringShellWindow(0), QSize(1180, 820));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QVERIFY(connectAndPlay(app, player));
+        QQuickItem* page = openNowPlaying(app, window);
+        QVERIFY(page);
+        QTRY_VERIFY(findShownItem(page, control) && findShownItem(page, control)->isEnabled());
+        QVERIFY(QuickItems::waitAtRest(window));
+
+        QStringList passed;
+        QQuickItem* ringed = FocusWalk::tabTo(window, control, 60, &passed);
+        QVERIFY2(ringed, qPrintable(QStringLiteral("Tab never rings %1; it passed: %2").arg(control, passed.join(u' '))));
+        QVERIFY(!ScreenCapture::save(window, QStringLiteral("now_playing_keys_%1").arg(QString::fromLatin1(QTest::currentDataTag()).toLower().replace(QRegularExpression("[^a-z]+"), "_"))).isEmpty());
+        player.fake.clearLog();
+        QTest::keyClick(window, Qt::Key(key));
+        QTRY_VERIFY2_WITH_TIMEOUT(player.actions().contains(action), qPrintable(player.actions().join(u',')), 5000);
+        if (action == u"music_progress") {
+            // Forward from the third of the track that plays.
+            const int to = player.fake.requests("/music/command").last().queryValue("song_progress").toInt();
+            QVERIFY2(to > 30 && to < 40, qPrintable(QString::number(to)));
+        }
+    }
+
+    // The shell's mini player is a Tab stop of its own, before its keys:
+    // Space on it opens now playing as a tap does.
+    void theKeyboardOpensNowPlayingFromTheMiniPlayer() {
+        Player player;
+        QVERIFY(player.start(false));
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        QQuickWindow* window = stage.show(QmlScreenStage::mirroringShellWindow(0), QSize(1180, 820));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QVERIFY(connectAndPlay(app, player));
+        QQuickItem* content = window->contentItem();
+        QTRY_VERIFY(findShownItem(content, "shellMiniPlayer"));
+        QVERIFY(QuickItems::waitAtRest(window));
+        QStringList passed;
+        QQuickItem* bar = FocusWalk::tabTo(window, QStringLiteral("miniPlayerTapArea"), 200, &passed);
+        QVERIFY2(bar, qPrintable(QStringLiteral("Tab never rings the mini player; it passed: ") + passed.join(u' ')));
+        QVERIFY(findShownItem(content, "shellMiniPlayer")->isAncestorOf(bar));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(findShownItem(content, "music-screen"), 15'000);
     }
 
     // Hovering plus shows its name beside it, not over the transport keys

@@ -78,6 +78,7 @@ inline constexpr PopupOpening kPopupOpenings[] = {
     {"search history clearing", "SearchScreen", "searchClearAll", "searchClearDialog", PopupKind::Destructive},
     // Device and app settings.
     {"app language", "SettingsScreen", "settings-language", "languageSheet", PopupKind::Sheet},
+    {"privacy withdrawal", "PrivacyPolicyScreen", "privacyPolicyWithdraw", "privacyWithdrawDialog", PopupKind::Destructive},
     {"player audio input and output", "DmpDeviceSettingsScreen", "audioIo", "audio-output-card", PopupKind::Sheet},
     {"player playlist count", "DmpDeviceSettingsScreen", "row_playlistCount", "playlistCountSheet", PopupKind::Sheet},
     {"player date", "DmpDeviceSettingsScreen", "row_date", "settingsDatePicker", PopupKind::Dialog},

@@ -32,6 +32,8 @@ inline QVariantMap pageProperties(const QString& route, const FakeMusicLibrary& 
         return {{QStringLiteral("albumName"), song.album}, {QStringLiteral("albumLookupName"), song.album},
                 {QStringLiteral("artistName"), song.artist}};
     if (route == QLatin1String("ArtistDetailScreen")) return {{QStringLiteral("artistName"), song.artist}};
+    // As Settings opens it: with the withdrawal of consent.
+    if (route == QLatin1String("PrivacyPolicyScreen")) return {{QStringLiteral("showWithdrawConsent"), true}};
     if (route == QLatin1String("NetEasePlaylistDetailPage") || route == QLatin1String("NetEaseToplistDetailPage"))
         return {{QStringLiteral("card"), neteasePlaylist}};
     if (route == QLatin1String("KugouAlbumDetailPage"))

@@ -3,6 +3,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "fake_url_launcher.h"
+#include "focus_walk.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
@@ -89,6 +90,38 @@ private slots:
         QVERIFY2(qAbs(spot.red() - surface.red()) <= 2 && qAbs(spot.green() - surface.green()) <= 2 &&
                      qAbs(spot.blue() - surface.blue()) <= 2,
                  qPrintable(spot.name() + " over " + surface.name()));
+    }
+
+    // From Home, Tab reaches the bottom bar's tabs one by one in reading order
+    // (right to left in Arabic), each with the ring; Space on Search opens it.
+    void tabAndSpaceOpenASearchTab_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void tabAndSpaceOpenASearchTab() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QmlScreenStage stage;
+        stage.app().localeProvider().setLanguageTag(language);
+        QQuickWindow* window = stage.show(QmlScreenStage::mirroringShellWindow(0), size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* content = window->contentItem();
+        QTRY_VERIFY(QuickItems::findVisible(content, "home-screen"));
+        auto* controller = qvariant_cast<MainTabController*>(QuickItems::findVisible(content, "shell")->property("controller"));
+        QVERIFY(controller);
+        QVERIFY(QuickItems::waitAtRest(window));
+
+        QStringList passed;
+        QQuickItem* search = FocusWalk::tabTo(window, QStringLiteral("bottom-chrome-tab-3"), 200, &passed);
+        QVERIFY2(search, qPrintable(QStringLiteral("Tab never rings the Search tab; it passed: ") + passed.join(u' ')));
+        // The tabs before it came in their order, each further along the reading direction.
+        const QStringList tabs = passed.filter(QStringLiteral("bottom-chrome-tab-"));
+        QCOMPARE(tabs, (QStringList{"bottom-chrome-tab-0", "bottom-chrome-tab-1", "bottom-chrome-tab-2"}));
+        const double previous = QuickItems::sceneCentre(QuickItems::findVisible(content, "bottom-chrome-tab-2")).x();
+        const double at = QuickItems::sceneCentre(search).x();
+        QVERIFY2(language == u"ar" ? at < previous : at > previous, qPrintable(QStringLiteral("%1 after %2").arg(at).arg(previous)));
+        QVERIFY(!ScreenCapture::save(window, "shell_search_tab_ringed_" + QString::fromLatin1(QTest::currentDataTag())).isEmpty());
+
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE(controller->currentIndex(), 3);
+        QTRY_VERIFY(QuickItems::findVisible(content, "searchScreen"));
     }
 
     // The user manual, from Home's header and from the Settings row, when no

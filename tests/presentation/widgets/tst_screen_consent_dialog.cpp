@@ -1,4 +1,5 @@
 #include "domain/settings/privacy_policy_localization.h"
+#include "focus_walk.h"
 #include "my_app.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
@@ -54,7 +55,8 @@ QQuickItem* visibleItem(QQuickItem* from, const QString& name) {
 }  // namespace
 
 // The privacy notice: its buttons keep their whole words in every language
-// and window, and "View Privacy Policy" opens the policy page over it.
+// and window, Tab rings each of them whole, and "View Privacy Policy" opens
+// the policy page over it.
 class TestScreenConsentDialog : public QObject {
     Q_OBJECT
 
@@ -133,6 +135,16 @@ private slots:
         }
         const QString file = QStringLiteral("consent_%1_%2x%3").arg(language).arg(size.width()).arg(size.height());
         QVERIFY(!ScreenCapture::save(stage.window, file, 400).isEmpty());
+
+        // Tab rings each button whole, all four sides drawn, in reading order: the
+        // scrolling card that holds them cuts none of it.
+        auto* content = dialog->property("contentItem").value<QQuickItem*>();
+        QVERIFY(content && content->parentItem());
+        const FocusWalk::Walk walk = FocusWalk::walk(stage.window, content->parentItem(), 8, language == u"ar");
+        QStringList stops;
+        for (const FocusWalk::Stop& stop : walk.stops) stops << stop.name;
+        QVERIFY2(walk.faults.isEmpty(), qPrintable(walk.faults.join(u'\n')));
+        QVERIFY2(stops.contains("privacyConsentDecline") && stops.contains("privacyConsentAgree"), qPrintable(stops.join(u' ')));
 
         // The policy page opens over the notice, in the official language nearest
         // the app's and without the withdraw action; the notice stays up, unanswered.

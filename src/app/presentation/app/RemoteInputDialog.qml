@@ -22,8 +22,9 @@ Dialog {
     width: Math.min(420, parent ? parent.width - 48 : 420)
     modal: true
     Overlay.modal: ModalVeil {}
-    // Only Send or Cancel ends a request.
+    // Only Send or Cancel ends a request: a tap outside does not; Escape and back cancel it.
     closePolicy: Popup.NoAutoClose
+    function handleBack() { if (!controller.busy) controller.cancel() }
     title: S.remoteInputTitle
 
     Connections {

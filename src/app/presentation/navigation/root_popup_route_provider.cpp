@@ -149,10 +149,12 @@ void RootPopupRouteProvider::followedOpened() { noteOpened(sender()); }
 // in, where its place is known.
 void RootPopupRouteProvider::noteShowing(QObject* popup) {
     if (!popup) return;
-    // Only a popup that Escape closes: one that keeps its answer (a launch's
-    // wait) takes the keys once it has come in, as before.
+    // Only a popup that Escape closes, or that answers the back itself: one that
+    // keeps its answer (a launch's wait) takes the keys once it has come in, as before.
     constexpr int kCloseOnEscape = 0x10;  // Popup.CloseOnEscape
-    if (!(popup->property("closePolicy").toInt() & kCloseOnEscape)) return;
+    if (!(popup->property("closePolicy").toInt() & kCloseOnEscape) &&
+        popup->metaObject()->indexOfMethod("handleBack()") < 0)
+        return;
     for (const auto& open : std::as_const(m_open))
         if (open.key == popup) return;
     m_open.append({popup, popup, false});

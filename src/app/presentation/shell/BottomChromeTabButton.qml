@@ -18,7 +18,8 @@ AbstractButton {
     objectName: "bottom-chrome-tab-" + pageIndex
     text: label
     checkable: false
-    focusPolicy: Qt.NoFocus
+    // A Tab stop in the bar's order (its Row mirrors in a right-to-left language): Space presses it as a tap.
+    focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.PageTab
     Accessible.name: label
     Accessible.selected: selected

@@ -71,6 +71,9 @@ Popup {
         close()
     }
     onClosed: answered(confirmed)
+    // Escape and back answer no, as Cancel does, whatever a caller's closePolicy
+    // keeps from a tap outside.
+    function handleBack() { close() }
 
     Overlay.modal: ModalVeil {}
     background: Rectangle { radius: 16; color: dialog.cardColor }

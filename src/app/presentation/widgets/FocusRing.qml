@@ -1,15 +1,21 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
+import Vessany
 
 // The keyboard focus of a control: a ring drawn around it while Tab has put
 // the focus there (never for a mouse press), and Enter pressing a button as
 // Space does. Tab can land on a control scrolled out of sight: the lists
-// around it scroll until it stands whole in view. FocusRings gives one to
-// every control of a window that has none of its own.
+// around it scroll until it stands whole in view. The ring is drawn whole:
+// just inside its control where what clips the control would cut it outside.
+// FocusRings gives one to every control of a window that has none of its own.
 Rectangle {
     id: ring
+    // Outside the control's edges (negative), or inside them.
     property real inset: -3
+    // Set each time the ring shows, once the control stands where it is drawn.
+    property bool keptInside: false
+    readonly property real drawnInset: keptInside ? 1 : inset
     readonly property Item control: parent
     // A field has no visualFocus of its own: the reason it took the focus tells the same.
     readonly property bool shown: control !== null && (control.visualFocus === true
@@ -22,16 +28,21 @@ Rectangle {
     property real endRoom: 0
 
     anchors.fill: parent
-    anchors.margins: inset
+    anchors.margins: drawnInset
     radius: control && control.background && control.background.radius !== undefined
-            ? control.background.radius - inset : 6
+            ? Math.max(0, control.background.radius - drawnInset) : 6
     color: "transparent"
     border.width: 2
     border.color: "#52C8FF"
     visible: shown
     z: 100
-    onShownChanged: if (shown) reveal()
-    Component.onCompleted: if (shown) reveal()
+    onShownChanged: if (shown) place()
+    Component.onCompleted: if (shown) place()
+
+    function place() {
+        reveal()
+        keptInside = inset < 0 && FocusRingPlacement.clipped(control, -inset)
+    }
 
     function activate(event) {
         // A key handler takes its key unless told otherwise: a field keeps its own Enter.

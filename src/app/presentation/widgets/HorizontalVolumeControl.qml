@@ -5,8 +5,9 @@ import Vessany
 // The volume slider: a press above the value ramps toward it while held
 // (HorizontalVolumeControlModel), lower is at once; a bubble shows the aim.
 // The scale runs from the reading start: from the right in right-to-left
-// languages.
-Item {
+// languages. A Tab stop with the shared ring: the arrow keys move it a unit,
+// as a wheel notch does.
+Control {
     id: control
     objectName: "horizontal-volume-control"
     property alias minValue: model.minValue
@@ -20,7 +21,8 @@ Item {
     // Thickness of the track at rest and while pressed; the whole height takes the pointer.
     property real trackHeight: height
     property real pressedTrackHeight: trackHeight
-    readonly property bool mirrored: LayoutMirroring.enabled
+    // The scale runs from the right (a Control's own `mirrored` also follows its locale).
+    readonly property bool scaleMirrored: LayoutMirroring.enabled
     // A wheel notch is one unit; off where the owner takes the wheel itself.
     property bool wheelSteps: true
     property color activeColor: "#2F75F6"
@@ -33,6 +35,21 @@ Item {
     signal changed(real value)
 
     implicitHeight: 32
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Slider
+
+    // One unit up or down the scale, sent as a tap there would send it.
+    function stepBy(units) {
+        const v = model.displayVolume + units
+        model.press(model.ratioOf(v), 0)
+        model.release(model.ratioOf(v))
+    }
+    Keys.onPressed: event => {
+        const step = SliderKeys.step(event.key, event.modifiers, control.scaleMirrored)
+        if (step === 0) return
+        event.accepted = true
+        control.stepBy(step)
+    }
 
     HorizontalVolumeControlModel {
         id: model
@@ -48,7 +65,7 @@ Item {
 
     // Distances along the scale from its start; `edgeX` puts one on the item.
     function fillAt(v) { return inset + model.ratioOf(v) * Math.max(0, width - 2 * inset) }
-    function edgeX(d) { return mirrored ? width - d : d }
+    function edgeX(d) { return scaleMirrored ? width - d : d }
     function ratioAt(x) { return (edgeX(x) - inset) / Math.max(1, width - 2 * inset) }
     readonly property real fill: model.displayVolume >= scaleMaxValue - 0.001 ? width : fillAt(model.displayVolume)
 
@@ -61,7 +78,7 @@ Item {
         clip: true
         Rectangle {
             objectName: "horizontal_volume_control_preview"
-            x: control.mirrored ? control.width - control.fill - width : control.fill
+            x: control.scaleMirrored ? control.width - control.fill - width : control.fill
             width: Math.max(0, control.fillAt(model.previewVolume) - control.fill)
             height: parent.height
             visible: width > 1
@@ -69,7 +86,7 @@ Item {
         }
         Rectangle {
             objectName: "horizontal_volume_control_active_track"
-            x: control.mirrored ? control.width - width : 0
+            x: control.scaleMirrored ? control.width - width : 0
             width: control.fill
             height: parent.height
             radius: height / 2
@@ -88,9 +105,7 @@ Item {
                 wheel.accepted = false
                 return
             }
-            const v = model.displayVolume + (wheel.angleDelta.y > 0 ? 1 : -1)
-            model.press(model.ratioOf(v), 0)
-            model.release(model.ratioOf(v))
+            control.stepBy(wheel.angleDelta.y > 0 ? 1 : -1)
         }
     }
     Rectangle {

@@ -72,9 +72,13 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.3)
     }
 
-    MouseArea {
+    // The bar opens the player: a Tab stop before its own keys, pressed by Space and Enter too.
+    AbstractButton {
         id: tapArea
         objectName: "miniPlayerTapArea"
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: S.miniPlayer
+        background: null
         anchors.fill: parent
         anchors.leftMargin: bar.embedded ? 32 : 12
         anchors.rightMargin: bar.embedded ? 32 : 12

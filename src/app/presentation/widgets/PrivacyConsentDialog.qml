@@ -61,9 +61,13 @@ Popup {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
+        // Room round the column for the buttons' focus rings, which the scrolling clip would cut.
         Column {
             id: column
-            width: parent.width
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - 8
+            topPadding: 4
+            bottomPadding: 4
             spacing: 14
 
             Label {

@@ -34,23 +34,6 @@ bool FocusRings::hasRing(const QQuickItem* item) {
     return false;
 }
 
-bool FocusRings::ringClipped(const QQuickItem* item) {
-    constexpr double kRingReach = 3;  // FocusRing.qml's outward inset
-    const QRectF ring = item->mapRectToScene(item->boundingRect()).adjusted(-kRingReach, -kRingReach, kRingReach, kRingReach);
-    for (const QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
-        if (!p->clip()) continue;
-        const QRectF clipped = p->mapRectToScene(p->boundingRect());
-        // A list scrolls its control into view: only what clips across the list's own way counts.
-        const bool list = p->inherits("QQuickFlickable");
-        const bool scrollsDown = list && p->property("contentHeight").toDouble() > p->height() + 0.5;
-        const bool scrollsSideways = list && p->property("contentWidth").toDouble() > p->width() + 0.5;
-        if ((!scrollsSideways && (ring.left() < clipped.left() || ring.right() > clipped.right())) ||
-            (!scrollsDown && (ring.top() < clipped.top() || ring.bottom() > clipped.bottom())))
-            return true;
-    }
-    return false;
-}
-
 QQmlComponent* FocusRings::ringComponent(QQmlEngine* engine) {
     if (QQmlComponent* known = m_components.value(engine)) return known;
     auto* component = new QQmlComponent(engine, this);
@@ -62,12 +45,16 @@ QQmlComponent* FocusRings::ringComponent(QQmlEngine* engine) {
 }
 
 void FocusRings::scrollClearOfBottomBar(QQuickItem* item) {
+    // A control of the app's own (a song row) tells by its visualFocus that Tab put the focus there.
     const int reason = item->property("focusReason").toInt();
-    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && !item->property("visualFocus").toBool()) return;
     auto* bar = m_window->findChild<QQuickItem*>(QStringLiteral("bottomChrome"));
     if (!bar || !bar->isVisible() || bar->opacity() == 0 || bar->isAncestorOf(item)) return;
     constexpr double kRoom = 8;
-    const double barTop = bar->mapToScene(QPointF(0, 0)).y();
+    // The page fades out just above the bar: a ring under that fade is half drawn.
+    double barTop = bar->mapToScene(QPointF(0, 0)).y();
+    if (const auto* fade = bar->findChild<QQuickItem*>(QStringLiteral("bottom-chrome-backdrop")); fade && fade->isVisible())
+        barTop = qMin(barTop, fade->mapToScene(QPointF(0, 0)).y());
     const double below = item->mapToScene(QPointF(0, item->height())).y() + kRoom - barTop;
     if (below <= 0) return;
     for (QQuickItem* list = item->parentItem(); list; list = list->parentItem()) {
@@ -92,9 +79,8 @@ void FocusRings::focusMoved() {
     if (!engine) return;
     QQmlComponent* component = ringComponent(engine);
     if (!component->isReady()) return;
-    QVariantMap properties{{QStringLiteral("parent"), QVariant::fromValue<QObject*>(item)}};
-    // A control whose ring would fall outside what clips it (a card, a scrolling bar) is ringed inside its edges.
-    if (ringClipped(item)) properties.insert(QStringLiteral("inset"), 1);
+    // The ring itself finds where it stands: inside a control that something clips.
+    const QVariantMap properties{{QStringLiteral("parent"), QVariant::fromValue<QObject*>(item)}};
     QQmlContext* context = qmlContext(item);
     QObject* ring = component->createWithInitialProperties(properties, context ? context : engine->rootContext());
     if (ring) ring->setParent(item);

@@ -27,8 +27,6 @@ public:
     static bool takesRing(const QQuickItem* item);
     // Whether a ring already stands on `item` (its own, or one given before).
     static bool hasRing(const QQuickItem* item);
-    // Whether a ring round `item`'s edges would be cut by what clips it.
-    static bool ringClipped(const QQuickItem* item);
 
 private:
     void focusMoved();

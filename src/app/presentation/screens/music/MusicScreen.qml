@@ -225,9 +225,13 @@ Item {
                 }
             }
 
-            Item {
+            // A press closes the page, as Space and Enter do; a drag pulls it down.
+            AbstractButton {
                 objectName: "player-drag-handle-control"
                 width: 72; height: 28
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: S.closeLabel
+                background: null
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: (parent.height - height) / 2 - 16 + 8
                 Rectangle {
@@ -236,7 +240,7 @@ Item {
                     width: 36; height: 4; radius: 2
                     color: Qt.rgba(1, 1, 1, 0.3)
                 }
-                TapHandler { onTapped: screen.closePlayerPage() }
+                onClicked: screen.closePlayerPage()
                 DragHandler {
                     target: null
                     xAxis.enabled: false

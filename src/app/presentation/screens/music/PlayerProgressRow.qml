@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import Vessany
 
 // The seek bar and its time row. The bar follows the finger and seeks once
-// on release; the track thickens while a finger drags it.
+// on release; the track thickens while a finger drags it. The wheel and the
+// arrow keys seek a step at a time.
 Item {
     id: root
     objectName: "player-progress-row"
@@ -21,11 +23,20 @@ Item {
         topInset: root.topInset
     }
 
-    Item {
+    // A Tab stop with the shared ring: the arrow keys seek as a wheel notch does.
+    Control {
         id: bar
         objectName: "player-progress-slider"
         width: parent.width
         height: progress.sliderHeight
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Slider
+        Keys.onPressed: event => {
+            const step = SliderKeys.step(event.key, event.modifiers, false)
+            if (step === 0) return
+            event.accepted = true
+            progress.stepBy(2 * step)
+        }
 
         Rectangle {
             objectName: "player-progress-track"

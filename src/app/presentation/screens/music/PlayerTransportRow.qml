@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Vessany
 
 // Play mode, previous, play/pause, next and the queue, spread evenly.
@@ -23,21 +24,23 @@ Item {
         onFeedback: (kind, key, args) => root.feedbackRequested(kind, S.message(key, args, S.localeName))
     }
 
-    component ControlButton: Item {
+    // Each key is a Tab stop with the shared ring; Space and Enter press it as a tap does.
+    component ControlButton: AbstractButton {
         id: button
-        property string icon
-        property bool enabled: true
+        property string iconPath
         property real shownOpacity: 1
-        signal pressed()
         width: root.slotSize; height: root.slotSize
         opacity: enabled ? shownOpacity : 0.3
-        Image {
-            anchors.centerIn: parent
-            width: root.iconSize; height: root.iconSize
-            sourceSize: Qt.size(width * 2, height * 2)
-            source: "qrc:/Vessany/" + button.icon
+        focusPolicy: Qt.StrongFocus
+        background: null
+        contentItem: Item {
+            Image {
+                anchors.centerIn: parent
+                width: root.iconSize; height: root.iconSize
+                sourceSize: Qt.size(width * 2, height * 2)
+                source: "qrc:/Vessany/" + button.iconPath
+            }
         }
-        TapHandler { enabled: button.enabled; onTapped: button.pressed() }
     }
 
     Row {
@@ -47,49 +50,54 @@ Item {
         ControlButton {
             objectName: "player-play-mode-button"
             anchors.verticalCenter: parent.verticalCenter
-            icon: transport.playModeIcon
+            iconPath: transport.playModeIcon
             enabled: transport.playModeEnabled
             shownOpacity: transport.trackOpacity
-            onPressed: transport.togglePlayMode()
+            onClicked: transport.togglePlayMode()
         }
         ControlButton {
             objectName: "player-previous-button"
             anchors.verticalCenter: parent.verticalCenter
-            icon: "assets/images/svg/icon_player_previous.svg"
+            iconPath: "assets/images/svg/icon_player_previous.svg"
             enabled: transport.previousEnabled
             shownOpacity: transport.controlOpacity
-            onPressed: transport.previous()
+            onClicked: transport.previous()
         }
-        Item {
+        AbstractButton {
             objectName: "player-play-pause-button"
             width: root.playButtonSize; height: root.playButtonSize
-            opacity: transport.playPauseEnabled ? transport.controlOpacity : 0.3
-            Rectangle { anchors.fill: parent; radius: width / 2; color: Qt.rgba(1, 1, 1, 0.14) }
-            Image {
-                anchors.centerIn: parent
-                anchors.horizontalCenterOffset: transport.isPlaying ? 0 : parent.width * 0.06
-                width: parent.width * (transport.isPlaying ? 0.53 : 0.43); height: width
-                sourceSize: Qt.size(width * 2, height * 2)
-                source: transport.isPlaying ? "qrc:/Vessany/assets/images/svg/icon_player_pause.svg"
-                                            : "qrc:/Vessany/assets/images/svg/icon_player_play.svg"
+            enabled: transport.playPauseEnabled
+            opacity: enabled ? transport.controlOpacity : 0.3
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: transport.isPlaying ? S.pause : S.play
+            background: Rectangle { radius: width / 2; color: Qt.rgba(1, 1, 1, 0.14) }
+            contentItem: Item {
+                Image {
+                    anchors.centerIn: parent
+                    anchors.horizontalCenterOffset: transport.isPlaying ? 0 : parent.width * 0.06
+                    width: parent.width * (transport.isPlaying ? 0.53 : 0.43); height: width
+                    sourceSize: Qt.size(width * 2, height * 2)
+                    source: transport.isPlaying ? "qrc:/Vessany/assets/images/svg/icon_player_pause.svg"
+                                                : "qrc:/Vessany/assets/images/svg/icon_player_play.svg"
+                }
             }
-            TapHandler { enabled: transport.playPauseEnabled; onTapped: transport.playPause() }
+            onClicked: transport.playPause()
         }
         ControlButton {
             objectName: "player-next-button"
             anchors.verticalCenter: parent.verticalCenter
-            icon: "assets/images/svg/icon_player_next.svg"
+            iconPath: "assets/images/svg/icon_player_next.svg"
             enabled: transport.nextEnabled
             shownOpacity: transport.controlOpacity
-            onPressed: transport.next()
+            onClicked: transport.next()
         }
         ControlButton {
             objectName: "player-queue-button"
             anchors.verticalCenter: parent.verticalCenter
-            icon: "assets/images/svg/icon_player_queue.svg"
+            iconPath: "assets/images/svg/icon_player_queue.svg"
             enabled: transport.queueEnabled
             shownOpacity: transport.trackOpacity
-            onPressed: root.queueRequested()
+            onClicked: root.queueRequested()
         }
     }
 }

@@ -245,6 +245,8 @@ FocusScope {
         modal: true
         dim: true
         closePolicy: Popup.NoAutoClose
+        // Escape and back close it as its one button does.
+        function handleBack() { close() }
         width: parent ? Math.min(360, parent.width - 48) : 360
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.round((parent.height - height) / 2) : 0
