@@ -13,6 +13,10 @@ Item {
     property string artistName
     property int songCount: 0
     property string coverArt
+    // The player whose library this is; empty: the one stored as chosen.
+    property string deviceSn
+    // The album's own default picture when it has no cover; empty: the one its name picks.
+    property string defaultArtworkSuffix
     // "albumApi" or "collectApi".
     property string dataSource: "albumApi"
     readonly property alias album: controller
@@ -29,6 +33,8 @@ Item {
         coverArt: page.coverArt
         albumName: page.albumName
         albumLookupName: page.albumLookupName
+        deviceSn: page.deviceSn
+        defaultArtworkSuffix: page.defaultArtworkSuffix
         songCount: page.songCount
         dataSource: page.dataSource === "collectApi" ? AlbumSongsController.CollectApi : AlbumSongsController.AlbumApi
         onToastRequested: (text, isKey) => ToastUtils.show(isKey ? S.message(text, [], S.localeName)
@@ -113,7 +119,8 @@ Item {
         objectName: "album-songs-list"
         visible: controller.contentState === AlbumSongsController.Content
         anchors.fill: parent
-        topMargin: 52
+        // Below the bar, not under it: a row scrolled up never passes behind its buttons.
+        anchors.topMargin: bar.height
         bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
@@ -132,7 +139,9 @@ Item {
                     size: parent.height
                     cornerRadius: 24
                     title: page.albumName
-                    source: LibraryPageServices.coverUrl(controller.albumCoverPath)
+                    source: controller.albumCoverPath !== "" ? LibraryPageServices.coverUrl(controller.albumCoverPath)
+                                                             : "qrc:/Vessany/" + controller.defaultCoverPath
+                    defaultSource: "qrc:/Vessany/" + controller.failedCoverPath
                 }
             }
             Label {
@@ -243,6 +252,7 @@ Item {
     LibrarySongActionsHost {
         id: songActions
         rows: controller.model
+        deviceSn: controller.pageDeviceSn
         allowLibraryActions: page.dataSource !== "collectApi"
         onSongRemoved: controller.refresh()
     }
