@@ -283,6 +283,14 @@ private slots:
         QTRY_VERIFY2(cover->property("source").toString().endsWith("/" + picture), qPrintable(cover->property("source").toString()));
         QVERIFY(!s.shot("album_page_default_cover_" + QString(QTest::currentDataTag()).replace(u' ', u'_').remove(u':').remove(u',')).isEmpty());
 
+        // The album menu's header shows the same picture.
+        QVERIFY(s.settled("album-menu"));
+        QVERIFY(s.click("album-menu"));
+        QVERIFY(s.waitFor("album-menu-cover"));
+        QCOMPARE(s.item("album-menu-cover")->property("source").toString(), cover->property("source").toString());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("album-menu-cover"));
+
         const QString changed = app.catalogue().message("localLibraryDeviceChanged");
         const qsizetype toldBefore = app.toasts().messages().count(changed);
         QVERIFY(s.settled("album-song-0"));

@@ -25,6 +25,10 @@ Item {
     readonly property color secondaryColor: ThemeProvider.isLight ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
     readonly property color accent: "#52C8FF"
     function handleBack() { navigation.back() }
+    // The header's and the menu's cover: the album's own picture while it has no cover art.
+    readonly property string coverSource: controller.albumCoverPath !== "" ? LibraryPageServices.coverUrl(controller.albumCoverPath)
+                                                                           : "qrc:/Vessany/" + controller.defaultCoverPath
+    readonly property string coverFallback: "qrc:/Vessany/" + controller.failedCoverPath
 
     AlbumSongsController {
         id: controller
@@ -139,9 +143,8 @@ Item {
                     size: parent.height
                     cornerRadius: 24
                     title: page.albumName
-                    source: controller.albumCoverPath !== "" ? LibraryPageServices.coverUrl(controller.albumCoverPath)
-                                                             : "qrc:/Vessany/" + controller.defaultCoverPath
-                    defaultSource: "qrc:/Vessany/" + controller.failedCoverPath
+                    source: page.coverSource
+                    defaultSource: page.coverFallback
                 }
             }
             Label {
@@ -265,7 +268,8 @@ Item {
         songCount: page.songCount
         shownCount: controller.headerSongCount
         releaseYear: controller.releaseYear
-        coverSource: page.coverArt !== "" ? LibraryPageServices.coverUrl(page.coverArt) : ""
+        coverSource: page.coverSource
+        coverFallback: page.coverFallback
         list: controller
         onRefreshRequested: controller.refresh()
         onClosePage: page.navigation.back(true)
