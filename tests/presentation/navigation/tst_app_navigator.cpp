@@ -12,6 +12,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -162,6 +163,47 @@ private slots:
         QCOMPARE(stage.depth(stage.root), rootDepth);
         QCOMPARE(stage.depth(stage.tab), tabDepth);
         QCOMPARE(route->property("bottomBarBehavior").toInt(), int(BottomBarBehavior::Hidden));
+    }
+
+    // An enum option must name one of its values: a text (as a page once
+    // wrote "hidden") or a number past the enum is refused, with its reason
+    // in the log, instead of opening the page with the enum's first value.
+    void enumOptionsNameTheirValues_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("pushed");
+        QTest::addColumn<int>("bottomBar");  // of the page pushed
+        QTest::newRow("bar as a number") << "bottomBarBehavior" << QVariant(int(BottomBarBehavior::Hidden)) << true
+                                         << int(BottomBarBehavior::Hidden);
+        QTest::newRow("bar as a script's number") << "bottomBarBehavior" << QVariant(3.0) << true << int(BottomBarBehavior::Hidden);
+        QTest::newRow("bar as a text") << "bottomBarBehavior" << QVariant("hidden") << false << -1;
+        QTest::newRow("bar as another text") << "bottomBarBehavior" << QVariant("hideOnScroll") << false << -1;
+        QTest::newRow("bar past the enum") << "bottomBarBehavior" << QVariant(7) << false << -1;
+        QTest::newRow("bar as a fraction") << "bottomBarBehavior" << QVariant(1.5) << false << -1;
+        QTest::newRow("bar as a huge number") << "bottomBarBehavior" << QVariant(1e300) << false << -1;
+        QTest::newRow("bar as its enum") << "bottomBarBehavior" << QVariant::fromValue(BottomBarBehavior::HideOnScroll) << true
+                                         << int(BottomBarBehavior::HideOnScroll);
+        QTest::newRow("motion as a text") << "motion" << QVariant("fade") << false << -1;
+        QTest::newRow("chrome as a text") << "chrome" << QVariant("modal") << false << -1;
+        QTest::newRow("chrome as a bool") << "chrome" << QVariant(true) << false << -1;
+    }
+    void enumOptionsNameTheirValues() {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(bool, pushed);
+        QFETCH(int, bottomBar);
+        Stage stage;
+        QVERIFY(stage.load());
+        if (!pushed)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[AppNavigator\\] push of SearchScreen refused: %1 ")
+                                                                  .arg(key)));
+        QObject* route = stage.navigator().push(stage.tabRoot, QStringLiteral("SearchScreen"), {{key, value}});
+        QCOMPARE(route != nullptr, pushed);
+        QCOMPARE(stage.depth(stage.tab), pushed ? 2 : 1);
+        QCOMPARE(stage.depth(stage.root), 1);
+        if (route) QCOMPARE(route->property("bottomBarBehavior").toInt(), bottomBar);
+        // A refused push holds no lock: the next, well-formed one goes through.
+        if (!pushed) QVERIFY(stage.navigator().push(stage.tabRoot, QStringLiteral("SearchScreen")));
     }
 
     void nowPlayingOpensAsPlayerRouteOverEverything() {

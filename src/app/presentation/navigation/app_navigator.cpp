@@ -7,17 +7,42 @@
 #include "presentation/navigation/app_route_table.h"
 #include "presentation/widgets/list_key_scrolling.h"
 #include <QKeyEvent>
+#include <QMetaEnum>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 namespace {
+// An enum option as a page hands it over: absent, or a whole number that names
+// one of the enum's values. Anything else (a text such as "hidden", a number
+// past the enum) is refused: read as 0 it would open the page with the wrong chrome.
 template <class E>
-std::optional<E> optionalEnumOption(const QVariantMap& options, const char* key) {
+struct EnumOption {
+    std::optional<E> value;
+    bool refused = false;
+};
+
+template <class E>
+EnumOption<E> enumOption(const QVariantMap& options, const char* key) {
     const QVariant v = options.value(QLatin1String(key));
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    return static_cast<E>(v.toInt());
+    if (!v.isValid() || v.isNull()) return {};
+    // A number as C++ or a script hands it over (a script's arrives as a double); never a
+    // text or a bool, which Qt would turn into a number all the same.
+    const QMetaType type = v.metaType();
+    const bool numeric = type == QMetaType::fromType<E>() || type == QMetaType::fromType<int>() ||
+                         type == QMetaType::fromType<uint>() || type == QMetaType::fromType<qlonglong>() ||
+                         type == QMetaType::fromType<double>();
+    // Bounded before the cast: a huge number must not overflow it.
+    const double value = numeric ? v.toDouble() : -1;
+    const int number = value >= 0 && value < 256 ? int(value) : -1;
+    if (number >= 0 && value == double(number) && QMetaEnum::fromType<E>().valueToKey(number))
+        return {static_cast<E>(number), false};
+    return {std::nullopt, true};
+}
+
+QString optionText(const QVariant& v) {
+    return v.typeId() == QMetaType::QString ? u'"' + v.toString() + u'"' : v.toString();
 }
 
 QVariant callNavigator(QQuickItem* navigator, const char* function, const QVariant& a = {}, const QVariant& b = {}) {
@@ -95,9 +120,19 @@ QQuickItem* AppNavigator::nearestNavigator(QQuickItem* context) {
 }
 
 QObject* AppNavigator::push(QQuickItem* context, const QVariant& page, const QVariantMap& options) {
-    const auto chrome = optionalEnumOption<AppRouteChrome::Value>(options, "chrome").value_or(AppRouteChrome::Standard);
-    const auto givenMotion = optionalEnumOption<AppRouteMotion::Value>(options, "motion");
-    const auto givenBehavior = optionalEnumOption<BottomBarBehavior::Value>(options, "bottomBarBehavior");
+    const auto chromeOption = enumOption<AppRouteChrome::Value>(options, "chrome");
+    const auto motionOption = enumOption<AppRouteMotion::Value>(options, "motion");
+    const auto behaviorOption = enumOption<BottomBarBehavior::Value>(options, "bottomBarBehavior");
+    for (const auto& [key, refused] : {std::pair{"chrome", chromeOption.refused}, std::pair{"motion", motionOption.refused},
+                                       std::pair{"bottomBarBehavior", behaviorOption.refused}}) {
+        if (!refused) continue;
+        qCWarning(lcUi).noquote() << "[AppNavigator] push of" << page.toString() << "refused:" << key
+                                  << optionText(options.value(QLatin1String(key))) << "is not one of its values";
+        return nullptr;
+    }
+    const auto chrome = chromeOption.value.value_or(AppRouteChrome::Standard);
+    const auto givenMotion = motionOption.value;
+    const auto givenBehavior = behaviorOption.value;
     const QVariant rootOption = options.value(QStringLiteral("rootNavigator"));
     const std::optional<bool> root = rootOption.isValid() && !rootOption.isNull() ? std::optional(rootOption.toBool())
                                                                                    : std::nullopt;

@@ -134,6 +134,7 @@ struct DiscoverStage {
     QSignalSpy toasts{&controller, &DiscoverScreenController::toastRequested};
     QSignalSpy routes{&controller, &DiscoverScreenController::openRouteRequested};
     QSignalSpy remoteScreens{&controller, &DiscoverScreenController::remoteScreenRequested};
+    QSignalSpy fullscreenPlayers{&controller, &DiscoverScreenController::fullscreenPlayerRequested};
 
     DiscoverStage() {
         controller.setSource(&source);
@@ -365,11 +366,13 @@ private slots:
         s.controller.tapApp(DiscoverScreenController::AppsTab, "爱奇艺");
         QVERIFY(!s.controller.isLaunching("爱奇艺"));
         QCOMPARE(s.remoteScreens.size(), 1);
-        QVERIFY(s.routes.isEmpty());
+        QVERIFY(s.fullscreenPlayers.isEmpty());
         s.fakeClock.advance(499);
-        QVERIFY(s.routes.isEmpty());
+        QVERIFY(s.fullscreenPlayers.isEmpty());
         s.fakeClock.advance(1);
-        QCOMPARE(s.routes.last().at(0).toString(), QString("FullscreenPlayerScreen"));
+        // Over the whole shell, not a page of the tab.
+        QCOMPARE(s.fullscreenPlayers.size(), 1);
+        QVERIFY(s.routes.isEmpty());
         QCOMPARE(toastKeys(s.toasts).last(), QString("appLaunchSuccess(爱奇艺)"));
         s.fakeClock.advance(10'000);
         QCOMPARE(toastKeys(s.toasts).size(), 3);

@@ -6,6 +6,13 @@
 #include "fake_music_library.h"
 #include "fake_player.h"
 #include "my_app.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/bottom_bar_behavior.h"
+#include "presentation/widgets/library/local_default_artwork.h"
+#include "providers/toast_utils.h"
+#include "app_localizations.h"
+#include "generated/l10n/qml_catalogue.h"
+#include <QJsonArray>
 #include "providers/locale_provider.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
@@ -139,6 +146,18 @@ private slots:
         QVERIFY2(body.value("request_id").toString().startsWith("album-"), qPrintable(body.value("request_id").toString()));
         QVERIFY(!s.shot("album_page_" + suffix).isEmpty());
 
+        // Scrolled, the rows stop at the top bar: none is drawn under its back chevron or menu.
+        QQuickItem* songList = s.item("album-songs-list");
+        QQuickItem* back = s.item("album-back");
+        songList->setProperty("contentY", 4000);
+        QTRY_VERIFY(s.item("album-song-50"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        const qreal barBottom = back->mapToScene(QPointF(0, back->height())).y();
+        QVERIFY(songList->clip());
+        QVERIFY2(songList->mapToScene(QPointF(0, 0)).y() >= barBottom,
+                 qPrintable(QStringLiteral("rows start at %1, the bar ends at %2").arg(songList->mapToScene(QPointF(0, 0)).y()).arg(barBottom)));
+        QVERIFY(!s.shot("album_page_scrolled_" + suffix).isEmpty());
+
         QVERIFY(s.click("album-back"));
         QTRY_VERIFY(!s.item("album-songs-page"));
         QVERIFY(s.item("albums-row-0"));
@@ -216,6 +235,78 @@ private slots:
 
     // Escape closes one page a press, through an artist page and the album it opened,
     // its menu opened and closed on the way: as many presses as pages, then Home.
+    // An album page opened for one player: a song's options open only while
+    // it is the current one; an album without covers shows its own picture,
+    // the one of the suffix it was given, never a song's note.
+    void albumPageKeepsToItsPlayerAndPicture_data() {
+        QTest::addColumn<QString>("deviceSn");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("optionsOpen");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("this player, its suffix") << "SN-L" << "four" << true << "local_album_four.svg";
+        QTest::newRow("another player") << "SN-OTHER" << "two" << false << "local_album_one.svg";
+        QTest::newRow("no suffix: the name's picture") << "" << "" << true
+                                                       << LocalDefaultArtwork::path(LocalDefaultArtwork::LocalArtworkKind::Album,
+                                                                                    "Bare Album").section(u'/', -1);
+    }
+    void albumPageKeepsToItsPlayerAndPicture() {
+        QFETCH(QString, deviceSn);
+        QFETCH(QString, suffix);
+        QFETCH(bool, optionsOpen);
+        QFETCH(QString, picture);
+        Stage& s = *m_stage;
+        QVERIFY(s.closeAll());
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        // Three songs, none with a cover.
+        s.player.setRouteHandler("GET", "/music/artistsagg/album", [this](const RecordedRequest& r) {
+            QJsonArray rows;
+            for (int i = 0; r.queryValue("page").toInt() == 0 && i < 3; ++i) {
+                QJsonObject song = FakeMusicLibrary::songJson(m_stage->library.song(i), i);
+                song.remove("coverArt");
+                song.insert("album", "Bare Album");
+                rows << song;
+            }
+            return FakeReply::json(QJsonDocument(QJsonObject{{"code", 1}, {"message", "success"}, {"data", rows}, {"total", 3}})
+                                       .toJson(QJsonDocument::Compact));
+        });
+        QVERIFY(s.waitFor("home-screen"));
+        MyApp& app = s.screen.app();
+        const QVariantMap properties{{"albumName", "Bare Album"}, {"artistName", "Nobody"}, {"dataSource", "albumApi"},
+                                     {"deviceSn", deviceSn}, {"defaultArtworkSuffix", suffix}};
+        QVERIFY(QTest::qWaitFor([&] {
+            return app.appNavigator().push(s.item("home-screen"), QStringLiteral("AlbumSongsScreen"),
+                                           {{"bottomBarBehavior", int(BottomBarBehavior::HideOnScroll)}, {"properties", properties}});
+        }, 5000));
+        QVERIFY2(s.waitFor("album-song-2"), qPrintable(s.item("errorStateMessage") ? s.item("errorStateMessage")->property("text").toString() : QString()));
+        QQuickItem* cover = s.item("album-cover");
+        QVERIFY(cover);
+        QTRY_VERIFY2(cover->property("source").toString().endsWith("/" + picture), qPrintable(cover->property("source").toString()));
+        QVERIFY(!s.shot("album_page_default_cover_" + QString(QTest::currentDataTag()).replace(u' ', u'_').remove(u':').remove(u',')).isEmpty());
+
+        // The album menu's header shows the same picture.
+        QVERIFY(s.settled("album-menu"));
+        QVERIFY(s.click("album-menu"));
+        QVERIFY(s.waitFor("album-menu-cover"));
+        QCOMPARE(s.item("album-menu-cover")->property("source").toString(), cover->property("source").toString());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("album-menu-cover"));
+
+        const QString changed = app.catalogue().message("localLibraryDeviceChanged");
+        const qsizetype toldBefore = app.toasts().messages().count(changed);
+        QVERIFY(s.settled("album-song-0"));
+        QVERIFY(s.clickIn("album-song-0", "song-row-more"));
+        if (optionsOpen) {
+            QVERIFY(s.waitFor("song-option-show_details"));
+            QTest::keyClick(s.window, Qt::Key_Escape);
+            QTRY_VERIFY(!s.item("song-option-show_details"));
+        } else {
+            QTRY_COMPARE(app.toasts().messages().count(changed), toldBefore + 1);
+            QVERIFY(QuickItems::waitForFrame(s.window));
+            QVERIFY(!s.item("song-option-show_details"));
+        }
+        s.albums.install(s.player);
+    }
+
     void escapeClosesOnePageAPress() {
         Stage& s = *m_stage;
         QVERIFY(s.closeAll());

@@ -15,9 +15,12 @@ Item {
                                         ? (chromeScope.tabs.streamingHomeResetVersions[controller.entryKey] || 0) : 0
 
     function handleBack() { chromeScope.closePlayerStreamingOverlayOrPop(page) }
-    function open(route, properties) {
-        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} })
+    function open(route, properties, options) {
+        AppNavigator.push(page, route, Object.assign({ bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} },
+                                                     options || {}))
     }
+    // A chart fades in, and the bar hides while it scrolls.
+    readonly property var chartOptions: ({ motion: AppRouteMotion.Fade, bottomBarBehavior: BottomBarBehavior.HideOnScroll })
 
     NetEaseMusicPageController {
         id: controller
@@ -137,7 +140,7 @@ Item {
             }
             Component { id: recommendTab; NetEaseRecommendTab { provider: page.controller.homeProvider; onOpen: (route, props) => page.open(route, props) } }
             Component { id: playlistTab; NetEasePlaylistTab { onOpen: (route, props) => page.open(route, props) } }
-            Component { id: rankingTab; NetEaseRankingTab { provider: page.controller.homeProvider; onOpen: (route, props) => page.open(route, props) } }
+            Component { id: rankingTab; NetEaseRankingTab { provider: page.controller.homeProvider; onOpen: (route, props) => page.open(route, props, page.chartOptions) } }
             Component { id: hifiTab; NetEaseHiFiTab { isDolby: false; onOpen: (route, props) => page.open(route, props) } }
             Component { id: dolbyTab; NetEaseHiFiTab { isDolby: true; onOpen: (route, props) => page.open(route, props) } }
             Component { id: mineTab; NetEaseMineTab { provider: page.controller.mineProvider; onOpen: (route, props) => page.open(route, props) } }

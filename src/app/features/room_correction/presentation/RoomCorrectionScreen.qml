@@ -36,7 +36,7 @@ Item {
     }
 
     function openWizard() {
-        const route = AppNavigator.push(page, "RoomMeasurementWizard", { bottomBarBehavior: "hidden" })
+        const route = AppNavigator.push(page, "RoomMeasurementWizard", { bottomBarBehavior: BottomBarBehavior.Hidden })
         // However the wizard ends, the player may hold new profiles.
         if (route) route.finished.connect(() => { if (page) controller.refresh() })
     }

@@ -40,7 +40,7 @@ DevicesPageFrame {
     SoundOptimizationEntry {
         id: soundEntry
         sound: SoundProcessingProvider
-        onOpenRequested: AppNavigator.push(page, "SoundOptimizationScreen", { bottomBarBehavior: "hidden" })
+        onOpenRequested: AppNavigator.push(page, "SoundOptimizationScreen", { bottomBarBehavior: BottomBarBehavior.Hidden })
         onNoticeRequested: key => ToastUtils.show(S.message(key))
     }
 
@@ -55,7 +55,7 @@ DevicesPageFrame {
 
     function text(value, isKey) { return isKey ? S.message(value, [], S.localeName) : value }
     function openOptions(rowId) { optionSheet.openWith(controller.optionSheet(rowId)) }
-    function push(name) { AppNavigator.push(page, name, { bottomBarBehavior: "hideOnScroll" }) }
+    function push(name) { AppNavigator.push(page, name, { bottomBarBehavior: BottomBarBehavior.HideOnScroll }) }
 
     component SectionIcon: Text {
         color: page.accent

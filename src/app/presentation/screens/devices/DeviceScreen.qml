@@ -245,7 +245,7 @@ Item {
     // The player's settings page; once it closes, the volume row reads what it may have changed.
     function openPlayerSettings(name) {
         const opened = AppNavigator.push(page, "DmpDeviceSettingsScreen",
-                                         { bottomBarBehavior: "hideOnScroll", properties: { deviceName: name } })
+                                         { bottomBarBehavior: BottomBarBehavior.HideOnScroll, properties: { deviceName: name } })
         if (opened) opened.finished.connect(() => { if (page) DevicePlayerVolume.refreshAudioStatus() })
     }
 
@@ -253,7 +253,7 @@ Item {
     function openDacSettings(dac) {
         AppNavigator.push(page, "DacSettingsScreen", {
             settings: { name: "DacSettingsScreen", arguments: { pageKey: dac.settingsPageKey } },
-            bottomBarBehavior: "hideOnScroll",
+            bottomBarBehavior: BottomBarBehavior.HideOnScroll,
             properties: { device: { name: dac.name, address: dac.address, port: dac.port, model: dac.model,
                                     serial: dac.serial, attributes: dac.attributes } }
         })

@@ -26,6 +26,7 @@ FocusScope {
         host: screen
         onToastRequested: (key, args, ms) => ToastUtils.show(key === "" ? args[0] : S.message(key, args, S.localeName), ms)
         onRemoteScreenRequested: remoteEntry.openAfterLaunch()
+        onFullscreenPlayerRequested: PlayerNavigator.openFullscreenPlayer(screen)
         onOpenRouteRequested: (name, properties) => {
             const storageLink = name === "VeLinkBrowseScreen"
             if (storageLink) properties = Object.assign({ updateRequiredHandler: screen.mirrorAfterFrame }, properties)

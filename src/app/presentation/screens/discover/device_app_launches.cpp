@@ -103,7 +103,7 @@ void DeviceAppLaunches::onResult(quint64 token, bool success) {
     emit remoteScreenRequested();
     if (StreamingAppMapper::isKnownVideoApp(appName) && m_clock) {
         m_clock->clock().singleShot(kVideoPlayerDelayMs, this,
-                                    [this] { emit openRouteRequested(QStringLiteral("FullscreenPlayerScreen")); });
+                                    [this] { emit fullscreenPlayerRequested(); });
     }
 }
 

@@ -42,7 +42,8 @@ signals:
     void changed();
     // A catalogue key with its arguments, shown for `durationMs`.
     void toastRequested(const QString& key, const QStringList& arguments, qint64 durationMs);
-    void openRouteRequested(const QString& routeName);
+    // A video app runs: its remote player opens over the whole shell.
+    void fullscreenPlayerRequested();
     // The mirrored app runs: open the player's screen through its one entry.
     void remoteScreenRequested();
 

@@ -23,8 +23,8 @@ DiscoverScreenController::DiscoverScreenController(QObject* parent) : QObject(pa
         emit stateChanged();
     });
     connect(&m_launches, &DeviceAppLaunches::toastRequested, this, &DiscoverScreenController::toastRequested);
-    connect(&m_launches, &DeviceAppLaunches::openRouteRequested, this,
-            [this](const QString& route) { emit openRouteRequested(route); });
+    connect(&m_launches, &DeviceAppLaunches::fullscreenPlayerRequested, this,
+            &DiscoverScreenController::fullscreenPlayerRequested);
     connect(&m_launches, &DeviceAppLaunches::remoteScreenRequested, this, &DiscoverScreenController::remoteScreenRequested);
 }
 

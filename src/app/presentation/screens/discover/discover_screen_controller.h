@@ -100,6 +100,8 @@ signals:
     // A page to push into the Discover tab, by route name, with its properties.
     void openRouteRequested(const QString& routeName, const QVariantMap& properties = {});
     void remoteScreenRequested();
+    // A launched video app: the fullscreen player over the whole shell.
+    void fullscreenPlayerRequested();
     // Nobody is signed in to the service: its sign-in page, by route name with
     // its properties, whose result comes back to signInFinished.
     void signInRequested(const QString& routeName, const QVariantMap& properties);

@@ -26,6 +26,7 @@ Item {
             ? { bottomBarBehavior: BottomBarBehavior.Fixed, properties: { updateRequiredHandler: home.mirrorAfterFrame } }
             : { bottomBarBehavior: BottomBarBehavior.HideOnScroll, properties: properties })
         onRemoteScreenRequested: remoteEntry.openAfterLaunch()
+        onFullscreenPlayerRequested: PlayerNavigator.openFullscreenPlayer(home)
         onSignInRequested: (name, properties) => {
             const page = AppNavigator.push(home, name, { bottomBarBehavior: BottomBarBehavior.HideOnScroll, properties: properties })
             if (page) page.finished.connect(result => Qt.callLater(() => quickApps.signInFinished(result === true)))
@@ -117,7 +118,7 @@ Item {
     SoundOptimizationEntry {
         id: soundEntry
         sound: SoundProcessingProvider
-        onOpenRequested: AppNavigator.push(home, "SoundOptimizationScreen", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
+        onOpenRequested: AppNavigator.push(home, "SoundOptimizationScreen", { bottomBarBehavior: BottomBarBehavior.Hidden })
         onNoticeRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
     }
     // An album or artist page; one that changed the library closes with true and

@@ -8,8 +8,8 @@
 HomeQuickAppsController::HomeQuickAppsController(QObject* parent) : QObject(parent) {
     connect(&m_launches, &DeviceAppLaunches::changed, this, &HomeQuickAppsController::launchesChanged);
     connect(&m_launches, &DeviceAppLaunches::toastRequested, this, &HomeQuickAppsController::toastRequested);
-    connect(&m_launches, &DeviceAppLaunches::openRouteRequested, this,
-            [this](const QString& route) { emit openRouteRequested(route, {}); });
+    connect(&m_launches, &DeviceAppLaunches::fullscreenPlayerRequested, this,
+            &HomeQuickAppsController::fullscreenPlayerRequested);
     connect(&m_launches, &DeviceAppLaunches::remoteScreenRequested, this, &HomeQuickAppsController::remoteScreenRequested);
 }
 

@@ -54,6 +54,8 @@ signals:
     void toastRequested(const QString& key, const QStringList& arguments, qint64 durationMs);
     void openRouteRequested(const QString& routeName, const QVariantMap& properties);
     void remoteScreenRequested();
+    // A launched video app: the fullscreen player over the whole shell.
+    void fullscreenPlayerRequested();
     // Nobody is signed in to the service: its sign-in page, whose result comes back to signInFinished.
     void signInRequested(const QString& routeName, const QVariantMap& properties);
 

@@ -13,6 +13,10 @@ Item {
     property string artistName
     property int songCount: 0
     property string coverArt
+    // The player whose library this is; empty: the one stored as chosen.
+    property string deviceSn
+    // The album's own default picture when it has no cover; empty: the one its name picks.
+    property string defaultArtworkSuffix
     // "albumApi" or "collectApi".
     property string dataSource: "albumApi"
     readonly property alias album: controller
@@ -21,6 +25,10 @@ Item {
     readonly property color secondaryColor: ThemeProvider.isLight ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
     readonly property color accent: "#52C8FF"
     function handleBack() { navigation.back() }
+    // The header's and the menu's cover: the album's own picture while it has no cover art.
+    readonly property string coverSource: controller.albumCoverPath !== "" ? LibraryPageServices.coverUrl(controller.albumCoverPath)
+                                                                           : "qrc:/Vessany/" + controller.defaultCoverPath
+    readonly property string coverFallback: "qrc:/Vessany/" + controller.failedCoverPath
 
     AlbumSongsController {
         id: controller
@@ -29,6 +37,8 @@ Item {
         coverArt: page.coverArt
         albumName: page.albumName
         albumLookupName: page.albumLookupName
+        deviceSn: page.deviceSn
+        defaultArtworkSuffix: page.defaultArtworkSuffix
         songCount: page.songCount
         dataSource: page.dataSource === "collectApi" ? AlbumSongsController.CollectApi : AlbumSongsController.AlbumApi
         onToastRequested: (text, isKey) => ToastUtils.show(isKey ? S.message(text, [], S.localeName)
@@ -113,7 +123,8 @@ Item {
         objectName: "album-songs-list"
         visible: controller.contentState === AlbumSongsController.Content
         anchors.fill: parent
-        topMargin: 52
+        // Below the bar, not under it: a row scrolled up never passes behind its buttons.
+        anchors.topMargin: bar.height
         bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
@@ -132,7 +143,8 @@ Item {
                     size: parent.height
                     cornerRadius: 24
                     title: page.albumName
-                    source: LibraryPageServices.coverUrl(controller.albumCoverPath)
+                    source: page.coverSource
+                    defaultSource: page.coverFallback
                 }
             }
             Label {
@@ -243,6 +255,7 @@ Item {
     LibrarySongActionsHost {
         id: songActions
         rows: controller.model
+        deviceSn: controller.pageDeviceSn
         allowLibraryActions: page.dataSource !== "collectApi"
         onSongRemoved: controller.refresh()
     }
@@ -255,7 +268,8 @@ Item {
         songCount: page.songCount
         shownCount: controller.headerSongCount
         releaseYear: controller.releaseYear
-        coverSource: page.coverArt !== "" ? LibraryPageServices.coverUrl(page.coverArt) : ""
+        coverSource: page.coverSource
+        coverFallback: page.coverFallback
         list: controller
         onRefreshRequested: controller.refresh()
         onClosePage: page.navigation.back(true)

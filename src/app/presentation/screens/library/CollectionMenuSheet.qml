@@ -21,6 +21,8 @@ Item {
     property int shownCount: 0
     property int releaseYear: 0
     property string coverSource
+    // What the header shows when the cover cannot be read; empty: the note of a song.
+    property string coverFallback
     // The page's song list, whose flags give the first favourite state.
     property QtObject list: null
     readonly property alias controller: controller
@@ -100,6 +102,8 @@ Item {
                     cornerRadius: menu.isArtist ? 20 : 8
                     title: menu.title
                     source: menu.coverSource
+                    defaultSource: menu.coverFallback !== "" ? menu.coverFallback
+                                                             : "qrc:/Vessany/" + LocalDefaultArtwork.songPath(menu.title)
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter

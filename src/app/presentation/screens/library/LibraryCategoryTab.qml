@@ -41,6 +41,7 @@ Item {
     LibraryDetailRoutes {
         id: detail
         from: tab
+        deviceSn: tab.deviceSn
         onChanged: controller.refresh()
     }
 

@@ -6,6 +6,8 @@ import Vessany
 QtObject {
     id: routes
     required property Item from
+    // The player the list belongs to; the album page's actions stay with it.
+    property string deviceSn
     signal changed()
 
     function open(route, properties) {
@@ -17,6 +19,8 @@ QtObject {
     function openAlbum(row) {
         return open("AlbumSongsScreen", { albumName: row.name ?? "", artistName: row.artist ?? "",
                                           songCount: row.songCount ?? 0, coverArt: row.coverArt ?? "",
+                                          deviceSn: routes.deviceSn,
+                                          defaultArtworkSuffix: LocalDefaultArtwork.suffixTextFor(row.name ?? ""),
                                           dataSource: "albumApi" })
     }
     // `row` of a library list: {name, singerPhoto}. Every library song of the artist.

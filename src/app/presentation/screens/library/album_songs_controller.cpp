@@ -3,6 +3,7 @@
 #include "core/log/log_categories.h"
 #include "domain/playback/local_track_path_utils.h"
 #include "presentation/screens/library/library_rows.h"
+#include "presentation/widgets/library/local_default_artwork.h"
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -16,6 +17,11 @@ AlbumSongsController::AlbumSongsController(QObject* parent) : DetailSongListCont
         if (services())
             connect(services(), &LibraryDetailServices::favoritesConfirmed, this, &AlbumSongsController::reloadLoaded,
                     Qt::UniqueConnection);
+        if (services() && !m_storedDeviceSnRead) {
+            m_storedDeviceSn = services()->storedDeviceSn();
+            m_storedDeviceSnRead = true;
+            emit albumChanged();
+        }
         updateGradient();
     });
 }
@@ -85,12 +91,41 @@ void AlbumSongsController::setAlbumName(const QString& name) {
     if (name == m_albumName) return;
     m_albumName = name;
     emit albumChanged();
+    emit coverChanged();
 }
 
 void AlbumSongsController::setAlbumLookupName(const QString& name) {
     if (name == m_albumLookupName) return;
     m_albumLookupName = name;
     emit albumChanged();
+}
+
+void AlbumSongsController::setDeviceSn(const QString& sn) {
+    if (sn == m_deviceSn) return;
+    m_deviceSn = sn;
+    emit albumChanged();
+}
+
+QString AlbumSongsController::pageDeviceSn() const {
+    if (const QString given = m_deviceSn.trimmed(); !given.isEmpty()) return given;
+    return m_storedDeviceSn.value_or(QString()).trimmed();
+}
+
+void AlbumSongsController::setDefaultArtworkSuffix(const QString& suffix) {
+    if (suffix == m_defaultArtworkSuffix) return;
+    m_defaultArtworkSuffix = suffix;
+    emit coverChanged();
+}
+
+QString AlbumSongsController::defaultCoverPath() const {
+    if (!m_defaultArtworkSuffix.isEmpty())
+        return LocalDefaultArtwork::pathForSuffix(LocalDefaultArtwork::LocalArtworkKind::Album, m_defaultArtworkSuffix);
+    return failedCoverPath();
+}
+
+// A cover that cannot be read falls back to the name's picture, whatever suffix was given.
+QString AlbumSongsController::failedCoverPath() const {
+    return LocalDefaultArtwork::path(LocalDefaultArtwork::LocalArtworkKind::Album, m_albumName);
 }
 
 void AlbumSongsController::setSongCount(int count) {

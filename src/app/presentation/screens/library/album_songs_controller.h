@@ -18,6 +18,14 @@ class APP_EXPORT AlbumSongsController : public DetailSongListController {
     Q_PROPERTY(QString albumLookupName READ albumLookupName WRITE setAlbumLookupName NOTIFY albumChanged)
     Q_PROPERTY(int songCount READ songCount WRITE setSongCount NOTIFY albumChanged)
     Q_PROPERTY(DataSource dataSource READ dataSource WRITE setDataSource NOTIFY albumChanged)
+    // The player whose library the album is; empty: the one stored as chosen, read once.
+    Q_PROPERTY(QString deviceSn READ deviceSn WRITE setDeviceSn NOTIFY albumChanged)
+    Q_PROPERTY(QString pageDeviceSn READ pageDeviceSn NOTIFY albumChanged)
+    // The album's own default picture ("one" … "sex"); empty: the one its name picks.
+    Q_PROPERTY(QString defaultArtworkSuffix READ defaultArtworkSuffix WRITE setDefaultArtworkSuffix NOTIFY coverChanged)
+    // The header's picture while there is no cover, and when the cover cannot be read.
+    Q_PROPERTY(QString defaultCoverPath READ defaultCoverPath NOTIFY coverChanged)
+    Q_PROPERTY(QString failedCoverPath READ failedCoverPath NOTIFY coverChanged)
     Q_PROPERTY(int headerSongCount READ headerSongCount NOTIFY stateChanged)
     Q_PROPERTY(int releaseYear READ releaseYear NOTIFY stateChanged)
     Q_PROPERTY(bool showsLoadedAll READ showsLoadedAll NOTIFY stateChanged)
@@ -55,6 +63,13 @@ public:
     void setSongCount(int count);
     DataSource dataSource() const { return m_dataSource; }
     void setDataSource(DataSource source);
+    QString deviceSn() const { return m_deviceSn; }
+    void setDeviceSn(const QString& sn);
+    QString pageDeviceSn() const;
+    QString defaultArtworkSuffix() const { return m_defaultArtworkSuffix; }
+    void setDefaultArtworkSuffix(const QString& suffix);
+    QString defaultCoverPath() const;
+    QString failedCoverPath() const;
     int headerSongCount() const;
     int releaseYear() const;
     bool showsLoadedAll() const;
@@ -91,6 +106,10 @@ private:
 
     QString m_albumName;
     QString m_albumLookupName;
+    QString m_deviceSn;
+    std::optional<QString> m_storedDeviceSn;
+    bool m_storedDeviceSnRead = false;
+    QString m_defaultArtworkSuffix;
     int m_songCount = 0;
     DataSource m_dataSource = DataSource::AlbumApi;
     QPointer<CoverArtworkSource> m_artwork;

@@ -53,6 +53,7 @@ QCoro::Task<ApiResult<CollectListResponse>> AppLibraryDetailServices::genreSongs
     return m_s.library.getGenreCategoryMusicList(std::move(genreKey), page, pageSize);
 }
 
+std::optional<QString> AppLibraryDetailServices::storedDeviceSn() { return m_s.preferences.getDeviceSn(); }
 void AppLibraryDetailServices::savePlayType(const QString& type) { m_s.preferences.savePlayType(type); }
 
 QCoro::Task<Outcome<>> AppLibraryDetailServices::playMusicAll(QString listName, QString listKind, MusicModel song) {

@@ -35,6 +35,7 @@ public:
 
     bool isPrimaryControlAvailable() const override;
     QString connectionContext() const override;
+    std::optional<QString> storedDeviceSn() override;
     QString coverBaseUrl() const override;
     qint64 wallMicros() const override;
     qint64 nowMs() const override;

@@ -31,6 +31,8 @@ public:
     virtual bool isPrimaryControlAvailable() const { return false; }
     // Changes with every change of player, connection or network.
     virtual QString connectionContext() const { return {}; }
+    // The serial of the player last chosen, as stored; none when unset.
+    virtual std::optional<QString> storedDeviceSn() { return std::nullopt; }
     // Wall-clock microseconds for request ids; strictly increasing.
     virtual qint64 wallMicros() const;
     // The player's address that covers hang off; empty without a player.

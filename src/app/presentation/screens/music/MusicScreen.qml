@@ -523,7 +523,7 @@ Item {
     SoundOptimizationEntry {
         id: soundEntry
         sound: SoundProcessingProvider
-        onOpenRequested: AppNavigator.push(screen, "SoundOptimizationScreen", { bottomBarBehavior: "hidden" })
+        onOpenRequested: AppNavigator.push(screen, "SoundOptimizationScreen", { bottomBarBehavior: BottomBarBehavior.Hidden })
         onNoticeRequested: key => ToastUtils.show(S.message(key))
     }
     Component {

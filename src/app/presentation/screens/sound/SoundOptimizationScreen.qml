@@ -30,7 +30,7 @@ Item {
     }
 
     function push(name, properties) {
-        AppNavigator.push(page, name, { bottomBarBehavior: "hidden", properties: properties || {} })
+        AppNavigator.push(page, name, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties || {} })
     }
 
     Rectangle { anchors.fill: parent; color: "black" }

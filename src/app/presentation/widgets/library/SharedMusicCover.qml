@@ -11,7 +11,8 @@ Item {
     property string title
     // The picture the caller resolved (device cover, local file, service artwork).
     property string source
-    readonly property string defaultSource: "qrc:/Vessany/" + LocalDefaultArtwork.songPath(title)
+    // A kind of its own (an album's) gives its own fallback.
+    property string defaultSource: "qrc:/Vessany/" + LocalDefaultArtwork.songPath(title)
     readonly property int decodeSize: Math.round(size * (Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1))
     property bool _failed: false
     onSourceChanged: _failed = false

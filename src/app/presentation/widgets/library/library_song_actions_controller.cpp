@@ -1,4 +1,5 @@
 #include "presentation/widgets/library/library_song_actions_controller.h"
+#include "domain/device/device_identity_policy.h"
 #include "presentation/widgets/library/song_detail_rules.h"
 #include <utility>
 #include "core/async/detached_task.h"
@@ -90,6 +91,12 @@ void LibrarySongActionsController::setRowFavorite(const QString& identity, std::
 void LibrarySongActionsController::openOptions(const QVariantMap& record) {
     auto song = songFrom(record);
     if (!song || !m_actions) return;
+    // A list opened for another player offers none of its songs' actions on this one.
+    if (!m_deviceSn.trimmed().isEmpty() &&
+        !DeviceIdentityPolicy::serialsMatch(m_deviceSn.trimmed(), m_actions->currentDeviceSn())) {
+        emit toastRequested(kDeviceChanged, {});
+        return;
+    }
     // The row's heart may have changed since the list was read.
     if (const auto favorite = rowFavorite(song->playbackIdentity())) song->isFavorite = *favorite;
     m_sheetSong = song;

@@ -25,6 +25,7 @@ class APP_EXPORT LibrarySongActionsController : public QObject {
     Q_PROPERTY(LibrarySongActions* actions READ actions WRITE setActions NOTIFY actionsChanged REQUIRED)
     Q_PROPERTY(PagedListModel* rows READ rows WRITE setRows NOTIFY rowsChanged)
     // The player the list belongs to; empty for the current one at the time of an action.
+    // Given, the options of a song open only while it is the current one.
     Q_PROPERTY(QString deviceSn READ deviceSn WRITE setDeviceSn NOTIFY deviceSnChanged)
     // False where the songs are not the library's own (a favourites list): no play next, removal or deletion.
     Q_PROPERTY(bool allowLibraryActions MEMBER m_allowLibraryActions NOTIFY allowLibraryActionsChanged)

@@ -20,6 +20,7 @@ const QStringList& LocalDefaultArtwork::suffixes() {
 }
 
 int LocalDefaultArtwork::suffixFor(const QString& name) { return int(fnv1a(name) % 6u); }
+QString LocalDefaultArtwork::suffixTextFor(const QString& name) { return suffixes().at(suffixFor(name)); }
 
 QString LocalDefaultArtwork::kindName(LocalArtworkKind kind) {
     switch (kind) {

@@ -21,6 +21,8 @@ public:
     static const QStringList& suffixes();
     // 0 to 5; FNV-1a over the UTF-16 code units, stable across runs and machines.
     Q_INVOKABLE static int suffixFor(const QString& name);
+    // The same pick as its suffix's text ("one" … "sex"), as a page takes it.
+    Q_INVOKABLE static QString suffixTextFor(const QString& name);
     Q_INVOKABLE static QString pathForSuffix(LocalDefaultArtwork::LocalArtworkKind kind, const QString& suffix);
     Q_INVOKABLE static QString path(LocalDefaultArtwork::LocalArtworkKind kind, const QString& name);
     // The song picture of a track's display title; an empty title gets the plain note picture.
