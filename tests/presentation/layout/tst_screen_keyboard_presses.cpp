@@ -10,6 +10,9 @@ class TestScreenKeyboardPresses : public QObject {
     Q_OBJECT
 
     std::unique_ptr<LayoutRouteSweep::Stage> m_stage;
+    // The page a case opened first, closed again after it whatever its outcome.
+    LayoutRouteSweep::Stage::OpenPage m_open;
+    QPointer<QQuickItem> m_opened;
 
     // The shown page built from `route`'s file that is its navigator's current one, or null.
     static QQuickItem* currentPage(QQuickItem* from, const QUrl& url) {
@@ -43,6 +46,10 @@ private slots:
         QVERIFY(m_stage->start(QStringLiteral("en"), QSize(1440, 900)));
         m_stage->window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_stage->window));
+    }
+    void cleanup() {
+        if (m_opened) (void)closeRoute(*m_stage, m_opened);
+        if (m_open.pushed) (void)m_stage->closePage(m_open);
     }
     void cleanupTestCase() { m_stage.reset(); }
 
@@ -80,7 +87,9 @@ private slots:
         LayoutRouteSweep::Stage& stage = *m_stage;
         QQuickItem* home = stage.item(QStringLiteral("home-screen"));
         QVERIFY(home);
-        LayoutRouteSweep::Stage::OpenPage open;
+        m_open = {};
+        m_opened = nullptr;
+        LayoutRouteSweep::Stage::OpenPage& open = m_open;
         QQuickItem* walked = home;
         if (!from.isEmpty()) {
             QVariantMap extra;
@@ -104,11 +113,10 @@ private slots:
             // The count opens its tab in place: the library shows the albums.
             QVERIFY(QTest::qWaitFor([&] { return QuickItems::findVisible(walked, QStringLiteral("albums-row-0")) != nullptr; }, 10'000));
         } else {
-            QQuickItem* opened = nullptr;
-            QVERIFY2(QTest::qWaitFor([&] { return (opened = currentPage(stage.window->contentItem(), page)) != nullptr; }, 10'000),
+            QVERIFY2(QTest::qWaitFor([&] { return (m_opened = currentPage(stage.window->contentItem(), page)) != nullptr; }, 10'000),
                      qPrintable(opens + QStringLiteral(" never opens")));
             QVERIFY(QTest::qWaitFor([&] { return !stage.screen.app().appNavigator().isTransitionLocked(stack); }, 10'000));
-            QVERIFY(closeRoute(stage, opened));
+            QVERIFY(closeRoute(stage, m_opened));
         }
         if (open.pushed) QCOMPARE(stage.closePage(open), QString());
     }
