@@ -207,10 +207,13 @@ struct Stage : NetEaseScreenStage {
         QPointer<QQuickItem> stack;
     };
 
-    // Pushes `route` and waits for its first rows; empty when it is shown, else why not.
-    QString openPage(const QString& route, QQuickItem* home, OpenPage& open) {
+    // Pushes `route` (with `extra` besides its opener's properties) and waits for its first rows;
+    // empty when it is shown, else why not.
+    QString openPage(const QString& route, QQuickItem* home, OpenPage& open, const QVariantMap& extra = {}) {
         AppNavigator& navigator = screen.app().appNavigator();
-        const QVariantMap options{{QStringLiteral("properties"), pageProperties(route, library)}};
+        QVariantMap properties = pageProperties(route, library);
+        properties.insert(extra);
+        const QVariantMap options{{QStringLiteral("properties"), properties}};
         // The now-playing page only ever rises over the whole shell, as the player's own opener opens it.
         const auto push = [&]() -> QObject* {
             if (route == QLatin1String("MusicScreen")) return screen.app().playerNavigator().openNowPlaying(home);

@@ -13,6 +13,8 @@ ItemDelegate {
     property bool hasRoute: DeviceAudioProvider.currentAudioOutput !== ""
 
     implicitHeight: 68
+    // A delegate takes no focus of its own: this card leads on, so Tab stops on it.
+    focusPolicy: Qt.StrongFocus
     padding: 0
     leftPadding: 16
     rightPadding: 14

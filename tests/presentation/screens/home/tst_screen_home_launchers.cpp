@@ -3,6 +3,7 @@
 #include "quick_items.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "fake_streaming_service.h"
+#include "keyboard_reach.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "platform/plugin_registry.h"
@@ -129,6 +130,58 @@ private slots:
 
     // A pull on the management list asks the player again; the pull's spinner
     // runs until the answer is in, the lists stay meanwhile, then show it.
+    // The editors' drag handles from the keyboard: Tab onto a row's handle, Up
+    // or Down moves the row one place as a drag does, and the handle keeps the
+    // focus, ringed, at the row's new place.
+    void aRowMovesByTheKeyboard_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<bool>("sections");  // else the features
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("a section up") << "commonAppBarEdit" << "home-section-editor" << true << 3 << int(Qt::Key_Up) << 2;
+        QTest::newRow("a feature down") << "home-shortcut-customize" << "home-shortcut-editor" << false << 1 << int(Qt::Key_Down) << 2;
+        QTest::newRow("the first section stays") << "commonAppBarEdit" << "home-section-editor" << true << 0 << int(Qt::Key_Up) << 0;
+    }
+    void aRowMovesByTheKeyboard() {
+        QFETCH(QString, opener);
+        QFETCH(QString, editor);
+        QFETCH(bool, sections);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        MyApp& app = s.screen.app();
+        const HomeLayoutListProvider& provider = sections ? static_cast<const HomeLayoutListProvider&>(app.homeSectionsProvider())
+                                                          : app.homeShortcutsProvider();
+        const auto ids = [&] {
+            QStringList out;
+            for (const HomeLayoutEntry& e : provider.items()) out << e.id;
+            return out;
+        };
+        const QStringList before = ids();
+        QVERIFY(from < before.size() && to < before.size());
+        const auto handle = [&](int at) {
+            return s.item(sections ? "home-section-drag-" + ids().at(at) : "home-shortcut-drag-" + QString::number(at));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(opener), 10'000);
+        QVERIFY(s.press(opener));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(editor) && handle(from), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        s.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(s.window));
+        QVERIFY2(KeyboardReach::tabTo(s.window, handle(from), 80), "the handle is never a Tab stop");
+        QTest::keyClick(s.window, Qt::Key(key));
+        QStringList after = before;
+        after.move(from, to);
+        QTRY_COMPARE(ids(), after);
+        QTRY_VERIFY(handle(to) && handle(to)->hasActiveFocus());
+        QVERIFY(handle(to)->property("visualFocus").toBool());
+        QVERIFY(!s.shot("home_editor_moved_by_key_" + editor).isEmpty());
+    }
+
     void theManagementListRefreshesByPulling() {
         Stage s;
         QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));

@@ -3,6 +3,8 @@
 #include "data/models/playback/vu_display_style.h"
 #include "providers/toast_utils.h"
 #include "data/database/database_helper.h"
+#include "drawn_pixels.h"
+#include "keyboard_reach.h"
 #include "generated/l10n/qml_catalogue.h"
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,6 +159,62 @@ private slots:
         QVERIFY(s.press("home-favorite-artists-2"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("artist-detail-page"), 10'000);
         QVERIFY(s.leave("artist-detail-page", "artist-back"));
+    }
+
+    // Tab onto a favourite album, a favourite artist or a shelf's "View All": the
+    // ring shows on all four sides (though a shelf's row clips at the tiles' top
+    // and bottom), and Enter opens what a click opens.
+    void tabRingsTheShelvesAndEnterOpens_data() {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("album") << "home-favorite-albums-0" << "album-songs-page" << "album-back";
+        QTest::newRow("artist") << "home-favorite-artists-0" << "artist-detail-page" << "artist-back";
+        QTest::newRow("recent plays' View All") << "home-recent-header" << "recent-played-page" << "recent-back";
+    }
+    void tabRingsTheShelvesAndEnterOpens() {
+        QFETCH(QString, tile);
+        QFETCH(QString, page);
+        QFETCH(QString, back);
+        QVERIFY(enter(QSize(1180, 820)));
+        Stage& s = *m_stage;
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(tile) && s.item(tile)->isEnabled(), 10'000);
+        QQuickItem* target = s.item(tile);
+        s.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(s.window));
+        QVERIFY2(KeyboardReach::tabTo(s.window, target, 80), "never a Tab stop");
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        const QImage shot = DrawnPixels::grab(s.window);
+        const QRectF tileArea = target->mapRectToScene(target->boundingRect());
+        // Along the middle of each side, the ring's colour within a few points of the edge, inside or out.
+        const qreal scale = shot.devicePixelRatio();
+        const QImage image = shot.convertToFormat(QImage::Format_RGB32);
+        const auto ringAt = [&](QPointF point) {
+            const QPoint px = (point * scale).toPoint();
+            if (!image.rect().contains(px)) return false;
+            const QRgb p = image.pixel(px);
+            return qAbs(qRed(p) - 0x52) <= 40 && qAbs(qGreen(p) - 0xC8) <= 40 && qAbs(qBlue(p) - 0xFF) <= 40;
+        };
+        const auto sideLit = [&](QPointF from, QPointF to, QPointF across) {
+            int lit = 0, steps = 0;
+            for (double t = 0.2; t <= 0.8; t += 0.02, ++steps) {
+                const QPointF at = from + (to - from) * t;
+                bool found = false;
+                for (double d = -5; d <= 5 && !found; d += 0.5) found = ringAt(at + across * d);
+                lit += found;
+            }
+            return lit * 10 >= steps * 8;
+        };
+        const QRectF r = tileArea;
+        QVERIFY2(sideLit(r.topLeft(), r.topRight(), {0, 1}), "no ring along the top");
+        QVERIFY2(sideLit(r.bottomLeft(), r.bottomRight(), {0, 1}), "no ring along the bottom");
+        QVERIFY2(sideLit(r.topLeft(), r.bottomLeft(), {1, 0}), "no ring along the leading side");
+        QVERIFY2(sideLit(r.topRight(), r.bottomRight(), {1, 0}), "no ring along the trailing side");
+        QVERIFY(!s.shot("home_shelf_ring_" + tile).isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(page), 10'000);
+        QVERIFY(s.leave(page, back));
     }
 
     void emptyShelvesSayWhatWillAppear() {

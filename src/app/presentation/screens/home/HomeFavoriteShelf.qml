@@ -19,6 +19,7 @@ Column {
     // How far the row reaches past the section on each side.
     property real bleed: 20
     property real trailingLane: 0
+    readonly property real ringRoom: 4
     signal openEntry(var entry)
     signal viewAll()
     readonly property bool isLight: ThemeProvider.isLight
@@ -26,6 +27,7 @@ Column {
     readonly property bool showsBox: state_ === "empty" || state_ === "unavailable"
     spacing: showsBox ? 16 : 13
     HomeSectionHeader {
+        objectName: "home-" + shelf.kind + "-header"
         width: parent.width
         title: shelf.title
         tappable: shelf.state_ === "entries"
@@ -54,8 +56,10 @@ Column {
             id: list
             objectName: "home-favorite-" + shelf.kind + "-list"
             x: -shelf.bleed
+            // Room above and below the tiles for the focus ring, which the row would clip.
+            y: -shelf.ringRoom
             width: parent.width + 2 * shelf.bleed
-            height: parent.height
+            height: parent.height + 2 * shelf.ringRoom
             orientation: ListView.Horizontal
             leftMargin: shelf.bleed
             rightMargin: shelf.bleed
@@ -66,64 +70,72 @@ Column {
             // The edge fades show only where entries are hidden, by more than a pixel.
             readonly property bool leadingFade: contentX - originX + leftMargin > 1
             readonly property bool trailingFade: originX + contentWidth + rightMargin - (contentX + width) > 1
-            delegate: AbstractButton {
-                id: entry
+            delegate: Item {
+                id: slot
                 required property var modelData
                 required property int index
-                objectName: "home-favorite-" + shelf.kind + "-" + index
                 width: 94
-                height: 140
-                Accessible.role: Accessible.Button
-                Accessible.name: shelf.kind === "albums" ? modelData.album : modelData.name
-                contentItem: Column {
-                    spacing: shelf.kind === "albums" ? 4 : 7
-                    Item {
-                        width: 94
-                        height: 94
-                        SharedMusicCover {
+                height: ListView.view.height
+                AbstractButton {
+                    id: entry
+                    readonly property var modelData: slot.modelData
+                    readonly property int index: slot.index
+                    objectName: "home-favorite-" + shelf.kind + "-" + index
+                    y: shelf.ringRoom
+                    width: 94
+                    height: 140
+                    Accessible.role: Accessible.Button
+                    Accessible.name: shelf.kind === "albums" ? modelData.album : modelData.name
+                    contentItem: Column {
+                        spacing: shelf.kind === "albums" ? 4 : 7
+                        Item {
+                            width: 94
+                            height: 94
+                            SharedMusicCover {
+                                visible: shelf.kind === "albums"
+                                size: 94
+                                cornerRadius: 8
+                                title: ""
+                                source: entry.modelData.coverUrl
+                                        || "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Album, entry.modelData.album ?? "")
+                            }
+                            SharedMusicCover {
+                                visible: shelf.kind === "artists"
+                                size: 94
+                                cornerRadius: 47
+                                title: ""
+                                source: entry.modelData.photoUrl
+                                        || "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, entry.modelData.artist ?? "")
+                            }
+                        }
+                        // An album's lines start at the layout's leading edge, whatever the name's script.
+                        Label {
+                            objectName: shelf.kind === "albums" ? "home-favorite-album-title" : "home-favorite-artist-name"
+                            width: 94
+                            horizontalAlignment: shelf.kind === "albums" ? Text.AlignLeft : Text.AlignHCenter
+                            text: shelf.kind === "albums" ? entry.modelData.album : ShellServices.uiText(entry.modelData.name, S.localeName)
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font.pixelSize: 14
+                            color: shelf.isLight ? "black" : "white"
+                        }
+                        Label {
+                            objectName: "home-favorite-album-artist"
                             visible: shelf.kind === "albums"
-                            size: 94
-                            cornerRadius: 8
-                            title: ""
-                            source: entry.modelData.coverUrl
-                                    || "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Album, entry.modelData.album ?? "")
-                        }
-                        SharedMusicCover {
-                            visible: shelf.kind === "artists"
-                            size: 94
-                            cornerRadius: 47
-                            title: ""
-                            source: entry.modelData.photoUrl
-                                    || "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, entry.modelData.artist ?? "")
+                            width: 94
+                            horizontalAlignment: Text.AlignLeft
+                            text: entry.modelData.artist ?? ""
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font.pixelSize: 12
+                            color: "#8D8E91"
                         }
                     }
-                    // An album's lines start at the layout's leading edge, whatever the name's script.
-                    Label {
-                        objectName: shelf.kind === "albums" ? "home-favorite-album-title" : "home-favorite-artist-name"
-                        width: 94
-                        horizontalAlignment: shelf.kind === "albums" ? Text.AlignLeft : Text.AlignHCenter
-                        text: shelf.kind === "albums" ? entry.modelData.album : ShellServices.uiText(entry.modelData.name, S.localeName)
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font.pixelSize: 14
-                        color: shelf.isLight ? "black" : "white"
-                    }
-                    Label {
-                        objectName: "home-favorite-album-artist"
-                        visible: shelf.kind === "albums"
-                        width: 94
-                        horizontalAlignment: Text.AlignLeft
-                        text: entry.modelData.artist ?? ""
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font.pixelSize: 12
-                        color: "#8D8E91"
-                    }
+                    FocusRing { }
+                    onClicked: shelf.openEntry(modelData)
                 }
-                FocusRing { }
-                onClicked: shelf.openEntry(modelData)
             }
         }
         // The fades are drawn over the row in the page's colour.

@@ -23,6 +23,16 @@ DevicesPageFrame {
     property real dragY: 0
 
     function rowKey(kind, id, index) { return keyPrefix + kind + (keysByPosition ? String(index) : id) }
+    // The keyboard's drag: the row one place up or down, its handle keeping the focus where it lands.
+    function moveByKey(from, step) {
+        const to = from + step
+        if (to < 0 || to >= provider.items.length) return
+        provider.reorder(from, to)
+        Qt.callLater(() => {
+            const moved = rows.itemAt(to)
+            if (moved) moved.handle.forceActiveFocus(Qt.TabFocusReason)
+        })
+    }
 
     Flickable {
         id: scroll
@@ -53,9 +63,11 @@ DevicesPageFrame {
                 color: editor.cardColor
                 border.color: Qt.rgba(1, 1, 1, 0.08)
                 Repeater {
+                    id: rows
                     model: editor.provider.items
                     Item {
                         id: row
+                        readonly property alias handle: handle
                         required property var modelData
                         required property int index
                         readonly property bool lifted: editor.dragFrom === index
@@ -137,12 +149,20 @@ DevicesPageFrame {
                                         editor.refused(row.modelData.id)
                                 }
                             }
-                            Item {
+                            // A Tab stop: the Up and Down keys move the row as a drag does.
+                            AbstractButton {
+                                id: handle
                                 objectName: editor.rowKey("-drag-", row.modelData.id, row.index)
                                 width: 44
                                 height: 48
+                                focusPolicy: Qt.StrongFocus
                                 Accessible.role: Accessible.Button
                                 Accessible.name: S.message("reorderItemSemantics", [editor.labelFor(row.modelData.id)], S.localeName)
+                                Keys.onUpPressed: editor.moveByKey(row.index, -1)
+                                Keys.onDownPressed: editor.moveByKey(row.index, 1)
+                                background: Item { }
+                                FocusRing { }
+                                contentItem: Item { }
                                 Column {
                                     anchors.centerIn: parent
                                     spacing: 4

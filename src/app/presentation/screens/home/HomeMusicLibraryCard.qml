@@ -45,9 +45,16 @@ Item {
             source: "qrc:/Vessany/assets/images/svg/home_music_library_empty_disc.svg"
         }
     }
-    MouseArea {
+    // The whole card opens the library: a Tab stop of its own, before its button.
+    AbstractButton {
+        objectName: "home_music_library_open"
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: S.musicLibrary
+        background: Rectangle { radius: face.radius; color: "transparent" }
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        FocusRing { }
         onClicked: card.open()
     }
 

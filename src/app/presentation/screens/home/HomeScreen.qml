@@ -392,6 +392,7 @@ Item {
                         objectName: "home-feature-" + modelData
                         width: features.grid.tileWidth
                         height: 68
+                        focusPolicy: Qt.StrongFocus
                         padding: 4
                         Accessible.name: home.shortcutLabel(modelData)
                         ToolTip.text: home.shortcutLabel(modelData)
@@ -534,6 +535,7 @@ Item {
             readonly property real sectionLane: parent && parent.sectionLane !== undefined ? parent.sectionLane : 0
             spacing: recentState === "entries" ? 20 : recentState === "empty" ? 16 : 13
             HomeSectionHeader {
+                objectName: "home-recent-header"
                 width: parent.width
                 title: S.recentPlayed
                 tappable: parent.recentState === "entries"

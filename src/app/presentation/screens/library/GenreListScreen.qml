@@ -85,6 +85,7 @@ Item {
             width: grid.cellWidth
             height: grid.cellHeight
             ItemDelegate {
+                focusPolicy: Qt.StrongFocus
                 objectName: "genre-card-" + cell.index
                 width: parent.width - 16
                 height: 85
@@ -97,8 +98,6 @@ Item {
                 background: Rectangle {
                     radius: 12
                     color: "#6B7280"
-                    border.width: parent.visualFocus ? 2 : 0
-                    border.color: "#52C8FF"
                 }
                 contentItem: Item {
                     // The picture is drawn round itself (as a cover is), which both renderers draw.

@@ -59,6 +59,7 @@ Item {
 
     component PlayAllBar: ItemDelegate {
         id: playBar
+        focusPolicy: Qt.StrongFocus
         property color panelColor
         property color textColor
         height: 56
@@ -69,8 +70,6 @@ Item {
             radius: 16
             // Rounded at the top only: the rows continue below it.
             Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 16; color: parent.color }
-            border.width: playBar.visualFocus ? 2 : 0
-            border.color: "#52C8FF"
         }
         contentItem: Row {
             leftPadding: 20

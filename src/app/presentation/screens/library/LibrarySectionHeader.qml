@@ -7,6 +7,8 @@ ItemDelegate {
     id: header
     property string title
     implicitHeight: 36
+    // It leads on, as a link does: a Tab stop whose Space/Enter opens the list.
+    focusPolicy: Qt.StrongFocus
     padding: 0
     background: Item {}
     contentItem: Row {

@@ -10,6 +10,8 @@ ItemDelegate {
     property string value
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
     implicitHeight: 76
+    // A delegate takes no focus of its own: this card opens its tab, so Tab stops on it.
+    focusPolicy: Qt.StrongFocus
     padding: 14
     background: Rectangle {
         radius: 12

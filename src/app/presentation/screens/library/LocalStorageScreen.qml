@@ -41,45 +41,20 @@ Item {
         onBack: page.handleBack()
     }
 
-    ListView {
+    StorageCrumbBar {
         id: crumbs
         objectName: "scan-picker-crumbs"
+        namePrefix: "scan-picker"
         anchors { left: parent.left; right: parent.right; top: bar.bottom }
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         height: 40
-        orientation: ListView.Horizontal
-        clip: true
         model: controller.crumbs
-        onCountChanged: positionViewAtEnd()
-        delegate: Row {
-            required property var modelData
-            required property int index
-            height: crumbs.height
-            spacing: 4
-            DacTintedIcon {
-                visible: index > 0
-                anchors.verticalCenter: parent.verticalCenter
-                width: 12; height: 12
-                source: "qrc:/Vessany/assets/images/svg/icon_chevron_right.svg"
-                tint: ThemeProvider.secondaryTextColor
-            }
-            Label {
-                objectName: "scan-picker-crumb-" + index
-                readonly property bool last: index === crumbs.count - 1
-                anchors.verticalCenter: parent.verticalCenter
-                text: index === 0 ? S.rootDirectory
-                    : index === 1 ? S.localStorage
-                    : modelData.name === "internalSharedStorage" ? S.internalSharedStorage : modelData.name
-                textFormat: Text.PlainText
-                color: last ? "#52C8FF" : page.textColor
-                font.pixelSize: 14
-                TapHandler {
-                    enabled: !parent.last
-                    onTapped: if (!controller.openCrumb(index)) page.close(undefined)
-                }
-            }
-        }
+        textColor: page.textColor
+        labelOf: (step, index) => index === 0 ? S.rootDirectory
+                                 : index === 1 ? S.localStorage
+                                 : step.name === "internalSharedStorage" ? S.internalSharedStorage : step.name
+        onCrumbTapped: index => { if (!controller.openCrumb(index)) page.close(undefined) }
     }
 
     Item {
@@ -129,6 +104,7 @@ Item {
             model: controller.model
             delegate: ItemDelegate {
                 id: rowItem
+                focusPolicy: Qt.StrongFocus
                 required property int index
                 required property string name
                 required property string path

@@ -107,6 +107,7 @@ Item {
             model: controller.servers
             delegate: ItemDelegate {
                 id: row
+                focusPolicy: Qt.StrongFocus
                 required property var modelData
                 required property int index
                 objectName: "network-server-row-" + index

@@ -9,8 +9,8 @@ ListView {
     // Object names: <namePrefix>-crumb-<index>, or <crumbPrefix><index>.
     property string namePrefix
     property string crumbPrefix: namePrefix + "-crumb-"
-    // The text of a step: its name, or the root's own label.
-    property var labelOf: step => step.name
+    // The text of a step (and its place): its name, or the root's own label.
+    property var labelOf: (step, index) => step.name
     property color textColor: ThemeProvider.primaryTextColor
     signal crumbTapped(int index)
 
@@ -30,15 +30,28 @@ ListView {
             source: "qrc:/Vessany/assets/images/svg/icon_chevron_right.svg"
             tint: ThemeProvider.secondaryTextColor
         }
-        Label {
+        // A step leads back up, from a press or from Tab and Space/Enter; the last one is where the user is.
+        AbstractButton {
+            id: crumb
             objectName: crumbs.crumbPrefix + index
             anchors.verticalCenter: parent.verticalCenter
             readonly property bool last: index === crumbs.count - 1
-            text: crumbs.labelOf(modelData)
-            textFormat: Text.PlainText
-            color: last ? "#52C8FF" : crumbs.textColor
-            font.pixelSize: 14
-            TapHandler { enabled: !parent.last; onTapped: crumbs.crumbTapped(index) }
+            enabled: !last
+            focusPolicy: Qt.StrongFocus
+            text: crumbs.labelOf(modelData, index)
+            Accessible.role: Accessible.Link
+            Accessible.name: text
+            padding: 2
+            background: Item { }
+            contentItem: Label {
+                text: crumb.text
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                color: crumb.last ? "#52C8FF" : crumbs.textColor
+                font.pixelSize: 14
+            }
+            HoverHandler { enabled: crumb.enabled; cursorShape: Qt.PointingHandCursor }
+            onClicked: crumbs.crumbTapped(index)
         }
     }
 }

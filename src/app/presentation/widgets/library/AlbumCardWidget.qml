@@ -23,6 +23,8 @@ ItemDelegate {
     signal longPressed()
     signal moreTapped()
 
+    // The card opens its album: a Tab stop, its ring the app's one (inside the list where it clips).
+    focusPolicy: Qt.StrongFocus
     padding: 0
     topPadding: isGridMode ? 0 : 12
     bottomPadding: isGridMode ? 0 : 12
@@ -33,8 +35,6 @@ ItemDelegate {
         radius: 8
         // With a long-press action the card shows no highlight of its own.
         color: card.down && !card.hasLongPressAction ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
-        border.width: card.visualFocus ? 2 : 0
-        border.color: "#52C8FF"
     }
 
     component CoverStage: Item {

@@ -23,6 +23,8 @@ ItemDelegate {
     signal longPressed()
     signal moreTapped()
 
+    // The card opens its artist: a Tab stop, its ring the app's one (inside the list where it clips).
+    focusPolicy: Qt.StrongFocus
     padding: 0
     topPadding: isGridMode ? 0 : 8
     bottomPadding: isGridMode ? 0 : 8
@@ -32,8 +34,6 @@ ItemDelegate {
     background: Rectangle {
         radius: 8
         color: card.down && !card.hasLongPressAction ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
-        border.width: card.visualFocus ? 2 : 0
-        border.color: "#52C8FF"
     }
 
     component Avatar: SharedMusicCover {

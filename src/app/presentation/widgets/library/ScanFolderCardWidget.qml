@@ -6,6 +6,7 @@ import Vessany
 // path, the options button and, while scanning, a progress strip.
 ItemDelegate {
     id: card
+    focusPolicy: Qt.StrongFocus
     // folderName, folderPath, folderScanStatus, songCount
     property var folder: ({})
     // 0 to 100; 0 hides the strip.
@@ -53,8 +54,6 @@ ItemDelegate {
                 color: Qt.color("#52C8FF")
             }
         }
-        border.width: card.visualFocus ? 2 : 0
-        border.color: Qt.color("#52C8FF")
     }
     contentItem: Item {
         implicitHeight: 40

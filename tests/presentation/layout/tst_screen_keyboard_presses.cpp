@@ -1,0 +1,126 @@
+#include "keyboard_reach.h"
+#include "layout_route_sweep.h"
+#include "page_route.h"
+#include <QQmlContext>
+#include <memory>
+
+// From the keyboard alone: Tab from where the page opens until the control
+// holds the focus, then Space or Enter, and the page a click opens is opened.
+class TestScreenKeyboardPresses : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<LayoutRouteSweep::Stage> m_stage;
+    // The page a case opened first, closed again after it whatever its outcome.
+    LayoutRouteSweep::Stage::OpenPage m_open;
+    QPointer<QQuickItem> m_opened;
+
+    // The shown page built from `route`'s file that is its navigator's current one, or null.
+    static QQuickItem* currentPage(QQuickItem* from, const QUrl& url) {
+        if (!from || !from->isVisible()) return nullptr;
+        if (const QQmlContext* context = qmlContext(from); context && context->baseUrl() == url && PageRoute::isCurrent(from))
+            return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* page = currentPage(child, url)) return page;
+        return nullptr;
+    }
+
+    // The control named `name` as Tab meets it: a row's loader stands for the card it loaded.
+    static QQuickItem* controlNamed(QQuickItem* from, const QString& name) {
+        QQuickItem* item = QuickItems::findVisible(from, name);
+        if (item && item->inherits("QQuickLoader")) return item->property("item").value<QQuickItem*>();
+        return item;
+    }
+
+    static bool closeRoute(LayoutRouteSweep::Stage& stage, QQuickItem* page) {
+        QQuickItem* route = PageRoute::of(page);
+        QQuickItem* navigator = AppNavigator::nearestNavigator(page);
+        if (!route || !navigator) return false;
+        AppNavigator& nav = stage.screen.app().appNavigator();
+        (void)nav.dismissRouteExactly(navigator, route);
+        return QTest::qWaitFor([&] { return !PageRoute::isCurrent(page) && !nav.isTransitionLocked(navigator); }, 10'000);
+    }
+
+private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<LayoutRouteSweep::Stage>();
+        QVERIFY(m_stage->start(QStringLiteral("en"), QSize(1440, 900)));
+        m_stage->window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_stage->window));
+    }
+    void cleanup() {
+        if (m_opened) (void)closeRoute(*m_stage, m_opened);
+        if (m_open.pushed) (void)m_stage->closePage(m_open);
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+
+    void tabThenKeyOpensWhatAClickOpens_data() {
+        QTest::addColumn<QString>("from");       // a route pushed from Home first, or empty for Home itself
+        QTest::addColumn<int>("libraryTab");     // the library's tab it opens on, or -1
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("Home Favorites tile, Space") << QString() << -1 << "home-feature-favorite" << int(Qt::Key_Space)
+                                                    << "UnifiedFavoritesScreen";
+        QTest::newRow("Home Playlists tile, Enter") << QString() << -1 << "home-feature-playlist" << int(Qt::Key_Return)
+                                                    << "MyPlaylistScreen";
+        QTest::newRow("Home Files tile, Space") << QString() << -1 << "home-feature-files" << int(Qt::Key_Space)
+                                                << "FileStorageListScreen";
+        QTest::newRow("Home library card, Enter") << QString() << -1 << "home_music_library_open" << int(Qt::Key_Return)
+                                                  << "MusicManagementPage";
+        QTest::newRow("Library Albums row, Enter") << "MusicManagementPage" << 2 << "albums-row-0" << int(Qt::Key_Return)
+                                                   << "AlbumSongsScreen";
+        QTest::newRow("Library Artists row, Space") << "MusicManagementPage" << 3 << "artists-row-0" << int(Qt::Key_Space)
+                                                    << "ArtistDetailScreen";
+        QTest::newRow("Library All, Recently added songs, Space") << "MusicManagementPage" << 0 << "library-section-recent-songs"
+                                                                  << int(Qt::Key_Space) << "RecentlyAddedSongsScreen";
+        QTest::newRow("Library All, Recently added albums, Enter") << "MusicManagementPage" << 0 << "library-section-recent-albums"
+                                                                   << int(Qt::Key_Return) << "RecentlyAddedAlbumsScreen";
+        QTest::newRow("Library All, Albums count, Space") << "MusicManagementPage" << 0 << "library-stat-albums"
+                                                          << int(Qt::Key_Space) << "";
+    }
+    void tabThenKeyOpensWhatAClickOpens() {
+        QFETCH(QString, from);
+        QFETCH(int, libraryTab);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, opens);
+        LayoutRouteSweep::Stage& stage = *m_stage;
+        QQuickItem* home = stage.item(QStringLiteral("home-screen"));
+        QVERIFY(home);
+        m_open = {};
+        m_opened = nullptr;
+        LayoutRouteSweep::Stage::OpenPage& open = m_open;
+        QQuickItem* walked = home;
+        if (!from.isEmpty()) {
+            QVariantMap extra;
+            if (libraryTab >= 0) extra.insert(QStringLiteral("initialTabIndex"), libraryTab);
+            const QString refused = stage.openPage(from, home, open, extra);
+            QVERIFY2(refused.isEmpty(), qPrintable(refused));
+            walked = open.page;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return controlNamed(walked, control) != nullptr; }, 20'000));
+        QVERIFY(QuickItems::waitAtRest(stage.window));
+        QQuickItem* target = controlNamed(walked, control);
+        QVERIFY(target);
+        QVERIFY2(KeyboardReach::tabTo(stage.window, target, 160), qPrintable(control + QStringLiteral(" is never a Tab stop")));
+        QCOMPARE(target->property("visualFocus").toBool(), true);
+
+        const QUrl page = opens.isEmpty() ? QUrl() : AppNavigator::pageUrlFor(opens);
+        QQuickItem* stack = AppNavigator::nearestNavigator(walked);
+        QVERIFY(stack);
+        QTest::keyClick(stage.window, Qt::Key(key));
+        if (opens.isEmpty()) {
+            // The count opens its tab in place: the library shows the albums.
+            QVERIFY(QTest::qWaitFor([&] { return QuickItems::findVisible(walked, QStringLiteral("albums-row-0")) != nullptr; }, 10'000));
+        } else {
+            QVERIFY2(QTest::qWaitFor([&] { return (m_opened = currentPage(stage.window->contentItem(), page)) != nullptr; }, 10'000),
+                     qPrintable(opens + QStringLiteral(" never opens")));
+            QVERIFY(QTest::qWaitFor([&] { return !stage.screen.app().appNavigator().isTransitionLocked(stack); }, 10'000));
+            QVERIFY(closeRoute(stage, m_opened));
+        }
+        if (open.pushed) QCOMPARE(stage.closePage(open), QString());
+    }
+};
+
+QTEST_MAIN(TestScreenKeyboardPresses)
+#include "tst_screen_keyboard_presses.moc"
