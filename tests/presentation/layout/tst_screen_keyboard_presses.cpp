@@ -120,6 +120,37 @@ private slots:
         }
         if (open.pushed) QCOMPARE(stage.closePage(open), QString());
     }
+
+    // The songs' fast-scroll strip, which a pointer drags: Tab reaches it, End
+    // shows the library's end, Up a tenth back, Home its start.
+    void theSongsFastScrollMovesByKeys() {
+        LayoutRouteSweep::Stage& stage = *m_stage;
+        m_open = {};
+        m_opened = nullptr;
+        QQuickItem* home = stage.item(QStringLiteral("home-screen"));
+        QVERIFY(home);
+        const QString refused = stage.openPage(QStringLiteral("MusicManagementPage"), home, m_open, {{"initialTabIndex", 1}});
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        QQuickItem* list = nullptr;
+        QQuickItem* strip = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            list = QuickItems::findVisible(m_open.page, QStringLiteral("songs-list"));
+            strip = QuickItems::findVisible(m_open.page, QStringLiteral("songs-fast-scroll"));
+            return list && strip && list->property("count").toInt() > 0;
+        }, 20'000));
+        QVERIFY(QuickItems::waitAtRest(stage.window));
+        const auto shownY = [&] { return list->property("contentY").toDouble() - list->property("originY").toDouble(); };
+        const double top = shownY();
+        QVERIFY2(KeyboardReach::tabTo(stage.window, strip, 160), "the fast-scroll strip is never a Tab stop");
+        QTest::keyClick(stage.window, Qt::Key_End);
+        QTRY_VERIFY(shownY() > top + list->height());
+        const double end = shownY();
+        QTest::keyClick(stage.window, Qt::Key_Up);
+        QTRY_VERIFY(shownY() < end && shownY() > top);
+        QTest::keyClick(stage.window, Qt::Key_Home);
+        QTRY_COMPARE(shownY(), top);
+        QVERIFY(strip->hasActiveFocus());
+    }
 };
 
 QTEST_MAIN(TestScreenKeyboardPresses)

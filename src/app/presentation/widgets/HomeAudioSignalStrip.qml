@@ -14,7 +14,7 @@ ItemDelegate {
 
     implicitHeight: 68
     // A delegate takes no focus of its own: this card leads on, so Tab stops on it.
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     padding: 0
     leftPadding: 16
     rightPadding: 14

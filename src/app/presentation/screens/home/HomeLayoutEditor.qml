@@ -155,7 +155,7 @@ DevicesPageFrame {
                                 objectName: editor.rowKey("-drag-", row.modelData.id, row.index)
                                 width: 44
                                 height: 48
-                                focusPolicy: Qt.StrongFocus
+                                focusPolicy: Qt.TabFocus
                                 Accessible.role: Accessible.Button
                                 Accessible.name: S.message("reorderItemSemantics", [editor.labelFor(row.modelData.id)], S.localeName)
                                 Keys.onUpPressed: editor.moveByKey(row.index, -1)

@@ -49,7 +49,7 @@ Item {
     AbstractButton {
         objectName: "home_music_library_open"
         anchors.fill: parent
-        focusPolicy: Qt.StrongFocus
+        focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.Button
         Accessible.name: S.musicLibrary
         background: Rectangle { radius: face.radius; color: "transparent" }

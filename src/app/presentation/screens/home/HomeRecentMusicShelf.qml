@@ -33,7 +33,7 @@ Item {
                         objectName: "home-recent-song-" + modelData.key
                         width: column.width
                         height: 58
-                        focusPolicy: Qt.StrongFocus
+                        focusPolicy: Qt.TabFocus
                         padding: 2
                         ToolTip.visible: hovered && title.truncated
                         ToolTip.text: modelData.title

@@ -392,7 +392,7 @@ Item {
                         objectName: "home-feature-" + modelData
                         width: features.grid.tileWidth
                         height: 68
-                        focusPolicy: Qt.StrongFocus
+                        focusPolicy: Qt.TabFocus
                         padding: 4
                         Accessible.name: home.shortcutLabel(modelData)
                         ToolTip.text: home.shortcutLabel(modelData)

@@ -14,7 +14,7 @@ AbstractButton {
 
     implicitHeight: 32
     enabled: tappable
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: tappable ? title + " " + S.viewAll : title
     background: Rectangle {

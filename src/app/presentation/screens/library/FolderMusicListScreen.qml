@@ -132,7 +132,7 @@ Item {
                 model: controller.childFolders
                 ItemDelegate {
                     id: folderRow
-                    focusPolicy: Qt.StrongFocus
+                    focusPolicy: Qt.TabFocus
                     required property var modelData
                     required property int index
                     objectName: "folder-music-child-" + index

@@ -85,7 +85,7 @@ Item {
             width: grid.cellWidth
             height: grid.cellHeight
             ItemDelegate {
-                focusPolicy: Qt.StrongFocus
+                focusPolicy: Qt.TabFocus
                 objectName: "genre-card-" + cell.index
                 width: parent.width - 16
                 height: 85

@@ -59,7 +59,7 @@ Item {
 
     component PlayAllBar: ItemDelegate {
         id: playBar
-        focusPolicy: Qt.StrongFocus
+        focusPolicy: Qt.TabFocus
         property color panelColor
         property color textColor
         height: 56

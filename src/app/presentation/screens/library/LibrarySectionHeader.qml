@@ -8,7 +8,7 @@ ItemDelegate {
     property string title
     implicitHeight: 36
     // It leads on, as a link does: a Tab stop whose Space/Enter opens the list.
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     padding: 0
     background: Item {}
     contentItem: Row {

@@ -11,7 +11,7 @@ ItemDelegate {
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
     implicitHeight: 76
     // A delegate takes no focus of its own: this card opens its tab, so Tab stops on it.
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     padding: 14
     background: Rectangle {
         radius: 12

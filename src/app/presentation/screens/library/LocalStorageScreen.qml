@@ -104,7 +104,7 @@ Item {
             model: controller.model
             delegate: ItemDelegate {
                 id: rowItem
-                focusPolicy: Qt.StrongFocus
+                focusPolicy: Qt.TabFocus
                 required property int index
                 required property string name
                 required property string path

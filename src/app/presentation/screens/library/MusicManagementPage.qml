@@ -246,7 +246,7 @@ Item {
 
         // An unfinished batch of this player, on the songs tab.
         ItemDelegate {
-            focusPolicy: Qt.StrongFocus
+            focusPolicy: Qt.TabFocus
             objectName: "music-library-pending-batch-task"
             Layout.fillWidth: true
             Layout.preferredHeight: 40

@@ -194,14 +194,14 @@ Item {
                 bottomPadding: 8
             }
             ItemDelegate {
-                focusPolicy: Qt.StrongFocus
+                focusPolicy: Qt.TabFocus
                 objectName: "network-browser-sheet-play"
                 width: parent.width
                 text: S.play
                 onClicked: { fileSheet.close(); controller.playFile(fileSheet.row) }
             }
             ItemDelegate {
-                focusPolicy: Qt.StrongFocus
+                focusPolicy: Qt.TabFocus
                 objectName: "network-browser-sheet-queue"
                 width: parent.width
                 text: S.addToCurrentPlaylist

@@ -107,7 +107,7 @@ Item {
             model: controller.servers
             delegate: ItemDelegate {
                 id: row
-                focusPolicy: Qt.StrongFocus
+                focusPolicy: Qt.TabFocus
                 required property var modelData
                 required property int index
                 objectName: "network-server-row-" + index

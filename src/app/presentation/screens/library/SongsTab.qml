@@ -166,7 +166,7 @@ Item {
             if (count === 0 || jumping) return
             const top = Math.max(0, contentY - originY)
             const first = Math.floor(top / span.rowHeight), last = Math.floor((top + height) / span.rowHeight)
-            if (fastScroll.pressed) controller.passRows(first, last)
+            if (fastScroll.dragging) controller.passRows(first, last)
             else controller.showRows(first, last)
         }
         function nearEndCheck() { if (contentY + height >= contentHeight + originY - 200) controller.nearEnd() }
@@ -215,7 +215,9 @@ Item {
     }
     // The fast-scroll strip, 16 wide over the list's right edge and as high as the list: a
     // press, and every move of a drag, puts the view at that height's share of the library.
-    MouseArea {
+    // Tab reaches it too: Up and Down move the view a tenth of the library, Home and End to
+    // its ends, as a slider's keys move it.
+    AbstractButton {
         id: fastScroll
         objectName: "songs-fast-scroll"
         visible: list.visible
@@ -223,13 +225,35 @@ Item {
         anchors.bottom: list.bottom
         anchors.horizontalCenter: list.right
         width: 16
-        preventStealing: true
-        cursorShape: Qt.SizeVerCursor
-        onPressed: mouse => { if (height > 0) list.jumpToFraction(mouse.y / height) }
-        onPositionChanged: mouse => { if (pressed && height > 0) list.jumpToFraction(mouse.y / height) }
-        // Let go: the list has landed where the thumb stands.
-        onReleased: list.reportShownRows()
-        onCanceled: list.reportShownRows()
+        focusPolicy: Qt.TabFocus
+        Accessible.role: Accessible.ScrollBar
+        background: Item { }
+        contentItem: Item { }
+        readonly property real shownFraction: {
+            const top = list.originY - list.topMargin
+            const end = Math.max(top, list.originY + list.contentHeight + list.bottomMargin - list.height)
+            return end > top ? (list.contentY - top) / (end - top) : 0
+        }
+        Keys.onPressed: event => {
+            const to = event.key === Qt.Key_Up ? shownFraction - 0.1 : event.key === Qt.Key_Down ? shownFraction + 0.1
+                     : event.key === Qt.Key_Home ? 0 : event.key === Qt.Key_End ? 1 : -1
+            if (to === -1) return
+            event.accepted = true
+            list.jumpToFraction(Math.max(0, Math.min(1, to)))
+        }
+        FocusRing { }
+        // A drag only passes rows on its way; what it lands on is read once it lets go.
+        readonly property bool dragging: thumbArea.pressed
+        MouseArea {
+            id: thumbArea
+            anchors.fill: parent
+            preventStealing: true
+            cursorShape: Qt.SizeVerCursor
+            onPressed: mouse => { if (height > 0) list.jumpToFraction(mouse.y / height) }
+            onPositionChanged: mouse => { if (pressed && height > 0) list.jumpToFraction(mouse.y / height) }
+            onReleased: list.reportShownRows()
+            onCanceled: list.reportShownRows()
+        }
     }
     LibrarySongActionsHost {
         id: songActions

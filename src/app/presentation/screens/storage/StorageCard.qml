@@ -12,6 +12,8 @@ ItemDelegate {
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
 
     implicitHeight: 72
+    // A card leads on: a Tab stop whose Space/Enter opens it, as a press does.
+    focusPolicy: Qt.TabFocus
     padding: 0
     background: Rectangle {
         radius: 12

@@ -37,7 +37,7 @@ ListView {
             anchors.verticalCenter: parent.verticalCenter
             readonly property bool last: index === crumbs.count - 1
             enabled: !last
-            focusPolicy: Qt.StrongFocus
+            focusPolicy: Qt.TabFocus
             text: crumbs.labelOf(modelData, index)
             Accessible.role: Accessible.Link
             Accessible.name: text

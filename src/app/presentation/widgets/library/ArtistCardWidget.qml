@@ -24,7 +24,7 @@ ItemDelegate {
     signal moreTapped()
 
     // The card opens its artist: a Tab stop, its ring the app's one (inside the list where it clips).
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     padding: 0
     topPadding: isGridMode ? 0 : 8
     bottomPadding: isGridMode ? 0 : 8

@@ -6,7 +6,7 @@ import Vessany
 // path, the options button and, while scanning, a progress strip.
 ItemDelegate {
     id: card
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     // folderName, folderPath, folderScanStatus, songCount
     property var folder: ({})
     // 0 to 100; 0 hides the strip.
