@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import Vessany
 
 // The rounded cover; the default cover while there is no artwork or it fails.
-Item {
+// A button: Tab reaches it and Space or Enter presses it as a tap does.
+AbstractButton {
     id: cover
     objectName: "player-album-cover"
     property real size: 0
@@ -10,6 +12,9 @@ Item {
     property string source
     readonly property bool showsArtwork: artwork.status === Image.Ready && source !== ""
     signal tapped()
+    focusPolicy: Qt.TabFocus
+    background: Item { }
+    onClicked: cover.tapped()
 
     width: size
     height: size
@@ -46,5 +51,5 @@ Item {
         cropsToFill: cover.showsArtwork
         opaqueSource: !cover.showsArtwork  // the default cover fills its square
     }
-    TapHandler { onTapped: cover.tapped() }
+    FocusRing { }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Vessany
 
 // The audio route row: sound processing on the left, the current output port
@@ -23,7 +24,7 @@ Item {
         topInset: root.topInset
     }
 
-    Item {
+    AbstractButton {
         objectName: "player-sound-optimization-icon"
         // Anchored, so mirroring moves it to the right end in Arabic, clear of the encyclopedia.
         anchors.left: parent.left
@@ -36,10 +37,13 @@ Item {
             sourceSize: Qt.size(48, 48)
             source: "qrc:/Vessany/assets/images/svg/icon_player_sound_optimization.svg"
         }
-        TapHandler { onTapped: root.soundProcessingRequested() }
+        focusPolicy: Qt.TabFocus
+        background: Item { }
+        onClicked: root.soundProcessingRequested()
+        FocusRing { }
     }
 
-    Item {
+    AbstractButton {
         objectName: "player-output-port-control"
         anchors.horizontalCenter: parent.horizontalCenter
         width: route.slotWidth
@@ -63,10 +67,13 @@ Item {
                      || (route.outputIcon === PlayerAudioRouteController.Asset && portIcon.status !== Image.Ready)
             source: "qrc:/Vessany/assets/images/svg/icon_player_speaker_glyph.svg"
         }
-        TapHandler { onTapped: root.outputPortRequested() }
+        focusPolicy: Qt.TabFocus
+        background: Item { }
+        onClicked: root.outputPortRequested()
+        FocusRing { }
     }
 
-    Item {
+    AbstractButton {
         objectName: "player-ai-encyclopedia-icon"
         anchors.right: parent.right
         width: route.slotWidth
@@ -78,6 +85,9 @@ Item {
             sourceSize: Qt.size(48, 48)
             source: "qrc:/Vessany/assets/images/svg/player_ai_encyclopedia.svg"
         }
-        TapHandler { onTapped: root.aiEncyclopediaRequested() }
+        focusPolicy: Qt.TabFocus
+        background: Item { }
+        onClicked: root.aiEncyclopediaRequested()
+        FocusRing { }
     }
 }
