@@ -157,7 +157,11 @@ private slots:
         QVERIFY(s.openLongSongs());
         QQuickItem* strip = s.item("songs-fast-scroll");
         QVERIFY(strip && s.waitAtRest("songs-fast-scroll"));
-        s.player.clearLog();
+        // The list settles first: a read around its first rows is no part of the jump.
+        QVERIFY(QTest::qWaitFor([&] {
+            s.player.clearLog();
+            return QuickItems::waitAtRest(s.window) && s.player.requests("/music/music_list").isEmpty();
+        }, 10'000));
         const QRectF box = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
         const auto at = [&](double fraction) { return QPointF(box.center().x(), box.top() + 1 + (box.height() - 2) * fraction).toPoint(); };
         QTest::mousePress(s.window, Qt::LeftButton, {}, at(0));

@@ -243,16 +243,23 @@ Item {
         }
         FocusRing { }
         // A drag only passes rows on its way; what it lands on is read once it lets go.
-        readonly property bool dragging: thumbArea.pressed
+        property bool dragging: false
         MouseArea {
             id: thumbArea
             anchors.fill: parent
             preventStealing: true
             cursorShape: Qt.SizeVerCursor
-            onPressed: mouse => { if (height > 0) list.jumpToFraction(mouse.y / height) }
+            onPressed: mouse => {
+                fastScroll.dragging = true
+                if (height > 0) list.jumpToFraction(mouse.y / height)
+            }
             onPositionChanged: mouse => { if (pressed && height > 0) list.jumpToFraction(mouse.y / height) }
-            onReleased: list.reportShownRows()
-            onCanceled: list.reportShownRows()
+            onReleased: landed()
+            onCanceled: landed()
+            function landed() {
+                fastScroll.dragging = false
+                list.reportShownRows()
+            }
         }
     }
     LibrarySongActionsHost {
