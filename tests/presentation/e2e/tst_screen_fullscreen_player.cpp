@@ -254,6 +254,7 @@ private slots:
         QQuickItem* pad = find(page, "remote-control-touchpad");
         QVERIFY2(tabTo(pad), "the touchpad is never a Tab stop");
         QVERIFY(pad->property("visualFocus").toBool());
+        QVERIFY(!ScreenCapture::save(window, QStringLiteral("fullscreen_player_touchpad_ring"), 0).isEmpty());
         fake.clearLog();
         for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_Space, Qt::Key_Return}) {
             const int before = int(keys(fake).size());

@@ -1,6 +1,7 @@
 #include "keyboard_reach.h"
 #include "layout_route_sweep.h"
 #include "page_route.h"
+#include "screen_capture.h"
 #include <QQmlContext>
 #include <memory>
 
@@ -114,6 +115,7 @@ private slots:
         QVERIFY(target);
         QVERIFY2(KeyboardReach::tabTo(stage.window, target, 160), qPrintable(control + QStringLiteral(" is never a Tab stop")));
         QCOMPARE(target->property("visualFocus").toBool(), true);
+        QVERIFY(!ScreenCapture::save(stage.window, QStringLiteral("keyboard_ring_") + control, 0).isEmpty());
 
         const QUrl page = opens.isEmpty() ? QUrl() : AppNavigator::pageUrlFor(opens);
         QQuickItem* stack = AppNavigator::nearestNavigator(walked);
