@@ -232,6 +232,52 @@ private slots:
         QVERIFY(app.deviceSession().isCurrentDeviceHealthy());
     }
 
+    // From the keyboard alone: Tab reaches the touchpad and the volume slider;
+    // the arrow keys press the pad's arrows, Space and Enter confirm, and an
+    // arrow on the slider sends the player a new volume.
+    void theTouchpadAndVolumeTakeTheKeyboard() {
+        FakePlayer fake;
+        QVERIFY(startFullscreenPlayer(fake));
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QQuickWindow* window = nullptr;
+        QQuickItem* page = openRemotePage(stage, fake, QSize(1180, 820), window);
+        QVERIFY2(page, qPrintable(stage.errorString()));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const auto tabTo = [&](QQuickItem* item) {
+            for (int press = 0; press < 80 && item; ++press) {
+                QTest::keyClick(window, Qt::Key_Tab);
+                if (item->hasActiveFocus()) return true;
+            }
+            return false;
+        };
+        QQuickItem* pad = find(page, "remote-control-touchpad");
+        QVERIFY2(tabTo(pad), "the touchpad is never a Tab stop");
+        QVERIFY(pad->property("visualFocus").toBool());
+        QVERIFY(!ScreenCapture::save(window, QStringLiteral("fullscreen_player_touchpad_ring"), 0).isEmpty());
+        fake.clearLog();
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_Space, Qt::Key_Return}) {
+            const int before = int(keys(fake).size());
+            QTest::keyClick(window, key);
+            QVERIFY(QTest::qWaitFor([&] { return keys(fake).size() > before; }, 5000));
+        }
+        QCOMPARE(keys(fake), (QStringList{"up", "right", "ok", "ok"}));
+
+        // The player's volume (40 of 64) is known before a key moves it.
+        QQuickItem* value = find(page, "player-volume-value");
+        QTRY_COMPARE_WITH_TIMEOUT(value->property("text").toString(), QString("-24db"), 5000);
+        QQuickItem* slider = find(page, "player-volume-slider");
+        QVERIFY2(tabTo(slider), "the volume slider is never a Tab stop");
+        QTest::keyClick(window, Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(value->property("text").toString() != QString("-24db"), 5000);
+        const auto volumeSent = [&] {
+            for (const RecordedRequest& r : fake.requests("/settings/command"))
+                if (QJsonDocument::fromJson(r.body).object().value("operate").toString() == "changeVolume") return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(volumeSent(), 5000);
+    }
+
     // Plus held past the long press raises the volume at the slider's pace
     // (14 steps a second, on the test's clock), each step sent to the player,
     // until the limit or the release; a hold is no tap.

@@ -1,6 +1,7 @@
 #include "keyboard_reach.h"
 #include "layout_route_sweep.h"
 #include "page_route.h"
+#include "screen_capture.h"
 #include <QQmlContext>
 #include <memory>
 
@@ -58,25 +59,34 @@ private slots:
         QTest::addColumn<int>("libraryTab");     // the library's tab it opens on, or -1
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("opens");
+        QTest::addColumn<QString>("opens");      // the page it opens, or empty when it acts in place
+        QTest::addColumn<QString>("shows");      // what it shows in place, when it opens no page
         QTest::newRow("Home Favorites tile, Space") << QString() << -1 << "home-feature-favorite" << int(Qt::Key_Space)
-                                                    << "UnifiedFavoritesScreen";
+                                                    << "UnifiedFavoritesScreen" << "";
         QTest::newRow("Home Playlists tile, Enter") << QString() << -1 << "home-feature-playlist" << int(Qt::Key_Return)
-                                                    << "MyPlaylistScreen";
+                                                    << "MyPlaylistScreen" << "";
         QTest::newRow("Home Files tile, Space") << QString() << -1 << "home-feature-files" << int(Qt::Key_Space)
-                                                << "FileStorageListScreen";
+                                                << "FileStorageListScreen" << "";
         QTest::newRow("Home library card, Enter") << QString() << -1 << "home_music_library_open" << int(Qt::Key_Return)
-                                                  << "MusicManagementPage";
+                                                  << "MusicManagementPage" << "";
         QTest::newRow("Library Albums row, Enter") << "MusicManagementPage" << 2 << "albums-row-0" << int(Qt::Key_Return)
-                                                   << "AlbumSongsScreen";
+                                                   << "AlbumSongsScreen" << "";
         QTest::newRow("Library Artists row, Space") << "MusicManagementPage" << 3 << "artists-row-0" << int(Qt::Key_Space)
-                                                    << "ArtistDetailScreen";
+                                                    << "ArtistDetailScreen" << "";
         QTest::newRow("Library All, Recently added songs, Space") << "MusicManagementPage" << 0 << "library-section-recent-songs"
-                                                                  << int(Qt::Key_Space) << "RecentlyAddedSongsScreen";
+                                                                  << int(Qt::Key_Space) << "RecentlyAddedSongsScreen" << "";
         QTest::newRow("Library All, Recently added albums, Enter") << "MusicManagementPage" << 0 << "library-section-recent-albums"
-                                                                   << int(Qt::Key_Return) << "RecentlyAddedAlbumsScreen";
+                                                                   << int(Qt::Key_Return) << "RecentlyAddedAlbumsScreen" << "";
         QTest::newRow("Library All, Albums count, Space") << "MusicManagementPage" << 0 << "library-stat-albums"
-                                                          << int(Qt::Key_Space) << "";
+                                                          << int(Qt::Key_Space) << "" << "albums-row-0";
+        QTest::newRow("Discover Cloud storage tab, Space") << "DiscoverScreen" << -1 << "discoverTab2" << int(Qt::Key_Space)
+                                                           << "" << "discoverList2";
+        QTest::newRow("Favourites songs title, Enter") << "UnifiedFavoritesScreen" << -1 << "favorites-section-header-local_songs"
+                                                       << int(Qt::Key_Return) << "UnifiedFavoritesListPage" << "";
+        QTest::newRow("Favourites Recent tab, Space") << "UnifiedFavoritesScreen" << -1 << "favorites-tab-recent"
+                                                      << int(Qt::Key_Space) << "" << "favorites-recent-list";
+        QTest::newRow("My Playlists row, Space") << "MyPlaylistScreen" << -1 << "my-playlist-row-0" << int(Qt::Key_Space)
+                                                 << "PlaylistSongsScreen" << "";
     }
     void tabThenKeyOpensWhatAClickOpens() {
         QFETCH(QString, from);
@@ -84,6 +94,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(int, key);
         QFETCH(QString, opens);
+        QFETCH(QString, shows);
         LayoutRouteSweep::Stage& stage = *m_stage;
         QQuickItem* home = stage.item(QStringLiteral("home-screen"));
         QVERIFY(home);
@@ -104,14 +115,16 @@ private slots:
         QVERIFY(target);
         QVERIFY2(KeyboardReach::tabTo(stage.window, target, 160), qPrintable(control + QStringLiteral(" is never a Tab stop")));
         QCOMPARE(target->property("visualFocus").toBool(), true);
+        QVERIFY(!ScreenCapture::save(stage.window, QStringLiteral("keyboard_ring_") + control, 0).isEmpty());
 
         const QUrl page = opens.isEmpty() ? QUrl() : AppNavigator::pageUrlFor(opens);
         QQuickItem* stack = AppNavigator::nearestNavigator(walked);
         QVERIFY(stack);
         QTest::keyClick(stage.window, Qt::Key(key));
         if (opens.isEmpty()) {
-            // The count opens its tab in place: the library shows the albums.
-            QVERIFY(QTest::qWaitFor([&] { return QuickItems::findVisible(walked, QStringLiteral("albums-row-0")) != nullptr; }, 10'000));
+            // It acts in place: the count shows the library's albums, a tab its own list.
+            QVERIFY2(QTest::qWaitFor([&] { return QuickItems::findVisible(walked, shows) != nullptr; }, 10'000),
+                     qPrintable(shows + QStringLiteral(" never shows")));
         } else {
             QVERIFY2(QTest::qWaitFor([&] { return (m_opened = currentPage(stage.window->contentItem(), page)) != nullptr; }, 10'000),
                      qPrintable(opens + QStringLiteral(" never opens")));

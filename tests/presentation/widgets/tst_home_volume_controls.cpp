@@ -110,6 +110,31 @@ private slots:
         QCOMPARE(s.model.displayVolume(), 10.0);
     }
 
+    // An arrow key or wheel notch moves a unit at once, either way, never past the limit.
+    void aStepMovesAUnitAtOnce_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("units");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QList<double>>("sent");
+        QTest::newRow("up") << 10.0 << 1.0 << true << QList<double>{11};
+        QTest::newRow("down") << 10.0 << -1.0 << true << QList<double>{9};
+        QTest::newRow("up at the limit") << 48.0 << 1.0 << true << QList<double>{};
+        QTest::newRow("down at the bottom") << 0.0 << -1.0 << true << QList<double>{};
+        QTest::newRow("refused") << 10.0 << 1.0 << false << QList<double>{};
+    }
+    void aStepMovesAUnitAtOnce() {
+        QFETCH(double, value);
+        QFETCH(double, units);
+        QFETCH(bool, allowed);
+        Slider s(0, 48, 64, value);
+        s.model.setChangeAllowed(allowed);
+        s.model.step(units);
+        QTEST(s.sent, "sent");
+        QVERIFY(!s.model.ramping());
+        s.run(500);  // nothing follows
+        QTEST(s.sent, "sent");
+    }
+
     void lowerIsAtOnceAndTheLimitHolds_data() {
         QTest::addColumn<double>("ratio");
         QTest::addColumn<QList<double>>("sent");

@@ -38,12 +38,8 @@ Control {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Slider
 
-    // One unit up or down the scale, sent as a tap there would send it.
-    function stepBy(units) {
-        const v = model.displayVolume + units
-        model.press(model.ratioOf(v), 0)
-        model.release(model.ratioOf(v))
-    }
+    // One unit up or down the scale, sent at once.
+    function stepBy(units) { model.step(units) }
     Keys.onPressed: event => {
         const step = SliderKeys.step(event.key, event.modifiers, control.scaleMirrored)
         if (step === 0) return

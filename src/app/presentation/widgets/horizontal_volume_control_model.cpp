@@ -167,6 +167,16 @@ void HorizontalVolumeControlModel::stopRamp() {
     if (was) emit stateChanged();
 }
 
+void HorizontalVolumeControlModel::step(double units) {
+    if (m_pressed) return;  // a pointer steers it meanwhile
+    emit interactionStarted();
+    if (!mayChange()) return;
+    stopRamp();
+    const double next = clamp(displayVolume() + units);
+    if (std::abs(next - displayVolume()) < 0.001) return;
+    setDisplay(next);
+}
+
 void HorizontalVolumeControlModel::startHold(double target) {
     m_hold = true;
     emit interactionStarted();

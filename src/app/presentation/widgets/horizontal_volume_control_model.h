@@ -73,6 +73,9 @@ public:
     Q_INVOKABLE void cancel();
     // One frame of the display: advances a running ramp by the elapsed time.
     Q_INVOKABLE void frame();
+    // An arrow key or a wheel notch: `units` up or down the scale at once, no
+    // ramp (a press above the value that ends at once would send nothing).
+    Q_INVOKABLE void step(double units);
     // The plus button held: ramps toward `target` until stopHold().
     Q_INVOKABLE void startHold(double target);
     Q_INVOKABLE void stopHold();

@@ -172,6 +172,34 @@ private slots:
                      qPrintable(QuickItems::runningAnimations(s.window).join(u", ")));
     }
 
+    // From the keyboard: the field is the box's Tab stop, and Enter in it starts
+    // search mode as a press on the box does, with the field kept in focus.
+    void enterInTheFieldStartsSearchMode() {
+        ConnectedShellStage s;
+        QVERIFY(s.serveHandshake(QStringLiteral("SN-SEARCH-KEYS")));
+        QVERIFY(s.showAndConnect());
+        s.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(s.window));
+        QVERIFY(s.click(QStringLiteral("bottom-chrome-tab-3")));
+        QTRY_VERIFY(s.item(QStringLiteral("searchField")));
+        QQuickItem* field = s.item(QStringLiteral("searchField"));
+        auto* controller = qvariant_cast<SearchScreenController*>(s.item(QStringLiteral("searchScreen"))->property("controller"));
+        QVERIFY(controller);
+        QTRY_VERIFY(field->hasActiveFocus());
+        // Round the page's stops and back to the field.
+        bool away = false;
+        for (int press = 0; press < 80 && !(away && field->hasActiveFocus()); ++press) {
+            QTest::keyClick(s.window, Qt::Key_Tab);
+            away = away || !field->hasActiveFocus();
+        }
+        QVERIFY2(away && field->hasActiveFocus(), "Tab never comes back to the search field");
+        QVERIFY(!controller->isSearchMode());
+        QTest::keyClick(s.window, Qt::Key_Return);
+        QTRY_VERIFY(controller->isSearchMode());
+        QTRY_VERIFY(s.item(QStringLiteral("searchCancel"))->isVisible());
+        QVERIFY(field->hasActiveFocus());
+    }
+
     // The tab reads from the page's reading side: in Arabic its title stands at the
     // right, and a Latin keyword of the history starts beside its clock at the right,
     // not across its row; in English both start at the left.

@@ -29,6 +29,9 @@ Column {
         height: 32
         padding: 0
         enabled: view.section.headerActive
+        // The title opens the whole list, so it is a Tab stop as the cards below are.
+        focusPolicy: Qt.TabFocus
+        FocusRing { }
         onClicked: view.controller.openFullList(view.section.id)
         background: Item {}
         contentItem: Row {
@@ -161,6 +164,9 @@ Column {
             height: view.cardSize + 58
             padding: 0
             background: Item {}
+            focusPolicy: Qt.TabFocus
+            Accessible.name: modelData.title
+            FocusRing { }
             onClicked: view.controller.openItem(view.section.id, index)
             contentItem: Column {
                 spacing: 6
@@ -227,6 +233,9 @@ Column {
                 height: parent.height
                 padding: 0
                 background: Item {}
+                focusPolicy: Qt.TabFocus
+                Accessible.name: S.unifiedFavoritesNewPlaylist
+                FocusRing { }
                 onClicked: view.createRequested()
                 contentItem: Column {
                     spacing: 6

@@ -18,7 +18,11 @@ ItemDelegate {
     property bool hasActions: false
     signal moreRequested()
     padding: 0
+    // A row leads on to the song: a Tab stop, though a delegate takes no focus of its own.
+    focusPolicy: Qt.TabFocus
+    Accessible.name: item.title || ""
     background: Item {}
+    FocusRing { }
     contentItem: Item {
         SharedMusicCover {
             id: cover

@@ -15,7 +15,7 @@ ItemDelegate {
     padding: 0
     leftPadding: 14
     rightPadding: 10
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     background: Rectangle {

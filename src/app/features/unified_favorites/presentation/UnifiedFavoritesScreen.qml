@@ -147,6 +147,10 @@ Item {
             height: 32
             y: (ListView.view.height - height) / 2
             leftPadding: 14; rightPadding: 14
+            focusPolicy: Qt.TabFocus
+            Accessible.role: Accessible.PageTab
+            Accessible.selected: selected
+            FocusRing { }
             onClicked: {
                 controller.selectSource(modelData.source)
                 tabs.positionViewAtIndex(index, ListView.Center)

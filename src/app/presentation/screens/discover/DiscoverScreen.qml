@@ -96,32 +96,39 @@ FocusScope {
             spacing: 24
             Repeater {
                 model: [S.streamingMedia, S.apps, S.cloudStorage]
-                delegate: Item {
+                delegate: AbstractButton {
+                    id: tabButton
                     required property int index
                     required property string modelData
                     objectName: "discoverTab" + index
                     width: tabLabel.implicitWidth
                     height: tabLabel.implicitHeight + 10
-                    Label {
-                        id: tabLabel
-                        text: parent.modelData
-                        color: screen.textColor
-                        opacity: screen.selectedTab === parent.index ? 1 : 0.55
-                        font.pixelSize: 20
-                        font.weight: screen.selectedTab === parent.index ? Font.Medium : Font.Normal
+                    padding: 0
+                    focusPolicy: Qt.TabFocus
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData
+                    Accessible.selected: screen.selectedTab === index
+                    background: Item {}
+                    contentItem: Item {
+                        Label {
+                            id: tabLabel
+                            text: tabButton.modelData
+                            color: screen.textColor
+                            opacity: screen.selectedTab === tabButton.index ? 1 : 0.55
+                            font.pixelSize: 20
+                            font.weight: screen.selectedTab === tabButton.index ? Font.Medium : Font.Normal
+                        }
+                        Rectangle {
+                            visible: screen.selectedTab === tabButton.index
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 2
+                            color: "#52C8FF"
+                        }
                     }
-                    Rectangle {
-                        visible: screen.selectedTab === parent.index
-                        anchors.bottom: parent.bottom
-                        width: parent.width
-                        height: 2
-                        color: "#52C8FF"
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: screen.selectTab(parent.index)
-                    }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    FocusRing { }
+                    onClicked: screen.selectTab(index)
                 }
             }
         }
@@ -198,7 +205,7 @@ FocusScope {
         bottomPadding: 12
         height: topPadding + 48 + bottomPadding
         enabled: !busy
-        focusPolicy: Qt.StrongFocus
+        focusPolicy: Qt.TabFocus
         Accessible.name: modelData.displayName
         background: Rectangle { radius: 12; color: screen.cardColor }
         onClicked: controller.tapApp(tab, modelData.appName)

@@ -229,7 +229,10 @@ Item {
                 width: grid.tileWidth
                 height: grid.cellHeight - 12
                 padding: 0
+                // A tile leads on to its album, artist or playlist: a Tab stop of its own.
+                focusPolicy: Qt.TabFocus
                 background: Item {}
+                FocusRing { }
                 onClicked: controller.open(index)
                 contentItem: Column {
                     spacing: 8

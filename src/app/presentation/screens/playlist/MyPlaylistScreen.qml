@@ -117,7 +117,11 @@ Item {
             width: ListView.view.width
             height: 80
             padding: 0
+            // The row opens its playlist: a Tab stop before its more button.
+            focusPolicy: Qt.TabFocus
+            Accessible.name: modelData.name
             background: Item {}
+            FocusRing { }
             onClicked: controller.open(modelData.id)
             contentItem: Item {
                 PlaylistCoverWidget {

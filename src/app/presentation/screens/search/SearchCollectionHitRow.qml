@@ -14,6 +14,9 @@ ItemDelegate {
     height: 64
     leftPadding: 20
     rightPadding: 16
+    // A hit leads on to its album or artist: a Tab stop, though a delegate takes no focus of its own.
+    focusPolicy: Qt.TabFocus
+    FocusRing { }
     contentItem: RowLayout {
         spacing: 12
         SharedMusicCover {

@@ -133,13 +133,25 @@ FocusScope {
                     font.pixelSize: 15
                     background: null
                     inputMethodHints: Qt.ImhNoPredictiveText
-                    onAccepted: controller.submit(text)
+                    // Outside search mode Enter starts it, as a press on the box does.
+                    onAccepted: controller.isSearchMode ? controller.submit(text) : controller.enterSearchMode()
                     onTextEdited: if (!controller.isSearchMode && text !== "") controller.enterSearchMode()
                     Keys.onEscapePressed: event => {
                         // Outside search mode Escape is the shell's back.
                         if (!controller.isSearchMode) { event.accepted = false; return }
                         controller.exitSearchMode()
                         event.accepted = true
+                    }
+                    // The whole box is the field's press area, so the field Tab stops on owns it.
+                    MouseArea {
+                        objectName: "searchBoxTapArea"
+                        x: -field.x
+                        y: -field.y
+                        width: box.width
+                        height: box.height
+                        enabled: !controller.isSearchMode
+                        cursorShape: Qt.IBeamCursor
+                        onClicked: controller.enterSearchMode()
                     }
                 }
                 DacTintedIcon {
@@ -150,13 +162,6 @@ FocusScope {
                     width: 22; height: 22
                     source: "qrc:/Vessany/assets/images/tabs/tab_search.svg"
                     tint: screen.mutedColor
-                }
-                MouseArea {
-                    objectName: "searchBoxTapArea"
-                    anchors.fill: parent
-                    enabled: !controller.isSearchMode
-                    cursorShape: Qt.IBeamCursor
-                    onClicked: controller.enterSearchMode()
                 }
             }
             Button {
@@ -263,6 +268,9 @@ FocusScope {
                 objectName: "searchHistoryRow" + index
                 width: list.width
                 height: 48
+                // A keyword searches again: a Tab stop before its delete button.
+                focusPolicy: Qt.TabFocus
+                FocusRing { }
                 onClicked: controller.openKeyword(modelData)
                 contentItem: RowLayout {
                     spacing: 12

@@ -1,12 +1,16 @@
 import QtQuick
+import QtQuick.Controls
 import Vessany
 
 // The directional pad: tap an arrow to press it, tap elsewhere to confirm,
 // or swipe across it to press the way the swipe went. The touched arrow
-// follows the finger a little and springs back when let go.
-Item {
+// follows the finger a little and springs back when let go. From the
+// keyboard a Tab stop: the arrow keys press the arrows (the player's own
+// directions, whatever the layout's), Space and Enter confirm.
+Control {
     id: pad
     objectName: "remote-control-touchpad"
+    focusPolicy: Qt.TabFocus
     signal direction(string word)
     signal confirm()
 
@@ -23,6 +27,17 @@ Item {
     Accessible.onPressAction: gesture.confirmPress()
     Accessible.onIncreaseAction: gesture.press("up")
     Accessible.onDecreaseAction: gesture.press("down")
+
+    readonly property var keyWords: ({ [Qt.Key_Up]: "up", [Qt.Key_Down]: "down", [Qt.Key_Left]: "left", [Qt.Key_Right]: "right" })
+    Keys.onPressed: event => {
+        if (event.modifiers & ~Qt.KeypadModifier) return
+        const word = keyWords[event.key]
+        if (word !== undefined) gesture.press(word)
+        else if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) gesture.confirmPress()
+        else return
+        event.accepted = true
+    }
+    FocusRing { }
 
     Item {
         id: square
