@@ -171,6 +171,8 @@ private slots:
         QVERIFY(tells->property(property.constData()) != value);
         QVERIFY2(KeyboardReach::tabTo(stage.window, stop, 160), qPrintable(control + QStringLiteral(" is never a Tab stop")));
         QCOMPARE(stop->property("visualFocus").toBool(), true);
+        QVERIFY(QuickItems::waitForFrame(stage.window));
+        QVERIFY(!stage.shot(QStringLiteral("keys_tab_") + control).isEmpty());
         QTest::keyClick(stage.window, Qt::Key(key));
         QTRY_COMPARE(tells->property(property.constData()), value);
         QCOMPARE(stage.closePage(m_open), QString());

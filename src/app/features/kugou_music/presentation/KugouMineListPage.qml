@@ -108,6 +108,8 @@ Item {
                     font.pixelSize: 15
                     font.bold: tab.checked
                 }
+                // Clear of the label's letters, which fill the tab.
+                FocusRing { inset: -6 }
                 onClicked: page.select(list.mode)
             }
         }
