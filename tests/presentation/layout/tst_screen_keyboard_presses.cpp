@@ -87,6 +87,12 @@ private slots:
                                                       << int(Qt::Key_Space) << "" << "favorites-recent-list";
         QTest::newRow("My Playlists row, Space") << "MyPlaylistScreen" << -1 << "my-playlist-row-0" << int(Qt::Key_Space)
                                                  << "PlaylistSongsScreen" << "";
+        QTest::newRow("Kugou singer, Hot songs header, Enter") << "KugouSingerDetailPage" << -1 << "kugou-singer-songs-header"
+                                                               << int(Qt::Key_Return) << "KugouSingerSongsPage" << "";
+        QTest::newRow("Kugou singer, album card, Space") << "KugouSingerDetailPage" << -1 << "kugou-singer-album-0"
+                                                         << int(Qt::Key_Space) << "KugouAlbumDetailPage" << "";
+        QTest::newRow("Kugou category, albums header, Space") << "KugouCategoryDetailPage" << -1 << "kugou-category-albums-header"
+                                                              << int(Qt::Key_Space) << "KugouCategoryAlbumsPage" << "";
     }
     void tabThenKeyOpensWhatAClickOpens() {
         QFETCH(QString, from);
@@ -132,6 +138,58 @@ private slots:
             QVERIFY(closeRoute(stage, m_opened));
         }
         if (open.pushed) QCOMPARE(stage.closePage(open), QString());
+    }
+
+    // A tab drawn as its label alone: Tab reaches it, and Space or Enter shows
+    // its list as a click does.
+    void tabThenKeyShowsTheTab_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("shown");  // the item that tells which tab is shown
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("Kugou playlists, saved tab, Space") << "KugouMinePlaylistsPage" << "kugou-mine-playlists-tab-favorite"
+                                                           << int(Qt::Key_Space) << "kugou-mine-playlists-tab-favorite"
+                                                           << QByteArray("checked") << QVariant(true);
+        QTest::newRow("QQ purchases, second tab, Enter") << "QqMusicPurchasedPage" << "qq-library-tab-1" << int(Qt::Key_Return)
+                                                         << "qq-library-tab-1" << QByteArray("selected") << QVariant(true);
+        QTest::newRow("QQ collected, third tab, Space") << "QqMusicCollectedPage" << "qq-library-tab-2" << int(Qt::Key_Space)
+                                                        << "qq-library-tab-2" << QByteArray("selected") << QVariant(true);
+    }
+    void tabThenKeyShowsTheTab() {
+        QFETCH(QString, route);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        LayoutRouteSweep::Stage& stage = *m_stage;
+        m_open = {};
+        m_opened = nullptr;
+        QQuickItem* home = stage.item(QStringLiteral("home-screen"));
+        QVERIFY(home);
+        const QString refused = stage.openPage(route, home, m_open, {});
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        QVERIFY(QTest::qWaitFor([&] { return QuickItems::findVisible(m_open.page, control) != nullptr; }, 20'000));
+        QVERIFY(QuickItems::waitAtRest(stage.window));
+        QQuickItem* tab = QuickItems::findVisible(m_open.page, control);
+        // A tab drawn as an item takes the press on the button that fills it.
+        QQuickItem* stop = tab;
+        if (!tab->inherits("QQuickAbstractButton"))
+            for (QQuickItem* child : tab->childItems())
+                if (child->inherits("QQuickAbstractButton")) stop = child;
+        QQuickItem* tells = QuickItems::findVisible(m_open.page, shown);
+        QVERIFY(tells);
+        QVERIFY(tells->property(property.constData()) != value);
+        QVERIFY2(KeyboardReach::tabTo(stage.window, stop, 160), qPrintable(control + QStringLiteral(" is never a Tab stop")));
+        QCOMPARE(stop->property("visualFocus").toBool(), true);
+        QVERIFY(QuickItems::waitForFrame(stage.window));
+        QVERIFY(!stage.shot(QStringLiteral("keys_tab_") + control).isEmpty());
+        QTest::keyClick(stage.window, Qt::Key(key));
+        QTRY_COMPARE(tells->property(property.constData()), value);
+        QCOMPARE(stage.closePage(m_open), QString());
+        m_open = {};
     }
 
     // The songs' fast-scroll strip, which a pointer drags: Tab reaches it, End

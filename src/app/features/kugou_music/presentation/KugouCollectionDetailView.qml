@@ -97,6 +97,7 @@ Item {
                     font.weight: Font.DemiBold
                 }
                 ItemDelegate {
+                    focusPolicy: Qt.TabFocus
                     objectName: "kugou-collection-singer"
                     visible: !view.playlist
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -240,6 +241,7 @@ Item {
         }
         delegate: ItemDelegate {
             id: rowItem
+            focusPolicy: Qt.TabFocus
             objectName: "kugou-collection-row-" + index
             required property int index
             required property string title

@@ -90,17 +90,27 @@ Item {
         spacing: 38
         Repeater {
             model: page.tabbed ? page.lists.length : 0
-            Text {
+            AbstractButton {
+                id: tab
                 required property int index
                 readonly property var list: page.lists[index]
                 readonly property KugouMineListController bucket: buckets.count > index ? buckets.objectAt(index) : null
                 objectName: "kugou-mine-playlists-tab-" + list.mode
                 anchors.verticalCenter: parent.verticalCenter
+                focusPolicy: Qt.TabFocus
+                // The shown list's tab; a press chooses it, never toggles it.
+                checked: page.mode === list.mode
                 text: page.ui(S.message(list.tab, [bucket ? bucket.total : 0], S.localeName))
-                color: page.mode === list.mode ? "#E6B07A" : Qt.rgba(1, 1, 1, 0.6)
-                font.pixelSize: 15
-                font.bold: page.mode === list.mode
-                TapHandler { onTapped: page.select(list.mode) }
+                Accessible.role: Accessible.PageTab
+                contentItem: Text {
+                    text: tab.text
+                    color: tab.checked ? "#E6B07A" : Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 15
+                    font.bold: tab.checked
+                }
+                // Clear of the label's letters, which fill the tab.
+                FocusRing { inset: -6 }
+                onClicked: page.select(list.mode)
             }
         }
     }

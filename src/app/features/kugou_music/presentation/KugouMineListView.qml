@@ -125,6 +125,7 @@ Item {
         }
         delegate: ItemDelegate {
             id: rowItem
+            focusPolicy: Qt.TabFocus
             objectName: "kugou-mine-row-" + index
             required property int index
             required property string title

@@ -114,6 +114,7 @@ Item {
         model: page.tabLabels
         delegate: ItemDelegate {
             id: tabItem
+            focusPolicy: Qt.TabFocus
             objectName: "kugou-search-tab-" + index
             required property int index
             required property string modelData
@@ -207,6 +208,7 @@ Item {
                         model: controller.history
                         delegate: ItemDelegate {
                             id: chip
+                            focusPolicy: Qt.TabFocus
                             objectName: "kugou-search-history-" + index
                             required property int index
                             required property string modelData
@@ -253,6 +255,7 @@ Item {
             model: controller.hints
             delegate: ItemDelegate {
                 id: hintItem
+                focusPolicy: Qt.TabFocus
                 objectName: "kugou-search-hint-" + index
                 required property int index
                 required property string modelData

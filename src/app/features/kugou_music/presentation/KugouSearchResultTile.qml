@@ -41,6 +41,7 @@ Item {
 
     ItemDelegate {
         id: result
+        focusPolicy: Qt.TabFocus
         objectName: "kugou-search-row-" + tile.index
         visible: !tile.moreEntry
         anchors.fill: parent

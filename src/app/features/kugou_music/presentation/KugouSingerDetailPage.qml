@@ -213,6 +213,7 @@ Item {
                     model: controller.albums
                     delegate: ItemDelegate {
                         id: card
+                        focusPolicy: Qt.TabFocus
                         required property int index
                         required property string title
                         required property string cover

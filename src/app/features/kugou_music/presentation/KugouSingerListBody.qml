@@ -118,6 +118,7 @@ Item {
         }
         delegate: ItemDelegate {
             id: rowItem
+            focusPolicy: Qt.TabFocus
             objectName: body.namePrefix + "-row-" + index
             required property int index
             required property string title

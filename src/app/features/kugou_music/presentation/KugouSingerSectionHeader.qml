@@ -5,6 +5,7 @@ import Vessany
 // A section title of the singer page; with a chevron it opens the full list.
 ItemDelegate {
     id: header
+    focusPolicy: Qt.TabFocus
     property string title
     property bool chevron: true
     x: 8

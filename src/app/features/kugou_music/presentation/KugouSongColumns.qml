@@ -47,6 +47,7 @@ ListView {
                 width: songColumn.width
                 sourceComponent: ItemDelegate {
                 id: songRow
+                focusPolicy: Qt.TabFocus
                 readonly property int modelData: songSlot.index
                 readonly property var song: songSlot.record || ({})
                 readonly property bool preparing: songSlot.mark === "preparing"

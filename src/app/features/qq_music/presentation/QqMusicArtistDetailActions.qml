@@ -48,7 +48,7 @@ Row {
                 font.weight: Font.DemiBold
             }
         }
-        MouseArea { anchors.fill: parent; onClicked: actions.playAllPressed() }
+        PressArea { onClicked: actions.playAllPressed() }
     }
     Rectangle {
         objectName: "qq-detail-second"
@@ -76,6 +76,6 @@ Row {
                 font.pixelSize: 15 * actions.sc
             }
         }
-        MouseArea { anchors.fill: parent; enabled: !actions.busy; onClicked: actions.secondPressed() }
+        PressArea { enabled: !actions.busy; onClicked: actions.secondPressed() }
     }
 }

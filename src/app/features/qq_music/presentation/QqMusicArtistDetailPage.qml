@@ -177,7 +177,7 @@ Item {
                 text: ShellServices.uiText("艺人简介", S.localeName)
                 color: "#B9BBBE"
                 pixelSize: 13 * page.sc
-                MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.openDescription() }
+                PressArea { anchors.margins: -8; onClicked: controller.openDescription() }
             }
             QqMusicArtistDetailActions {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -215,7 +215,7 @@ Item {
                             width: 16 * page.sc; height: 3 * page.sc; radius: height / 2
                             color: "#00F285"
                         }
-                        MouseArea { anchors.fill: parent; onClicked: controller.selectedTab = tab.index }
+                        PressArea { onClicked: controller.selectedTab = tab.index }
                     }
                 }
             }
@@ -242,7 +242,7 @@ Item {
                     text: (page.shown.state.message.trim() !== "" ? LibrarySheetRules.uiText(page.shown.state.message, S.localeName) : S.loadFailed) + " · " + S.retry
                     color: "#9EA1A8"
                     font.pixelSize: 14 * page.sc
-                    MouseArea { anchors.fill: parent; anchors.margins: -10; onClicked: page.shown.state.retry() }
+                    PressArea { anchors.margins: -10; onClicked: page.shown.state.retry() }
                 }
             }
             Item { width: 1; height: 4 * page.sc }

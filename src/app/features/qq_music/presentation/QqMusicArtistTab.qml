@@ -60,7 +60,7 @@ Item {
                 color: "white"
                 font.pixelSize: 14 * tab.sc
             }
-            MouseArea { anchors.fill: parent; onClicked: tab.page.controller.openArtist(card.index) }
+            PressArea { onClicked: tab.page.controller.openArtist(card.index) }
         }
     }
     PullToRefresh {

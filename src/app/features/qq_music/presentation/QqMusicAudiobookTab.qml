@@ -54,8 +54,7 @@ Item {
                                     font.pixelSize: 13 * tab.sc
                                 }
                             }
-                            MouseArea {
-                                anchors.fill: parent
+                            PressArea {
                                 enabled: chip.record.enabled
                                 onClicked: tab.page.controller.openCategory(chip.record.position)
                             }

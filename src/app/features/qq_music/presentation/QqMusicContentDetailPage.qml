@@ -123,7 +123,7 @@ Item {
                 font.pixelSize: 15 * page.sc
                 Accessible.role: Accessible.Button
                 Accessible.name: ShellServices.uiText("查看艺人 ", S.localeName) + controller.artistName
-                MouseArea { anchors.fill: parent; onClicked: controller.openArtist() }
+                PressArea { onClicked: controller.openArtist() }
             }
             Item {
                 id: descriptionLink
@@ -147,7 +147,7 @@ Item {
                     }
                     QqMusicActionIcon { anchors.verticalCenter: parent.verticalCenter; name: "chevron"; size: 12; color: "#8D8E91" }
                 }
-                MouseArea { anchors.fill: parent; onClicked: controller.openDescription() }
+                PressArea { onClicked: controller.openDescription() }
             }
             Item { width: 1; height: 16 * page.sc }
             QqMusicDetailActions {

@@ -56,7 +56,7 @@ Row {
                 font.weight: Font.DemiBold
             }
         }
-        MouseArea { anchors.fill: parent; enabled: button.active; onClicked: button.pressed_() }
+        PressArea { enabled: button.active; onClicked: button.pressed_() }
     }
 
     ActionButton {

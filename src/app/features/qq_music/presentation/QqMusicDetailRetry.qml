@@ -22,6 +22,6 @@ Item {
         text: (retry.error.trim() !== "" ? LibrarySheetRules.uiText(retry.error, S.localeName) : S.loadFailed) + " · " + S.retry
         color: "#9EA1A8"
         font.pixelSize: 14 * retry.sc
-        MouseArea { anchors.fill: parent; anchors.margins: -10; onClicked: retry.retryPressed() }
+        PressArea { anchors.margins: -10; onClicked: retry.retryPressed() }
     }
 }

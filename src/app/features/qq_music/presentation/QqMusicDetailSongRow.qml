@@ -22,10 +22,12 @@ Item {
     signal morePressed()
     height: 56 * sc
 
-    MouseArea {
-        anchors.fill: parent
+    PressArea {
+        objectName: "qq-song-press"
         enabled: row.available
+        Accessible.name: row.song.title || ""
         onClicked: row.pressed_()
+        QqMusicFocusRing {}
     }
     Item {
         id: lead

@@ -57,8 +57,7 @@ Flickable {
                     color: bar.markColor
                     Behavior on width { NumberAnimation { duration: 180 } }
                 }
-                MouseArea {
-                    anchors.fill: parent
+                PressArea {
                     onClicked: if (!chip.selected) bar.chosen(chip.rowId)
                 }
             }

@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import Vessany
 
-// A pressable QQ Music tile: press tint, a 0.985 press scale, and, with
-// `pendingFeedback`, a spinner for 260 ms after a tap (a second tap meanwhile
-// is ignored); `busy` shows the spinner and takes no taps.
+// A pressable QQ Music tile, a Tab stop that Space/Enter press: press tint,
+// a 0.985 press scale, and, with `pendingFeedback`, a spinner for 260 ms after
+// a tap (a second tap meanwhile is ignored); `busy` shows the spinner and
+// takes no taps.
 Item {
     id: item
     default property alias content: body.data
@@ -34,10 +36,13 @@ Item {
         width: 24
         height: 24
     }
-    MouseArea {
+    PressArea {
         id: mouse
-        anchors.fill: parent
+        objectName: "qq-tile-press"
+        radius: item.radius
         enabled: item.enabled_
+        Accessible.ignored: true
+        QqMusicFocusRing {}
         onClicked: {
             if (item.feedbackActive) return
             item.feedbackActive = item.pendingFeedback

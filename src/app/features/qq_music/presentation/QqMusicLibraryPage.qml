@@ -79,7 +79,7 @@ Item {
                     width: 18 * page.sc; height: 3 * page.sc; radius: height / 2
                     color: "#00F285"
                 }
-                MouseArea { anchors.fill: parent; onClicked: controller.selectedTab = tab.index }
+                PressArea { onClicked: controller.selectedTab = tab.index }
             }
         }
     }

@@ -132,8 +132,7 @@ Item {
                             Image { source: "qrc:/Vessany/assets/images/svg/qq_mine_chevron_right.svg"; sourceSize: Qt.size(12, 12); mirror: LayoutMirroring.enabled; anchors.verticalCenter: parent.verticalCenter }
                         }
                         BusyIndicator { anchors.centerIn: parent; width: 20; height: 20; visible: tab.me.qualityBusy; running: visible; Material.accent: "#00F285" }
-                        MouseArea {
-                            anchors.fill: parent
+                        PressArea {
                             enabled: !tab.me.qualityBusy && tab.me.qualityOpenable
                             onClicked: tab.page.openQualitySheet()
                         }
@@ -159,7 +158,7 @@ Item {
                             Image { anchors.horizontalCenter: parent.horizontalCenter; source: "qrc:/Vessany/assets/images/svg/" + modelData.icon; sourceSize: Qt.size(30 * tab.sc, 30 * tab.sc) }
                             Text { objectName: "qq-mine-" + modelData.key + "-label"; anchors.horizontalCenter: parent.horizontalCenter; text: tab.page.ui(modelData.label); color: "white"; font.pixelSize: 14 * tab.sc }
                         }
-                        MouseArea { id: shortcutPress; anchors.fill: parent; onClicked: tab.page.controller.openMine(modelData.key) }
+                        PressArea { id: shortcutPress; onClicked: tab.page.controller.openMine(modelData.key) }
                     }
                 }
             }
@@ -178,7 +177,7 @@ Item {
                     Image { id: rowIcon; anchors { left: parent.left; leftMargin: 14 * tab.sc; verticalCenter: parent.verticalCenter } source: "qrc:/Vessany/assets/images/svg/" + modelData.icon; sourceSize: Qt.size(22 * tab.sc, 22 * tab.sc) }
                     Text { anchors { left: rowIcon.right; leftMargin: 12 * tab.sc; verticalCenter: parent.verticalCenter } text: tab.page.ui(modelData.label); color: "white"; font.pixelSize: 15 * tab.sc }
                     Image { anchors { right: parent.right; rightMargin: 14 * tab.sc; verticalCenter: parent.verticalCenter } source: "qrc:/Vessany/assets/images/svg/qq_mine_chevron_right.svg"; sourceSize: Qt.size(16, 16); mirror: LayoutMirroring.enabled }
-                    MouseArea { id: rowPress; anchors.fill: parent; onClicked: tab.page.controller.openMine(modelData.key) }
+                    PressArea { id: rowPress; onClicked: tab.page.controller.openMine(modelData.key) }
                 }
             }
         }

@@ -46,7 +46,7 @@ Flickable {
                     color: "#00F285"
                     Behavior on width { NumberAnimation { duration: 180 } }
                 }
-                MouseArea { anchors.fill: parent; onClicked: bar.chosen(button.rowId) }
+                PressArea { onClicked: bar.chosen(button.rowId) }
             }
         }
     }

@@ -79,7 +79,7 @@ Item {
                 color: "white"
                 font.pixelSize: 13 * tab.sc
             }
-            MouseArea { id: press; anchors.fill: parent; onClicked: tab.page.controller.activate("pl", card.index) }
+            PressArea { id: press; onClicked: tab.page.controller.activate("pl", card.index) }
         }
     }
     PullToRefresh {

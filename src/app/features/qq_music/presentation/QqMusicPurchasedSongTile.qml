@@ -25,10 +25,12 @@ Item {
     signal morePressed()
     height: 56 * sc
 
-    MouseArea {
-        anchors.fill: parent
+    PressArea {
+        objectName: "qq-song-press"
         enabled: tile.available
+        Accessible.name: tile.song.title || ""
         onClicked: tile.pressed_()
+        QqMusicFocusRing {}
     }
     Item {
         id: body

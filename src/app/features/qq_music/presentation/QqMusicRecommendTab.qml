@@ -95,7 +95,7 @@ Item {
                     font.pixelSize: 12 * tab.sc
                     style: Text.Raised; styleColor: "#40000000"
                 }
-                MouseArea { anchors.fill: parent; onClicked: tab.page.controller.openFeature("forYou") }
+                PressArea { onClicked: tab.page.controller.openFeature("forYou") }
             }
             // The daily card and the two feature cards.
             Row {
@@ -147,8 +147,7 @@ Item {
                             markSize: 16 * tab.sc
                         }
                     }
-                    MouseArea {
-                        anchors.fill: parent
+                    PressArea {
                         enabled: parent.enabled_
                         onClicked: tab.page.controller.openFeature("daily")
                     }
@@ -172,7 +171,7 @@ Item {
                                 Text { text: tab.page.ui(modelData.title); color: "white"; font.bold: true; font.pixelSize: 15 * tab.sc }
                                 Text { text: tab.page.ui(modelData.subtitle); color: "#B8FFFFFF"; font.pixelSize: 11 * tab.sc }
                             }
-                            MouseArea { anchors.fill: parent; onClicked: tab.page.controller.openFeature(modelData.key) }
+                            PressArea { onClicked: tab.page.controller.openFeature(modelData.key) }
                         }
                     }
                 }

@@ -133,7 +133,7 @@ Item {
                         text: page.ui("清空")
                         color: "#8D8E91"
                         font.pixelSize: 14 * page.sc
-                        MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.clearHistory() }
+                        PressArea { anchors.margins: -8; onClicked: controller.clearHistory() }
                     }
                 }
                 Flow {
@@ -160,7 +160,7 @@ Item {
                                 color: "white"
                                 font.pixelSize: 14 * page.sc
                             }
-                            MouseArea { anchors.fill: parent; onClicked: controller.submit(modelData) }
+                            PressArea { onClicked: controller.submit(modelData) }
                         }
                     }
                 }
@@ -209,7 +209,7 @@ Item {
                                 Text { id: badge; anchors.centerIn: parent; text: S.uiHotBadge; color: "#FF6B6B"; font.pixelSize: 10 }
                             }
                         }
-                        MouseArea { anchors.fill: parent; onClicked: controller.submit(modelData) }
+                        PressArea { onClicked: controller.submit(modelData) }
                     }
                 }
             }
@@ -294,7 +294,7 @@ Item {
                         color: "#00F285"
                         Behavior on width { NumberAnimation { duration: 180 } }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: controller.selectTab(index) }
+                    PressArea { onClicked: controller.selectTab(index) }
                 }
             }
         }
@@ -333,7 +333,7 @@ Item {
                                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                                 text: page.ui("查看更多")
                                 pixelSize: 13 * page.sc
-                                MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.selectTab(section.tab) }
+                                PressArea { anchors.margins: -8; onClicked: controller.selectTab(section.tab) }
                             }
                         }
                         Repeater {

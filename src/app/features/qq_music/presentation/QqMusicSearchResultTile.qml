@@ -17,7 +17,7 @@ Item {
     height: 64 * sc
     opacity: isSong && hit.playable !== true ? 0.4 : 1
 
-    MouseArea { anchors.fill: parent; enabled: tile.tappable; onClicked: tile.pressed_() }
+    PressArea { enabled: tile.tappable; onClicked: tile.pressed_() }
     QqMusicCover {
         id: cover
         objectName: "qq-search-hit-cover"

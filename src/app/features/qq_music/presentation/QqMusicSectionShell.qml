@@ -42,7 +42,7 @@ Column {
                 mirror: LayoutMirroring.enabled  // points along the reading direction
             }
         }
-        MouseArea { anchors.fill: parent; enabled: shell.more; onClicked: shell.headingPressed() }
+        PressArea { enabled: shell.more; onClicked: shell.headingPressed() }
     }
     Item {
         id: holder

@@ -20,7 +20,7 @@ AbstractButton {
     readonly property color vipTint: song.available ? "#1ED47B" : "#A6A6A6"
     readonly property color qualityTint: song.available ? "#E7C27D" : "#C4C4C4"
 
-    focusPolicy: song.available ? Qt.StrongFocus : Qt.NoFocus
+    focusPolicy: song.available ? Qt.TabFocus : Qt.NoFocus
     Accessible.name: song.title
     onClicked: if (tile.song.available) tile.page.controller.activate(tile.sectionId, tile.itemIndex)
     QqMusicFocusRing {}
