@@ -3,6 +3,7 @@
 #include "fake_favorites_routes.h"
 #include "fake_player_apple_music.h"
 #include "fake_tls_platform.h"
+#include "focus_walk.h"
 #include "my_app.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/shell/shell_services.h"
@@ -216,6 +217,27 @@ private slots:
         QVERIFY(!s.item("apple-song-option-artist"));
         QTest::keyClick(s.window, Qt::Key_Escape);
         QVERIFY(s.gone("apple-song-sheet"));
+        QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-album-page"); }));
+    }
+
+    // From the keyboard alone: the album's artist line is a Tab stop with the ring, and Enter opens
+    // the artist as a click does. A playlist's curator line leads nowhere: no stop.
+    void theArtistLineFromTheKeyboard() {
+        apple_detail_screen::DetailStage& s = *m_stage;
+        QVERIFY(s.openPlaylist());
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-2"), 15'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(!FocusWalk::tabTo(s.window, "am-detail-subtitle-link", 40));
+        QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-playlist-page"); }));
+
+        QVERIFY(s.openAlbum());
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-2"), 15'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(FocusWalk::tabTo(s.window, "am-detail-subtitle-link", 40));
+        QVERIFY(!s.shot("apple_music_album_artist_link_ring").isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Enter);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-artist-page"), 10'000);
+        QVERIFY(s.pressUntil("am-artist-back", [&] { return !s.item("am-artist-page"); }));
         QVERIFY(s.pressUntil("am-detail-back", [&] { return !s.item("am-album-page"); }));
     }
 

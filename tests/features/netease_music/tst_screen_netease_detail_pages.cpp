@@ -1,6 +1,7 @@
 #include "app_localizations.h"
 #include "fake_netease_album_artist.h"
 #include "fake_netease_catalogue.h"
+#include "focus_walk.h"
 #include "netease_screen_stage.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
@@ -104,6 +105,48 @@ private slots:
         QCOMPARE(pages.at(1).value(u"offset"_qs).toInt(), 80);
         // The top bar is pinned once the title has scrolled away.
         QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-album-page"_qs)->property("pinned").toBool(), 10'000);
+    }
+
+    // From the keyboard alone: a song's more icon, the song row and the artist line are Tab stops
+    // with the ring; Space and Enter press them as a click does.
+    void anAlbumFromTheKeyboard() {
+        DetailPagesStage s;
+        QVERIFY2(s.begin(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.pushPage(u"NetEaseAlbumDetailPage"_qs, {{u"card"_qs, detailScreenAlbumCard()}}, u"netease-album-page"_qs));
+        QVERIFY(s.waitFor(u"netease-album-song-3"_qs, 15'000));
+        QVERIFY(s.waitAtRest(u"netease-album-song-0"_qs));
+        const QString first = QuickItems::findVisible(s.item(u"netease-album-song-0"_qs), u"netease-detail-song-title"_qs)
+                                  ->property("text").toString();
+        QVERIFY(!first.isEmpty());
+
+        // Row 0 and then its icon, in reading order.
+        QVERIFY(FocusWalk::tabTo(s.window, u"netease-detail-song-tap"_qs, 60));
+        QTest::keyClick(s.window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(s.netease.plays().size(), 1, 10'000);
+        const QByteArray play = QJsonDocument(s.netease.plays().first()).toJson(QJsonDocument::Compact);
+        QVERIFY2(play.contains("\"al1\"") && play.contains("al80"), play.constData());
+
+        QVERIFY(FocusWalk::tabTo(s.window, u"netease-detail-song-more"_qs, 1));
+        QVERIFY(!s.shot(u"netease_album_song_more_ring"_qs).isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Space);
+        const auto sheetTitle = [&] {
+            QQuickItem* title = s.item(u"netease-song-sheet-title"_qs);
+            return title ? title->property("text").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sheetTitle(), first, 10'000);
+        QCOMPARE(s.netease.plays().size(), 1);  // the icon's press, not the row's
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item(u"netease-song-sheet-title"_qs), 10'000);
+
+        // Back up past the actions to the artist line above them.
+        const auto onLink = [&] {
+            QQuickItem* focused = s.window->activeFocusItem();
+            return focused && focused->objectName() == u"netease-album-artist-link"_qs;
+        };
+        for (int press = 0; press < 12 && !onLink(); ++press) QTest::keyClick(s.window, Qt::Key_Backtab);
+        QVERIFY(onLink());
+        QTest::keyClick(s.window, Qt::Key_Enter);
+        QVERIFY(QTest::qWaitFor([&] { return s.settled(u"netease-artist-page"_qs); }, 10'000));
     }
 
     void todaysSongsAsAnAlbumHaveNoCollectOrMore() {

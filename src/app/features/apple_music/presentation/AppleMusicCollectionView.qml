@@ -212,9 +212,10 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
-                MouseArea {
+                PressArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
+                    Accessible.name: card.title
                     onClicked: controller.tap(card.index)
                 }
             }
@@ -246,8 +247,9 @@ Item {
                 objectName: "am-song-row-" + index
                 width: songRows.width
                 height: 70
-                MouseArea {
+                PressArea {
                     anchors.fill: parent
+                    Accessible.name: row.title
                     onClicked: controller.tap(row.index)
                 }
                 AppleMusicSongCover {

@@ -130,7 +130,15 @@ Item {
                 color: page.kind === "album" ? controller.accent : "#8e8e93"
                 font.pixelSize: 16; font.weight: Font.Medium
                 elide: Text.ElideRight; maximumLineCount: 1
-                TapHandler { onTapped: controller.openArtist() }
+                // An album's artist line opens the artist; a playlist's names no one.
+                PressArea {
+                    objectName: "am-detail-subtitle-link"
+                    anchors.fill: parent
+                    enabled: page.kind !== "playlist"
+                    Accessible.role: Accessible.Link
+                    Accessible.name: parent.text
+                    onClicked: controller.openArtist()
+                }
             }
             // Anchored, so a right-to-left window mirrors the row whole.
             Item {

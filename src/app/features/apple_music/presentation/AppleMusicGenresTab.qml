@@ -107,8 +107,9 @@ Item {
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                             }
-                            MouseArea {
+                            PressArea {
                                 anchors.fill: parent
+                                Accessible.name: cell.title
                                 onClicked: tab.controller.tapItem("genres", cell.index)
                             }
                         }

@@ -97,7 +97,8 @@ Item {
         elide: Text.ElideRight
         maximumLineCount: 1
     }
-    MouseArea {
+    PressArea {
+        objectName: card.objectName + "-press"
         anchors.fill: parent
         enabled: card.visual !== "unplayable"
         cursorShape: Qt.PointingHandCursor

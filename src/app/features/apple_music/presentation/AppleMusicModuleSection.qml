@@ -42,9 +42,10 @@ Column {
                 tint: Qt.rgba(1, 1, 1, 0.6)
             }
         }
-        MouseArea {
+        PressArea {
             objectName: "am-row-header-" + section.rowId
             anchors.fill: header
+            Accessible.name: ShellServices.uiText(section.title, S.localeName)
             enabled: section.record.more
             onClicked: section.controller.openRow(section.rowId)
         }

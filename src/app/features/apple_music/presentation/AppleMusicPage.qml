@@ -153,8 +153,12 @@ Item {
                                 font.pixelSize: 15
                                 font.bold: tabItem.selected
                             }
-                            MouseArea {
+                            PressArea {
+                                objectName: tabItem.objectName + "-press"
                                 anchors.fill: parent
+                                radius: 15
+                                Accessible.role: Accessible.PageTab
+                                Accessible.name: label.text
                                 onClicked: controller.currentTab = tabItem.index
                             }
                         }

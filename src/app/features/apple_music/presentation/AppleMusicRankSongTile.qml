@@ -73,7 +73,7 @@ Rectangle {
                 font.pixelSize: 12
             }
         }
-        MouseArea {
+        PressArea {
             anchors.fill: parent
             enabled: tile.visual !== "unplayable"
             onClicked: tile.controller.tapItem("rank_songs", tile.record.index)

@@ -56,7 +56,7 @@ Item {
                     }
                     AppleMusicGlyph { width: 18; height: 18; kind: "chevron"; tint: Qt.rgba(1, 1, 1, 0.6); anchors.verticalCenter: parent.verticalCenter }
                 }
-                MouseArea {
+                PressArea {
                     objectName: "am-rank-songs-header"
                     anchors.fill: songsHeader
                     onClicked: tab.controller.openRow("rank_songs")

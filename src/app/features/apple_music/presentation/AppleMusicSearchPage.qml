@@ -240,7 +240,7 @@ Item {
                                 font.pixelSize: 14
                                 elide: Text.ElideRight
                             }
-                            MouseArea { anchors.fill: parent; onClicked: page.submit(modelData) }
+                            PressArea { anchors.fill: parent; radius: 16; Accessible.name: modelData; onClicked: page.submit(modelData) }
                         }
                     }
                 }
@@ -308,7 +308,7 @@ Item {
                 readonly property bool preparing: result.mark === "preparing"
                 width: ListView.view.width
                 height: 68
-                MouseArea { anchors.fill: parent; onClicked: controller.tap(result.index) }
+                PressArea { anchors.fill: parent; Accessible.name: result.title; onClicked: controller.tap(result.index) }
                 // The cover's three layers are anchored at the leading edge: an x stays at
                 // the left in a mirrored row, where the title's lane then has no width.
                 Rectangle {

@@ -26,5 +26,11 @@ Item {
         width: tab.selected ? Math.ceil(caption.implicitWidth) : 0
         Behavior on width { NumberAnimation { duration: 180 } }
     }
-    MouseArea { anchors.fill: parent; onClicked: tab.clicked() }
+    PressArea {
+        objectName: tab.objectName + "-press"
+        anchors.fill: parent
+        Accessible.role: Accessible.PageTab
+        Accessible.name: caption.text
+        onClicked: tab.clicked()
+    }
 }

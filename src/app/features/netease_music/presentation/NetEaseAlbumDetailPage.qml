@@ -98,7 +98,13 @@ Item {
                 font.pixelSize: 15
                 font.underline: true
                 elide: Text.ElideRight
-                TapHandler { onTapped: controller.openArtist() }
+                PressArea {
+                    objectName: "netease-album-artist-link"
+                    anchors.fill: parent
+                    Accessible.role: Accessible.Link
+                    Accessible.name: controller.subtitle
+                    onClicked: controller.openArtist()
+                }
             }
             NetEaseDetailActionsRow {
                 objectName: "netease-album-actions"

@@ -47,9 +47,10 @@ Item {
         elide: Text.ElideRight
         maximumLineCount: 1
     }
-    MouseArea {
+    PressArea {
         objectName: "netease-artist-album-tap"
         anchors.fill: parent
+        Accessible.name: card.album.title || ""
         onClicked: card.tapped()
     }
 }

@@ -26,11 +26,10 @@ Item {
     readonly property bool active: playback !== "idle"
     readonly property bool showsCover: kind === "playlist" || kind === "toplist"
     height: kind === "playlist" ? 50 : 52
-    Accessible.role: Accessible.Button
-    Accessible.name: song.name || ""
-    MouseArea {
+    PressArea {
         objectName: "netease-detail-song-tap"
         anchors.fill: parent
+        Accessible.name: songRow.song.name || ""
         onClicked: songRow.tapped()
     }
 
@@ -151,7 +150,7 @@ Item {
             assetPath: "qrc:/Vessany/assets/images/netease/icon_more.svg"
             // The slot takes the taps, clear of the row's own.
             width: size + 12; height: size + 12
-            MouseArea {
+            PressArea {
                 objectName: "netease-detail-song-more"
                 anchors.fill: parent
                 Accessible.name: S.more

@@ -53,26 +53,34 @@ Item {
             opacity: bar.pinned ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
         }
-        AbstractButton {
-            id: moreSlot
-            objectName: "netease-detail-more"
-            visible: bar.moreStyle !== "none"
-            enabled: visible
+        // "imageOnly": the button is the image alone, so a pointer off it does nothing and Tab rings the image.
+        Item {
             anchors.right: parent.right
             width: 58; height: 52
-            Accessible.name: S.more
-            background: Item {}
-            // Only the image takes the tap where the page asks for it.
-            onClicked: if (bar.moreStyle !== "imageOnly") bar.more()
-            contentItem: Item {
-                Text {
-                    anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
-                    text: "\u22EF"
-                    color: "white"
-                    font.pixelSize: bar.moreStyle === "dots" ? 28 : 22
-                    width: bar.moreStyle === "dots" ? 28 : 20
-                    horizontalAlignment: Text.AlignHCenter
-                    TapHandler { enabled: bar.moreStyle === "imageOnly"; onTapped: bar.more() }
+            AbstractButton {
+                id: moreSlot
+                readonly property bool imageOnly: bar.moreStyle === "imageOnly"
+                objectName: "netease-detail-more"
+                visible: bar.moreStyle !== "none"
+                enabled: visible
+                anchors { right: parent.right; rightMargin: imageOnly ? 20 : 0; verticalCenter: parent.verticalCenter }
+                width: imageOnly ? glyph.width : parent.width
+                height: imageOnly ? glyph.implicitHeight : parent.height
+                focusPolicy: Qt.TabFocus
+                padding: 0
+                Accessible.name: S.more
+                background: Item {}
+                onClicked: bar.more()
+                contentItem: Item {
+                    Text {
+                        id: glyph
+                        anchors { right: parent.right; rightMargin: moreSlot.imageOnly ? 0 : 20; verticalCenter: parent.verticalCenter }
+                        text: "\u22EF"
+                        color: "white"
+                        font.pixelSize: bar.moreStyle === "dots" ? 28 : 22
+                        width: bar.moreStyle === "dots" ? 28 : 20
+                        horizontalAlignment: Text.AlignHCenter
+                    }
                 }
             }
         }

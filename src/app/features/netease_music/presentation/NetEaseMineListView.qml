@@ -174,7 +174,7 @@ Item {
             objectName: "netease-mine-song-" + index
             width: list.width
             height: 48
-            MouseArea { anchors.fill: parent; onClicked: controller.list.play(songRow.index) }
+            PressArea { anchors.fill: parent; Accessible.name: songRow.title; onClicked: controller.list.play(songRow.index) }
             NetEaseCardCover {
                 id: songCover
                 width: 48; height: 48
@@ -214,9 +214,10 @@ Item {
                 size: 22
                 width: 34; height: 34
                 assetPath: "qrc:/Vessany/assets/images/netease/icon_more.svg"
-                MouseArea {
+                PressArea {
                     objectName: "netease-mine-song-more"
                     anchors.fill: parent
+                    Accessible.name: S.more
                     onClicked: controller.list.openMore(songRow.index)
                 }
             }

@@ -87,8 +87,11 @@ Item {
             source: "qrc:/Vessany/assets/images/netease_quality/quality_selected.svg"
         }
     }
-    TapHandler {
+    PressArea {
+        anchors.fill: parent
         enabled: option.enabled === true
-        onTapped: row.tapped()
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: option.title || ""
+        onClicked: row.tapped()
     }
 }

@@ -106,7 +106,7 @@ Item {
             font.weight: Font.Medium
             Accessible.role: Accessible.Button
             Accessible.name: text
-            TapHandler { onTapped: page.submitField() }
+            PressArea { anchors.fill: parent; Accessible.name: S.search; onClicked: page.submitField() }
         }
     }
 
@@ -146,7 +146,7 @@ Item {
                     font.pixelSize: 14
                     Accessible.role: Accessible.Button
                     Accessible.name: text
-                    TapHandler { onTapped: controller.clearHistory() }
+                    PressArea { anchors.fill: parent; Accessible.name: S.clear; onClicked: controller.clearHistory() }
                 }
             }
             Flow {
@@ -396,8 +396,9 @@ Item {
                 spacing: 2
                 Label { text: S.searchViewMore; color: "#848B91"; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
                 ForwardChevron { color: "#848B91"; font.pixelSize: 17; anchors.verticalCenter: parent.verticalCenter }
-                TapHandler { onTapped: controller.openRow(slot.index) }
             }
+            // Over the row, not in it: the row places its children one after another.
+            PressArea { anchors.fill: more; Accessible.name: S.searchViewMore; onClicked: controller.openRow(slot.index) }
         }
     }
 

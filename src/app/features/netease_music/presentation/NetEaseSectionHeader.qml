@@ -31,9 +31,10 @@ Item {
             font.pixelSize: 20
         }
     }
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         enabled: header.tappable
+        Accessible.name: ShellServices.uiText(header.title, S.localeName)
         onClicked: header.tapped()
     }
 }
