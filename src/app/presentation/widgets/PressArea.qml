@@ -9,6 +9,8 @@ import Vessany
 AbstractButton {
     id: area
     property int cursorShape: Qt.ArrowCursor
+    // Its ring, for a face whose ring stands elsewhere (inside it, clear of a floating bar).
+    property alias ring: ownRing
     // The face's corners, which the ring follows.
     property real radius: parent && parent.radius !== undefined ? parent.radius : 6
     anchors.fill: parent
@@ -17,5 +19,5 @@ AbstractButton {
     Accessible.role: Accessible.Button
     background: Rectangle { color: "transparent"; radius: area.radius }
     HoverHandler { enabled: area.cursorShape !== Qt.ArrowCursor; cursorShape: area.cursorShape }
-    FocusRing { }
+    FocusRing { id: ownRing }
 }

@@ -27,7 +27,10 @@ Item {
         enabled: row.available
         Accessible.name: row.song.title || ""
         onClicked: row.pressed_()
-        QqMusicFocusRing {}
+        ring.objectName: "qq-tile-focus-ring"
+        // Inside the tile, clear of the floating mini player, as the section's tiles draw it.
+        ring.inset: 1
+        ring.endRoom: 170
     }
     Item {
         id: lead

@@ -42,7 +42,10 @@ Item {
         radius: item.radius
         enabled: item.enabled_
         Accessible.ignored: true
-        QqMusicFocusRing {}
+        ring.objectName: "qq-tile-focus-ring"
+        // Inside the tile, clear of the floating mini player, as the section's tiles draw it.
+        ring.inset: 1
+        ring.endRoom: 170
         onClicked: {
             if (item.feedbackActive) return
             item.feedbackActive = item.pendingFeedback

@@ -30,7 +30,10 @@ Item {
         enabled: tile.available
         Accessible.name: tile.song.title || ""
         onClicked: tile.pressed_()
-        QqMusicFocusRing {}
+        ring.objectName: "qq-tile-focus-ring"
+        // Inside the tile, clear of the floating mini player, as the section's tiles draw it.
+        ring.inset: 1
+        ring.endRoom: 170
     }
     Item {
         id: body
