@@ -11,8 +11,9 @@ namespace KeyboardReachSweep {
 
 // Each program walks its pages in about a minute and a half.
 inline constexpr int kSlices = 4;
-// Enough for the page's rows in view, the shell's bar and the mini player, once round.
-inline constexpr int kPresses = 160;
+// Enough to go once round a page whose lanes and lists hold many stops (the ring scrolls them into
+// view as it goes), the shell's bar and the mini player included: a walk cut short misses the page's top.
+inline constexpr int kPresses = 400;
 // The shell's tabs: Home, Discover, Device, Search, Settings.
 inline constexpr int kShellTabs = 5;
 // The library's tabs: All, Songs, Albums, Artists, Genres, Sources.
