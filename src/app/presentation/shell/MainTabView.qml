@@ -330,4 +330,24 @@ FocusScope {
         const navigator = navigatorAt(controller.currentIndex)
         controller.systemBack(navigator ? navigator.goBack() : false)
     }
+
+    // The controls' one shared tooltip goes with its control: a button hidden
+    // under a page pushed over it keeps its hover while the pointer rests, and
+    // its tip, shown then or once its delay runs out, would stay over that page
+    // and take the presses meant for it. Closed in a later turn: not inside the
+    // tip's own opening.
+    readonly property ToolTip sharedToolTip: ToolTip.toolTip
+    function closeOrphanedToolTip() {
+        const tip = shell.sharedToolTip
+        if (tip.visible && tip.parent && !tip.parent.visible) tip.close()
+    }
+    Connections {
+        target: shell.sharedToolTip
+        function onVisibleChanged() { Qt.callLater(shell.closeOrphanedToolTip) }
+        function onParentChanged() { Qt.callLater(shell.closeOrphanedToolTip) }
+    }
+    Connections {
+        target: shell.sharedToolTip.parent
+        function onVisibleChanged() { Qt.callLater(shell.closeOrphanedToolTip) }
+    }
 }

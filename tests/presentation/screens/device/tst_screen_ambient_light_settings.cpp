@@ -145,6 +145,29 @@ private slots:
         QCOMPARE(s.commands().size(), 3);
     }
 
+    // Tab reaches the colour strip; Right turns the hue up the strip and, let go, sends that colour once.
+    void theArrowKeysTurnTheHue() {
+        AmbientLightStage s;
+        QVERIFY(s.open(QSize(1440, 900), "en"));
+        QTRY_VERIFY(s.item("ambientLightCard") && s.item("ambientLightCard")->isVisible());
+        QQuickItem* strip = s.item("ambientLightColorStrip");
+        QVERIFY(strip);
+        s.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(s.window));
+        for (int i = 0; i < 30 && s.window->activeFocusItem() != strip; ++i) QTest::keyClick(s.window, Qt::Key_Tab);
+        QCOMPARE(s.window->activeFocusItem(), strip);
+        const qsizetype sent = s.commands().size();
+        const double before = s.light->hue();
+        QTest::keyClick(s.window, Qt::Key_Right);
+        QTRY_COMPARE(s.commands().size(), sent + 1);
+        QCOMPARE(qRound(s.light->hue()), qRound(before) + 5);
+        const QColor shown = AmbientLightSettingsController::colorOfHue(s.light->hue());
+        const QJsonObject color = s.commands().last();
+        QCOMPARE(color.value("operate").toString(), QString("changeAmbientLightColor"));
+        QCOMPARE(color.value("ambientLightRed").toInt(), shown.red());
+        QCOMPARE(color.value("ambientLightGreen").toInt(), shown.green());
+    }
+
     // Movements 100 ms apart never send; the send after the rest carries the last values and re-reads nothing.
     void restingPointerSendsOnce() {
         AmbientLightStage s;

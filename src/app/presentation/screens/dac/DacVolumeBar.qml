@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Vessany
 
 // The DAC's volume: a mute button, a track with a 36 px thumb that writes
-// once when a drag or tap ends, and the volume in dB.
+// once when a drag or tap ends, and the volume in dB. The track is a Tab
+// stop with the shared ring: the arrow keys move it as a wheel notch does.
 Item {
     id: bar
     property real value: 0.5
@@ -33,11 +34,21 @@ Item {
         }
         onClicked: bar.muteTapped()
     }
-    Item {
+    Control {
         id: track
         objectName: "dacVolumeTrack"
         anchors { left: speaker.right; leftMargin: 12; right: label.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
         height: 44
+        focusPolicy: Qt.TabFocus
+        Accessible.role: Accessible.Slider
+        Accessible.name: bar.dbLabel
+        function stepBy(units) { bar.released(Math.max(0, Math.min(1, bar.value + 0.05 * units))) }
+        Keys.onPressed: event => {
+            const step = SliderKeys.step(event.key, event.modifiers, track.LayoutMirroring.enabled)
+            if (step === 0) return
+            event.accepted = true
+            track.stepBy(step)
+        }
         readonly property real thumbLeft: width < 36 ? 0 : Math.max(0, Math.min(width - 36, bar.shown * (width - 36)))
         Rectangle { anchors.fill: parent; radius: height / 2; color: "#3C414C" }
         // The bar fills from its leading edge: everything in it is anchored, so it mirrors as a whole.
@@ -71,11 +82,9 @@ Item {
             }
             onReleased: finish()
             onCanceled: finish()
-            onWheel: wheel => {
-                const v = Math.max(0, Math.min(1, bar.value + (wheel.angleDelta.y > 0 ? 0.05 : -0.05)))
-                bar.released(v)
-            }
+            onWheel: wheel => track.stepBy(wheel.angleDelta.y > 0 ? 1 : -1)
         }
+        FocusRing { }
     }
     Text {
         id: label

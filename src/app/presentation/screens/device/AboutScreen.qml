@@ -40,6 +40,8 @@ DevicesPageFrame {
                     objectName: modelData.id
                     width: rows.width
                     height: 56
+                    // A delegate takes no focus of its own: the row leads on, so Tab stops on it.
+                    focusPolicy: Qt.TabFocus
                     onClicked: page.push(modelData.route)
                     background: Rectangle { color: aboutRow.hovered || aboutRow.visualFocus ? Qt.rgba(0.32, 0.78, 1, 0.12) : "transparent"; radius: 12 }
                     contentItem: RowLayout {
@@ -60,5 +62,10 @@ DevicesPageFrame {
         color: "#606469"
         font.pixelSize: 12
         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.openFilingSite() }
+        activeFocusOnTab: visible
+        Keys.onReturnPressed: page.openFilingSite()
+        Keys.onEnterPressed: page.openFilingSite()
+        Keys.onSpacePressed: page.openFilingSite()
+        FocusRing { visible: parent.activeFocus }
     }
 }

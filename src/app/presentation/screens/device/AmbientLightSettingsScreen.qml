@@ -119,24 +119,43 @@ DevicesPageFrame {
                         width: parent.width
                         spacing: 12
                         Text { text: S.ambientLightColorSettings; color: page.textColor; font.pixelSize: 15 }
-                        Rectangle {
+                        // A Tab stop with the shared ring: the arrow keys turn the hue as a drag does.
+                        Control {
                             id: strip
                             objectName: "ambientLightColorStrip"
                             width: parent.width
                             height: 22
-                            radius: 11
+                            focusPolicy: Qt.TabFocus
+                            Accessible.role: Accessible.Slider
+                            Accessible.name: S.ambientLightColorSettings
                             // The hue runs left to right whatever the language.
                             LayoutMirroring.enabled: false
                             LayoutMirroring.childrenInherit: true
-                            gradient: Gradient {
-                                orientation: Gradient.Horizontal
-                                GradientStop { position: 0 / 6; color: "#FF0000" }
-                                GradientStop { position: 1 / 6; color: "#FFFF00" }
-                                GradientStop { position: 2 / 6; color: "#00FF00" }
-                                GradientStop { position: 3 / 6; color: "#00FFFF" }
-                                GradientStop { position: 4 / 6; color: "#0000FF" }
-                                GradientStop { position: 5 / 6; color: "#FF00FF" }
-                                GradientStop { position: 6 / 6; color: "#FF0000" }
+                            function stepBy(units) { controller.updateColor((controller.hue + 5 * units) / 360 * width, width) }
+                            Keys.onPressed: event => {
+                                const step = SliderKeys.step(event.key, event.modifiers, false)
+                                if (step === 0) return
+                                event.accepted = true
+                                strip.stepBy(step)
+                            }
+                            // The colour is kept once the key is let go, as once a drag ends.
+                            Keys.onReleased: event => {
+                                if (event.isAutoRepeat || SliderKeys.step(event.key, event.modifiers, false) === 0) return
+                                event.accepted = true
+                                controller.sendColor(true)
+                            }
+                            background: Rectangle {
+                                radius: 11
+                                gradient: Gradient {
+                                    orientation: Gradient.Horizontal
+                                    GradientStop { position: 0 / 6; color: "#FF0000" }
+                                    GradientStop { position: 1 / 6; color: "#FFFF00" }
+                                    GradientStop { position: 2 / 6; color: "#00FF00" }
+                                    GradientStop { position: 3 / 6; color: "#00FFFF" }
+                                    GradientStop { position: 4 / 6; color: "#0000FF" }
+                                    GradientStop { position: 5 / 6; color: "#FF00FF" }
+                                    GradientStop { position: 6 / 6; color: "#FF0000" }
+                                }
                             }
                             Rectangle {
                                 objectName: "ambientLightThumb"
@@ -154,6 +173,7 @@ DevicesPageFrame {
                                 onReleased: controller.sendColor(true)
                                 onCanceled: controller.sendColor(true)
                             }
+                            FocusRing { }
                         }
                     }
 

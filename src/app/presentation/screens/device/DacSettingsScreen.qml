@@ -58,6 +58,8 @@ DevicesPageFrame {
         property string value: ""
         width: parent ? parent.width : 0
         height: 52
+        // A delegate takes no focus of its own: the row leads on, so Tab stops on it.
+        focusPolicy: Qt.TabFocus
         contentItem: RowLayout {
             spacing: 10
             Text { text: navRow.glyph; color: page.accent; font.pixelSize: 18; Layout.preferredWidth: 24; horizontalAlignment: Text.AlignHCenter }

@@ -54,10 +54,11 @@ DevicesPageFrame {
         height: Math.max(72, cardText.implicitHeight + 32)
         radius: 12
         color: page.cardColor
+        // Only a card that edits takes a press at all.
         MouseArea {
             anchors.fill: parent
-            enabled: card.editable
-            cursorShape: card.editable ? Qt.PointingHandCursor : Qt.ArrowCursor
+            visible: card.editable
+            cursorShape: Qt.PointingHandCursor
             onClicked: card.tapped()
         }
         activeFocusOnTab: card.editable

@@ -86,6 +86,8 @@ DevicesPageFrame {
                 rightPadding: mirrored ? 16 : Math.max(16, page.rowLane)
                 enabled: section.tappable
                 hoverEnabled: section.tappable
+                // A delegate takes no focus of its own: the header leads on, so Tab stops on it.
+                focusPolicy: Qt.TabFocus
                 onClicked: section.tapped()
                 background: PressHighlight {}
                 contentItem: RowLayout {
@@ -128,6 +130,7 @@ DevicesPageFrame {
         readonly property string valueText: info.value !== undefined ? page.text(info.value, info.valueIsKey) : ""
         objectName: "row_" + rowId
         width: parent ? parent.width : 0
+        focusPolicy: Qt.TabFocus
         visible: info.visible !== false
         enabled: info.enabled !== false
         opacity: enabled ? 1 : 0.3

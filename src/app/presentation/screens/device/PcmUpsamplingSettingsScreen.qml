@@ -51,6 +51,8 @@ DevicesPageFrame {
         objectName: "pcm-" + key + "-" + value
         width: parent ? parent.width : 0
         height: 52
+        // A delegate takes no focus of its own: each choice is a Tab stop.
+        focusPolicy: Qt.TabFocus
         enabled: !selected && !page.busy
         onClicked: controller.select(key, value)
         background: Rectangle { radius: 12; color: page.tileColor; opacity: option.enabled || option.selected ? 1 : 0.6 }

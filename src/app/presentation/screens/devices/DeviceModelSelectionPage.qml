@@ -42,22 +42,31 @@ DevicesPageFrame {
                 anchors.margins: 4
                 Repeater {
                     model: ["VESSANY", "TORMEL"]
-                    Rectangle {
+                    AbstractButton {
+                        id: brandTab
+                        required property var modelData
+                        required property int index
                         objectName: "brandTab" + index
                         width: (parent.width) / 2
                         height: parent.height
-                        radius: height / 2
-                        color: controller.selectedBrand === index ? "#2A73FF" : "transparent"
-                        Behavior on color { ColorAnimation { duration: 160 } }
-                        Text {
-                            anchors.centerIn: parent
-                            text: modelData
-                            color: controller.selectedBrand === index ? "#FFFFFF" : "#8D8E91"
+                        focusPolicy: Qt.TabFocus
+                        Accessible.name: modelData
+                        onClicked: controller.selectBrand(index)
+                        background: Rectangle {
+                            radius: height / 2
+                            color: controller.selectedBrand === brandTab.index ? "#2A73FF" : "transparent"
+                            Behavior on color { ColorAnimation { duration: 160 } }
+                        }
+                        contentItem: Text {
+                            text: brandTab.modelData
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: controller.selectedBrand === brandTab.index ? "#FFFFFF" : "#8D8E91"
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
                             font.letterSpacing: 1
                         }
-                        MouseArea { anchors.fill: parent; onClicked: controller.selectBrand(index) }
+                        FocusRing { }
                     }
                 }
             }
@@ -72,19 +81,27 @@ DevicesPageFrame {
             spacing: 12
             clip: true
             model: controller.categories
-            delegate: Rectangle {
+            delegate: AbstractButton {
+                id: category
+                required property var modelData
+                required property int index
                 objectName: "category" + index
                 width: ListView.view.width
                 height: 72
-                radius: 14
-                color: page.cardColor
-                border.width: modelData.selected ? 2 : 0
-                border.color: "#6BB6FF"
+                // A delegate takes no focus of its own: each series is a Tab stop.
+                focusPolicy: Qt.TabFocus
+                Accessible.name: modelData.seriesName
+                onClicked: controller.selectCategory(index)
+                background: Rectangle {
+                    radius: 14
+                    color: page.cardColor
+                    border.width: category.modelData.selected ? 2 : 0
+                    border.color: "#6BB6FF"
+                }
                 readonly property bool tormel: controller.selectedBrand === 1
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 20
-                    anchors.rightMargin: 16
+                leftPadding: 20
+                rightPadding: 16
+                contentItem: RowLayout {
                     spacing: 10
                     Text {
                         text: modelData.seriesName
@@ -108,7 +125,7 @@ DevicesPageFrame {
                         Layout.preferredHeight: 24
                     }
                 }
-                MouseArea { anchors.fill: parent; onClicked: controller.selectCategory(index) }
+                FocusRing { }
             }
         }
 

@@ -48,6 +48,8 @@ DevicesPageFrame {
                     objectName: "theme-" + modelData.name
                     width: column.width
                     height: 56
+                    // A delegate takes no focus of its own: each theme is a Tab stop.
+                    focusPolicy: Qt.TabFocus
                     onClicked: page.choose(modelData.name)
                     background: Rectangle { color: option.hovered || option.visualFocus ? Qt.rgba(0.32, 0.78, 1, 0.12) : "transparent"; radius: 14 }
                     contentItem: RowLayout {
