@@ -112,9 +112,14 @@ QList<QPointer<QQuickItem>> tabCycle(QQuickWindow* window, int presses) {
     for (int press = 0; press < presses; ++press) {
         QTest::keyClick(window, Qt::Key_Tab);
         QQuickItem* focused = window->activeFocusItem();
-        if (!focused || seen.contains(focused)) break;
-        seen.insert(focused);
-        out << focused;
+        if (!focused) break;
+        // Round once the first stop comes back; a stop met again before that (a lane whose ring
+        // scrolled it, a row the list built anew) does not end the walk short of the rest.
+        if (!out.isEmpty() && focused == out.first()) break;
+        if (!seen.contains(focused)) {
+            seen.insert(focused);
+            out << focused;
+        }
         // A list the ring scrolled builds the rows it brought in before the next press looks for them.
         for (QQuickItem* p = focused->parentItem(); p; p = p->parentItem())
             if (p->inherits("QQuickItemView")) p->ensurePolished();
