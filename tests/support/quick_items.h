@@ -77,23 +77,6 @@ inline QString notWholeInWindow(QQuickWindow* window, QQuickItem* item) {
     return {};
 }
 
-// Why `items`, a strip's entries in their order, do not start within `margin` of the window's
-// leading side (the right one in a right-to-left language) and run on away from it; empty when they do.
-inline QString notFromLeadingEdge(QQuickWindow* window, const QList<QQuickItem*>& items, double margin, bool rightToLeft) {
-    double edge = rightToLeft ? window->width() : 0;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (!items.at(i)) return QStringLiteral("entry %1 missing").arg(i);
-        const QRectF box = items.at(i)->mapRectToScene(items.at(i)->boundingRect());
-        const double near = rightToLeft ? box.right() : box.left();
-        const double gap = rightToLeft ? edge - near : near - edge;
-        if (gap < -0.5 || (i == 0 && gap > margin))
-            return QStringLiteral("%1 starts at %2, %3 from the strip's leading edge at %4")
-                .arg(items.at(i)->objectName()).arg(near).arg(gap).arg(edge);
-        edge = rightToLeft ? box.left() : box.right();
-    }
-    return {};
-}
-
 // The texts of visible items below `from` that match `pattern`.
 inline QStringList visibleTexts(QQuickItem* from, const QRegularExpression& pattern) {
     QStringList out;
@@ -210,6 +193,25 @@ inline bool waitAtRest(QQuickWindow* window, int timeoutMs = 15000) {
     if (QTest::qWaitFor([&] { return moving(window).isEmpty(); }, timeoutMs)) return true;
     qWarning().noquote() << "[QuickItems] still moving:" << moving(window).join(u", ");
     return false;
+}
+
+// Why `items`, a strip's entries in their order, do not start within `margin` of the window's
+// leading side (the right one in a right-to-left language) and run on away from it; empty when they do.
+// Measured once nothing slides: a page still sliding in has its strip off by the slide.
+inline QString notFromLeadingEdge(QQuickWindow* window, const QList<QQuickItem*>& items, double margin, bool rightToLeft) {
+    if (!waitAtRest(window)) return QStringLiteral("the window never came to rest: %1").arg(moving(window).join(u", "));
+    double edge = rightToLeft ? window->width() : 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!items.at(i)) return QStringLiteral("entry %1 missing").arg(i);
+        const QRectF box = items.at(i)->mapRectToScene(items.at(i)->boundingRect());
+        const double near = rightToLeft ? box.right() : box.left();
+        const double gap = rightToLeft ? edge - near : near - edge;
+        if (gap < -0.5 || (i == 0 && gap > margin))
+            return QStringLiteral("%1 starts at %2, %3 from the strip's leading edge at %4")
+                .arg(items.at(i)->objectName()).arg(near).arg(gap).arg(edge);
+        edge = rightToLeft ? box.left() : box.right();
+    }
+    return {};
 }
 
 // Scrolls the nearest list holding `item` until the item stands in its middle
