@@ -153,7 +153,16 @@ inline QStringList moving(QQuickWindow* window) {
             // A page the app's navigator pushed slides in on its own, outside the stack's transition.
             : o->property("isAppPageRoute").toBool() && o->property("visible").toBool() &&
                   (o->property("opening").toBool() || o->property("closing").toBool());
-        if (inTransition) out << (o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName());
+        if (inTransition) {
+            QString name = o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+            // A route says which page it holds and which way it moves.
+            if (o->property("isAppPageRoute").toBool())
+                name = QStringLiteral("route %1 %2 at %3")
+                           .arg(o->property("routeName").toString(),
+                                o->property("closing").toBool() ? QStringLiteral("closing") : QStringLiteral("opening"))
+                           .arg(o->property("value").toDouble());
+            out << name;
+        }
         for (QObject* child : o->children()) visit(child);
         if (auto* item = qobject_cast<QQuickItem*>(o))
             for (QQuickItem* child : item->childItems()) visit(child);

@@ -84,13 +84,18 @@ struct HomeStage : ConnectedShellStage {
         if (QQuickItem* bar = item(u"netease-tab-bar"_qs))
             if (auto* strip = qvariant_cast<QQuickItem*>(bar->property("contentItem")))
                 QMetaObject::invokeMethod(strip, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4));
-        if (!waitAtRest(u"netease-tab-"_qs + QString::number(index)) || !waitClick(u"netease-tab-"_qs + QString::number(index)))
+        const QString button = u"netease-tab-"_qs + QString::number(index);
+        const auto none = [&](const char* why) -> QQuickItem* {
+            qWarning().noquote() << "[NetEaseHomeStage]" << tabName << why;
             return nullptr;
+        };
+        if (!waitAtRest(button)) return none("its tab button never came to rest");
+        if (!waitClick(button)) return none("its tab button took no press");
         QQuickItem* tab = nullptr;
-        if (!QTest::qWaitFor([&] { return (tab = item(tabName)) && tab->isVisible(); }, 10'000)) return nullptr;
+        if (!QTest::qWaitFor([&] { return (tab = item(tabName)) && tab->isVisible(); }, 15'000)) return none("never showed");
         // It slides into place within the frames of its slide, as it does for a user's press.
         if (!LayoutAtRest::reachesEdgeWithin(window, [&] { return item(tabName); }, [&] { return item(u"netease-tab-pages"_qs); }))
-            return nullptr;
+            return none("did not slide into place within its slide's frames");
         return item(tabName);
     }
     // The route pushed last onto the navigator that holds the NetEase page.

@@ -205,6 +205,7 @@ struct Stage : NetEaseScreenStage {
         QPointer<QObject> pushed;
         QPointer<QQuickItem> page;
         QPointer<QQuickItem> stack;
+        QPointer<QQuickItem> from;  // the page it was opened over
     };
 
     // Pushes `route` (with `extra` besides its opener's properties) and waits for its first rows;
@@ -221,6 +222,7 @@ struct Stage : NetEaseScreenStage {
         };
         (void)QTest::qWaitFor([&] { return (open.pushed = push()) != nullptr; }, 5000);
         open.page = qobject_cast<QQuickItem*>(open.pushed.data());
+        open.from = home;
         if (!open.page) return QStringLiteral("push refused");
         open.stack = AppNavigator::nearestNavigator(open.page);
         (void)QTest::qWaitFor([&] { return !open.page || !navigator.isTransitionLocked(open.stack); }, 5000);
@@ -241,6 +243,10 @@ struct Stage : NetEaseScreenStage {
         if (open.page && open.stack) (void)navigator.dismissRouteExactly(open.stack, open.pushed.data());
         if (!QTest::qWaitFor([&] { return !open.pushed && (!open.stack || !navigator.isTransitionLocked(open.stack)); }, 10'000))
             return QStringLiteral("does not close");
+        // Closed is when the page below shows again: the next step starts from it.
+        if (open.from && !QTest::qWaitFor([&] { return !open.from || open.from->isVisible(); }, 10'000))
+            return QStringLiteral("the page below does not show again");
+        if (!QuickItems::waitAtRest(window)) return QStringLiteral("the window does not come to rest after the close");
         return {};
     }
 

@@ -37,8 +37,10 @@ class TestScreenKeyboardPresses : public QObject {
         QQuickItem* navigator = AppNavigator::nearestNavigator(page);
         if (!route || !navigator) return false;
         AppNavigator& nav = stage.screen.app().appNavigator();
+        const QPointer<QQuickItem> closing(route);
         (void)nav.dismissRouteExactly(navigator, route);
-        return QTest::qWaitFor([&] { return !PageRoute::isCurrent(page) && !nav.isTransitionLocked(navigator); }, 10'000);
+        // Closed once it has slid away: the page below is shown whole again.
+        return QTest::qWaitFor([&] { return closing.isNull() && !nav.isTransitionLocked(navigator); }, 10'000);
     }
 
 private slots:
@@ -102,8 +104,8 @@ private slots:
         QFETCH(QString, opens);
         QFETCH(QString, shows);
         LayoutRouteSweep::Stage& stage = *m_stage;
+        QVERIFY(stage.waitFor(QStringLiteral("home-screen")));
         QQuickItem* home = stage.item(QStringLiteral("home-screen"));
-        QVERIFY(home);
         m_open = {};
         m_opened = nullptr;
         LayoutRouteSweep::Stage::OpenPage& open = m_open;
@@ -167,8 +169,8 @@ private slots:
         LayoutRouteSweep::Stage& stage = *m_stage;
         m_open = {};
         m_opened = nullptr;
+        QVERIFY(stage.waitFor(QStringLiteral("home-screen")));
         QQuickItem* home = stage.item(QStringLiteral("home-screen"));
-        QVERIFY(home);
         const QString refused = stage.openPage(route, home, m_open, {});
         QVERIFY2(refused.isEmpty(), qPrintable(refused));
         QVERIFY(QTest::qWaitFor([&] { return QuickItems::findVisible(m_open.page, control) != nullptr; }, 20'000));
@@ -198,8 +200,8 @@ private slots:
         LayoutRouteSweep::Stage& stage = *m_stage;
         m_open = {};
         m_opened = nullptr;
+        QVERIFY(stage.waitFor(QStringLiteral("home-screen")));
         QQuickItem* home = stage.item(QStringLiteral("home-screen"));
-        QVERIFY(home);
         const QString refused = stage.openPage(QStringLiteral("MusicManagementPage"), home, m_open, {{"initialTabIndex", 1}});
         QVERIFY2(refused.isEmpty(), qPrintable(refused));
         QQuickItem* list = nullptr;

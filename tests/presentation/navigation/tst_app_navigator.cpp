@@ -292,6 +292,35 @@ private slots:
         QVERIFY(!stage.navigator().maybePopNestedNavigator(stage.tab));
     }
 
+    // Back, then at once a press on the page below that opens another: the page sliding away
+    // goes for good, the new one stands over the page below, and its back returns there.
+    void aPageOpenedWhileAnotherSlidesAwayLeavesNoneBehind() {
+        Stage stage;
+        QVERIFY(stage.load());
+        const auto push = [&](const QString& name) {
+            QVariant route;
+            const QVariant spec = QVariantMap{{"motion", int(AppRouteMotion::Standard)}, {"chrome", int(AppRouteChrome::Standard)},
+                                              {"bottomBarBehavior", int(BottomBarBehavior::Fixed)}, {"forwardMs", 0},
+                                              {"reverseMs", 400}, {"opaque", true}, {"wrapsBackground", true},
+                                              {"routeName", name}};
+            QMetaObject::invokeMethod(stage.tab, "pushRoute", Q_RETURN_ARG(QVariant, route), Q_ARG(QVariant, spec),
+                                      Q_ARG(QVariant, QVariant()));
+            return QPointer<QObject>(qvariant_cast<QObject*>(route));
+        };
+        const QPointer<QObject> library = push(QStringLiteral("library"));
+        QVERIFY(library);
+        QMetaObject::invokeMethod(stage.tab, "popTop", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+        QVERIFY(library && library->property("closing").toBool());
+        const QPointer<QObject> again = push(QStringLiteral("library again"));
+        QVERIFY(again);
+        QTRY_VERIFY(library.isNull());
+        QCOMPARE(stage.depth(stage.tab), 2);
+        QCOMPARE(stage.tab->property("currentItem").value<QObject*>(), again.data());
+        QVERIFY(stage.closeTop(stage.tab));
+        QCOMPARE(stage.depth(stage.tab), 1);
+        QCOMPARE(stage.tab->property("currentItem").value<QObject*>(), stage.tabRoot);
+    }
+
     // What closed pages leave in the engine is dropped once, after the last open page has closed:
     // never while one is still open, where it would stall that page.
     void closedPagesTrimTheEngineOnceNoPageIsOpen() {

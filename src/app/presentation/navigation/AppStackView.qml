@@ -88,6 +88,13 @@ StackView {
             console.warn("[AppNavigator] route could not be built")
             return null
         }
+        // A page still sliding away is gone once another opens: left under the new one,
+        // its motion's end would find it no longer on top and it would stay for good.
+        while (depth > 1 && currentItem && currentItem.closing === true) {
+            const leaving = currentItem
+            pop(StackView.Immediate)
+            routePopped(leaving, currentItem)
+        }
         const below = currentItem
         push(route, {}, StackView.Immediate)
         route.enter(below)
