@@ -2,11 +2,14 @@
 #include "data/models/streaming/third_party_music_info.h"
 #include "fake_player_netease.h"
 #include "features/netease_music/data/netease_device_control.h"
+#include "features/netease_music/application/netease_music_hub.h"
 #include "features/netease_music/data/netease_music_api.h"
+#include "features/netease_music/data/netease_open_api_records.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_marks.h"
 #include "features/netease_music/domain/netease_playback_hooks.h"
 #include "providers/music_provider.h"
+#include <QJsonDocument>
 #include <QtTest>
 
 namespace {
@@ -221,6 +224,100 @@ private slots:
         QCOMPARE(fifth.value(u"id").toString(), u"2005"_qs);
         QCOMPARE(fifth.value(u"index").toInt(), 6);
         QCOMPARE(adds.at(2).value(u"tracks").toArray().last().toObject().value(u"index").toInt(), 24);
+    }
+
+    // What a play and an append end with, as the pages show it: the player's words, else the request's; a
+    // player signed out of NetEase asks for its sign-in on a play only.
+    void answersAsShown_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("playKind");
+        QTest::addColumn<QString>("playText");
+        QTest::addColumn<int>("appendKind");
+        QTest::addColumn<QString>("appendText");
+        const int none = int(OutcomeKind::None), failed = int(OutcomeKind::Failed), signIn = int(OutcomeKind::NotSignedIn);
+        QTest::newRow("taken") << 200 << QByteArray(R"({"code":200,"message":"已添加"})") << none << "" << none << "已添加";
+        QTest::newRow("accepted") << 200 << QByteArray(R"({"code":100,"accepted":true,"message":"later"})") << none << ""
+                                  << none << "later";
+        QTest::newRow("refused") << 200 << QByteArray(R"({"code":500,"message":"设备忙"})") << failed << "设备忙" << failed
+                                 << "设备忙";
+        QTest::newRow("refused without words") << 200 << QByteArray(R"({"code":0})") << failed << "" << failed << "";
+        QTest::newRow("401 in the reply") << 200 << QByteArray(R"({"code":401,"message":"token expired"})") << signIn << ""
+                                          << failed << "token expired";
+        QTest::newRow("the player's sign-in word") << 200 << QByteArray(R"({"code":0,"message":" NOT_LOGIN "})") << signIn
+                                                   << "" << failed << " NOT_LOGIN ";
+        QTest::newRow("HTTP 401") << 401 << QByteArray(R"({"code":401,"message":"need login"})") << signIn << "" << failed
+                                  << "HTTP 401";
+        QTest::newRow("HTTP 500 with words") << 500 << QByteArray(R"({"message":"播放器忙"})") << failed << "播放器忙"
+                                             << failed << "HTTP 500";
+        QTest::newRow("HTTP 500 sign-in word") << 500 << QByteArray(R"({"message":"netease_login_required"})") << signIn
+                                               << "" << failed << "HTTP 500";
+        QTest::newRow("HTTP 503 without a body") << 503 << QByteArray() << failed << "HTTP 503" << failed
+                                                 << "HTTP 503";
+    }
+    void answersAsShown() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, playKind);
+        QFETCH(QString, playText);
+        QFETCH(int, appendKind);
+        QFETCH(QString, appendText);
+        SourcesStage s;
+        QVERIFY(s.start(u"1.0.6"_qs));
+        s.netease.singleReply = FakeReply::json(body, status);
+        s.fixture.player.setRoute("POST", u"/netease/music/list/add"_qs, FakeReply::json(body, status));
+        const Outcome<> played = s.await(s.control->playSingleFromCard(sourceSongs(1).first()));
+        QCOMPARE(int(played.kind()), playKind);
+        QCOMPARE(played.message(), playText);
+        const Outcome<QString> added = s.await(s.control->addSingleToCurrentPlaylist(sourceSongs(1).first()));
+        QCOMPARE(int(added.kind()), appendKind);
+        QCOMPARE(added.ok() ? added.value() : added.message(), appendText);
+        const Outcome<> listed = s.await(s.control->addListToCurrentPlaylist(sourceSongs(2)));
+        QCOMPARE(int(listed.kind()), appendKind);
+        if (!listed.ok()) QCOMPARE(listed.message(), appendText);
+        QCOMPARE(s.plays(), 1);
+        QCOMPARE(s.netease.listAdds().size(), 2);
+    }
+
+    // Each way the platform spells a song's id is read where its record is parsed; the song then reaches the
+    // player's queue under that id alone.
+    void platformSongIdsReachTheQueue_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("id");
+        const QByteArray hex = "0123456789abcdef0123456789abcdef";
+        QTest::newRow("id") << QByteArray(R"({"id":77,"name":"S"})") << "77";
+        QTest::newRow("extSongId") << QByteArray(R"({"extSongId":")" + hex + R"(","name":"S"})") << QString::fromLatin1(hex);
+        QTest::newRow("extData.songId") << QByteArray(R"({"extData":{"songId":")" + hex + R"("},"id":5,"name":"S"})")
+                                        << QString::fromLatin1(hex);
+        QTest::newRow("extData.extSongId") << QByteArray(R"({"extData":{"extSongId":")" + hex + R"("},"name":"S"})")
+                                           << QString::fromLatin1(hex);
+        QTest::newRow("resourceId") << QByteArray(R"({"resourceId":"81","name":"S"})") << "81";
+        QTest::newRow("songId") << QByteArray(R"({"songId":"82","name":"S"})") << "82";
+        QTest::newRow("songID") << QByteArray(R"({"songID":"83","name":"S"})") << "83";
+        QTest::newRow("song_id") << QByteArray(R"({"song_id":84,"name":"S"})") << "84";
+        QTest::newRow("trackId") << QByteArray(R"({"trackId":"85","name":"S"})") << "85";
+    }
+    void platformSongIdsReachTheQueue() {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, id);
+        const auto parsed = NetEaseOpenApiRecords::songCard(QJsonDocument::fromJson(record).object());
+        QVERIFY(parsed);
+        const NetEaseQueueCard card = NetEaseMusicHub::cardOf(*parsed);
+        QCOMPARE(card.resolvedSongId(), id);
+        SourcesStage s;
+        QVERIFY(s.start(u"1.0.6"_qs));
+        QVERIFY(s.await(s.control->addSingleToCurrentPlaylist(card)).ok());
+        QVERIFY(s.await(s.control->addListToCurrentPlaylist({card})).ok());
+        const QList<QJsonObject> adds = s.netease.listAdds();
+        QCOMPARE(adds.size(), 2);
+        const QJsonObject added = adds.at(0).value(u"card").toObject();
+        QCOMPARE(added.value(u"id").toString(), id);
+        QCOMPARE(added.value(u"extSongId").toString(), id);
+        QCOMPARE(added.value(u"title").toString(), u"S"_qs);
+        const QJsonArray tracks = adds.at(1).value(u"tracks").toArray();
+        QCOMPARE(tracks.size(), 1);
+        QCOMPARE(tracks.first().toObject().value(u"id").toString(), id);
+        QCOMPARE(tracks.first().toObject().value(u"index").toInt(), 1);
     }
 
     void singleAndCollectionAppends() {

@@ -7,8 +7,6 @@
 
 namespace {
 
-QJsonObject neteaseObject(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-QJsonArray neteaseArray(const QByteArray& json) { return QJsonDocument::fromJson(json).array(); }
 
 // The body with the time-stamped request id replaced by "<id>", after checking its form.
 QByteArray withoutGeneratedId(QByteArray body, const QByteArray& prefix) {
@@ -41,6 +39,9 @@ QList<NeteaseMusicApi::PlayTrack> neteaseFiveTracks() {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(std::optional<NeteaseMusicApi::ListAddCard>)
+Q_DECLARE_METATYPE(NeteaseMusicApi::ListAddTrack)
 
 class TstNeteaseMusicApi : public QObject {
     Q_OBJECT
@@ -178,23 +179,26 @@ private slots:
     void listAdd_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<std::optional<QString>>("ip");
-        QTest::addColumn<QByteArray>("card");
-        QTest::addColumn<QByteArray>("tracks");
+        QTest::addColumn<std::optional<NeteaseMusicApi::ListAddCard>>("card");
+        QTest::addColumn<QList<NeteaseMusicApi::ListAddTrack>>("tracks");
         QTest::addColumn<QString>("sourceId");
         QTest::addColumn<QString>("sourceType");
         QTest::addColumn<QStringList>("query");
-        QTest::newRow("one song, only song_id")
-            << "add_song_to_current_playlist" << std::optional<QString>() << QByteArray(R"({"song_id":7})") << QByteArray() << ""
-            << "" << QStringList{"action=add_song_to_current_playlist", R"(card={"id":"7","resourceType":"song","extSongId":"7"})", "ip=127.0.0.1"};
-        QTest::newRow("tracks normalised, no address")
-            << " add_list_to_current_playlist " << std::optional<QString>("") << QByteArray()
-            << QByteArray(R"([{"songId":"8","index":0,"playFlag":"yes","songFee":-1,"vipFlag":2},{"id":"9","index":"5","name":"N"}])")
-            << "" << "album"
+        const QList<NeteaseMusicApi::ListAddTrack> noTracks;
+        QTest::newRow("one song, trimmed")
+            << "add_song_to_current_playlist" << std::optional<QString>()
+            << std::optional(NeteaseMusicApi::ListAddCard{.id = " 7 ", .title = " T ", .subtitle = " ", .artist = " A "})
+            << noTracks << "" << ""
+            << QStringList{"action=add_song_to_current_playlist",
+                           R"(card={"id":"7","resourceType":"song","extSongId":"7","title":"T","artist":"A"})", "ip=127.0.0.1"};
+        QTest::newRow("tracks in their places, no address")
+            << " add_list_to_current_playlist " << std::optional<QString>("") << std::optional<NeteaseMusicApi::ListAddCard>()
+            << QList<NeteaseMusicApi::ListAddTrack>{{.id = "8"}, {.id = " 9 ", .index = 5, .title = " N "}} << "" << "album"
             << QStringList{"action=add_list_to_current_playlist",
-                           R"(tracks=[{"id":"8","index":1,"playFlag":true},{"id":"9","index":5,"title":"N"}])", "defaultAlbum=Alb"};
+                           R"(tracks=[{"id":"8","index":1},{"id":"9","index":5,"title":"N"}])", "defaultAlbum=Alb"};
         QTest::newRow("whole album by id")
-            << "add_list_to_current_playlist" << std::optional<QString>(" 10.0.0.3 ") << QByteArray()
-            << QByteArray(R"([{"id":"ignored"}])") << " 300 " << "album"
+            << "add_list_to_current_playlist" << std::optional<QString>(" 10.0.0.3 ") << std::optional<NeteaseMusicApi::ListAddCard>()
+            << QList<NeteaseMusicApi::ListAddTrack>{{.id = "ignored"}} << " 300 " << "album"
             << QStringList{"action=add_list_to_current_playlist", "sourceId=300", "source_id=300", "sourceResourceType=album",
                            "source_resource_type=album", "resourceType=album", "resource_type=album",
                            R"(card={"id":"300","resourceType":"album","category":"album","title":"Alb","subtitle":"Alb","extAlbumId":"300"})",
@@ -203,8 +207,8 @@ private slots:
     void listAdd() {
         QFETCH(QString, action);
         QFETCH(std::optional<QString>, ip);
-        QFETCH(QByteArray, card);
-        QFETCH(QByteArray, tracks);
+        QFETCH(std::optional<NeteaseMusicApi::ListAddCard>, card);
+        QFETCH(QList<NeteaseMusicApi::ListAddTrack>, tracks);
         QFETCH(QString, sourceId);
         QFETCH(QString, sourceType);
         QFETCH(QStringList, query);
@@ -213,8 +217,8 @@ private slots:
         NeteaseMusicApi netease(*f.api);
         f.player.setRoute("POST", QStringLiteral("/netease/music/list/add"), FakeReply::json(R"({"code":1,"message":"ok"})"));
         NeteaseMusicApi::ListAddOptions options;
-        options.card = neteaseObject(card);
-        options.tracks = neteaseArray(tracks);
+        options.card = card;
+        options.tracks = tracks;
         options.sourceId = sourceId;
         options.sourceResourceType = sourceType;
         options.defaultAlbum = QStringLiteral(" Alb ");
@@ -227,31 +231,37 @@ private slots:
 
     void listAddRefusals_data() {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QByteArray>("card");
-        QTest::addColumn<QByteArray>("tracks");
+        QTest::addColumn<std::optional<NeteaseMusicApi::ListAddCard>>("card");
+        QTest::addColumn<QList<NeteaseMusicApi::ListAddTrack>>("tracks");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("unknown action") << "play" << QByteArray() << QByteArray()
+        QTest::newRow("unknown action") << "play" << std::optional<NeteaseMusicApi::ListAddCard>() << QList<NeteaseMusicApi::ListAddTrack>()
                                         << QStringList{"[ApiService] neteaseMusicListAdd action 仅支持 add_song_to_current_playlist/add_list_to_current_playlist，当前值: play"};
-        QTest::newRow("card without id") << "add_song_to_current_playlist" << QByteArray(R"({"title":"x"})") << QByteArray()
+        QTest::newRow("card without id") << "add_song_to_current_playlist"
+                                         << std::optional(NeteaseMusicApi::ListAddCard{.id = " ", .title = "x"})
+                                         << QList<NeteaseMusicApi::ListAddTrack>()
                                          << QStringList{"[ApiService] netease list add card 缺少 id",
                                                         "[ApiService] neteaseMusicListAdd 单曲模式 card 参数为空或格式非法"};
+        QTest::newRow("no card") << "add_song_to_current_playlist" << std::optional<NeteaseMusicApi::ListAddCard>()
+                                 << QList<NeteaseMusicApi::ListAddTrack>()
+                                 << QStringList{"[ApiService] neteaseMusicListAdd 单曲模式 card 参数为空或格式非法"};
         QTest::newRow("second track without id")
-            << "add_list_to_current_playlist" << QByteArray() << QByteArray(R"([{"id":"1"},{"title":"x"},{"id":"3"}])")
+            << "add_list_to_current_playlist" << std::optional<NeteaseMusicApi::ListAddCard>()
+            << QList<NeteaseMusicApi::ListAddTrack>{{.id = "1"}, {.title = "x"}, {.id = "3"}}
             << QStringList{"[ApiService] netease list add tracks[1] 缺少 id",
                            "[ApiService] neteaseMusicListAdd 列表模式 tracks 参数为空或格式非法"};
     }
     void listAddRefusals() {
         QFETCH(QString, action);
-        QFETCH(QByteArray, card);
-        QFETCH(QByteArray, tracks);
+        QFETCH(std::optional<NeteaseMusicApi::ListAddCard>, card);
+        QFETCH(QList<NeteaseMusicApi::ListAddTrack>, tracks);
         QFETCH(QStringList, lines);
         ApiTestFixture f;
         QVERIFY(f.start());
         NeteaseMusicApi netease(*f.api);
         LogCapture log;
         NeteaseMusicApi::ListAddOptions options;
-        options.card = neteaseObject(card);
-        options.tracks = neteaseArray(tracks);
+        options.card = card;
+        options.tracks = tracks;
         QVERIFY(!ApiTestFixture::await(netease.neteaseMusicListAdd(action, std::nullopt, options)).ok());
         for (const QString& line : lines) QVERIFY2(log.contains(line), qPrintable(line));
         QVERIFY(f.player.requests().isEmpty());

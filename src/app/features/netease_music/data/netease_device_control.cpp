@@ -44,8 +44,43 @@ bool NetEaseDeviceControl::isAccepted(const QJsonObject& reply) {
            NetEaseOpenApiClient::asInt(replyCode(reply)) == 100;
 }
 
-QJsonObject NetEaseDeviceControl::superseded() {
-    return {{u"code"_qs, 409}, {u"status"_qs, 409}, {u"message"_qs, u"superseded by a newer playback request"_qs}};
+namespace {
+// The player refused because it is not signed in to NetEase.
+bool controlAsksLogin(qint64 code, const QString& said) {
+    const QString reason = said.trimmed().toLower();
+    return code == 401 || reason == u"netease_login_required" || reason == u"not_login" || reason == u"not_logged_in";
+}
+
+NetEaseDeviceControl::Answer controlAnswerOfReply(const QJsonObject& reply) {
+    const QString said = reply.value(u"message").toString();
+    if (NetEaseDeviceControl::isSuccess(reply)) return NetEaseDeviceControl::Taken{true, said};
+    if (NetEaseDeviceControl::isAccepted(reply)) return NetEaseDeviceControl::Taken{false, said};
+    return Failure{OutcomeKind::Failed, said};
+}
+
+// A newer list play took over (the player's 409).
+Failure controlSuperseded() { return Failure{OutcomeKind::Failed, u"superseded by a newer playback request"_qs, 409}; }
+}  // namespace
+
+NetEaseDeviceControl::Answer NetEaseDeviceControl::playAnswerOf(const NeteaseMusicApi::Result& result) {
+    if (!result.ok()) {
+        // The player's own refusal (a 401 that needs its login, say) is in the body of the failed reply.
+        const ApiError& error = result.error;
+        const QString reason = QJsonDocument::fromJson(error.body).object().value(u"message").toString();
+        const QString said = reason.isEmpty() ? error.message : reason;
+        if (controlAsksLogin(error.status, said)) return Failure{OutcomeKind::NotSignedIn, {}, error.status};
+        return Failure{OutcomeKind::Failed, said, error.status};
+    }
+    const Answer answer = controlAnswerOfReply(result->raw);
+    // Signed out on the player: the pages say where to sign in, not the player's reason word.
+    if (!answer.ok() && controlAsksLogin(result->raw.value(u"code").toInt(), answer.message()))
+        return Failure{OutcomeKind::NotSignedIn, {}};
+    return answer;
+}
+
+NetEaseDeviceControl::Answer NetEaseDeviceControl::appendAnswerOf(const NeteaseMusicApi::Result& result) {
+    if (!result.ok()) return Failure{OutcomeKind::Failed, result.error.message, result.error.status};
+    return controlAnswerOfReply(result->raw);
 }
 
 QString NetEaseDeviceControl::requestId(const QString& songId) {
@@ -55,7 +90,7 @@ QString NetEaseDeviceControl::requestId(const QString& songId) {
     return QStringLiteral("req_quorvex_%1_%2").arg(ms).arg(songId.size() > 12 ? songId.right(12) : songId);
 }
 
-QCoro::Task<QJsonObject> NetEaseDeviceControl::send(Send request) {
+QCoro::Task<NetEaseDeviceControl::Answer> NetEaseDeviceControl::send(Send request) {
     if (m_sessionId.isEmpty()) m_sessionId = QStringLiteral("quorvex_%1").arg(m_clock.uniqueWallMicros());
     const QString id = requestId(request.card.id);
     NeteaseMusicApi::PlayOptions options;
@@ -69,20 +104,12 @@ QCoro::Task<QJsonObject> NetEaseDeviceControl::send(Send request) {
     controlLog(QStringLiteral("play %1 (%2 tracks)").arg(id).arg(request.tracks.size()));
     const auto reply = co_await m_player.neteaseMusicPlay(request.card, request.defaultCoverUrl.trimmed(), id,
                                                           request.tracks, options);
-    if (!reply.ok()) {
-        controlLog(QStringLiteral("play failed: ") + reply.error.toString());
-        // The player's own refusal (a 401 that needs its login, say) is in the body of the failed reply.
-        const QJsonObject body = QJsonDocument::fromJson(reply.error.body).object();
-        const QString reason = body.value(u"message").toString();
-        co_return QJsonObject{{u"code"_qs, reply.error.status > 0 ? reply.error.status : -1},
-                              {u"message"_qs, reason.isEmpty() ? reply.error.message : reason}};
-    }
-    QJsonObject raw = reply->raw;
-    co_return raw;
+    if (!reply.ok()) controlLog(QStringLiteral("play failed: ") + reply.error.toString());
+    co_return playAnswerOf(reply);
 }
 
-QCoro::Task<QJsonObject> NetEaseDeviceControl::sendBatch(QList<NetEaseQueueCard> batch, int currentIndex,
-                                                         const ListPlay& play) {
+QCoro::Task<NetEaseDeviceControl::Answer> NetEaseDeviceControl::sendBatch(QList<NetEaseQueueCard> batch,
+                                                                         int currentIndex, const ListPlay& play) {
     currentIndex = qBound(0, currentIndex, int(batch.size()) - 1);
     const NetEaseQueueCard& current = batch.at(currentIndex);
     Send request;
@@ -96,21 +123,6 @@ QCoro::Task<QJsonObject> NetEaseDeviceControl::sendBatch(QList<NetEaseQueueCard>
     co_return co_await send(std::move(request));
 }
 
-namespace {
-Outcome<> playOutcome(const QJsonObject& reply) {
-    if (NetEaseDeviceControl::isSuccess(reply) || NetEaseDeviceControl::isAccepted(reply)) return {};
-    // Signed out on the player: the pages say where to sign in, not the player's reason word.
-    if (NetEaseDeviceControl::needsPlayerLogin(reply)) return Failure{OutcomeKind::NotSignedIn, {}};
-    return Failure{OutcomeKind::Failed, reply.value(u"message").toString()};
-}
-}  // namespace
-
-bool NetEaseDeviceControl::needsPlayerLogin(const QJsonObject& reply) {
-    const QString reason = reply.value(u"message").toString().trimmed().toLower();
-    return reply.value(u"code").toInt() == 401 || reason == u"netease_login_required" || reason == u"not_login" ||
-           reason == u"not_logged_in";
-}
-
 quint64 NetEaseDeviceControl::beginFeedback(const NetEaseQueueCard& card) {
     // The song prepares until the player reports it by its id (the marks end the wait).
     const QString songId = card.resolvedSongId().trimmed();
@@ -122,10 +134,9 @@ void NetEaseDeviceControl::dropFeedback(quint64 token) {
     if (m_feedback.drop && token != 0) m_feedback.drop(token);
 }
 
-Outcome<> NetEaseDeviceControl::finishFeedback(quint64 token, const QJsonObject& reply) {
-    Outcome<> outcome = playOutcome(reply);
-    if (!outcome.ok()) dropFeedback(token);
-    return outcome;
+Outcome<> NetEaseDeviceControl::finishFeedback(quint64 token, const Answer& answer) {
+    if (!answer.ok()) dropFeedback(token);
+    return doneOf(answer);
 }
 
 QCoro::Task<Outcome<>> NetEaseDeviceControl::playSingleFromCard(NetEaseQueueCard card) {
@@ -155,7 +166,7 @@ QCoro::Task<NetEaseDeviceControl::ListAnswer> NetEaseDeviceControl::sendList(QLi
     const int currentIndex = play.currentIndex;
     const quint64 generation = ++m_generation;
     // A newer list play took over: the player's 409.
-    const auto overtaken = [] { return ListAnswer{playOutcome(superseded()), true}; };
+    const auto overtaken = [] { return ListAnswer{controlSuperseded(), true}; };
     if (cards.isEmpty()) co_return ListAnswer{Failure{OutcomeKind::Failed, u"cards is empty"_qs}};
     const NetEaseQueueCard& tapped = cards.at(qBound(0, currentIndex, int(cards.size()) - 1));
     const QString target = tapped.resolvedSongId();
@@ -179,10 +190,10 @@ QCoro::Task<NetEaseDeviceControl::ListAnswer> NetEaseDeviceControl::sendList(QLi
         start = 0;
     }
     const std::shared_ptr<bool> alive = m_alive;
-    QJsonObject reply = co_await sendBatch(kept.mid(0, kFirstBatch), start, play);
+    Answer reply = co_await sendBatch(kept.mid(0, kFirstBatch), start, play);
     // A superseded play leaves the pending song to the newer one.
     if (generation != m_generation) co_return overtaken();
-    if (!isSuccess(reply)) {
+    if (!confirmed(reply)) {
         const bool goOn = play.appendOnFailure && co_await play.appendOnFailure(kept.at(start));
         if (!*alive) co_return ListAnswer{Failure{OutcomeKind::Cancelled}};
         if (generation != m_generation) co_return overtaken();
@@ -195,7 +206,7 @@ QCoro::Task<NetEaseDeviceControl::ListAnswer> NetEaseDeviceControl::sendList(QLi
         controlLog(QStringLiteral("batch %1-%2 of %3").arg(from + 1).arg(qMin(from + kLaterBatch, int(kept.size()))).arg(kept.size()));
         reply = co_await sendBatch(kept.mid(from, kLaterBatch), 0, play);
         if (generation != m_generation) co_return overtaken();
-        if (!isSuccess(reply)) break;
+        if (!confirmed(reply)) break;
     }
     co_return ListAnswer{finishFeedback(pending, reply)};
 }

@@ -3,7 +3,6 @@
 #include "app_export.h"
 #include "features/netease_music/data/netease_music_api.h"
 #include "features/netease_music/data/netease_queue_hand_over.h"
-#include <QJsonArray>
 #include <QJsonObject>
 #include <functional>
 #include <optional>
@@ -88,9 +87,18 @@ public:
 
     static bool isSuccess(const QJsonObject& reply);
     static bool isAccepted(const QJsonObject& reply);
-    // The player refused the play because it is not signed in to NetEase.
-    static bool needsPlayerLogin(const QJsonObject& reply);
-    static QJsonObject superseded();
+    // How the player took a request: confirmed (code 1 or 200), or accepted before an early close (code 100);
+    // its own words either way.
+    struct Taken {
+        bool confirmed = true;
+        QString said;
+    };
+    using Answer = Outcome<Taken>;
+    // A play's answer straight from its request. A refusal keeps the player's words (of a failed request, those
+    // in its body, else the request's own); a 401 or the player's "not signed in" word asks for its sign-in.
+    static Answer playAnswerOf(const NeteaseMusicApi::Result& result);
+    // An append's answer: a refusal keeps the player's words, a failed request its own; none asks for a sign-in.
+    static Answer appendAnswerOf(const NeteaseMusicApi::Result& result);
     // A valid category trimmed (exact case), else empty.
     static QString normalizeSourceCategory(const QString& category);
     static bool isHifiCategory(const QString& category);
@@ -116,8 +124,10 @@ private:
         QString title;
         bool hifi = false;
     };
+    static bool confirmed(const Answer& answer) { return answer.ok() && answer->confirmed; }
+    static Outcome<> doneOf(const Answer& answer) { return answer.ok() ? Outcome<>() : Outcome<>(answer.failure()); }
     QString requestId(const QString& songId);
-    QCoro::Task<QJsonObject> send(Send request);
+    QCoro::Task<Answer> send(Send request);
     QCoro::Task<Outcome<>> playSnapshot(Snapshot snapshot);
     // A list play's outcome, and whether a newer list play overtook it (its 409).
     struct ListAnswer {
@@ -125,14 +135,15 @@ private:
         bool superseded = false;
     };
     QCoro::Task<ListAnswer> sendList(QList<NetEaseQueueCard> cards, ListPlay play);
-    QCoro::Task<QJsonObject> sendBatch(QList<NetEaseQueueCard> batch, int currentIndex, const ListPlay& play);
-    QCoro::Task<QJsonObject> sendListAdd(QString action, QJsonObject card, QJsonArray tracks, Source source);
+    QCoro::Task<Answer> sendBatch(QList<NetEaseQueueCard> batch, int currentIndex, const ListPlay& play);
+    QCoro::Task<Answer> sendListAdd(QString action, std::optional<NeteaseMusicApi::ListAddCard> card,
+                                    QList<NeteaseMusicApi::ListAddTrack> tracks, Source source);
     // Forgets the sign and gates when the player is not the one they came from.
     void followDevice();
     QCoro::Task<bool> gate(std::optional<bool>& cached, QString least);
     quint64 beginFeedback(const NetEaseQueueCard& card);
     // A refused play ends its own pending song; a newer one stays.
-    Outcome<> finishFeedback(quint64 token, const QJsonObject& reply);
+    Outcome<> finishFeedback(quint64 token, const Answer& answer);
     // The pending play of `token` ends without a word: the caller says what went wrong.
     void dropFeedback(quint64 token);
 

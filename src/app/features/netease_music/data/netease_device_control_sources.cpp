@@ -11,10 +11,6 @@
 namespace {
 void sourcesLog(const QString& line) { qCInfo(lcStreaming).noquote() << QStringLiteral("[NetEaseDeviceControl] ") + line; }
 
-void sourcesPut(QJsonObject& o, const QString& key, const QString& value) {
-    if (!value.trimmed().isEmpty()) o.insert(key, value.trimmed());
-}
-
 // The song card of a request that names its collection.
 NeteaseMusicApi::PlayCard sourceModeCard(const NetEaseQueueCard& card, const QString& category, const QString& subtitle) {
     NeteaseMusicApi::PlayCard c;
@@ -65,11 +61,6 @@ int indexOfSong(const QList<NetEaseQueueCard>& cards, const QString& songId) {
     for (int i = 0; i < cards.size(); ++i)
         if (cards.at(i).resolvedSongId() == songId) return i;
     return -1;
-}
-
-Outcome<> sourcesOutcome(const QJsonObject& reply) {
-    if (NetEaseDeviceControl::isSuccess(reply) || NetEaseDeviceControl::isAccepted(reply)) return {};
-    return Failure{OutcomeKind::Failed, reply.value(u"message").toString()};
 }
 
 Failure sourcesAborted(const QString& what) {
@@ -209,8 +200,8 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playCollectionFromSource(QList<NetE
         request.defaultCoverUrl = source.coverUrl;
         request.defaultAlbum = source.title.trimmed().isEmpty() ? first.title : source.title;
         const std::shared_ptr<bool> alive = m_alive;
-        const QJsonObject reply = co_await send(std::move(request));
-        if (!isSuccess(reply) && appendOnFailure) co_await appendOnFailure(first);
+        const Answer reply = co_await send(std::move(request));
+        if (!confirmed(reply) && appendOnFailure) co_await appendOnFailure(first);
         if (!*alive) co_return Failure{OutcomeKind::Cancelled};
         co_return finishFeedback(pending, reply);
     }
@@ -276,8 +267,9 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::playHifiSongFromSnapshot(NetEaseQue
 
 // ---- the player's queue ----------------------------------------------------------
 
-QCoro::Task<QJsonObject> NetEaseDeviceControl::sendListAdd(QString action, QJsonObject card, QJsonArray tracks,
-                                                           Source source) {
+QCoro::Task<NetEaseDeviceControl::Answer> NetEaseDeviceControl::sendListAdd(
+    QString action, std::optional<NeteaseMusicApi::ListAddCard> card, QList<NeteaseMusicApi::ListAddTrack> tracks,
+    Source source) {
     NeteaseMusicApi::ListAddOptions options;
     options.card = std::move(card);
     options.tracks = std::move(tracks);
@@ -286,12 +278,8 @@ QCoro::Task<QJsonObject> NetEaseDeviceControl::sendListAdd(QString action, QJson
     options.defaultAlbum = source.title.trimmed();
     options.defaultCoverUrl = source.coverUrl.trimmed();
     const auto reply = co_await m_player.neteaseMusicListAdd(action, std::nullopt, std::move(options));
-    if (!reply.ok()) {
-        sourcesLog(QStringLiteral("queue append failed: ") + reply.error.toString());
-        co_return QJsonObject{{u"code"_qs, -1}, {u"message"_qs, reply.error.message}};
-    }
-    QJsonObject raw = reply->raw;
-    co_return raw;
+    if (!reply.ok()) sourcesLog(QStringLiteral("queue append failed: ") + reply.error.toString());
+    co_return appendAnswerOf(reply);
 }
 
 QCoro::Task<Outcome<QString>> NetEaseDeviceControl::addSingleToCurrentPlaylist(NetEaseQueueCard card) {
@@ -299,37 +287,30 @@ QCoro::Task<Outcome<QString>> NetEaseDeviceControl::addSingleToCurrentPlaylist(N
     if (songId.isEmpty()) co_return sourcesAborted(u"addSingleToCurrentPlaylistFromCard aborted: empty songId"_qs);
     if (card.title.trimmed().isEmpty())
         co_return sourcesAborted(u"addSingleToCurrentPlaylistFromCard aborted: empty title, songId="_qs + songId);
-    QJsonObject c{{u"id"_qs, songId}, {u"title"_qs, card.title.trimmed()}, {u"resourceType"_qs, u"song"_qs},
-                  {u"extSongId"_qs, songId}};
-    sourcesPut(c, u"subtitle"_qs, card.shownArtist());
-    sourcesPut(c, u"artist"_qs, card.shownArtist());
-    sourcesPut(c, u"imageUrl"_qs, card.coverUrl);
-    const QJsonObject reply = co_await sendListAdd(u"add_song_to_current_playlist"_qs, c, {}, {});
-    const Outcome<> outcome = sourcesOutcome(reply);
-    if (!outcome.ok()) co_return outcome.failure();
-    co_return reply.value(u"message").toString();
+    const QString artist = card.shownArtist();
+    const NeteaseMusicApi::ListAddCard added{songId, card.title, artist, card.coverUrl, artist};
+    const Answer reply = co_await sendListAdd(u"add_song_to_current_playlist"_qs, added, {}, {});
+    if (!reply.ok()) co_return reply.failure();
+    co_return reply.value().said;
 }
 
 QCoro::Task<Outcome<>> NetEaseDeviceControl::addListToCurrentPlaylist(QList<NetEaseQueueCard> cards) {
     if (cards.isEmpty()) co_return sourcesAborted(u"addListToCurrentPlaylistFromCards aborted: cards is empty"_qs);
-    QJsonArray entries;
+    QList<NeteaseMusicApi::ListAddTrack> entries;
     for (int i = 0; i < cards.size(); ++i) {
         const QString id = cards.at(i).resolvedSongId();
         if (id.isEmpty()) continue;  // skipped, still counted in the places
-        QJsonObject e{{u"id"_qs, id}, {u"index"_qs, i + 1}};
-        sourcesPut(e, u"title"_qs, cards.at(i).title);
-        entries.append(e);
+        entries.append({id, i + 1, cards.at(i).title});
     }
     if (entries.isEmpty())
         co_return sourcesAborted(u"addListToCurrentPlaylistFromCards aborted: normalized tracks is empty"_qs);
-    QJsonObject reply;
+    Answer reply;
     for (int from = 0; from < entries.size(); from += kAppendChunk) {
-        QJsonArray chunk;
-        for (int i = from; i < qMin(from + kAppendChunk, int(entries.size())); ++i) chunk.append(entries.at(i));
-        reply = co_await sendListAdd(u"add_list_to_current_playlist"_qs, {}, chunk, {});
-        if (!isSuccess(reply)) break;
+        reply = co_await sendListAdd(u"add_list_to_current_playlist"_qs, std::nullopt, entries.mid(from, kAppendChunk),
+                                     {});
+        if (!confirmed(reply)) break;
     }
-    co_return sourcesOutcome(reply);
+    co_return doneOf(reply);
 }
 
 QCoro::Task<Outcome<>> NetEaseDeviceControl::addCollectionToCurrentPlaylistFromSource(Source source) {
@@ -340,5 +321,5 @@ QCoro::Task<Outcome<>> NetEaseDeviceControl::addCollectionToCurrentPlaylistFromS
         co_return sourcesAborted(u"addCollectionToCurrentPlaylistFromSource aborted: invalid sourceResourceType="_qs +
                                  source.category);
     source.category = category;
-    co_return sourcesOutcome(co_await sendListAdd(u"add_list_to_current_playlist"_qs, {}, {}, std::move(source)));
+    co_return doneOf(co_await sendListAdd(u"add_list_to_current_playlist"_qs, std::nullopt, {}, std::move(source)));
 }

@@ -5,7 +5,6 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/streaming_route_call.h"
 #include <QJsonDocument>
-#include <cmath>
 
 namespace {
 using NeteaseResult = ApiResult<DeviceServiceReply>;
@@ -34,16 +33,6 @@ QString neteaseKeyForm(const QString& text) {
     return text.trimmed().toLower().replace(u'-', u'_');
 }
 
-// The first key whose value's text, trimmed, is not empty.
-QString neteaseFirstText(const QJsonObject& o, const QStringList& keys) {
-    for (const QString& key : keys) {
-        if (!o.contains(key)) continue;
-        const QString text = JsonReader::textForm(o.value(key)).value_or(QString()).trimmed();
-        if (!text.isEmpty()) return text;
-    }
-    return {};
-}
-
 void neteasePutText(OrderedJson& o, const QString& key, const QString& value) {
     if (!value.trimmed().isEmpty()) o.set(key, value.trimmed());
 }
@@ -63,10 +52,6 @@ StrictUrlQuery neteaseQueryOf(const OrderedJson& fields) {
     StrictUrlQuery query;
     for (const auto& [key, value] : fields.items()) query.add(key, ApiCallHelpers::queryText(value));
     return query;
-}
-
-QStringList neteaseKeys(std::initializer_list<const char*> names) {
-    return JsonReader::keys(names);
 }
 
 std::optional<OrderedJson> neteasePlayCardFields(const NeteaseMusicApi::PlayCard& card) {
@@ -95,26 +80,58 @@ std::optional<OrderedJson> neteasePlayCardFields(const NeteaseMusicApi::PlayCard
     return out;
 }
 
-// None for no tracks or one without an id: never a partial list.
-std::optional<QList<OrderedJson>> neteasePlayTrackFields(const QList<NeteaseMusicApi::PlayTrack>& tracks) {
+// Each track's fields after its id, by `fill(track, position, fields)`; none for no tracks or one without an id
+// (never a partial list), logged as the `what` tracks.
+template <class Track, class Fill>
+std::optional<QList<OrderedJson>> neteaseTrackFields(const QList<Track>& tracks, const char* what, Fill fill) {
     if (tracks.isEmpty()) return std::nullopt;
     QList<OrderedJson> out;
     for (int i = 0; i < tracks.size(); ++i) {
-        const NeteaseMusicApi::PlayTrack& track = tracks.at(i);
-        if (track.id.trimmed().isEmpty()) {
-            neteaseLog(QStringLiteral("netease play tracks[%1] 缺少 id").arg(i));
+        if (tracks.at(i).id.trimmed().isEmpty()) {
+            neteaseLog(QStringLiteral("netease %1 tracks[%2] 缺少 id").arg(QLatin1String(what)).arg(i));
             return std::nullopt;
         }
         OrderedJson t;
-        t.set(QStringLiteral("id"), track.id.trimmed());
+        t.set(QStringLiteral("id"), tracks.at(i).id.trimmed());
+        fill(tracks.at(i), i, t);
+        out.append(t);
+    }
+    return out;
+}
+
+std::optional<QList<OrderedJson>> neteasePlayTrackFields(const QList<NeteaseMusicApi::PlayTrack>& tracks) {
+    return neteaseTrackFields(tracks, "play", [](const NeteaseMusicApi::PlayTrack& track, int, OrderedJson& t) {
         neteasePutText(t, QStringLiteral("title"), track.title);
         neteasePutText(t, QStringLiteral("artist"), track.artist);
         neteasePutText(t, QStringLiteral("album"), track.album);
         neteasePutText(t, QStringLiteral("coverUrl"), track.coverUrl);
         if (track.selected) t.set(QStringLiteral("selected"), true);
-        out.append(t);
+    });
+}
+
+std::optional<OrderedJson> neteaseListAddCardFields(const std::optional<NeteaseMusicApi::ListAddCard>& card) {
+    const QString id = card ? card->id.trimmed() : QString();
+    if (id.isEmpty()) {
+        if (card) neteaseLog(QStringLiteral("netease list add card 缺少 id"));
+        return std::nullopt;
     }
+    OrderedJson out;
+    out.set(QStringLiteral("id"), id);
+    out.set(QStringLiteral("resourceType"), QStringLiteral("song"));
+    out.set(QStringLiteral("extSongId"), id);
+    neteasePutText(out, QStringLiteral("title"), card->title);
+    neteasePutText(out, QStringLiteral("subtitle"), card->subtitle);
+    neteasePutText(out, QStringLiteral("imageUrl"), card->imageUrl);
+    neteasePutText(out, QStringLiteral("artist"), card->artist);
     return out;
+}
+
+std::optional<QList<OrderedJson>> neteaseListAddTrackFields(const QList<NeteaseMusicApi::ListAddTrack>& tracks) {
+    return neteaseTrackFields(tracks, "list add",
+                              [](const NeteaseMusicApi::ListAddTrack& track, int position, OrderedJson& t) {
+                                  t.set(QStringLiteral("index"), track.index >= 1 ? track.index : position + 1);
+                                  neteasePutText(t, QStringLiteral("title"), track.title);
+                              });
 }
 }  // namespace
 
@@ -142,95 +159,6 @@ QJsonObject NeteaseMusicApi::withActualNeteasePlaybackQuality(const QJsonObject&
     data.insert(QStringLiteral("actualQualityKey"), actual);
     data.insert(QStringLiteral("scope"), QStringLiteral("current_track"));
     out.insert(QStringLiteral("data"), data);
-    return out;
-}
-
-std::optional<bool> NeteaseMusicApi::toBool(const QJsonValue& value) {
-    if (value.isNull() || value.isUndefined()) return std::nullopt;
-    if (value.isBool()) return value.toBool();
-    if (value.isDouble()) {
-        if (value.toDouble() == 1.0) return true;
-        if (value.toDouble() == 0.0) return false;
-        return std::nullopt;
-    }
-    const QString text = JsonReader::textForm(value).value_or(QString()).trimmed().toLower();
-    if (text == u"true" || text == u"1" || text == u"yes") return true;
-    if (text == u"false" || text == u"0" || text == u"no") return false;
-    return std::nullopt;
-}
-
-std::optional<qint64> NeteaseMusicApi::toNonNegativeInt(const QJsonValue& value) {
-    if (value.isNull() || value.isUndefined()) return std::nullopt;
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (d >= 0 && d == std::floor(d) && d < 9.0e15) return qint64(d);
-        return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 n = JsonReader::textForm(value).value_or(QString()).trimmed().toLongLong(&ok);
-    if (ok && n >= 0) return n;
-    return std::nullopt;
-}
-
-std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteaseListAddCard(const QJsonObject& card) {
-    if (card.isEmpty()) return std::nullopt;
-    const QString id =
-        neteaseFirstText(card, neteaseKeys({"id", "extSongId", "ext_song_id", "track_id", "songId", "song_id"}));
-    if (id.isEmpty()) {
-        neteaseLog(QStringLiteral("netease list add card 缺少 id"));
-        return std::nullopt;
-    }
-    OrderedJson out;
-    out.set(QStringLiteral("id"), id);
-    const QString type = neteaseFirstText(card, neteaseKeys({"resourceType", "resource_type"}));
-    out.set(QStringLiteral("resourceType"), type.isEmpty() ? QStringLiteral("song") : type);
-    const QString ext = neteaseFirstText(card, neteaseKeys({"extSongId", "ext_song_id"}));
-    out.set(QStringLiteral("extSongId"), ext.isEmpty() ? id : ext);
-    neteasePutText(out, QStringLiteral("title"), neteaseFirstText(card, neteaseKeys({"title", "name"})));
-    neteasePutText(out, QStringLiteral("subtitle"), neteaseFirstText(card, neteaseKeys({"subtitle", "sub_title"})));
-    neteasePutText(out, QStringLiteral("imageUrl"),
-                   neteaseFirstText(card, neteaseKeys({"imageUrl", "coverUrl", "artworkUrl"})));
-    neteasePutText(out, QStringLiteral("artist"), neteaseFirstText(card, neteaseKeys({"artist", "subtitle"})));
-    return out;
-}
-
-std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteaseListAddTrack(const QJsonObject& track, int position) {
-    const QString id =
-        neteaseFirstText(track, neteaseKeys({"id", "track_id", "songId", "song_id", "extSongId", "ext_song_id"}));
-    if (id.isEmpty()) {
-        neteaseLog(QStringLiteral("netease list add tracks[%1] 缺少 id").arg(position));
-        return std::nullopt;
-    }
-    OrderedJson out;
-    out.set(QStringLiteral("id"), id);
-    const std::optional<qint64> index = toNonNegativeInt(track.value(QStringLiteral("index")));
-    out.set(QStringLiteral("index"), index && *index >= 1 ? *index : qint64(position + 1));
-    neteasePutText(out, QStringLiteral("title"), neteaseFirstText(track, neteaseKeys({"title", "name", "song_name"})));
-    neteasePutText(out, QStringLiteral("resourceType"),
-                   neteaseFirstText(track, neteaseKeys({"resourceType", "resource_type"})));
-    neteasePutText(out, QStringLiteral("artist"), neteaseFirstText(track, neteaseKeys({"artist", "subtitle"})));
-    neteasePutText(out, QStringLiteral("coverUrl"),
-                   neteaseFirstText(track, neteaseKeys({"coverUrl", "imageUrl", "artworkUrl"})));
-    neteasePutText(out, QStringLiteral("permissionLabel"),
-                   neteaseFirstText(track, neteaseKeys({"permissionLabel", "permission_label"})));
-    for (const char* flag : {"playFlag", "downloadFlag", "payPlayFlag", "payDownloadFlag", "vipFlag", "vipPlayFlag",
-                             "visible", "freeTrialFlag"}) {
-        const QString key = QString::fromLatin1(flag);
-        if (const auto b = toBool(track.value(key))) out.set(key, *b);
-    }
-    if (const auto fee = toNonNegativeInt(track.value(QStringLiteral("songFee"))))
-        out.set(QStringLiteral("songFee"), *fee);
-    return out;
-}
-
-std::optional<QList<OrderedJson>> NeteaseMusicApi::normalizeNeteaseListAddTracks(const QJsonArray& tracks) {
-    if (tracks.isEmpty()) return std::nullopt;
-    QList<OrderedJson> out;
-    for (int i = 0; i < tracks.size(); ++i) {
-        const auto track = normalizeNeteaseListAddTrack(tracks.at(i).toObject(), i);
-        if (!track) return std::nullopt;  // never a partial list
-        out.append(*track);
-    }
     return out;
 }
 
@@ -401,7 +329,7 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicListAdd(QString action, 
     OrderedJson fields;
     fields.set(QStringLiteral("action"), trimmedAction);
     if (trimmedAction == kNeteaseAddSong) {
-        const std::optional<OrderedJson> card = normalizeNeteaseListAddCard(options.card);
+        const std::optional<OrderedJson> card = neteaseListAddCardFields(options.card);
         if (!card)
             return neteaseReady(StreamingRouteCall::refuse(label, QStringLiteral(" 单曲模式 card 参数为空或格式非法")));
         fields.set(QStringLiteral("card"), QString::fromUtf8(card->toJson()));
@@ -409,7 +337,7 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicListAdd(QString action, 
         const QString sourceId = options.sourceId.trimmed();
         const QString sourceType = options.sourceResourceType.trimmed();
         if (sourceId.isEmpty() || sourceType.isEmpty()) {
-            const auto tracks = normalizeNeteaseListAddTracks(options.tracks);
+            const auto tracks = neteaseListAddTrackFields(options.tracks);
             if (!tracks || tracks->isEmpty())
                 return neteaseReady(
                     StreamingRouteCall::refuse(label, QStringLiteral(" 列表模式 tracks 参数为空或格式非法")));

@@ -4,7 +4,6 @@
 #include "data/models/streaming/device_service_reply.h"
 #include "data/services/device_api/api_result.h"
 #include <QCoroTask>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <optional>
 
@@ -13,22 +12,35 @@ struct ApiError;
 
 // NetEase Cloud Music through the player ("/netease/music/..."): the device's
 // login, playback quality (confirmed against what is really playing), and
-// handing songs to the device's queue. List-add cards and tracks from the
-// data layer are normalised into one fixed form before they go out; a play
-// comes typed.
+// handing songs to the device's queue. Plays and appends come typed and go
+// out in one fixed form.
 class APP_EXPORT NeteaseMusicApi {
 public:
     explicit NeteaseMusicApi(ApiService& api);
     ApiService& api() const { return m_api; }
     using Result = ApiResult<DeviceServiceReply>;
 
+    // The song a single append adds; its one id is sent as its extSongId too.
+    struct ListAddCard {
+        QString id;
+        QString title;
+        QString subtitle;
+        QString imageUrl;
+        QString artist;
+    };
+    // One song of a list append; `index` is its 1-based place in the list it came from (below 1: its place here).
+    struct ListAddTrack {
+        QString id;
+        int index = 0;
+        QString title;
+    };
     struct ListAddOptions {
-        QJsonObject card;
+        std::optional<ListAddCard> card;
         QString defaultAlbum;
         QString defaultCoverUrl;
         QString sourceId;
         QString sourceResourceType;
-        QJsonArray tracks;
+        QList<ListAddTrack> tracks;
     };
     // The song a play starts on; its one id is sent as its extSongId too.
     struct PlayCard {
@@ -83,11 +95,6 @@ public:
     // The reply naming the quality really playing (the requested one kept as
     // data.preferenceQualityKey when they differ).
     static QJsonObject withActualNeteasePlaybackQuality(const QJsonObject& reply, const QString& actual);
-    static std::optional<bool> toBool(const QJsonValue& value);
-    static std::optional<qint64> toNonNegativeInt(const QJsonValue& value);
-    static std::optional<OrderedJson> normalizeNeteaseListAddCard(const QJsonObject& card);
-    static std::optional<OrderedJson> normalizeNeteaseListAddTrack(const QJsonObject& track, int position);
-    static std::optional<QList<OrderedJson>> normalizeNeteaseListAddTracks(const QJsonArray& tracks);
     static OrderedJson buildNeteaseListAddSourceCard(const QString& defaultAlbum, const QString& defaultCoverUrl,
                                                      const QString& sourceId, const QString& sourceType);
     static OrderedJson buildNeteaseListAddSourceTrack(const QString& defaultAlbum, const QString& defaultCoverUrl,
