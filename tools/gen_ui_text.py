@@ -42,16 +42,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_catalogue  # noqa: E402  (same family: the catalogue's own reader)
 
 EXPECTED = {
-    'exact rows': 481, 'distinct English texts': 460, 'patterns': 69, 'nested patterns': 8,
+    'exact rows': 483, 'distinct English texts': 461, 'patterns': 70, 'nested patterns': 9,
     'older texts': 8, 'messages without entry': 36, 'shared texts': 123,
-    'parameterized patterns': 32, 'phrase keys': 475,
+    'parameterized patterns': 32, 'phrase keys': 477,
     'Taiwan words': 42, 'regional rows': 128, 'supplementary targets': 28,
     'Hong Kong characters': 2768, 'Taiwan characters': 2784,
 }
 # A count: digit runs (ASCII, Arabic-Indic, Extended Arabic-Indic) with separators and a magnitude.
 COUNT_VALUE = (r'[0-9\u0660-\u0669\u06f0-\u06f9]+(?:[.,\u066b\u066c \u00a0\u202f][0-9\u0660-\u0669\u06f0-\u06f9]+)*'
                r'(?:[ \u00a0\u202f]?(?:[kKmMbB]|万|亿|萬|億))?')
-NESTED_PATTERNS = {25, 45, 46, 47, 48, 65, 66, 68}
+NESTED_PATTERNS = {25, 45, 46, 47, 48, 65, 66, 68, 70}
 FIRST_IDEOGRAPH, LAST_IDEOGRAPH = 0x3437, 0x9FD4
 # ECMAScript's \s, spelled out: PCRE2's \s is a different set.
 ES_SPACE = r'\t\n\x0B\f\r \x{A0}\x{1680}\x{2000}-\x{200A}\x{2028}\x{2029}\x{202F}\x{205F}\x{3000}\x{FEFF}'
@@ -413,7 +413,7 @@ def load_table(data_dir, lang, template_count):
 
 def translations(data_dir, data):
     keys, templates = translation_keys(data)
-    if len(keys) != 454 or len(templates) != EXPECTED['patterns']:
+    if len(keys) != 455 or len(templates) != EXPECTED['patterns']:
         raise DataError('translation keys: %d and %d patterns' % (len(keys), len(templates)))
     order = trial_order(templates)
     out = ['const char16_t* const kTranslationPatterns[] = {']

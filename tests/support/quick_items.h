@@ -228,8 +228,10 @@ inline QString notFromLeadingEdge(QQuickWindow* window, const QList<QQuickItem*>
 inline void scrollIntoView(QQuickItem* item) {
     for (QQuickItem* p = item ? item->parentItem() : nullptr; p; p = p->parentItem()) {
         if (!p->inherits("QQuickFlickable")) continue;
-        const double top = item->mapToItem(p->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+        // A strip that only scrolls sideways (a shelf of cards in a page) leaves it to the page around it.
         const double maxY = qMax(0.0, p->property("contentHeight").toDouble() - p->height());
+        if (maxY <= 0) continue;
+        const double top = item->mapToItem(p->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
         p->setProperty("contentY", qBound(0.0, top + item->height() / 2 - p->height() / 2, maxY));
         return;
     }

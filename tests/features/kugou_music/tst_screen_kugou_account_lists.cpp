@@ -197,12 +197,15 @@ private slots:
 
     // A tap on a liked song while another song plays: once the player confirms it, every row
     // is still listed and the tapped one alone is marked, however the player words the song
-    // (its report without a favourite flag, with a stale one, or its now-playing answer).
+    // (its report without a favourite flag, with a stale one, its now-playing answer with its
+    // own default flag, or the song before reported unliked while the tap waits).
     void aTappedLikedSongStaysListedAndMarked_data() {
         QTest::addColumn<QString>("report");
         QTest::newRow("a frame without a flag") << "frame";
         QTest::newRow("a frame whose flag is stale") << "stale frame";
         QTest::newRow("a liked song playing before, confirmed by polls") << "liked before";
+        QTest::newRow("a now-playing answer flagging it not a favourite") << "answer";
+        QTest::newRow("the liked song before, reported unliked while the tap waits") << "before, unliked";
     }
     void aTappedLikedSongStaysListedAndMarked() {
         QFETCH(QString, report);
@@ -211,8 +214,9 @@ private slots:
         const auto frame = [&](const QString& id, const QString& title, std::optional<bool> collect) {
             s.playerReports(id, title, u"Kugou Singer"_qs, collect);
         };
-        // A Kugou song outside the liked ones plays already, not a favourite.
-        if (report != u"liked before") frame(u"z9"_qs, u"Other Song"_qs, false);
+        // A Kugou song outside the liked ones plays already, not a favourite (or a liked one, unflagged).
+        if (report == u"before, unliked") frame(u"f1"_qs, u"Liked Song 1"_qs, std::nullopt);
+        else if (report != u"liked before") frame(u"z9"_qs, u"Other Song"_qs, false);
         QVERIFY(s.push("KugouMineFavoriteSongsPage"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-2"), 20'000);
         auto* songs = s.item("kugou-mine-favorite-songs-page")->property("controller").value<KugouMineListController*>();
@@ -225,9 +229,30 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-playing"), 20'000);
             s.kugou.playMode = FakePlayerKugou::PlayMode::PendingThenPlaying;
         }
+        if (report == u"before, unliked") {
+            s.kugou.playMode = FakePlayerKugou::PlayMode::PendingThenPlaying;
+            s.kugou.pollsBeforePlaying = 3;
+        }
         QVERIFY(s.waitAtRest("kugou-mine-row-1") && s.click("kugou-mine-row-1"));
+        if (report == u"before, unliked") {
+            QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-preparing"), 10'000);
+            frame(u"f1"_qs, u"Liked Song 1"_qs, false);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(s.kugou.playingSongId(), QStringLiteral("f2"), 10'000);
         frame(u"f2"_qs, u"Liked Song 2"_qs, report == u"stale frame" ? std::optional<bool>(false) : std::nullopt);
+        if (report == u"answer") {
+            // The player's own answer, read twice over, says its default for the song it just started.
+            const QString path = u"external_com.vessany.kugouhifi:f2"_qs;
+            const QJsonObject playing{{"title", "Liked Song 2"}, {"artist", "Kugou Singer"}, {"path", path}, {"musicPath", path},
+                                      {"sourcePlatform", "com.vessany.kugouhifi"}, {"isFavorite", 0},
+                                      {"isCurrentPlaying", true}, {"playOrder", 0}};
+            s.player.setRoute("GET", "/music/current_playlist/current_playing",
+                              FakeReply::json(QJsonDocument(QJsonObject{{"code", 200}, {"total", 1}, {"currentIndex", 0},
+                                                                        {"data", QJsonArray{playing}}})
+                                                  .toJson(QJsonDocument::Compact)));
+            const qsizetype asked = s.player.requests("/music/current_playlist/current_playing").size();
+            QTRY_VERIFY_WITH_TIMEOUT(s.player.requests("/music/current_playlist/current_playing").size() >= asked + 2, 20'000);
+        }
         const auto markOf = [&](int row) { return songs->model()->data(songs->model()->index(row), StreamingRowModel::MarkRole).toString(); };
         QTRY_VERIFY_WITH_TIMEOUT(songs->model()->rowCount() != 3 || markOf(1) == u"playing"_qs, 20'000);
         QCOMPARE(songs->model()->rowCount(), 3);

@@ -363,6 +363,46 @@ private slots:
         QCOMPARE(route->property("bottomBarBehavior").toInt(), int(BottomBarBehavior::Fixed));
         QVERIFY(s.leaveAtRest("album-back", "album-songs-page"));
     }
+
+    // A refused first page of a favourite artist says why in the window's language, the
+    // page's words and the favourites' alike (last: it leaves the window in its language).
+    void aRefusedFavouriteArtistSaysWhyInTheUsersLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("en") << "en" << "Failed to load artist info: Failed to load favorite songs";
+        QTest::newRow("ar") << "ar" << u"تعذّر تحميل معلومات الفنان: تعذّر تحميل الأغاني المفضلة"_qs;
+    }
+    void aRefusedFavouriteArtistSaysWhyInTheUsersLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, shown);
+        Stage& s = *m_stage;
+        s.player.setRouteHandler("GET", "/music/recently_collected", [](const RecordedRequest&) {
+            return FakeReply::json(R"({"code":-1,"message":"busy","data":[]})");
+        });
+        s.favorites.artists = 1;
+        const auto restore = qScopeGuard([&] { s.favorites.artists = 0; });
+        if (language != s.screen.app().localeProvider().currentLanguageTag()) {
+            QVERIFY(s.home(QSize(1180, 820)));
+            s.useLanguage(language);
+            QVERIFY2(s.show(), qPrintable(s.screen.errorString()));
+        }
+        QVERIFY(s.home(QSize(1180, 820)));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndPress("favorites-tab-local"));
+        QVERIFY(QTest::qWaitFor([&] {
+            if (QQuickItem* sections = s.item("favorites-sections")) QMetaObject::invokeMethod(sections, "positionViewAtEnd");
+            return s.item("favorites-card-local_artists-0") != nullptr;
+        }, 15'000));
+        QVERIFY(s.openAtRest("favorites-card-local_artists-0", "artist-detail-page"));
+        QVERIFY(s.waitFor("artist-error"));
+        const auto message = [&] {
+            QQuickItem* label = findVisible(s.item("artist-error"), u"errorStateMessage"_qs);
+            return label ? label->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(message(), shown);
+        QVERIFY(!s.shot("favorites_artist_failed_" + language).isEmpty());
+        QVERIFY(s.leaveAtRest("artist-back", "artist-detail-page"));
+    }
 };
 
 QTEST_MAIN(TestScreenUnifiedFavoritesLibrary)

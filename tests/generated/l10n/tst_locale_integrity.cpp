@@ -295,11 +295,11 @@ private slots:
         const QJsonObject table = mergedGateTable(language);
         QStringList templates;
         const QStringList keys = gateKeys(&templates);
-        QCOMPARE(keys.size(), 454);
-        QCOMPARE(templates.size(), 69);
+        QCOMPARE(keys.size(), 455);
+        QCOMPARE(templates.size(), 70);
 
         const QJsonObject exact = table.value(u"exact"_qs).toObject();
-        QCOMPARE(exact.size(), 454);
+        QCOMPARE(exact.size(), 455);
         const QJsonObject en = arb(u"en"_qs);
         QMultiHash<QString, QString> keysByEnglish;
         for (const QString& k : catalogueKeys(en)) keysByEnglish.insert(en.value(k).toString(), k);
@@ -321,7 +321,7 @@ private slots:
                 problems << key + u": catalogue has "_qs + catalogueTexts.join(u" | "_qs) + u", table "_qs + text;
         }
         const QJsonArray pairs = table.value(u"templates"_qs).toArray();
-        QCOMPARE(pairs.size(), 69);
+        QCOMPARE(pairs.size(), 70);
         for (int i = 0; i < pairs.size(); ++i) {
             const QJsonArray pair = pairs.at(i).toArray();
             if (pair.at(0).toString() != templates.at(i))

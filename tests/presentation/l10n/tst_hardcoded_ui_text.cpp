@@ -51,6 +51,12 @@ private slots:
         QTest::newRow("German table keeps edges") << "de" << true << u" 启动 A 失败: B "_qs << u" Fehler beim Starten von A: B "_qs;
         QTest::newRow("language without table") << "it" << true << u"启动 A 失败: B"_qs << u"Failed to launch A: B"_qs;
         QTest::newRow("Polish table") << "pl" << true << u"正在连接到 客厅..."_qs << u"Łączę z 客厅..."_qs;
+        QTest::newRow("artist page, favourites refused") << "en" << true << u"加载艺人信息失败: 获取收藏单曲失败"_qs
+                                                         << u"Failed to load artist info: Failed to load favorite songs"_qs;
+        QTest::newRow("artist page, favourites refused, Arabic") << "ar" << true << u"加载艺人信息失败: 获取收藏单曲失败"_qs
+                                                                 << u"تعذّر تحميل معلومات الفنان: تعذّر تحميل الأغاني المفضلة"_qs;
+        QTest::newRow("artist page, the player's words") << "en" << true << u"加载艺人信息失败: busy"_qs
+                                                         << u"Failed to load artist info: busy"_qs;
         QTest::newRow("empty") << "en" << true << QString() << QString();
         QTest::newRow("white space only") << "zh_CN" << true << u" \u3000"_qs << u" \u3000"_qs;
     }

@@ -4,6 +4,7 @@
 #include "presentation/navigation/app_route_chrome.h"
 #include "presentation/navigation/app_route_motion.h"
 #include "presentation/navigation/bottom_bar_behavior.h"
+#include "presentation/screens/library/artist_detail_controller.h"
 #include "presentation/widgets/library/local_default_artwork.h"
 #include "providers/home_shortcuts_provider.h"
 #include <QSignalSpy>
@@ -71,6 +72,7 @@ private slots:
         QTest::addColumn<QString>("navigator");
         const int hidden = BottomBarBehavior::Hidden;
         const int hideOnScroll = BottomBarBehavior::HideOnScroll;
+        const int fixed = BottomBarBehavior::Fixed;
         const int standard = AppRouteMotion::Standard;
 
         QTest::newRow("sound overview from Home's Sound EQ shortcut")
@@ -103,6 +105,16 @@ private slots:
             << "AlbumSongsScreen" << "MusicManagementPage" << "music-library-tab-2 albums-row-0"
             << QVariantMap{{"dataSource", "albumApi"}, {"deviceSn", "SN-N"}, {"defaultArtworkSuffix", kSuffixOfTheAlbum}}
             << hideOnScroll << standard << "tab";
+        QTest::newRow("a favourite album from the favourites hub")
+            << "AlbumSongsScreen" << "UnifiedFavoritesScreen" << "favorites-tab-local favorites-card-local_albums-0"
+            << QVariantMap{{"albumName", FakeFavoritesRoutes::albumName(0)}, {"albumLookupName", FakeFavoritesRoutes::albumName(0)},
+                           {"dataSource", "collectApi"}}
+            << fixed << standard << "tab";
+        QTest::newRow("a favourite artist from the favourites hub")
+            << "ArtistDetailScreen" << "UnifiedFavoritesScreen" << "favorites-tab-local favorites-card-local_artists-0"
+            << QVariantMap{{"artistName", FakeFavoritesRoutes::artistName(0)},
+                           {"dataSource", int(ArtistDetailController::DataSource::CollectApi)}, {"isFavoriteArtist", false}}
+            << fixed << standard << "tab";
     }
     void eachPageOpensAsItsCallersListSays() {
         QFETCH(QString, page);

@@ -227,6 +227,13 @@ bool PlaybackRules::syncThirdPartyCurrentPlayingFromHttp(const MusicModel& track
             flag(s.app.thirdPartyMusicInfo->collect), requestStartedAtMs, nowMs());
         incoming.collect = kept ? std::optional<bool>(*kept == 1) : std::nullopt;
     }
+    // The favourite the app just set for this song wins over the player's answer, as over its frames:
+    // a player that starts a song answers its own default for a while.
+    for (const StreamingPlaybackHooks* h : hooks().all())
+        if (const auto remembered = h->rememberedFavorite(*this, incoming, std::nullopt)) {
+            incoming.collect = remembered;
+            break;
+        }
     s.app.thirdPartyMusicInfo = (!s.app.thirdPartyMusicInfo || isNew) ? incoming : musicMergeAppTrack(incoming, *s.app.thirdPartyMusicInfo, hooks());
     s.track.currentMusic.reset();
     s.identity.lastThirdPartySnapshotAt = nowMs();

@@ -56,6 +56,34 @@ private slots:
         QVERIFY(!KugouMinePaging::isSameText(" ", ""));
     }
 
+    // A liked song leaves the list only when the player turns the same song's flag from true
+    // to false. "f2:0" is song f2 reported not a favourite, "f2:1" a favourite, "f2:?" unflagged,
+    // "-" no Kugou song (or a tap not confirmed yet).
+    void unfavoritedBetween_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("unfavourited on the now-playing screen") << "f2:1" << "f2:0" << "f2";
+        QTest::newRow("a newly started song with the player's default") << "f1:1" << "f2:0" << "";
+        QTest::newRow("the first report after a confirmed tap") << "-" << "f2:0" << "";
+        QTest::newRow("an unflagged song then flagged off") << "f2:?" << "f2:0" << "";
+        QTest::newRow("still not a favourite") << "f2:0" << "f2:0" << "";
+        QTest::newRow("favourited again") << "f2:0" << "f2:1" << "";
+        QTest::newRow("the song stopped") << "f2:1" << "-" << "";
+    }
+    void unfavoritedBetween() {
+        QFETCH(QString, before);
+        QFETCH(QString, now);
+        QFETCH(QString, dropped);
+        const auto report = [](const QString& text) -> std::optional<KugouMinePaging::FavoriteReport> {
+            if (text == u"-") return std::nullopt;
+            const QString flag = text.section(u':', 1);
+            return KugouMinePaging::FavoriteReport{
+                text.section(u':', 0, 0), flag == u"?" ? std::nullopt : std::optional<bool>(flag == u"1")};
+        };
+        QCOMPARE(KugouMinePaging::unfavoritedBetween(report(before), report(now)), dropped);
+    }
+
     void avatarText_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");

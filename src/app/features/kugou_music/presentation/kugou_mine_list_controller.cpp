@@ -89,6 +89,8 @@ KugouMineListController::KugouMineListController(Clock& clock, QObject* parent)
             m_kind == KugouMineKind::favoriteSingers)
             emit toast(words);
     });
+    // A confirmed tap: the player's word on its song from then on is what a later unfavourite turns.
+    connect(feedback(), &StreamingPlayFeedback::changed, this, [this] { m_reported = playerReport(); });
     connect(m_list, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}, false); });
     setKind(QStringLiteral("favoriteSongs"));
 }
@@ -126,6 +128,7 @@ void KugouMineListController::setMusic(MusicProvider* music) {
     if (m_music == music) return;
     if (m_music) disconnect(m_music, nullptr, this, nullptr);
     m_music = music;
+    m_reported = playerReport();
     followPlayer();
     if (music) connect(music, &MusicProvider::appTrackChanged, this, [this] { dropUnfavoritedTrack(); });
     emit musicChanged();
@@ -278,14 +281,20 @@ QCoro::Task<Outcome<StreamingPage>> KugouMineListController::fetchPage(int page)
     co_return Page::success(std::move(out));
 }
 
-void KugouMineListController::dropUnfavoritedTrack() {
-    if (!m_music || m_kind != KugouMineKind::favoriteSongs || model()->rowCount() == 0) return;
+std::optional<KugouMinePaging::FavoriteReport> KugouMineListController::playerReport() const {
+    if (!m_music || !feedback()->pendingId().isEmpty()) return std::nullopt;
     const std::optional<ThirdPartyMusicInfo>& current = m_music->state().app.thirdPartyMusicInfo;
-    // Only a flag the player reported false: a track without one says nothing about the favourite.
-    if (!current || current->collect.value_or(true)) return;
     const KugouPlaybackHooks hooks;
-    if (!hooks.ownsTrack(*current)) return;
+    if (!current || !hooks.ownsTrack(*current)) return std::nullopt;
     const QString id = hooks.songId(*current).value_or(QString()).trimmed();
+    if (id.isEmpty()) return std::nullopt;
+    return KugouMinePaging::FavoriteReport{id, current->collect};
+}
+
+void KugouMineListController::dropUnfavoritedTrack() {
+    const std::optional<KugouMinePaging::FavoriteReport> before = std::exchange(m_reported, playerReport());
+    if (m_kind != KugouMineKind::favoriteSongs || model()->rowCount() == 0) return;
+    const QString id = KugouMinePaging::unfavoritedBetween(before, m_reported);
     if (!id.isEmpty() && model()->indexOfId(id) >= 0) removeSong(id);
 }
 

@@ -99,8 +99,11 @@ private:
     // The player's marks on the songs' lists only.
     void followPlayer();
     void removeSong(const QString& songId);
-    // The playing Kugou song unfavourited elsewhere (the now-playing screen) leaves the liked songs.
+    // The playing Kugou song unfavourited elsewhere (the now-playing screen) leaves the liked songs:
+    // the player turned the same song's flag from true to false.
     void dropUnfavoritedTrack();
+    // The player's word on its Kugou song; none while none plays or a tapped play is not confirmed yet.
+    std::optional<KugouMinePaging::FavoriteReport> playerReport() const;
 
     QPointer<KugouMineServices> m_services;
     QPointer<MusicProvider> m_music;
@@ -113,5 +116,6 @@ private:
     bool m_creating = false;
     QString m_localeName = QStringLiteral("zh_CN");
     bool m_loginTaken = false;  // the player's login taken over once per page
+    std::optional<KugouMinePaging::FavoriteReport> m_reported;  // the last playerReport() seen
     QMetaObject::Connection m_appTrackConnection;
 };

@@ -65,3 +65,11 @@ bool KugouMinePaging::isSameText(const QString& a, const QString& b) {
     y.remove(space);
     return !x.isEmpty() && x == y;
 }
+
+QString KugouMinePaging::unfavoritedBetween(const std::optional<FavoriteReport>& before,
+                                            const std::optional<FavoriteReport>& now) {
+    if (!before || !now) return {};
+    const QString id = now->songId.trimmed();
+    if (id.isEmpty() || before->songId.trimmed() != id) return {};
+    return before->collect == true && now->collect == false ? id : QString();
+}
