@@ -139,7 +139,6 @@ AppNavigator& MyApp::appNavigator() const { return *m->m_appNavigator; }
 RootPopupRouteProvider& MyApp::rootPopupRoutes() const { return *m->m_rootPopupRoutes; }
 PlayerNavigator& MyApp::playerNavigator() const { return *m->m_playerNavigator; }
 ShellServices& MyApp::shellServices() const { return *m->m_shellServices; }
-AppClock& MyApp::appClock() const { return *m->m_appClock; }
 AppVersionSource& MyApp::appVersionSource() const { return *m->m_appVersionSource; }
 MobileSupportSource& MyApp::mobileSupportSource() const { return *m->m_mobileSupportSource; }
 DiscoverAppSource& MyApp::discoverAppSource() const { return *m->m_discoverAppSource; }

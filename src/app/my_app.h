@@ -320,8 +320,6 @@ public:
     RootPopupRouteProvider& rootPopupRoutes() const;
     PlayerNavigator& playerNavigator() const;
     ShellServices& shellServices() const;
-    // What the player controls ask of the app; their pages pass these in.
-    AppClock& appClock() const;
     // The installed version and the update check, as the settings pages ask.
     AppVersionSource& appVersionSource() const;
     MobileSupportSource& mobileSupportSource() const;

@@ -41,8 +41,9 @@ void MyApp::Members::buildPlayer(PluginRegistry& registry) {
     m_shellServices = std::make_unique<ShellServices>(*m_deviceSession, *m_preferences, *m_localeProvider,
                                                       registry.find<UrlLauncherPlugin>());
     m_shellServices->setPrivacyConsent(m_privacyConsent.get());
-    // The player controls' collaborators, behind the small interfaces their pages pass in.
+    // The app's clock, served to the pages QML builds (`AppClock::forPages`).
     m_appClock = std::make_unique<AppClock>(m_clock);
+    // The player controls' collaborators, behind the small interfaces their pages pass in.
     m_appVersionSource = std::make_unique<AppVersionSource>(m_versionService.get(), m_updateDownload.get());
     m_mobileSupportSource = std::make_unique<MobileSupportSource>(*m_support, *m_supportCooldowns, *m_deviceSession,
                                                                   *m_deviceSettingsProvider);

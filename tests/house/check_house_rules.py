@@ -601,17 +601,37 @@ def list_breaches(root, ceilings=None, holders=None):
 
 # A page is built on the clock it is handed and keeps it: a window, a throttle or a rotation timed
 # from its first moment then waits on the app's clock, never on the system's until someone swaps.
+# One way to hand it: the constructor (`Foo(Clock& clock, QObject* parent)`); the default constructor
+# QML calls hands on `AppClock::forPages()`, the clock the root (or a test, after its stage) serves.
+# So no clock property QML writes, no clock setter, no clock member assigned after construction, and
+# no page that reads the system's time when its clock is missing.
 SWAPPED_CLOCK = re.compile(r'\buseClock\s*\(')
 SYSTEM_PAGE = re.compile(r'\b(?:StreamingListPage|StreamingPlayFeedback)\s*\(\s*Clock::system\s*\(\s*\)')
+WRITTEN_CLOCK = re.compile(r'\bQ_PROPERTY\s*\(\s*(?:\w*Clock\s*\*?\s*\w+|[\w:<>]+\s*\*?\s*(?:app)?[cC]lock)\s[^)]*\b(?:WRITE|MEMBER)\b')
+CLOCK_SETTER = re.compile(r'\bset(?:App)?Clock\s*\(')
+ASSIGNED_CLOCK = re.compile(r'(?:^|[;{])\s*(?:this\s*->\s*)?m_\w*[cC]lock\s*=\s*&?\s*(?:clock|appClock)\b')
+SYSTEM_TIME = r'(?:Clock::system\s*\(\s*\)|QDateTime::current\w*\s*\(|QDate::currentDate\s*\(|QTime::currentTime\s*\(|QElapsedTimer\b|\w+\s*\.\s*elapsed\s*\(\s*\))'
+# The system's time as the other side of a missing clock: `c ? c->clock() : Clock::system()`, or a
+# missing clock filled in with it.
+SYSTEM_FALLBACK = re.compile(r'\?[^;?]*:\s*[*&]?\s*\(?\s*' + SYSTEM_TIME + r'|\?\s*[*&]?\s*' + SYSTEM_TIME + r'[^;?]*:'
+                             r'|\bif\s*\(\s*!\s*[\w.>-]*[cC]lock\w*\s*\)\s*[\w.>-]*[cC]lock\w*\s*=\s*&?\s*' + SYSTEM_TIME)
+in_presentation = lambda rel: rel.startswith('presentation/') or '/presentation/' in rel
 
 
 def clock_breaches(root):
     breaches = []
     for rel, no, line, raw in code_lines(root):
-        if SWAPPED_CLOCK.search(line):
-            breaches.append(f'{rel}:{no}: a clock swapped in after construction: hand it to the constructor: {raw.strip()}')
+        found = lambda what: breaches.append(f'{rel}:{no}: {what}: {raw.strip()}')
+        if SWAPPED_CLOCK.search(line) or CLOCK_SETTER.search(line):
+            found('a clock swapped in after construction: hand it to the constructor')
+        if WRITTEN_CLOCK.search(line):
+            found('a clock property QML writes after construction: take it in the constructor (AppClock::forPages)')
+        if in_presentation(rel) and ASSIGNED_CLOCK.search(line):
+            found('a clock assigned after construction: take it in the constructor')
         if SYSTEM_PAGE.search(line):
-            breaches.append(f'{rel}:{no}: a page on the system clock: build it on the clock it is handed: {raw.strip()}')
+            found('a page on the system clock: build it on the clock it is handed')
+        if in_presentation(rel) and SYSTEM_FALLBACK.search(line):
+            found('the system time in place of a missing clock: take the clock in the constructor')
     return breaches
 
 

@@ -187,6 +187,37 @@ CASES = [
     ('pages built on the clock they are handed', 'clocks',
      {KUGOU + 'presentation/a.cpp': 'KugouA::KugouA(Clock& clock, QObject* parent)\n    : m_list(new StreamingListPage(clock, *this, nullptr, this)) {}\n'
                                     '// no useClock( here\nauto& c = Clock::system();'}, []),
+    ('a clock QML writes, a clock setter, and a clock member set after construction', 'clocks',
+     {'presentation/screens/a/a.h': 'Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY changed REQUIRED)\n'
+                                    '    Q_PROPERTY(QObject* clock MEMBER m_clock NOTIFY changed)\n    void setClock(AppClock* clock);',
+      'presentation/screens/a/a.cpp': 'void A::setClock(AppClock* clock) {\n    if (m_clock == clock) return;\n    m_clock = clock;\n}\n'
+                                      'void A::setPage(P* p) { m_appClock = &clock; }\nvoid B::go() { m_feedback->setAppClock(c); }',
+      KUGOU + 'presentation/b.cpp': 'void B::useServices(S* s) { m_timerClock = &clock; }'},
+     [('presentation/screens/a/a.h:1', 'QML writes'), ('presentation/screens/a/a.h:2', 'QML writes'),
+      ('presentation/screens/a/a.h:3', 'swapped in'), ('presentation/screens/a/a.cpp:1', 'swapped in'),
+      ('presentation/screens/a/a.cpp:3', 'assigned after construction'),
+      ('presentation/screens/a/a.cpp:5', 'assigned after construction'), ('presentation/screens/a/a.cpp:6', 'swapped in'),
+      (KUGOU + 'presentation/b.cpp:1', 'assigned after construction')]),
+    ('the system time where a page has no clock', 'clocks',
+     {'presentation/widgets/a.cpp': 'Clock& A::time() const { return m_clock ? m_clock->clock() : Clock::system(); }\n'
+                                    'const QDateTime now = m_clock ? m_clock->clock().now() : QDateTime::currentDateTime();\n'
+                                    'return m_page && m_page->m_clock ? m_page->m_clock->nowMs() : m_sinceStart.elapsed();\n'
+                                    'auto& c = (m_clock ? *m_clock : Clock::system());\n'
+                                    'if (!m_deps.clock) m_deps.clock = &Clock::system();',
+      KUGOU + 'presentation/b.cpp': 'qint64 B::now() const { return !m_clock ? QDateTime::currentMSecsSinceEpoch() : m_clock->nowMs(); }'},
+     [('presentation/widgets/a.cpp:1', 'in place of a missing clock'), ('presentation/widgets/a.cpp:2', 'in place of a missing clock'),
+      ('presentation/widgets/a.cpp:3', 'in place of a missing clock'), ('presentation/widgets/a.cpp:4', 'in place of a missing clock'),
+      ('presentation/widgets/a.cpp:5', 'in place of a missing clock'), (KUGOU + 'presentation/b.cpp:1', 'in place of a missing clock')]),
+    ('clocks taken in the constructor, read-only, or the system time outside a page', 'clocks',
+     {'presentation/screens/a/a.h': 'explicit A(QObject* parent = nullptr);\nA(Clock& clock, QObject* parent = nullptr);\n'
+                                    'Q_PROPERTY(bool use24HourClock READ use24HourClock WRITE setUse24HourClock NOTIFY changed)\n'
+                                    '    Clock& m_clock;\n    Clock* m_backup = nullptr;\n    QElapsedTimer m_sinceRouted;  // for the log',
+      'presentation/screens/a/a.cpp': 'A::A(QObject* parent) : A(AppClock::forPages(), parent) {}\n'
+                                      'A::A(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}\n'
+                                      'const qint64 ms = m_sinceRouted.elapsed();\nconst bool early = m_clock.nowMs() < kDelayMs ? true : false;',
+      'data/services/b.cpp': 'B::B(Clock* clock) : m_clock(clock ? clock : &Clock::system()) {}\n'
+                             'if (!m_deps.clock) m_deps.clock = &Clock::system();',
+      'my_app_build.cpp': 'm_appClock = std::make_unique<AppClock>(m_clock);'}, []),
     ('a row model held with its reason', 'lists', {KUGOU + 'presentation/menu.h': 'StreamingRowModel m_menu;'}, []),
     ('a row model held with no reason', 'lists',
      {KUGOU + 'presentation/list.h': 'StreamingRowModel* m_rows = nullptr;', KUGOU + 'presentation/menu.h': 'StreamingRowModel m_menu;'},

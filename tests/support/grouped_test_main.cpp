@@ -1,5 +1,7 @@
 #include "grouped_test_main.h"
 #include "window/scene_graph_setup.h"
+#include "core/async/clock.h"
+#include "presentation/widgets/app_clock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,5 +75,8 @@ int runRegisteredTest(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A page a test builds with no root and no clock of its own runs on real time; a stage's
+    // root, and a fake clock served after it, come before this one.
+    AppClock realTime(Clock::system());
     return vsn::testing::runRegisteredTest(argc, argv);
 }

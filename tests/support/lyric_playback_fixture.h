@@ -2,7 +2,6 @@
 #include "app_streaming_services.h"
 #include "fake_clock.h"
 #include "fake_lyric_source.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
 #include "providers/music_provider.h"
 
@@ -11,7 +10,6 @@
 struct LyricPlaybackFixture {
     AppStreamingServices services;
     FakeClock clock;
-    AppClock appClock{clock};
     MusicProvider music{clock};
     FakeLyricSource source{clock};
     LyricPlaybackFixture() { music.setPlaybackHooks(services.hooks()); }
@@ -40,12 +38,11 @@ struct LyricPlaybackFixture {
 
 // A lyrics page over that fixture, on a 300 × 541 viewport, each reply after 100 ms.
 struct LyricsPageFixture : LyricPlaybackFixture {
-    LyricsPageController page;
+    LyricsPageController page{clock};
 
     LyricsPageFixture() {
         page.setMusic(&music);
         page.setLyrics(&source);
-        page.setClock(&appClock);
         page.setViewportWidth(300);
         page.setViewportHeight(541);
         source.replyMs = 100;

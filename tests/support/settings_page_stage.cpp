@@ -1,4 +1,5 @@
 #include "settings_page_stage.h"
+#include "presentation/widgets/app_clock.h"
 #include "data/services/device_api/device_settings_api.h"
 #include "qml_item_search.h"
 #include "screen_capture.h"
@@ -37,24 +38,25 @@ bool SettingsPageStage::start(const QString& pageUrl, QSize size, const QString&
     pcmUpsampling = std::make_unique<PcmUpsamplingProvider>(*provider);
     provider->bindAudioDevice(QStringLiteral("sn:SN-1"));
     if (QmlItemSearch::awaitTask(provider->requestDeviceSettings()) != std::optional<bool>(true)) return false;
-    appClock = std::make_unique<AppClock>(api.clock);
     screen.app().localeProvider().setLanguageTag(language);
     window = screen.show(kPageWindow, size);
     if (!window) return false;
     QVariant pushed;
-    QMetaObject::invokeMethod(window, "pushPage", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, QUrl(pageUrl)));
+    {
+        const AppClock served(api.clock);  // the page's controller runs on the test's clock
+        QMetaObject::invokeMethod(window, "pushPage", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, QUrl(pageUrl)));
+    }
     page = qobject_cast<QQuickItem*>(pushed.value<QObject*>());
     if (!page) return false;
     // A page without a controller of its own shows what the test hands it.
     controller = page->property("controller").value<QObject*>();
     if (controller) {
-        // Each collaborator the controller takes: the settings, its jobs, the clock.
+        // Each collaborator the controller takes: the settings and its jobs.
         const QList<std::pair<const char*, QVariant>> collaborators = {
             {"settings", QVariant::fromValue(provider.get())},
             {"audio", QVariant::fromValue(audio.get())},
             {"switches", QVariant::fromValue(switches.get())},
-            {"upsampling", QVariant::fromValue(pcmUpsampling.get())},
-            {"clock", QVariant::fromValue(appClock.get())}};
+            {"upsampling", QVariant::fromValue(pcmUpsampling.get())}};
         for (const auto& [name, value] : collaborators)
             if (controller->metaObject()->indexOfProperty(name) >= 0) controller->setProperty(name, value);
     }

@@ -1,7 +1,6 @@
 #pragma once
 #include "api_test_fixture.h"
 #include "fake_settings_device.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/device_audio_provider.h"
 #include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
@@ -18,7 +17,7 @@ class QQuickWindow;
 
 // One page of the player's settings, pushed into a window that mirrors in
 // right-to-left languages, over a loopback fake player's settings. The page's
-// controller is handed this stage's providers and fake clock.
+// controller is built on this stage's fake clock and handed its providers.
 struct SettingsPageStage {
     ApiTestFixture api;
     FakeSettingsDevice device;
@@ -27,7 +26,6 @@ struct SettingsPageStage {
     std::unique_ptr<DeviceAudioProvider> audio;
     std::unique_ptr<DeviceOutputSwitchesProvider> switches;
     std::unique_ptr<PcmUpsamplingProvider> pcmUpsampling;
-    std::unique_ptr<AppClock> appClock;
     QmlScreenStage screen;
     QQuickWindow* window = nullptr;
     QQuickItem* page = nullptr;

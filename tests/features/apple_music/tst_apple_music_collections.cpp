@@ -31,7 +31,7 @@ struct CollectionStage : AppleMusicStage {
         if (!startHosts()) return false;
         clients = makeClients();
         screens = std::make_unique<AppleMusicScreens>(clients.get(), nullptr);
-        screens->useRootPieces(nullptr, &store, &f.clock);
+        screens->useRootPieces(nullptr, &store);
         FakeAppleMusic::installRoutes(f.player, "dev-token", userToken);
         platform.setDefaultReply(FakeReply::json(R"({"data":[],"results":{}})"));
         return QCoro::waitFor(clients->deviceControl.ensureCatalogToken(false, 5000));
@@ -346,7 +346,7 @@ private slots:
         CollectionStage s;
         QVERIFY(s.start());
         s.platform.setRoute("GET", FakeAppleMusic::kSearchPath, FakeReply::withStatus(503, "down"));
-        AppleMusicSearchPageController search;
+        AppleMusicSearchPageController search(s.f.clock);
         search.setScreens(s.screens.get());
         QTRY_VERIFY(search.state() && search.state()->configErrorMessage().isEmpty());
         search.submit("blue");
@@ -394,9 +394,9 @@ private slots:
         QVERIFY(s.startHosts());
         s.clients = s.makeClients();
         s.screens = std::make_unique<AppleMusicScreens>(s.clients.get(), nullptr);
-        s.screens->useRootPieces(nullptr, &s.store, &s.f.clock);
+        s.screens->useRootPieces(nullptr, &s.store);
         s.f.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"data":{}})"));
-        AppleMusicSearchPageController search;
+        AppleMusicSearchPageController search(s.f.clock);
         search.setScreens(s.screens.get());
         QTRY_COMPARE(search.body(), QString("config"));
         search.edited("jazz");

@@ -1,6 +1,7 @@
 #pragma once
 #include "fake_clock.h"
 #include "features/kugou_music/presentation/kugou_banner_carousel.h"
+#include "presentation/widgets/app_clock.h"
 #include "kugou_shell_stage.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -95,7 +96,7 @@ struct KugouSectionStage : KugouShellStage {
     }
     bool startAndOpen(QSize size) {
         reset();
-        return resizeTo(size) && openSection() && holdBanners();
+        return resizeTo(size) && openSectionHoldingBanners();
     }
     // Back to Discover for the next case: every page the case opened, then the section, left by its back.
     bool leaveSection() {
@@ -119,16 +120,17 @@ struct KugouSectionStage : KugouShellStage {
             return tab && tab->isEnabled();
         }, 10'000);
     }
-    // The banner strip's period on `bannerClock`: it moves on only when a case advances it.
+    // The section opened with its banner strip on `bannerClock`: it moves on only when a case
+    // advances it.
     FakeClock bannerClock;
-    AppClock bannerAppClock{bannerClock};
+    bool openSectionHoldingBanners() {
+        const AppClock banners(bannerClock);
+        return openSection() && holdBanners();
+    }
     bool holdBanners() {
         if (!waitFor("kugou-banner-pager")) return false;
         QQuickItem* strip = item("kugou-banner-pager")->parentItem();
-        auto* carousel = strip ? qobject_cast<KugouBannerCarousel*>(strip->property("carousel").value<QObject*>()) : nullptr;
-        if (!carousel) return false;
-        carousel->setAppClock(&bannerAppClock);
-        return true;
+        return strip && qobject_cast<KugouBannerCarousel*>(strip->property("carousel").value<QObject*>());
     }
     // Opens the section from Discover's row, as a user does.
     bool openSection() {

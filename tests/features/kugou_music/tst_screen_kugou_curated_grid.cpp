@@ -49,7 +49,7 @@ private slots:
 
         // The first page fails: under the home's row, the kit's words and Retry, no cards.
         s.platform.queue(path, FakeReply::withStatus(503));
-        QVERIFY(s.openSection() && s.holdBanners());
+        QVERIFY(s.openSectionHoldingBanners());
         QVERIFY(s.waitAndClick("kugou-tab-curated"));
         QVERIFY(s.waitFor("kugou-curated-grid-retry", 20'000));
         QObject* controller = s.item("kugouCuratedTab")->property("controller").value<QObject*>();

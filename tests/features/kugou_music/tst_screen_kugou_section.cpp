@@ -176,7 +176,7 @@ private slots:
                                    {"singer_name", "Ann"}});
         home.insert("hot_albums", hot);
         s.reset(home);
-        QVERIFY(s.resizeTo(size) && s.openSection() && s.holdBanners());
+        QVERIFY(s.resizeTo(size) && s.openSectionHoldingBanners());
         QVERIFY(s.waitFor("kugou-hot-album-0"));
         const QRectF button = QuickItems::volumeButtonAtRest(s.window);
         QVERIFY(!button.isEmpty());
@@ -451,7 +451,7 @@ private slots:
                                                       {"jump_url", "https://activity.example/spring"},
                                                       {"pic", "assets/images/svg/bg_kugou_mine_collection.svg"}}});
         s.reset(home);
-        QVERIFY(s.resizeTo(QSize(1180, 820)) && s.openSection() && s.holdBanners());
+        QVERIFY(s.resizeTo(QSize(1180, 820)) && s.openSectionHoldingBanners());
         QVERIFY(s.waitFor("kugou-banner-0") && s.waitAtRest("kugou-banner-0"));
         // The finger goes down on the banner; before it lifts, the navigators the page could go
         // to start moving another page.

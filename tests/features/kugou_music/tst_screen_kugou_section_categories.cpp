@@ -98,7 +98,7 @@ private slots:
         };
         s.platform.script("/perfection_album/search", {page(1), FakeReply::hang()});
         const int asked = s.platform.count("/perfection_album/search");
-        QVERIFY(s.resizeTo(QSize(1180, 820)) && s.openSection() && s.holdBanners());
+        QVERIFY(s.resizeTo(QSize(1180, 820)) && s.openSectionHoldingBanners());
         QVERIFY(s.waitAndClick("kugou-tab-curated"));
         QVERIFY(s.waitFor("kugou-curated-album-0"));
         QQuickItem* grid = s.item("kugou-curated-grid");

@@ -26,8 +26,7 @@ struct ManagerStage {
     RemoteSessionStage stage;
     ScriptedSession session;
     AppNavigator navigator{stage.clock};
-    AppClock clock{stage.clock};
-    RemoteControlManager manager;
+    RemoteControlManager manager{stage.clock};
     QQuickItem context;
     QQuickItem navigatorWithoutPages;  // takes no route: every push is refused
 
@@ -35,7 +34,6 @@ struct ManagerStage {
         stage.provider.setRealtimeSessionControl(&session);
         manager.setProvider(&stage.provider);
         manager.setNavigator(&navigator);
-        manager.setClock(&clock);
     }
     void start(bool afterLaunch = false) {
         manager.startRemoteControl(&context, afterLaunch);

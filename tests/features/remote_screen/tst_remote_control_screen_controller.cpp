@@ -17,15 +17,13 @@ namespace {
 const QRegularExpression kHan(QStringLiteral("[\\x{3400}-\\x{9FFF}]"));
 struct ScreenStage : RemoteSessionStage {
     PreferencesPlugin preferences;
-    AppClock appClock{clock};
     QVideoSink sink;
-    RemoteControlScreenController controller;
+    RemoteControlScreenController controller{clock};
 
     explicit ScreenStage(std::optional<QString> storedProfile = std::nullopt) {
         if (storedProfile) preferences.setValue(RemoteControlProvider::kAutoProfileKey, *storedProfile);
         provider.setPreferenceStore(&preferences);
         controller.setProvider(&provider);
-        controller.setClock(&appClock);
         controller.setVideoSink(&sink);
     }
     ~ScreenStage() { controller.leave(); }
@@ -415,9 +413,8 @@ private slots:
         s.controller.leave();
 
         // The same player again: its portrait size is known before "touch_ready".
-        RemoteControlScreenController again;
+        RemoteControlScreenController again(s.clock);
         again.setProvider(&s.provider);
-        again.setClock(&s.appClock);
         again.start();
         s.clock.advance(0);
         QCOMPARE(s.starts().size(), 2);
@@ -427,9 +424,8 @@ private slots:
 
         // Another player: unknown again.
         s.link.host = QStringLiteral("10.0.0.8");
-        RemoteControlScreenController other;
+        RemoteControlScreenController other(s.clock);
         other.setProvider(&s.provider);
-        other.setClock(&s.appClock);
         other.start();
         s.clock.advance(0);
         QCOMPARE(s.starts().last().value("config").toObject().value("height").toInt(), 640);

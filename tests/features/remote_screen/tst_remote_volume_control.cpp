@@ -17,8 +17,7 @@ struct VolumeStage {
     WebSocketServiceHarness ws;
     std::unique_ptr<DeviceSettingsProvider> settings;
     std::unique_ptr<DeviceAudioProvider> audio;
-    std::unique_ptr<AppClock> appClock;
-    RemoteVolumeControl control;
+    RemoteVolumeControl control{api.clock};
 
     ~VolumeStage() { control.close(); }
     bool start(const QString& current = QStringLiteral("24"), const QString& limit = QStringLiteral("0")) {
@@ -33,9 +32,7 @@ struct VolumeStage {
         device.audioStatus.insert("currentVolume", current);
         device.audioStatus.insert("maxVolumeLimit", limit);
         device.audioStatus.insert("canAdjustVolume", true);
-        appClock = std::make_unique<AppClock>(api.clock);
         control.setAudio(audio.get());
-        control.setClock(appClock.get());
         return true;
     }
     bool open() {

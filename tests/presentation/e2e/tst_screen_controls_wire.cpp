@@ -23,6 +23,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QWheelEvent>
+#include <optional>
 
 // The real shell, mini player and now-playing page over the real root, whose
 // session is connected to a loopback fake player that reports what current
@@ -184,6 +185,7 @@ private slots:
         QFETCH(bool, v2);
         Player player;
         QVERIFY(player.start(v2));
+        FakeClock fakeClock;  // outlives the now-playing page, whose transport runs on it
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();
         QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
@@ -228,8 +230,10 @@ private slots:
 
         // The now-playing page, its transport on a clock the test moves.
         QQuickItem* shell = findShownItem(content, "shell");
+        std::optional<AppClock> served(std::in_place, fakeClock);
         app.playerNavigator().openNowPlaying(shell);
         QTRY_VERIFY_WITH_TIMEOUT(findShownItem(content, "music-screen"), 15'000);
+        served.reset();
         QQuickItem* page = findShownItem(content, "music-screen");
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
         QTRY_VERIFY(findShownItem(page, "player-play-pause-button"));
@@ -237,9 +241,6 @@ private slots:
         QQuickItem* row = findShownItem(section, "player-control-buttons-section");
         auto* transport = qvariant_cast<PlayerTransportController*>((row ? row : section)->property("controller"));
         QVERIFY(transport);
-        FakeClock fakeClock;
-        AppClock clock(fakeClock);
-        transport->setClock(&clock);
 
         player.fake.clearLog();
         click(window, findShownItem(page, "player-play-pause-button"));

@@ -20,6 +20,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 // The remote control page over the real root, connected to a loopback fake
 // player: each key and power action is pressed as a user presses it and its
@@ -78,14 +79,17 @@ class TestScreenFullscreenPlayer : public QObject {
     }
 
     // The shell at `size`, the root connected to `fake`, and the remote control
-    // page opened and settled over it; null when any step did not happen.
-    static QQuickItem* openRemotePage(QmlScreenStage& stage, FakePlayer& fake, QSize size, QQuickWindow*& window) {
+    // page opened (on `pageClock` when given) and settled over it; null when any step did not happen.
+    static QQuickItem* openRemotePage(QmlScreenStage& stage, FakePlayer& fake, QSize size, QQuickWindow*& window,
+                                      Clock* pageClock = nullptr) {
         MyApp& app = stage.app();
         window = stage.show(QmlScreenStage::kShellWindow, size);
         if (!window) return nullptr;
         if (QmlItemSearch::awaitTask(app.deviceSession().connectToDeviceByIp(fake.host())) != std::optional<bool>(true)) return nullptr;
         if (!QTest::qWaitFor([&] { return app.deviceSession().isCurrentDeviceHealthy(); }, 5000)) return nullptr;
         QQuickItem* content = window->contentItem();
+        std::optional<AppClock> served;
+        if (pageClock) served.emplace(*pageClock);
         app.playerNavigator().openFullscreenPlayer(find(content, "shell"));
         if (!QTest::qWaitFor([&] { return find(content, "fullscreen-player-screen"); }, 15'000)) return nullptr;
         QQuickItem* page = find(content, "fullscreen-player-screen");
@@ -303,10 +307,9 @@ private slots:
         });
         // Outlives the page, whose volume keys take their timers from it.
         FakeClock fakeClock;
-        AppClock clock(fakeClock);
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         QQuickWindow* window = nullptr;
-        QQuickItem* page = openRemotePage(stage, fake, QSize(420, 860), window);
+        QQuickItem* page = openRemotePage(stage, fake, QSize(420, 860), window, &fakeClock);
         QVERIFY2(page, qPrintable(stage.errorString()));
         QQuickItem* value = find(page, "player-volume-value");
         QVERIFY(value);
@@ -314,7 +317,6 @@ private slots:
         auto* volumeRow = find(page, "player-volume-row");
         auto* controller = qvariant_cast<PlayerVolumeController*>(volumeRow->property("controller"));
         QVERIFY(controller);
-        controller->setClock(&clock);
 
         QQuickItem* plus = find(page, "player-volume-plus");
         QVERIFY(plus && plus->isEnabled());

@@ -209,7 +209,6 @@ class TestScreenPlayQueue : public QObject {
     }
     struct Opened {
         FakeClock fakeClock;
-        AppClock clock{fakeClock};
         QQuickWindow* window = nullptr;
         QQuickItem* sheet = nullptr;
         QQuickItem* page = nullptr;
@@ -228,15 +227,14 @@ class TestScreenPlayQueue : public QObject {
         app.musicProvider().setCurrentPlayingMusic(track);
         app.musicProvider().setPlayingState(true);
         QQuickItem* content = out.window->contentItem();
+        const AppClock served(out.fakeClock);  // the sheet's timers run on the test's clock
         app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
         if (!QTest::qWaitFor([&] { return findVisible(content, "player-queue-button") != nullptr; }, 15'000)) return false;
         out.page = findVisible(content, "music-screen");
         if (!QTest::qWaitFor([&] { return qAbs(out.page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15'000)) return false;
-        // The sheet's timers run on the test's clock.
         const auto controllers = out.window->findChildren<PlayQueueSheetController*>();
         if (controllers.size() != 1) return false;
         out.controller = controllers.first();
-        out.controller->setClock(&out.clock);
         QTest::mouseClick(out.window, Qt::LeftButton, {}, pointIn(findVisible(content, "player-queue-button"), 0.5));
         if (!QTest::qWaitFor([&] {
                 return findVisible(content, "play-queue-list") || findVisible(content, "play-queue-spinner") ||

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // The player's volume slider where a user meets it, on the now-playing page
 // and the remote control page, over the real root connected to a loopback
@@ -49,8 +50,10 @@ class TestScreenPlayerVolume : public QObject {
     Q_OBJECT
 
     // The page a user opens, come to rest, over the root connected to `fake`.
-    static QQuickItem* openPage(QmlScreenStage& stage, FakePlayer& fake, const QString& page, QQuickWindow*& window) {
+    static QQuickItem* openPage(QmlScreenStage& stage, FakePlayer& fake, const QString& page, QQuickWindow*& window,
+                                Clock* pageClock = nullptr) {
         MyApp& app = stage.app();
+        std::optional<AppClock> served;
         window = stage.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
         if (!window) return nullptr;
         if (QmlItemSearch::awaitTask(app.deviceSession().connectToDeviceByIp(fake.host())) != std::optional<bool>(true)) return nullptr;
@@ -58,6 +61,7 @@ class TestScreenPlayerVolume : public QObject {
         QQuickItem* content = window->contentItem();
         if (page == u"home") return volumeItem(content, "shell");
         const QString name = page == u"now playing" ? QStringLiteral("music-screen") : QStringLiteral("fullscreen-player-screen");
+        if (pageClock) served.emplace(*pageClock);
         if (page == u"now playing") app.playerNavigator().openNowPlaying(volumeItem(content, "shell"));
         else app.playerNavigator().openFullscreenPlayer(volumeItem(content, "shell"));
         if (!QTest::qWaitFor([&] { return volumeItem(content, name) != nullptr; }, 15'000)) return nullptr;
@@ -82,11 +86,10 @@ private slots:
         QVERIFY(startVolumePlayer(fake, kVolumeRcaStatus));
         // Outlives the page, whose slider climbs by it.
         FakeClock fakeClock;
-        AppClock clock(fakeClock);
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         stage.app().volumeSliderSettings().setEnableGradualVolumeSliding(gradual);
         QQuickWindow* window = nullptr;
-        QQuickItem* shown = openPage(stage, fake, page, window);
+        QQuickItem* shown = openPage(stage, fake, page, window, &fakeClock);
         QVERIFY2(shown, qPrintable(stage.errorString()));
         QQuickItem* label = volumeItem(shown, "player-volume-value");
         QVERIFY(label);
@@ -94,7 +97,6 @@ private slots:
         QQuickItem* slider = volumeItem(shown, "player-volume-slider");
         auto* model = slider ? qvariant_cast<HorizontalVolumeControlModel*>(slider->property("model")) : nullptr;
         QVERIFY(model);
-        model->setClock(&clock);
         QTRY_COMPARE(model->displayVolume(), -24.0);
         fake.clearLog();
 

@@ -1,5 +1,4 @@
 #include "fake_clock.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/home_volume_pill_controller.h"
 #include "presentation/widgets/horizontal_volume_control_model.h"
 #include "presentation/widgets/player_volume_source.h"
@@ -48,11 +47,9 @@ public:
 
 struct Slider {
     FakeClock clock;
-    AppClock appClock{clock};
-    HorizontalVolumeControlModel model;
+    HorizontalVolumeControlModel model{clock};
     QList<double> sent;
     Slider(double min, double max, double top, double value) {
-        model.setClock(&appClock);
         model.setMinValue(min);
         model.setMaxValue(max);
         model.setScaleMaxValue(top);
@@ -71,15 +68,13 @@ struct Slider {
 
 struct Pill {
     FakeClock clock;
-    AppClock appClock{clock};
     ScriptedVolume source;
-    HomeVolumePillController pill;
+    HomeVolumePillController pill{clock};
     Pill(const QString& volume, const QString& limit, bool raw) {
         source.volume = volume;
         source.limit = limit;
         source.raw = raw;
         pill.setSource(&source);
-        pill.setClock(&appClock);
     }
 };
 }  // namespace

@@ -13,7 +13,6 @@ Item {
     HomeVolumePillController {
         id: volume
         source: DevicePlayerVolume
-        clock: AppClock
         onToastRequested: (message, isKey) => ToastUtils.show(isKey ? S.message(message, [], S.localeName) : message)
         muteActive: expanded && pill.visible && pill.enabled
                     && MdnsDeviceProvider.hasCurrentDevice && !MdnsDeviceProvider.isConnecting

@@ -49,7 +49,6 @@ Control {
 
     HorizontalVolumeControlModel {
         id: model
-        clock: AppClock
         onInteractionStarted: control.interactionStarted()
         onChangeRequested: changeAllowed = control.canChangeVolume() === true
         onChanged: v => control.changed(v)

@@ -1,11 +1,26 @@
 #include "presentation/widgets/app_clock.h"
-#include "my_app.h"
-#include "core/async/clock.h"
+#include <QtGlobal>
+#include <algorithm>
+#include <vector>
 
-AppClock* AppClock::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::appClock); }
+namespace {
+// Pages are built on the GUI thread only.
+std::vector<AppClock*>& served() {
+    static std::vector<AppClock*> clocks;
+    return clocks;
+}
+} // namespace
+
+AppClock::AppClock(Clock& clock) : m_clock(clock) { served().push_back(this); }
+
+AppClock::~AppClock() {
+    auto& clocks = served();
+    clocks.erase(std::remove(clocks.begin(), clocks.end(), this), clocks.end());
+}
 
 Clock& AppClock::forPages() {
-    Clock* app = MyApp::pieceForQml(&MyApp::clock);
-    return app ? *app : Clock::system();
+    const auto& clocks = served();
+    if (clocks.empty())
+        qFatal("[AppClock] a page was built with no clock served: build the root (or serve a test's clock) first");
+    return clocks.back()->clock();
 }
-#include "moc_app_clock.cpp"

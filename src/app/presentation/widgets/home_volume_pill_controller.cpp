@@ -1,4 +1,5 @@
 #include "presentation/widgets/home_volume_pill_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "domain/device/volume_display_utils.h"
@@ -6,8 +7,14 @@
 #include <algorithm>
 #include <cmath>
 
-HomeVolumePillController::HomeVolumePillController(QObject* parent)
-    : QObject(parent), m_volume(std::make_unique<PlayerVolumeController>()) {
+HomeVolumePillController::HomeVolumePillController(QObject* parent) : HomeVolumePillController(AppClock::forPages(), parent) {}
+
+HomeVolumePillController::HomeVolumePillController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_volume(std::make_unique<PlayerVolumeController>(clock)) {
+    m_repeat = m_clock.createTimer(this);
+    connect(m_repeat.get(), &ClockTimer::timeout, this, [this] { step(m_repeatDirection); });
+    m_mutePoll = m_clock.createTimer(this);
+    connect(m_mutePoll.get(), &ClockTimer::timeout, this, &HomeVolumePillController::pollMute);
     connect(m_volume.get(), &PlayerVolumeController::changed, this, &HomeVolumePillController::changed);
     connect(m_volume.get(), &PlayerVolumeController::toastRequested, this, &HomeVolumePillController::toastRequested);
 }
@@ -22,21 +29,6 @@ void HomeVolumePillController::setSource(PlayerVolumeSource* source) {
     if (m_source) connect(m_source, &PlayerVolumeSource::volumeChanged, this, &HomeVolumePillController::changed);
     emit sourceChanged();
     emit changed();
-    syncMutePoll();
-}
-
-void HomeVolumePillController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_repeat.reset();
-    m_mutePoll.reset();
-    if (m_clock) {
-        m_repeat = m_clock->clock().createTimer(this);
-        connect(m_repeat.get(), &ClockTimer::timeout, this, [this] { step(m_repeatDirection); });
-        m_mutePoll = m_clock->clock().createTimer(this);
-        connect(m_mutePoll.get(), &ClockTimer::timeout, this, &HomeVolumePillController::pollMute);
-    }
-    emit sourceChanged();
     syncMutePoll();
 }
 

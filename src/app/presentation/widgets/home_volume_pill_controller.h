@@ -1,11 +1,12 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/player_volume_source.h"
 #include <QObject>
 #include <QPointer>
 #include <memory>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 class PlayerVolumeController;
@@ -21,7 +22,6 @@ class APP_EXPORT HomeVolumePillController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(PlayerVolumeSource* source READ source WRITE setSource NOTIFY sourceChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY sourceChanged REQUIRED)
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
     Q_PROPERTY(bool volumeKnown READ volumeKnown NOTIFY changed)
     Q_PROPERTY(bool rawMode READ rawMode NOTIFY changed)
@@ -44,12 +44,11 @@ public:
     static constexpr qint64 kMutePollMs = 2000;
 
     explicit HomeVolumePillController(QObject* parent = nullptr);
+    explicit HomeVolumePillController(Clock& clock, QObject* parent = nullptr);
     ~HomeVolumePillController() override;
 
     PlayerVolumeSource* source() const { return m_source; }
     void setSource(PlayerVolumeSource* source);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     bool expanded() const { return m_expanded; }
     void setExpanded(bool expanded);
 
@@ -92,7 +91,7 @@ signals:
 
 private:
     QPointer<PlayerVolumeSource> m_source;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     std::unique_ptr<PlayerVolumeController> m_volume;
     std::unique_ptr<ClockTimer> m_repeat;
     std::unique_ptr<ClockTimer> m_mutePoll;

@@ -1,16 +1,14 @@
 #include "presentation/widgets/horizontal_volume_control_model.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include <QtMath>
 #include <algorithm>
 #include <utility>
 
-HorizontalVolumeControlModel::HorizontalVolumeControlModel(QObject* parent) : QObject(parent) {}
+HorizontalVolumeControlModel::HorizontalVolumeControlModel(QObject* parent) : HorizontalVolumeControlModel(AppClock::forPages(), parent) {}
 
-void HorizontalVolumeControlModel::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    emit configChanged();
-}
+HorizontalVolumeControlModel::HorizontalVolumeControlModel(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 void HorizontalVolumeControlModel::assignRange(double& member, double v) {
     if (qFuzzyCompare(member + 1000, v + 1000)) return;
@@ -136,8 +134,8 @@ void HorizontalVolumeControlModel::startRamp(double target) {
 }
 
 void HorizontalVolumeControlModel::frame() {
-    if (!m_rampTarget || !m_clock) return stopRamp();
-    const qint64 now = m_clock->clock().nowMs();
+    if (!m_rampTarget) return stopRamp();
+    const qint64 now = m_clock.nowMs();
     // The first frame only records the time.
     if (!m_lastTickMs) {
         m_lastTickMs = now;

@@ -1,10 +1,11 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/widgets/app_clock.h"
 #include <QObject>
 #include <QPointer>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 // The volume slider's rules in display units (raw 0…64 or dB −64…0): a press
 // above the value ramps toward it at 14 units a second while it lasts and
@@ -15,7 +16,6 @@
 class APP_EXPORT HorizontalVolumeControlModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY configChanged REQUIRED)
     Q_PROPERTY(double minValue READ minValue WRITE setMinValue NOTIFY configChanged)
     Q_PROPERTY(double maxValue READ maxValue WRITE setMaxValue NOTIFY configChanged)
     Q_PROPERTY(double scaleMaxValue READ scaleMaxValue WRITE setScaleMaxValue NOTIFY configChanged)
@@ -37,9 +37,8 @@ public:
     static constexpr double kDragStartPx = 8;
 
     explicit HorizontalVolumeControlModel(QObject* parent = nullptr);
+    explicit HorizontalVolumeControlModel(Clock& clock, QObject* parent = nullptr);
 
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     double minValue() const { return m_min; }
     void setMinValue(double v);
     double maxValue() const { return m_max; }
@@ -102,7 +101,7 @@ private:
     void stopInteraction();
     void setPressed(bool pressed);
 
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     double m_min = 0;
     double m_max = 64;
     double m_scaleMax = 64;

@@ -2,7 +2,6 @@
 #include "features/kugou_music/presentation/kugou_account_links.h"
 #include "features/kugou_music/presentation/kugou_login_controller.h"
 #include "kugou_stage.h"
-#include "presentation/widgets/app_clock.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,8 +14,7 @@ class TestKugouLoginController : public QObject {
     struct LoginBench {
         KugouStage stage;
         std::unique_ptr<KugouAccountLinks> links;
-        std::unique_ptr<AppClock> clock;
-        C controller;
+        C controller{stage.clock};
         bool start() {
             if (!stage.start()) return false;
             stage.platform.answerData("/user/allow_area",
@@ -24,9 +22,7 @@ class TestKugouLoginController : public QObject {
                                                  QJsonObject{{"name", "中国香港"}, {"phone_code", "+852"}}});
             stage.platform.serve("/user/mobile/code");
             links = std::make_unique<KugouAccountLinks>(stage.service.get(), stage.preferences);
-            clock = std::make_unique<AppClock>(stage.clock);
             controller.setLinks(links.get());
-            controller.setClock(clock.get());
             controller.start();
             return QTest::qWaitFor([&] { return controller.sendEnabled(); }, 10'000);
         }

@@ -428,9 +428,7 @@ private slots:
     // another length starts again from the first mark with a fresh period.
     void bannerAdvance() {
         FakeClock clock;
-        AppClock appClock(clock);
-        KugouBannerCarousel strip;
-        strip.setAppClock(&appClock);
+        KugouBannerCarousel strip(clock);
         QSignalSpy advance(&strip, &KugouBannerCarousel::advance);
         strip.setCount(1);
         QVERIFY(!strip.timerRunning());

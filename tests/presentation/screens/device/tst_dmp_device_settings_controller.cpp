@@ -3,7 +3,6 @@
 #include "domain/settings/player_settings_texts.h"
 #include "fake_settings_device.h"
 #include "presentation/screens/device/dmp_device_settings_controller.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/device_audio_provider.h"
 #include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
@@ -24,8 +23,7 @@ struct DmpSettingsStage {
     std::unique_ptr<DeviceAudioProvider> audio;
     std::unique_ptr<DeviceOutputSwitchesProvider> switches;
     std::unique_ptr<PcmUpsamplingProvider> upsampling;
-    std::unique_ptr<AppClock> appClock;
-    DmpDeviceSettingsController controller;
+    DmpDeviceSettingsController controller{api.clock};
 
     bool start() {
         if (!api.start()) return false;
@@ -37,12 +35,10 @@ struct DmpSettingsStage {
         switches = std::make_unique<DeviceOutputSwitchesProvider>(*provider);
         upsampling = std::make_unique<PcmUpsamplingProvider>(*provider);
         provider->bindAudioDevice(QStringLiteral("sn:SN-1"));
-        appClock = std::make_unique<AppClock>(api.clock);
         controller.setSettings(provider.get());
         controller.setAudio(audio.get());
         controller.setSwitches(switches.get());
         controller.setUpsampling(upsampling.get());
-        controller.setClock(appClock.get());
         return true;
     }
     bool load() { return ApiTestFixture::await(provider->requestDeviceSettings()); }

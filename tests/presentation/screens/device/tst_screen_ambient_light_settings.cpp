@@ -92,10 +92,8 @@ private slots:
         DeviceSettingsProvider provider({*api.clients->deviceSettings, *api.api, ws.service, api.clock});
         provider.setHttpMainConnectionChecker([] { return true; });
         provider.bindAudioDevice(QStringLiteral("sn:SN-1"));
-        AppClock clock(api.clock);
-        AmbientLightSettingsController controller;
+        AmbientLightSettingsController controller(api.clock);
         controller.setSettings(&provider);
-        controller.setClock(&clock);
         controller.start();
         QTRY_VERIFY(!controller.loading());
         QCOMPARE(controller.lightMode(), mode);

@@ -90,7 +90,6 @@ class TestScreenDeviceSettings : public QObject {
         std::unique_ptr<DeviceAudioProvider> audio;
         std::unique_ptr<DeviceOutputSwitchesProvider> switches;
         std::unique_ptr<PcmUpsamplingProvider> upsampling;
-        std::unique_ptr<AppClock> appClock;
         QmlScreenStage screen;
         QQuickWindow* window = nullptr;
         QQuickItem* page = nullptr;
@@ -110,23 +109,24 @@ class TestScreenDeviceSettings : public QObject {
             switches = std::make_unique<DeviceOutputSwitchesProvider>(*provider);
             upsampling = std::make_unique<PcmUpsamplingProvider>(*provider);
             provider->bindAudioDevice(QStringLiteral("sn:SN-1"));
-            appClock = std::make_unique<AppClock>(api.clock);
             window = screen.show(kWindow, size);
             if (!window) return false;
             QVariant pushed;
             const QVariant url = QUrl(QStringLiteral("qrc:/Vessany/presentation/screens/device/DmpDeviceSettingsScreen.qml"));
             const QVariant properties = QVariantMap{{"deviceName", pushedName}};
-            QMetaObject::invokeMethod(window, "pushPage", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, url),
-                                      Q_ARG(QVariant, properties));
+            {
+                const AppClock served(api.clock);  // the page's controller runs on this test's clock
+                QMetaObject::invokeMethod(window, "pushPage", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, url),
+                                          Q_ARG(QVariant, properties));
+            }
             page = qobject_cast<QQuickItem*>(pushed.value<QObject*>());
             if (!page) return false;
-            // The page's controller runs over this test's providers and clock.
+            // The page's controller runs over this test's providers.
             QObject* controller = page->property("controller").value<QObject*>();
             controller->setProperty("settings", QVariant::fromValue(provider.get()));
             controller->setProperty("audio", QVariant::fromValue(audio.get()));
             controller->setProperty("switches", QVariant::fromValue(switches.get()));
             controller->setProperty("upsampling", QVariant::fromValue(upsampling.get()));
-            controller->setProperty("clock", QVariant::fromValue(appClock.get()));
             return QTest::qWaitFor([&] { return provider->hasSettings() && audio->canAdjustMaxVolume(); }, 5000);
         }
         // Sheets are popups (not items) and the window's own sheets hang off it.

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // The Devices tab's card of the connected player over the real root and a
 // loopback player: its volume slider dragged as a user drags it (gradual or
@@ -31,11 +32,14 @@ class TestScreenDevicesPlayerCard : public QObject {
     Q_OBJECT
 
     // The Devices tab with the connected player's card showing the volume read from `status`.
-    static QQuickItem* openCard(ConnectedShellStage& s, const QByteArray& status) {
+    static QQuickItem* openCard(ConnectedShellStage& s, const QByteArray& status, Clock* tabClock = nullptr) {
         if (!s.serveHandshake("SN-CARD")) return nullptr;
         s.player.setRoute("GET", "/settings/audio/status", FakeReply::json(status));
         s.player.setRoute("POST", "/settings/command", FakeReply::json(R"({"code":200,"data":true})"));
-        if (!s.showAndConnect() || !s.waitClick("bottom-chrome-tab-2")) return nullptr;
+        if (!s.showAndConnect()) return nullptr;
+        std::optional<AppClock> served;  // the Devices tab on `tabClock` when given
+        if (tabClock) served.emplace(*tabClock);
+        if (!s.waitClick("bottom-chrome-tab-2")) return nullptr;
         if (!QTest::qWaitFor([&] { return s.item("deviceVolumeSlider") != nullptr; }, 15'000)) return nullptr;
         return s.item("deviceCard0");
     }
@@ -86,10 +90,9 @@ private slots:
     void aDragUpOnTheCardClimbsOnlyWhenGradual() {
         QFETCH(bool, gradual);
         FakeClock fakeClock;
-        AppClock clock(fakeClock);
         ConnectedShellStage s;
         s.screen.app().volumeSliderSettings().setEnableGradualVolumeSliding(gradual);
-        QQuickItem* card = openCard(s, kCardRcaStatus);
+        QQuickItem* card = openCard(s, kCardRcaStatus, &fakeClock);
         QVERIFY2(card, qPrintable(s.screen.errorString()));
         QQuickItem* label = QuickItems::findVisible(card, "deviceVolumeLabel");
         QTRY_COMPARE_WITH_TIMEOUT(label->property("text").toString(), QString("-24 db"), 5000);
@@ -99,7 +102,6 @@ private slots:
         // The user's limit caps the slider; the track still runs to full scale.
         QCOMPARE(model->maxValue(), -10.0);
         QCOMPARE(model->scaleMaxValue(), 0.0);
-        model->setClock(&clock);
         QVERIFY(QuickItems::waitForFrame(s.window));
         s.player.clearLog();
 

@@ -1,4 +1,5 @@
 #include "app_localizations.h"
+#include "presentation/widgets/app_clock.h"
 #include "delegating_devices_gateways.h"
 #include "fake_clock.h"
 #include "generated/l10n/message_catalogue.h"
@@ -24,6 +25,7 @@
 #include <QQuickWindow>
 #include <QSvgRenderer>
 #include <QTest>
+#include <optional>
 
 namespace {
 // A window with a plain stack, the test's stand-in tab shell and the toasts.
@@ -149,10 +151,11 @@ private slots:
     void splashStates() {
         QFETCH(QSize, size);
         Screen screen(size);
+        std::optional<AppClock> served(std::in_place, screen.clock);  // the splash on the test's clock
         QQuickItem* splash = screen.push("qrc:/Vessany/presentation/screens/splash/SplashPage.qml");
+        served.reset();
         QVERIFY(splash);
         auto* controller = splash->property("controller").value<SplashController*>();
-        controller->setClock(screen.clock);
         splash->setProperty("progress", 0.55);
         QVERIFY(!screen.shot("splash_reveal_" + sizeName(size)).isEmpty());
         splash->setProperty("progress", 1.0);
@@ -163,10 +166,11 @@ private slots:
     // page is the only route, reported one frame later; back leaves it there.
     void splashRoutesAnEmptyProfileToFirstRun() {
         Screen screen(QSize(1180, 820));
+        std::optional<AppClock> served(std::in_place, screen.clock);  // the splash on the test's clock
         QQuickItem* splash = screen.push("qrc:/Vessany/presentation/screens/splash/SplashPage.qml",
                                          {{"homeComponent", screen.window->property("home")}});
+        served.reset();
         auto* controller = splash->property("controller").value<SplashController*>();
-        controller->setClock(screen.clock);
         splash->setProperty("onUiReady", screen.engine.evaluate("(function(w){ return function(f){ w.reportUiReady(f) } })")
                                              .call({screen.engine.newQObject(screen.window.get())}).toVariant());
         QVERIFY(QTest::qWaitForWindowExposed(screen.window.get()));

@@ -3,7 +3,6 @@
 #include "presentation/screens/discover/discover_app_source.h"
 #include "presentation/screens/discover/discover_screen_controller.h"
 #include "presentation/shell/bottom_chrome_scope.h"
-#include "presentation/widgets/app_clock.h"
 #include <QCoroSignal>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -126,11 +125,10 @@ QStringList toastKeys(const QSignalSpy& spy) {
 
 struct DiscoverStage {
     FakeClock fakeClock;
-    AppClock clock{fakeClock};
     DiscoverServices services;
     ScriptedKugouEntry& kugou = *services.entry;
     ScriptedDiscoverSource source{services.registry};
-    DiscoverScreenController controller;
+    DiscoverScreenController controller{fakeClock};
     QSignalSpy toasts{&controller, &DiscoverScreenController::toastRequested};
     QSignalSpy routes{&controller, &DiscoverScreenController::openRouteRequested};
     QSignalSpy remoteScreens{&controller, &DiscoverScreenController::remoteScreenRequested};
@@ -138,7 +136,6 @@ struct DiscoverStage {
 
     DiscoverStage() {
         controller.setSource(&source);
-        controller.setClock(&clock);
     }
     // Starts and answers the first load with `json`.
     void startWith(const QByteArray& json) {

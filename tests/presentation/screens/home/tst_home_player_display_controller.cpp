@@ -72,16 +72,14 @@ using Toast = std::pair<QString, QString>;
 
 struct PlayerDisplayFixture {
     FakeClock clock;
-    AppClock appClock{clock};
     ScriptedDisplayServices services;
-    HomePlayerDisplayController controller;
+    HomePlayerDisplayController controller{clock};
     QSignalSpy toasts{&controller, &HomePlayerDisplayController::toastRequested};
     QSignalSpy snacks{&controller, &HomePlayerDisplayController::snackRequested};
     QSignalSpy playbackSheets{&controller, &HomePlayerDisplayController::playbackStylesRequested};
     QSignalSpy vuSheets{&controller, &HomePlayerDisplayController::vuStylesRequested};
     PlayerDisplayFixture() {
         controller.setServices(&services);
-        controller.setClock(&appClock);
     }
     Toast lastToast() const {
         if (toasts.isEmpty()) return {};

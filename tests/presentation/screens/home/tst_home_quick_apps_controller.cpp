@@ -45,7 +45,6 @@ QCoro::Task<QuickAppsProvider::FetchReply> noApps() { co_return QuickAppsProvide
 
 struct QuickAppsFixture {
     FakeClock clock;
-    AppClock appClock{clock};
     QuickAppServices services;
     HeldKugouEntry& kugouEntry = *services.entry;
     KugouSource source{services.registry};
@@ -54,7 +53,7 @@ struct QuickAppsFixture {
         [] { return QStringList{QStringLiteral(R"({"category":"streaming","appName":"Kugou Music HiFi"})")}; },
         [](const QStringList&) { return true; },
         std::make_shared<StreamingQuickAppNaming>(&services.registry)}};
-    HomeQuickAppsController controller;
+    HomeQuickAppsController controller{clock};
     QSignalSpy routes{&controller, &HomeQuickAppsController::openRouteRequested};
     QSignalSpy logins{&controller, &HomeQuickAppsController::signInRequested};
     QSignalSpy toasts{&controller, &HomeQuickAppsController::toastRequested};
@@ -63,7 +62,6 @@ struct QuickAppsFixture {
         apps.initialize();
         controller.setApps(&apps);
         controller.setSource(&source);
-        controller.setClock(&appClock);
         kugou = apps.selection().value(0).id();
     }
 };

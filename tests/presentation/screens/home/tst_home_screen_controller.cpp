@@ -125,14 +125,12 @@ class TestHomeScreenController : public QObject {
 
     struct Fixture {
         FakeClock clock;
-        AppClock appClock{clock};
         ScriptedHomeServices services;
         ScriptedLibrary library{&clock};
-        HomeScreenController controller;
+        HomeScreenController controller{clock};
         Fixture() {
             controller.setServices(&services);
             controller.setLibrary(&library);
-            controller.setClock(&appClock);
         }
     };
 

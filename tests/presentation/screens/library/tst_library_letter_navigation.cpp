@@ -1,6 +1,5 @@
 #include "presentation/screens/library/library_category_tab_controller.h"
 #include "fake_clock.h"
-#include "presentation/widgets/app_clock.h"
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -59,13 +58,11 @@ public:
 
 struct Tab {
     FakeClock fake;
-    AppClock clock{fake};
     LetterPlayer player;
-    LibraryCategoryTabController c;
+    LibraryCategoryTabController c{fake};
     Tab() {
         c.setKind(LibraryCategoryTabController::Kind::Artists);
         c.setServices(&player);
-        c.setClock(&clock);
         player.highlighted = [this] { return c.highlightedLetter(); };
         c.setActive(true);
         c.setDeviceSn(QStringLiteral("SN-A"));

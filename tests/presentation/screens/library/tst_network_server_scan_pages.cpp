@@ -2,7 +2,6 @@
 #include "presentation/screens/library/network_server_browser_controller.h"
 #include "presentation/screens/library/network_server_picker_controller.h"
 #include "presentation/screens/library/scan_folder_results.h"
-#include "presentation/widgets/app_clock.h"
 #include "scripted_storage_services.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,10 +53,9 @@ class TestNetworkServerScanPages : public QObject {
 
     struct BrowserStage {
         FakeClock fakeClock;
-        AppClock clock{fakeClock};
         ScriptedStorage storage{fakeClock};
         NetworkScan scan;
-        NetworkServerBrowserController controller;
+        NetworkServerBrowserController controller{fakeClock};
         QSignalSpy snacks{&controller, &NetworkServerBrowserController::snackRequested};
         QSignalSpy toasts{&controller, &NetworkServerBrowserController::toastRequested};
         QSignalSpy closes{&controller, &NetworkServerBrowserController::closeRequested};
@@ -66,7 +64,6 @@ class TestNetworkServerScanPages : public QObject {
         explicit BrowserStage(const QString& name = "Den NAS", const QString& ip = "10.0.0.5", const QString& type = "NFS") {
             controller.setStorage(&storage);
             controller.setScan(&scan);
-            controller.setClock(&clock);
             controller.setProperty("serverName", name);
             controller.setProperty("serverIp", ip);
             controller.setProperty("serverType", type);

@@ -27,10 +27,12 @@ constexpr int kPerLetter = 1'000;
 class TestScreenLibraryLetters : public QObject {
     Q_OBJECT
 
-    struct Stage : ConnectedShellStage {
-        FakeMusicLibrary library{200};
+    // The tab's clock outlives the window that holds the tab.
+    struct TestClock {
         FakeClock fakeClock;
-        AppClock clock{fakeClock};
+    };
+    struct Stage : TestClock, ConnectedShellStage {
+        FakeMusicLibrary library{200};
 
         ~Stage() { player.stop(); }
         bool start() {
@@ -67,13 +69,14 @@ private slots:
         Stage s;
         QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
         QVERIFY(s.resizeTo(QSize(1180, 820)));
+        std::optional<AppClock> served(std::in_place, s.fakeClock);  // the library's tabs on the test's clock
         QVERIFY(s.waitFor("home_music_library_card") && s.click("home_music_library_card"));
         QVERIFY(s.waitFor("music-management-page"));
         QVERIFY(s.open("music-library-tab-3", "artists-list"));
+        served.reset();
         QTRY_VERIFY(s.item("artists-row-0"));
         LibraryCategoryTabController* tab = s.artists();
         QCOMPARE(tab->model()->rowCount(), 200);
-        tab->setClock(&s.clock);
         s.player.clearLog();
 
         // "M" is far beyond the first page: one request, only after the rest.

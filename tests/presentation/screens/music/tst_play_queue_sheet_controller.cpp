@@ -4,7 +4,6 @@
 #include "fake_streaming_playback_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "presentation/screens/music/queue/play_queue_sheet_controller.h"
-#include "presentation/widgets/app_clock.h"
 #include <QCoroSignal>
 #include <QSignalSpy>
 #include <QTest>
@@ -94,13 +93,12 @@ signals:
 
 struct Stage {
     FakeClock fakeClock;
-    AppClock clock{fakeClock};
     AppPlaybackHooks appHooks;  // the app's services, which tell their queue entries apart
     MusicProvider music{fakeClock};
     MemoryQueueSource source;
     FakeCurrentPlayerLink link;
     FakePlayerTransportCommands commands;
-    PlayQueueSheetController sheet;
+    PlayQueueSheetController sheet{fakeClock};
     QStringList played;
 
     Stage() {
@@ -109,7 +107,6 @@ struct Stage {
         sheet.setMusic(&music);
         sheet.setCommands(&commands);
         sheet.setLink(&link);
-        sheet.setClock(&clock);
         commands.play = [this](QString, QString path, int, PlayMusicOptions) -> QCoro::Task<bool> {
             played << path;
             co_return true;

@@ -2,7 +2,6 @@
 #include "fake_clock.h"
 #include "fake_player_song_actions.h"
 #include "presentation/screens/music/music_screen_controller.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/screens/music/player_audio_metadata_refresher.h"
 #include "providers/music_provider.h"
 #include <QTest>
@@ -18,9 +17,8 @@ class TestPlayerAudioMetadataRefresher : public QObject {
         FakeClock clock;
         MusicProvider music{clock};
         FakePlayerSongActions device{clock};
-        AppClock appClock{clock};
         MusicScreenController screen;
-        PlayerAudioMetadataRefresher refresher;
+        PlayerAudioMetadataRefresher refresher{clock};
         Rig() {
             music.setPlaybackHooks(services.hooks());
             device.streaming = &services.registry;
@@ -29,7 +27,6 @@ class TestPlayerAudioMetadataRefresher : public QObject {
             refresher.setMusic(&music);
             refresher.setActions(&device);
             refresher.setLink(&device.link);
-            refresher.setClock(&appClock);
             refresher.setScreen(&screen);
         }
         void playQq(const QString& mid, const QString& quality = {}) {

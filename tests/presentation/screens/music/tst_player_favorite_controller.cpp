@@ -2,7 +2,6 @@
 #include "fake_clock.h"
 #include "fake_player_song_actions.h"
 #include "presentation/screens/music/music_screen_controller.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/screens/music/player_favorite_controller.h"
 #include "presentation/screens/music/player_song_texts.h"
 #include "providers/music_provider.h"
@@ -19,9 +18,8 @@ class TestPlayerFavoriteController : public QObject {
         FakeClock clock;
         MusicProvider music{clock};
         FakePlayerSongActions device{clock};
-        AppClock appClock{clock};
         MusicScreenController screen;
-        PlayerFavoriteController favorite;
+        PlayerFavoriteController favorite{clock};
         QSignalSpy errors{&favorite, &PlayerFavoriteController::errorMessage};
         QSignalSpy infos{&favorite, &PlayerFavoriteController::infoMessage};
 
@@ -31,7 +29,6 @@ class TestPlayerFavoriteController : public QObject {
             favorite.setMusic(&music);
             favorite.setActions(&device);
             favorite.setLink(&device.link);
-            favorite.setClock(&appClock);
             favorite.setScreen(&screen);
         }
         void press() { favorite.toggle(); }

@@ -1,7 +1,6 @@
 #include "app_streaming_services.h"
 #include "fake_clock.h"
 #include "fake_player_controls.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/screens/music/player_control_button_state.h"
 #include "presentation/screens/music/player_transport_controller.h"
 #include "presentation/screens/music/player_volume_controller.h"
@@ -46,7 +45,6 @@ struct TransportFixture {
     std::vector<std::unique_ptr<CommandGate>> gates;  // one per held command
     FakeCurrentPlayerLink link;
     FakePlayerTransportCommands commands;
-    AppClock appClock{clock};
     bool& connected = link.connected;
     bool holdPlayPause = false;
     QStringList sent;
@@ -71,11 +69,10 @@ struct TransportFixture {
             sent << QStringLiteral("mode %1 %2").arg(mode).arg(package);
             co_return true;
         };
-        controller = std::make_unique<PlayerTransportController>();
+        controller = std::make_unique<PlayerTransportController>(clock);
         controller->setMusic(&music);
         controller->setCommands(&commands);
         controller->setLink(&link);
-        controller->setClock(&appClock);
         QObject::connect(controller.get(), &PlayerTransportController::feedback, controller.get(),
                          [this](PlayerTransportController::Feedback kind, const QString& key, const QVariantList&) {
                              shown.append({kind, key});

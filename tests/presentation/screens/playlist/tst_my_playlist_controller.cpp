@@ -1,7 +1,6 @@
 #include "fake_clock.h"
 #include "fake_playlist_services.h"
 #include "presentation/screens/playlist/my_playlist_controller.h"
-#include "presentation/widgets/app_clock.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,12 +38,10 @@ class TestMyPlaylistController : public QObject {
 
     struct Rig {
         FakeClock clock;
-        AppClock appClock{clock};
         FakePlaylistServices services;
-        MyPlaylistController controller;
+        MyPlaylistController controller{clock};
         Rig() {
             controller.setServices(&services);
-            controller.setClock(&appClock);
         }
         // Two playlists of one name, and a third.
         void loadTwins() {

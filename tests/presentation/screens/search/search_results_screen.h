@@ -5,6 +5,7 @@
 #include "my_app.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/main_tab_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "providers/theme_provider.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
@@ -12,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <optional>
 
 // The results page in the real shell, as its screen tests reach and press it.
 namespace search_results_screen {
@@ -39,11 +41,14 @@ inline QQuickItem* openResultsPage(QQuickItem* content) {
 
 // The shell of `stage` at `size` (`shell` when given), in the blue theme, on the
 // results page for "blue"; none when the window did not build (the stage says
-// why) or the page never came.
+// why) or the page never came. With `served`, the pages from Search on (the results page and
+// its rows) are built on the test's clock it serves, for as long as it lives.
 inline QQuickItem* showResultsPage(QmlScreenStage& stage, QSize size, QQuickWindow** window,
-                                   const QByteArray& shell = QmlScreenStage::kShellWindow) {
+                                   const QByteArray& shell = QmlScreenStage::kShellWindow,
+                                   std::optional<AppClock>* served = nullptr, Clock* clock = nullptr) {
     stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::Blue);
     *window = stage.show(shell, size);
+    if (served && clock) served->emplace(*clock);
     return *window ? openResultsPage((*window)->contentItem()) : nullptr;
 }
 

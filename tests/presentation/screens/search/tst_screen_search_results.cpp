@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include "presentation/widgets/library/tap_feedback_hold.h"
 #include <QTest>
+#include <optional>
 
 using QmlItemSearch::awaitTask;
 
@@ -81,19 +82,18 @@ private slots:
         FakeSearchRoutes routes;
         servePlayer(player, routes);
 
+        FakeClock fakeClock;  // outlives the results page and its rows, which run on it
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();
         QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.host())), std::optional<bool>(true));
         QQuickWindow* window = nullptr;
-        QQuickItem* page = showResultsPage(stage, size, &window);
+        std::optional<AppClock> served;
+        QQuickItem* page = showResultsPage(stage, size, &window, QmlScreenStage::kShellWindow, &served, &fakeClock);
         QVERIFY2(window, qPrintable(stage.errorString()));
         QVERIFY(page);
         QQuickItem* content = window->contentItem();
         auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
         QVERIFY(controller);
-        FakeClock fakeClock;
-        AppClock clock(fakeClock);
-        controller->setClock(&clock);
 
         // The library's group and the player's Spotify group.
         QTRY_COMPARE(FakeSearchRoutes::localSearches(player), QStringList{"blue"});
@@ -113,7 +113,6 @@ private slots:
         };
         auto* feedback = find(page, tappedName)->property("pressFeedback").value<TapFeedbackHold*>();
         QVERIFY(feedback);
-        feedback->setClock(&clock);
         QTest::mousePress(window, Qt::LeftButton, {}, pointIn(find(page, tappedName), 0.5));
         QTRY_VERIFY(down());
         QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(find(page, tappedName), 0.5));

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 using QmlItemSearch::awaitTask;
 
@@ -84,7 +85,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         FakeClock fakeClock;
-        AppClock clock(fakeClock);
+        std::optional<AppClock> served;  // the results page and its rows on the test's clock
         StreamingSearchFakes fakes(fakeClock);
         SearchProvider& search = fakes.search;
         HandOverServices services;
@@ -98,14 +99,13 @@ private slots:
 
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         QQuickWindow* window = nullptr;
-        QQuickItem* page = showResultsPage(stage, size, &window);
+        QQuickItem* page = showResultsPage(stage, size, &window, QmlScreenStage::kShellWindow, &served, &fakeClock);
         QVERIFY2(window, qPrintable(stage.errorString()));
         QVERIFY(page);
         QQuickItem* content = window->contentItem();
         auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
         QVERIFY(controller);
         controller->close();
-        controller->setClock(&clock);
         controller->setServices(&services);
         controller->setSearch(&search);
         controller->submit("blue");
@@ -210,7 +210,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         FakeClock fakeClock;
-        AppClock clock(fakeClock);
+        std::optional<AppClock> served;  // the results page and its rows on the test's clock
         StreamingSearchFakes fakes(fakeClock);
         fakes.qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001xyz"}, {"title", "Q1"}, {"artist", "Band"}},
                                QJsonObject{{"resourceType", "song"}, {"songMid", "003def"}, {"title", "Q3"}, {"artist", "Band"}}};
@@ -224,13 +224,12 @@ private slots:
         QQuickWindow* window = nullptr;
         QQuickItem* page = showResultsPage(stage, size, &window,
                                            language == u"ar" ? QmlScreenStage::mirroringShellWindow(0)
-                                                             : QmlScreenStage::kShellWindow);
+                                                             : QmlScreenStage::kShellWindow, &served, &fakeClock);
         QVERIFY2(window, qPrintable(stage.errorString()));
         QVERIFY(page);
         auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
         QVERIFY(controller);
         controller->close();
-        controller->setClock(&clock);
         controller->setServices(&services);
         controller->setSearch(&fakes.search);
         controller->submit("blue");
@@ -270,7 +269,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         FakeClock fakeClock;
-        AppClock clock(fakeClock);
+        std::optional<AppClock> served;  // the results page and its rows on the test's clock
         StreamingSearchFakes fakes(fakeClock);
         // Enough hits above the Kugou lane that it lies below the first screen.
         fakes.device.songCount = 12;
@@ -286,13 +285,12 @@ private slots:
         QQuickWindow* window = nullptr;
         QQuickItem* page = showResultsPage(stage, size, &window,
                                            language == u"ar" ? QmlScreenStage::mirroringShellWindow(0)
-                                                             : QmlScreenStage::kShellWindow);
+                                                             : QmlScreenStage::kShellWindow, &served, &fakeClock);
         QVERIFY2(window, qPrintable(stage.errorString()));
         QVERIFY(page);
         auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
         QVERIFY(controller);
         controller->close();
-        controller->setClock(&clock);
         controller->setServices(&services);
         controller->setSearch(&fakes.search);
         controller->submit("blue");
@@ -340,7 +338,7 @@ private slots:
         FakeSearchRoutes routes;
         servePlayer(player, routes);
         FakeClock fakeClock;
-        AppClock clock(fakeClock);
+        std::optional<AppClock> served;  // the results page and its rows on the test's clock
         StreamingSearchFakes fakes(fakeClock);
         FakeSearch::Qq& qq = fakes.qq;
         qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001xyz"}, {"title", "Q1"}, {"artist", "Band"}},
@@ -357,13 +355,12 @@ private slots:
         MyApp& app = stage.app();
         QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.host())), std::optional<bool>(true));
         QQuickWindow* window = nullptr;
-        QQuickItem* page = showResultsPage(stage, size, &window);
+        QQuickItem* page = showResultsPage(stage, size, &window, QmlScreenStage::kShellWindow, &served, &fakeClock);
         QVERIFY2(window, qPrintable(stage.errorString()));
         QVERIFY(page);
         auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
         QVERIFY(controller);
         controller->close();
-        controller->setClock(&clock);
         controller->setSearch(&search);
         controller->submit("blue");
         QVERIFY(QTest::qWaitFor([&] {

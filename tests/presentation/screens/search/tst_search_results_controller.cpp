@@ -12,7 +12,6 @@
 #include "presentation/screens/search/search_more_results_controller.h"
 #include "presentation/screens/search/search_results_controller.h"
 #include "presentation/screens/search/search_tab_services.h"
-#include "presentation/widgets/app_clock.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "providers/music_provider.h"
 #include "providers/search_provider.h"
@@ -81,7 +80,6 @@ public:
 // The results page over the real search state, fake lanes and the real playback state.
 struct Stage {
     FakeClock clock;
-    AppClock appClock{clock};
     FakeSearch::DeviceLibrary device{clock};
     FakeSearch::StreamingWithHandOvers streaming{clock};
     FakeSearch::HandOvers& handOvers = streaming.handOvers;
@@ -93,7 +91,7 @@ struct Stage {
     SearchProvider search{state};
     MusicProvider music{clock};
     Services services;
-    SearchResultsController controller;
+    SearchResultsController controller{clock};
 
     Stage() {
         music.setPlaybackHooks(streaming.registry.playbackHookSet());
@@ -103,7 +101,6 @@ struct Stage {
         controller.setSearch(&search);
         controller.setServices(&services);
         controller.setMusic(&music);
-        controller.setClock(&appClock);
     }
     void settle() {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

@@ -95,7 +95,6 @@ class TestScreenMobileFeedback : public QObject {
         // Aligned with the wall clock, so the root's cooldown store (on the
         // system clock) keeps what this clock's page stored. Outlives the page.
         FakeClock clock{1'000'000, QDateTime::currentDateTime()};
-        AppClock appClock{clock};
         QmlScreenStage qml{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
         QQuickWindow* window = nullptr;
 
@@ -135,15 +134,14 @@ class TestScreenMobileFeedback : public QObject {
             QQuickItem* page = item("mobileFeedbackScreen");
             return page ? page->property("controller").value<QObject*>() : nullptr;
         }
-        // Opens the page from the Settings tab and hands its controller this stage's clock.
+        // Opens the page from the Settings tab, its controller on this stage's clock.
         bool openPage() {
             QQuickItem* row = item("settings-feedback");
             if (!row) return false;
+            const AppClock served(clock);
             if (!QTest::qWaitFor([&] { return press("settings-feedback") || item("mobileFeedbackScreen"); }, 5000))
                 return false;
-            if (!QTest::qWaitFor([&] { return controller() != nullptr; }, 5000)) return false;
-            controller()->setProperty("clock", QVariant::fromValue(&appClock));
-            return true;
+            return QTest::qWaitFor([&] { return controller() != nullptr; }, 5000);
         }
         void setText(const QString& field, const QString& text) { item(field)->setProperty("text", text); }
         QString buttonText(const QString& name) const { return item(name)->property("text").toString(); }

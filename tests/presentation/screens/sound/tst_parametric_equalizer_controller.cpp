@@ -3,7 +3,6 @@
 #include "fake_eq_editor_device.h"
 #include "fake_sound_processing_device.h"
 #include "presentation/screens/sound/parametric_equalizer_controller.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/sound_processing_provider.h"
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -20,7 +19,6 @@ class TestParametricEqualizerController : public QObject {
         FakeSoundProcessingDevice device;
         FakeEqEditorDevice editor;
         std::unique_ptr<SoundProcessingProvider> provider;
-        std::unique_ptr<AppClock> appClock;
         std::unique_ptr<ParametricEqualizerController> controller;
         QStringList messages;
         bool start(int mode = 0) {
@@ -28,10 +26,8 @@ class TestParametricEqualizerController : public QObject {
             device.install(api.player);
             editor.install(api.player);
             provider = std::make_unique<SoundProcessingProvider>(*api.clients->soundProcessing, api.clock);
-            appClock = std::make_unique<AppClock>(api.clock);
-            controller = std::make_unique<ParametricEqualizerController>();
+            controller = std::make_unique<ParametricEqualizerController>(api.clock);
             controller->setSound(provider.get());
-            controller->setClock(appClock.get());
             controller->setModeIndex(mode);
             QObject::connect(controller.get(), &ParametricEqualizerController::messageRequested,
                              [this](const QString& key) { messages << key; });

@@ -3,7 +3,6 @@
 #include "fake_sound_processing_device.h"
 #include "presentation/screens/sound/sound_optimization_controller.h"
 #include "presentation/screens/sound/sound_overview_background.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/sound_processing_provider.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -103,10 +102,8 @@ private slots:
         QVERIFY(api.start());
         device.install(api.player);
         SoundProcessingProvider provider(*api.clients->soundProcessing, api.clock);
-        AppClock clock(api.clock);
-        SoundOptimizationController controller;
+        SoundOptimizationController controller(api.clock);
         controller.setSound(&provider);
-        controller.setClock(&clock);
         const QString status = FakeSoundProcessingDevice::path("/status");
         auto settle = [&] { QTRY_VERIFY(!controller.refreshing()); };
 
@@ -150,10 +147,8 @@ private slots:
         QVERIFY(api.start());
         api.player.setRoute("GET", FakeSoundProcessingDevice::path("/status"), FakeReply::hang());
         SoundProcessingProvider provider(*api.clients->soundProcessing, api.clock);
-        AppClock clock(api.clock);
-        SoundOptimizationController controller;
+        SoundOptimizationController controller(api.clock);
         controller.setSound(&provider);
-        controller.setClock(&clock);
         controller.start();
         QTRY_COMPARE(api.player.requestCount(FakeSoundProcessingDevice::path("/status")), 1);
         QSignalSpy started(&provider, &SoundProcessingProvider::changed);

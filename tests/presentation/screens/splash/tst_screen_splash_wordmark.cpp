@@ -1,4 +1,5 @@
 #include "fake_clock.h"
+#include "presentation/widgets/app_clock.h"
 #include "presentation/screens/splash/splash_controller.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
@@ -6,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <optional>
 
 namespace {
 const QByteArray kSplashWindow = R"(
@@ -51,14 +53,15 @@ private slots:
     void wordmarkStages() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
+        // A clock that never moves: the intro stays put and the test sets each stage.
+        FakeClock clock;
         QmlScreenStage stage;
+        std::optional<AppClock> served(std::in_place, clock);
         QQuickWindow* window = stage.show(kSplashWindow, size);
+        served.reset();
         QVERIFY2(window, qPrintable(stage.errorString()));
         auto* page = stage.window()->findChild<QQuickItem*>("splash");
         QVERIFY(page);
-        // A clock that never moves: the intro stays put and the test sets each stage.
-        FakeClock clock;
-        page->property("controller").value<SplashController*>()->setClock(clock);
         for (double progress : {0.06, 0.15, 0.3, 0.6, 1.0}) {
             page->setProperty("progress", progress);
             const QString name = QString("splash_wordmark_%1_%2").arg(qRound(progress * 100), 3, 10, QChar('0')).arg(suffix);

@@ -52,8 +52,7 @@ private slots:
         QFETCH(bool, saved);
         QFETCH(qint64, routedAtMs);
         FakeClock clock;
-        SplashController splash;
-        splash.setClock(clock);
+        SplashController splash(clock);
         splash.setSavedDeviceCheck([&] { return answerAfter(&clock, checkMs, saved); });
         QSignalSpy routed(&splash, &SplashController::routeReady);
         splash.firstFrameShown();
@@ -79,8 +78,7 @@ private slots:
     void tellsTheAnswerBeforeTheIntroEnds() {
         QFETCH(bool, saved);
         FakeClock clock;
-        SplashController splash;
-        splash.setClock(clock);
+        SplashController splash(clock);
         splash.setSavedDeviceCheck([&] { return answerAfter(&clock, 900, saved); });
         QSignalSpy known(&splash, &SplashController::routeKnown);
         QSignalSpy routed(&splash, &SplashController::routeReady);
@@ -99,8 +97,7 @@ private slots:
 
     void disposalEndsBothWaitsWithoutRouting() {
         FakeClock clock;
-        SplashController splash;
-        splash.setClock(clock);
+        SplashController splash(clock);
         splash.setSavedDeviceCheck([&] { return answerAfter(&clock, 100, true); });
         QSignalSpy routed(&splash, &SplashController::routeReady);
         splash.firstFrameShown();
@@ -112,8 +109,7 @@ private slots:
 
     void aPageThatWentAwayIsNotToldTheAnswer() {
         FakeClock clock;
-        SplashController splash;
-        splash.setClock(clock);
+        SplashController splash(clock);
         splash.setSavedDeviceCheck([&] { return answerAfter(&clock, 1'500, true); });
         QSignalSpy known(&splash, &SplashController::routeKnown);
         splash.firstFrameShown();
@@ -145,8 +141,7 @@ private slots:
         registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::move(store));
         MyApp app(registry, {"en", "US"});
         FakeClock clock;
-        SplashController splash;
-        splash.setClock(clock);
+        SplashController splash(clock);
         splash.setSessionObject(&app.mdnsDeviceProvider());  // as the page sets it
         QSignalSpy routed(&splash, &SplashController::routeReady);
         splash.firstFrameShown();

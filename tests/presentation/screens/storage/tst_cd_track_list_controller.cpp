@@ -1,7 +1,6 @@
 #include "domain/library/cd_playback_rules.h"
 #include "fake_clock.h"
 #include "presentation/screens/storage/cd_track_list_controller.h"
-#include "presentation/widgets/app_clock.h"
 #include "scripted_storage_services.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,13 +25,11 @@ class TestCdTrackListController : public QObject {
 
     struct Stage {
         FakeClock fakeClock;
-        AppClock clock{fakeClock};
         ScriptedStorage storage{fakeClock};
-        CdTrackListController controller;
+        CdTrackListController controller{fakeClock};
         QSignalSpy snacks{&controller, &CdTrackListController::snackRequested};
         Stage() {
             controller.setServices(&storage);
-            controller.setClock(&clock);
         }
         int reads() const { return int(storage.calls.filter("cd read").size()); }
         void start() {

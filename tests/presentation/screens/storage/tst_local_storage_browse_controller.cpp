@@ -27,15 +27,13 @@ class TestLocalStorageBrowseController : public QObject {
 
     struct Stage {
         FakeClock clock;
-        AppClock appClock{clock};
         ScriptedStorage storage{clock};
-        LocalStorageBrowseController controller;
+        LocalStorageBrowseController controller{clock};
         QSignalSpy closes{&controller, &LocalStorageBrowseController::closeRequested};
         QSignalSpy toasts{&controller, &LocalStorageBrowseController::toastRequested};
 
         void open(const QString& path) {
             controller.setServices(&storage);
-            controller.setClock(&appClock);
             controller.setProperty("storageName", "Disk");
             controller.setProperty("storagePath", path);
             controller.start();

@@ -25,7 +25,6 @@ class TestScreenCdTrackList : public QObject {
     // The page's clock outlives the window that holds the page.
     struct TestClock {
         FakeClock fakeClock;
-        AppClock clock{fakeClock};
     };
     struct Stage : TestClock, ConnectedShellStage {
         FakePlayerCd cd;
@@ -41,14 +40,11 @@ class TestScreenCdTrackList : public QObject {
             QQuickItem* page = item("cd-track-list-page");
             return page ? qobject_cast<CdTrackListController*>(page->property("controller").value<QObject*>()) : nullptr;
         }
-        // Opens the page and moves its timers onto the test's clock (which reads the drive again).
+        // Opens the page, its timers on the test's clock.
         bool openPage() {
-            if (!open("home-feature-files", "file-storage-page") || !open("file-storage-cd", "cd-track-list-page"))
-                return false;
-            CdTrackListController* c = controller();
-            if (!c) return false;
-            c->setClock(&clock);
-            return true;
+            if (!open("home-feature-files", "file-storage-page")) return false;
+            const AppClock served(fakeClock);
+            return open("file-storage-cd", "cd-track-list-page") && controller();
         }
         int reads() const { return player.requestCount("/music/cd/current-tracks"); }
         // Moves the test's clock on and waits for the read it starts.

@@ -28,16 +28,14 @@ class TestServerFileBrowserController : public QObject {
 
     struct Stage {
         FakeClock clock;
-        AppClock appClock{clock};
         ScriptedStorage storage{clock};
-        ServerFileBrowserController controller;
+        ServerFileBrowserController controller{clock};
         QAbstractItemModelTester tester{controller.model(), QAbstractItemModelTester::FailureReportingMode::QtTest};
         QSignalSpy toasts{&controller, &ServerFileBrowserController::toastRequested};
         QSignalSpy closes{&controller, &ServerFileBrowserController::closeRequested};
 
         void open(const QString& ip = "10.0.0.2", const QString& name = "NAS") {
             controller.setServices(&storage);
-            controller.setClock(&appClock);
             controller.setProperty("serverIp", ip);
             controller.setProperty("serverName", name);
             controller.setProperty("serverType", "SMB");

@@ -69,12 +69,10 @@ private slots:
             return FakeReply::json(replies.value(r.queryValue("folder")));
         });
         FolderClientStorage services(*f.folders);
-        AppClock clock(f.clock);
 
         const auto stall = [&](const QString& folder) {
-            LocalStorageBrowseController browser;
+            LocalStorageBrowseController browser(f.clock);
             browser.setServices(&services);
-            browser.setClock(&clock);
             browser.setProperty("storagePath", folder);
             return longestStallMs([&] { browser.start(); },
                                   [&] { return browser.model()->rowCount() > 0 && !browser.loading(); });

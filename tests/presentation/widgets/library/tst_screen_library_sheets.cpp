@@ -62,7 +62,6 @@ ApplicationWindow {
     MusicOptionsBottomSheet {
         id: options
         objectName: "options"
-        resolution.clock: testClock
         onChosen: (key, song) => chosenLog += key + "|" + song.title + ";"
     }
     property int pickedId: -1
@@ -71,34 +70,29 @@ ApplicationWindow {
         id: playlists
         objectName: "playlists"
         source: testPlaylists
-        resolution.clock: testClock
         onPlaylistChosen: (playlist) => pickedId = playlist.playListId
     }
     EditSongInformationDialog {
         id: editor
         objectName: "editor"
-        resolution.clock: testClock
         onEdited: (value) => editLog = [value.title, value.artist, value.album, value.genre].join("|")
     }
     MusicDetailBottomSheet { id: details; objectName: "details" }
     property string batchLog: ""
     SongBatchActionsSheet {
         objectName: "batch"
-        resolution.clock: testClock
         onBatchActionChosen: (action) => batchLog += action + ";"
     }
     property string scanLog: ""
     ScanFolderOptionsBottomSheet {
         id: scanSheet
         objectName: "scan-sheet"
-        resolution.clock: testClock
         onOptionSelected: (key, folder) => scanLog += key + "|" + folder.folderName + "|" + (scanSheet.visible ? "open" : "closed") + ";"
     }
     property string sortLog: ""
     SortOptionsPopup {
         id: sort
         objectName: "sort"
-        resolution.clock: testClock
         onSortChosen: (value) => sortLog += value + ";"
     }
     LocalPlaylistCreator {
@@ -135,15 +129,14 @@ PlaylistResponse sheetPlaylists(int count) {
 // The sheets scene on a fake clock, its playlist source answering `first`.
 struct SheetsScene {
     FakeClock clock;
-    AppClock appClock{clock};
     QmlScreenStage stage;
     ScriptedSheetPlaylists source;
     QQuickWindow* window = nullptr;
 
     explicit SheetsScene(QSize size, PlaylistListSource::Reply first = {}) {
         source.next = std::move(first);
-        stage.engine().rootContext()->setContextProperty("testClock", &appClock);
         stage.engine().rootContext()->setContextProperty("testPlaylists", &source);
+        const AppClock served(clock);  // the sheets' resolutions on the scene's clock
         window = stage.show(kSheetsScene, size);
     }
 };

@@ -1,4 +1,3 @@
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/library/sheet_resolution.h"
 #include "fake_clock.h"
 #include <QSignalSpy>
@@ -25,9 +24,7 @@ private slots:
         QFETCH(qint64, leaveAfterMs);
         QFETCH(bool, delivered);
         FakeClock clock;
-        AppClock appClock(clock);
-        SheetResolution resolution;
-        resolution.setClock(&appClock);
+        SheetResolution resolution(clock);
         QSignalSpy spy(&resolution, &SheetResolution::resolved);
         resolution.opened();
         if (choose) resolution.choose(QStringLiteral("show_details"), delayMs);
@@ -44,11 +41,9 @@ private slots:
 
     void aDestroyedCallerHearsNothing() {
         FakeClock clock;
-        AppClock appClock(clock);
         bool heard = false;
         {
-            SheetResolution resolution;
-            resolution.setClock(&appClock);
+            SheetResolution resolution(clock);
             connect(&resolution, &SheetResolution::resolved, [&heard] { heard = true; });
             resolution.opened();
             resolution.choose(QStringLiteral("add_to_custom_playlist"), 250);
@@ -61,9 +56,7 @@ private slots:
 
     void reopeningForgetsTheEarlierChoice() {
         FakeClock clock;
-        AppClock appClock(clock);
-        SheetResolution resolution;
-        resolution.setClock(&appClock);
+        SheetResolution resolution(clock);
         QSignalSpy spy(&resolution, &SheetResolution::resolved);
         resolution.opened();
         resolution.choose(QStringLiteral("show_details"), 250);

@@ -1,4 +1,3 @@
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/library/tap_feedback_hold.h"
 #include "fake_clock.h"
 #include <QSignalSpy>
@@ -27,9 +26,7 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(int, changes);
         FakeClock clock;
-        AppClock appClock(clock);
-        TapFeedbackHold hold;
-        hold.setClock(&appClock);
+        TapFeedbackHold hold(clock);
         QSignalSpy looks(&hold, &TapFeedbackHold::pressedChanged);
         for (const QString& step : steps.split(u' ')) {
             if (step == u"p") hold.press(QStringLiteral("a"));

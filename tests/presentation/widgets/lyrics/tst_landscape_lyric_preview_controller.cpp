@@ -8,12 +8,11 @@ class TestLandscapeLyricPreviewController : public QObject {
     Q_OBJECT
 
     struct Preview : LyricPlaybackFixture {
-        LandscapeLyricPreviewController preview;
+        LandscapeLyricPreviewController preview{clock};
 
         Preview() {
             preview.setMusic(&music);
             preview.setLyrics(&source);
-            preview.setClock(&appClock);
         }
         static LyricLoadResult withTexts(const QList<QPair<qint64, QString>>& lines) {
             LyricModel lyric;

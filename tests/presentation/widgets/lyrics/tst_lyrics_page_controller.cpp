@@ -13,12 +13,11 @@ class TestLyricsPageController : public QObject {
     Q_OBJECT
 
     struct Page : LyricPlaybackFixture {
-        LyricsPageController page;
+        LyricsPageController page{clock};
 
         Page() {
             page.setMusic(&music);
             page.setLyrics(&source);
-            page.setClock(&appClock);
             page.setViewportWidth(300);
             page.setViewportHeight(541);
         }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <atomic>
 #include <sys/resource.h>
+#include <optional>
 
 // The lyrics page following playback: the lines in step with it, a dragged
 // line's seek, the focus moving on, back, and the landscape preview.
@@ -87,15 +88,15 @@ private slots:
     // A refused seek: the failure text, and the current line again 5 s later
     // (on the test's clock).
     void refusedSeekReturns() {
+        FakeClock fakeClock;  // outlives the lyrics page, which runs on it
         Stage s;
         QVERIFY(s.open(QSize(420, 860), "Blue in Green", 21'000, false));
         s.player.refuseSeek = true;
-        FakeClock fakeClock;
-        AppClock clock(fakeClock);
+        std::optional<AppClock> served(std::in_place, fakeClock);
         click(s.window, s.item("player-lyrics-button"));
         LyricsPageController* page = s.controller();
         QVERIFY(page);
-        page->setClock(&clock);
+        served.reset();
         QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
         QVERIFY(s.dragToPreviewHold(page));
         QSignalSpy failed(page, &LyricsPageController::seekFailed);

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <optional>
 
 // The lyrics page over what the player says of its lyrics: the settings
 // sheet and its deep search, the karaoke sheet, and lyrics still loading or none.
@@ -184,16 +185,16 @@ private slots:
     void loadingAndNoLyrics() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
+        FakeClock fakeClock;  // outlives the lyrics page, which runs on it
         Stage s;
         QVERIFY(s.open(size, "So What", 30'000));
         s.player.lyrics->setStatus("So What", "loading");
-        FakeClock fakeClock;
-        AppClock clock(fakeClock);
         s.player.fake.clearLog();
+        std::optional<AppClock> served(std::in_place, fakeClock);
         click(s.window, s.item("player-lyrics-button"));
         LyricsPageController* page = s.controller();
         QVERIFY(page);
-        page->setClock(&clock);
+        served.reset();
         QTRY_VERIFY_WITH_TIMEOUT(s.player.lyrics->lyricRequests().size() == 1, 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(page->retryPending(), 10'000);
         QVERIFY(s.item("lyrics-loading"));

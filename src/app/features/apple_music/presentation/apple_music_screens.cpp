@@ -46,7 +46,7 @@ AppleMusicScreens* AppleMusicScreens::create(QQmlEngine*, QJSEngine*) {
             auto* current = services->service<AppleMusicService>();
             return current ? current->playFeedback() : nullptr;
         });
-        screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore(), &root->clock());
+        screens->useRootPieces(&root->searchPlayCommands(), &root->preferenceStore());
         screens->usePlayback(&root->musicProvider(), &root->coverArtworkSource());
         return screens;
     });

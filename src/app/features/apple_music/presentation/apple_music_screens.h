@@ -10,7 +10,6 @@
 
 class QJSEngine;
 class QQmlEngine;
-class Clock;
 class CoverArtworkSource;
 class MusicProvider;
 class CurrentDeviceCommands;
@@ -59,11 +58,10 @@ public:
     // Holds the player's realtime link while the section is open: its tiles follow the player's frames.
     void holdRealtime();
     void releaseRealtime();
-    // The root's keep-queue search play, preference store and clock, for the search page.
-    void useRootPieces(SearchPlayCommands* searchPlay, PreferencesPlugin* store, Clock* clock) {
+    // The root's keep-queue search play and preference store, for the search page.
+    void useRootPieces(SearchPlayCommands* searchPlay, PreferencesPlugin* store) {
         m_searchPlay = searchPlay;
         m_store = store;
-        m_clock = clock;
     }
     // The playback state the rows' playing marks follow, and where a cover's colours come from.
     void usePlayback(MusicProvider* music, CoverArtworkSource* artwork) {
@@ -77,7 +75,6 @@ public:
     Q_INVOKABLE bool isSongPlaying(const QString& rowId, const QVariant& record = {}) const;
     SearchPlayCommands* searchPlay() const { return m_searchPlay; }
     PreferencesPlugin* store() const { return m_store; }
-    Clock* clock() const { return m_clock; }
 
 signals:
     void songSheetChanged();
@@ -88,7 +85,6 @@ private:
     CurrentDeviceCommands* m_session;
     SearchPlayCommands* m_searchPlay = nullptr;
     PreferencesPlugin* m_store = nullptr;
-    Clock* m_clock = nullptr;
     MusicProvider* m_music = nullptr;
     CoverArtworkSource* m_artwork = nullptr;
 

@@ -53,6 +53,7 @@ AppleMusicSearchPageController::AppleMusicSearchPageController(QObject* parent)
 
 AppleMusicSearchPageController::AppleMusicSearchPageController(Clock& clock, QObject* parent)
     : QObject(parent),
+      m_clock(clock),
       m_songActions(new AppleMusicSongActionsController(this)),
       m_rowSheet(std::make_unique<AppleMusicRowSheet>(*m_songActions)) {
     std::vector<std::unique_ptr<StreamingPageSource>> sources;
@@ -76,9 +77,9 @@ void AppleMusicSearchPageController::setScreens(AppleMusicScreens* screens) {
     m_screens = screens;
     emit screensChanged();
     AppleMusicClients* clients = screens ? screens->clients() : nullptr;
-    if (!clients || !screens->clock() || m_state) return;
+    if (!clients || m_state) return;
     AppleMusicListRoad::useMarks(*m_list, screens, this);
-    m_state = std::make_unique<AppleMusicSearchState>(clients->client, *screens->clock(), screens->store());
+    m_state = std::make_unique<AppleMusicSearchState>(clients->client, m_clock, screens->store());
     connect(m_state.get(), &AppleMusicSearchState::changed, this, &AppleMusicSearchPageController::changed);
     connect(m_state.get(), &AppleMusicSearchState::resultsReset, this, &AppleMusicSearchPageController::resetResults);
     m_actions = AppleMusicPageSongActions::attachedTo(
@@ -322,7 +323,7 @@ QCoro::Task<Outcome<>> AppleMusicSearchPageController::playRow(StreamingRow row,
     SearchPlayCommands* searchPlay = m_screens ? m_screens->searchPlay() : nullptr;
     if (!clients || !record || !record->item) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const AppleMusicItem item = *record->item;
-    const QString requestId = QStringLiteral("search_apple_music_%1").arg(m_screens->clock()->wallMicros());
+    const QString requestId = QStringLiteral("search_apple_music_%1").arg(m_clock.wallMicros());
     const SearchPlayResult result =
         searchPlay ? co_await searchPlay->playSearchSongKeepingQueue(playItemOf(item), requestId,
                                                                      QStringLiteral("apple_music"))

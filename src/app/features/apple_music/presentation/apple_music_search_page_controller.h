@@ -130,6 +130,7 @@ private:
     void showSnack(bool success, const QString& text);
 
     QPointer<AppleMusicScreens> m_screens;
+    Clock& m_clock;
     AppleMusicSongActionsController* m_songActions;
     std::unique_ptr<AppleMusicRowSheet> m_rowSheet;
     std::unique_ptr<AppleMusicSearchState> m_state;

@@ -28,7 +28,6 @@ Item {
         id: controller
         objectName: "kugouLoginController"
         links: KugouAccountLinks
-        clock: AppClock
         onToast: text => ToastUtils.show(page.uiText(text), 2000)
         onCodeCleared: codeField.text = ""
         onSucceeded: page.navigation.back(true)

@@ -17,7 +17,6 @@ Item {
 
     KugouBannerCarousel {
         id: carousel
-        clock: AppClock
         count: strip.bannerCount
         onAdvance: index => pager.animateTo(index)
     }

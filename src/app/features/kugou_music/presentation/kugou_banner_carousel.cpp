@@ -1,16 +1,13 @@
 #include "features/kugou_music/presentation/kugou_banner_carousel.h"
+#include "presentation/widgets/app_clock.h"
+#include "core/async/clock.h"
 
-KugouBannerCarousel::KugouBannerCarousel(QObject* parent) : QObject(parent) {}
+KugouBannerCarousel::KugouBannerCarousel(QObject* parent) : KugouBannerCarousel(AppClock::forPages(), parent) {}
+
+KugouBannerCarousel::KugouBannerCarousel(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
+
 KugouBannerCarousel::~KugouBannerCarousel() = default;
-
-void KugouBannerCarousel::setAppClock(AppClock* clock) {
-    if (m_appClock == clock) return;
-    m_appClock = clock;
-    m_clock = clock ? &clock->clock() : nullptr;
-    m_timer.reset();
-    emit clockChanged();
-    restart();
-}
 
 void KugouBannerCarousel::setCount(int count) {
     count = qMax(0, count);
@@ -26,9 +23,9 @@ void KugouBannerCarousel::setCount(int count) {
 
 void KugouBannerCarousel::restart() {
     if (m_timer) m_timer->stop();
-    if (m_count < 2 || !m_clock) return;
+    if (m_count < 2) return;
     if (!m_timer) {
-        m_timer = m_clock->createTimer(this);
+        m_timer = m_clock.createTimer(this);
         connect(m_timer.get(), &ClockTimer::timeout, this, [this] {
             if (m_count > 0) emit advance((m_index + 1) % m_count);
         });

@@ -1,7 +1,6 @@
 #pragma once
 #include "app_export.h"
 #include "core/async/clock.h"
-#include "presentation/widgets/app_clock.h"
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -13,16 +12,13 @@
 class APP_EXPORT KugouBannerCarousel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppClock* clock READ appClock WRITE setAppClock NOTIFY clockChanged REQUIRED)
     Q_PROPERTY(int count READ count WRITE setCount NOTIFY countChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
 public:
     static constexpr qint64 kPeriodMs = 4000;
     explicit KugouBannerCarousel(QObject* parent = nullptr);
+    explicit KugouBannerCarousel(Clock& clock, QObject* parent = nullptr);
     ~KugouBannerCarousel() override;
-    AppClock* appClock() const { return m_appClock; }
-    // Required, so set as QML makes the strip: with none it has no period to run.
-    void setAppClock(AppClock* clock);
 
     int count() const { return m_count; }
     void setCount(int count);
@@ -33,7 +29,6 @@ public:
     Q_INVOKABLE void settled(int index);
 
 signals:
-    void clockChanged();
     void countChanged();
     void currentIndexChanged();
     // The pager should move to `index`.
@@ -41,8 +36,7 @@ signals:
 
 private:
     void restart();
-    QPointer<AppClock> m_appClock;
-    Clock* m_clock = nullptr;
+    Clock& m_clock;
     std::unique_ptr<ClockTimer> m_timer;
     int m_count = 0;
     int m_index = 0;

@@ -14,7 +14,10 @@ const QString kLoginTag = QStringLiteral("[KugouLogin] ");
 const QString kWrongNumber = QStringLiteral("请输入正确的手机号");
 }  // namespace
 
-KugouLoginController::KugouLoginController(QObject* parent) : QObject(parent) {
+KugouLoginController::KugouLoginController(QObject* parent) : KugouLoginController(AppClock::forPages(), parent) {}
+
+KugouLoginController::KugouLoginController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {
     connect(this, &KugouLoginController::changed, this, &KugouLoginController::syncAreas);
 }
 
@@ -26,13 +29,6 @@ KugouLoginController::~KugouLoginController() {
 void KugouLoginController::setLinks(KugouAccountLinks* links) {
     if (m_links == links) return;
     m_links = links;
-    emit linksChanged();
-}
-
-void KugouLoginController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_timer.reset();
     emit linksChanged();
 }
 
@@ -167,9 +163,8 @@ QCoro::Task<> KugouLoginController::runSend(QString mobile, QString area) {
 }
 
 void KugouLoginController::startCountdown() {
-    if (!m_clock) return;
     if (!m_timer) {
-        m_timer = m_clock->clock().createTimer(this);
+        m_timer = m_clock.createTimer(this);
         m_timer->setSingleShot(false);
         connect(m_timer.get(), &ClockTimer::timeout, this, &KugouLoginController::tick);
     }

@@ -8,7 +8,8 @@
 #include <memory>
 #include <qqmlregistration.h>
 
-#include "presentation/widgets/app_clock.h"
+class Clock;
+
 class ClockTimer;
 #include "features/kugou_music/presentation/kugou_account_links.h"
 class KugouLoginProvider;
@@ -21,7 +22,6 @@ class APP_EXPORT KugouLoginController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(KugouAccountLinks* links READ links WRITE setLinks NOTIFY linksChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY linksChanged REQUIRED)
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY changed)
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed)
     Q_PROPERTY(QString areaCode READ areaCode NOTIFY changed)
@@ -45,12 +45,11 @@ public:
     static inline const QString kSendLabel = QStringLiteral("获取验证码");
 
     explicit KugouLoginController(QObject* parent = nullptr);
+    explicit KugouLoginController(Clock& clock, QObject* parent = nullptr);
     ~KugouLoginController() override;
 
     KugouAccountLinks* links() const { return m_links; }
     void setLinks(KugouAccountLinks* links);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
 
     QString phone() const { return m_phone; }
     void setPhone(const QString& phone);
@@ -116,7 +115,7 @@ private:
     void syncAreas();
 
     QPointer<KugouAccountLinks> m_links;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     StreamingRowModel m_areas;
     std::unique_ptr<KugouLoginProvider> m_provider;
     std::unique_ptr<ClockTimer> m_timer;

@@ -21,7 +21,6 @@ Item {
         id: manager
         provider: RemoteControlProvider
         navigator: AppNavigator
-        clock: AppClock
         onNotConnected: entry.show(notConnected)
         onConfigurationError: entry.show(configurationError)
         onFailed: (key, args) => ToastUtils.show(S.message(key, args, S.localeName), 2000)

@@ -30,7 +30,6 @@ Rectangle {
     RemoteControlScreenController {
         id: controller
         provider: RemoteControlProvider
-        clock: AppClock
         localeName: S.localeName
         videoSink: video.videoSink
         onCloseRequested: screen.navigation.back()
@@ -45,7 +44,6 @@ Rectangle {
     RemoteVolumeControl {
         id: volume
         audio: DeviceAudioProvider
-        clock: AppClock
         gradualSliding: VolumeSliderSettingsProvider.enableGradualVolumeSliding
         onToastRequested: (key, text) => ToastUtils.show(key === "" ? text : S.message(key, [], S.localeName), 2000)
     }

@@ -1,4 +1,5 @@
 #include "features/remote_screen/presentation/remote_control_manager.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -8,7 +9,10 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_chrome.h"
 
-RemoteControlManager::RemoteControlManager(QObject* parent) : QObject(parent) {}
+RemoteControlManager::RemoteControlManager(QObject* parent) : RemoteControlManager(AppClock::forPages(), parent) {}
+
+RemoteControlManager::RemoteControlManager(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 void RemoteControlManager::setProvider(RemoteControlProvider* provider) {
     if (m_provider == provider) return;
@@ -19,12 +23,6 @@ void RemoteControlManager::setProvider(RemoteControlProvider* provider) {
 void RemoteControlManager::setNavigator(AppNavigator* navigator) {
     if (m_navigator == navigator) return;
     m_navigator = navigator;
-    emit collaboratorsChanged();
-}
-
-void RemoteControlManager::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
     emit collaboratorsChanged();
 }
 
@@ -44,13 +42,13 @@ QCoro::Task<> RemoteControlManager::start(QPointer<QQuickItem> context, bool aft
         if (context) emit configurationError();
         co_return;
     }
-    if (!m_navigator || !m_clock) co_return;
+    if (!m_navigator) co_return;
     if (provider->remoteControlRouteActive()) {
         qCInfo(lcUi) << "RemoteControlManager: remote control route already active, skip duplicate start.";
         co_return;
     }
     QPointer<RemoteControlManager> self(this);
-    Clock& clock = m_clock->clock();
+    Clock& clock = m_clock;
     AppNavigator* navigator = m_navigator;
     // Held from the first press on: a second one while the session is asked for does nothing.
     provider->setRemoteControlRouteActive(true);

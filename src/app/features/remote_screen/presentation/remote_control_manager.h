@@ -1,12 +1,13 @@
 #pragma once
 #include "app_export.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
-#include "presentation/widgets/app_clock.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class AppNavigator;
 
@@ -21,17 +22,15 @@ class APP_EXPORT RemoteControlManager : public QObject {
     Q_MOC_INCLUDE("presentation/navigation/app_navigator.h")
     Q_PROPERTY(RemoteControlProvider* provider READ provider WRITE setProvider NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(AppNavigator* navigator READ navigator WRITE setNavigator NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
 
 public:
     explicit RemoteControlManager(QObject* parent = nullptr);
+    explicit RemoteControlManager(Clock& clock, QObject* parent = nullptr);
 
     RemoteControlProvider* provider() const { return m_provider; }
     void setProvider(RemoteControlProvider* provider);
     AppNavigator* navigator() const { return m_navigator; }
     void setNavigator(AppNavigator* navigator);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
 
     // `context`: the item of the screen that asks. `afterLaunch`: the
     // player has just launched an app to mirror (its failure reads so).
@@ -55,5 +54,5 @@ private:
 
     QPointer<RemoteControlProvider> m_provider;
     QPointer<AppNavigator> m_navigator;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
 };

@@ -1,4 +1,5 @@
 #include "features/remote_screen/presentation/remote_control_screen_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -19,7 +20,10 @@ bool isConnectedState(RemoteControlState state) {
 const QSizeF kRequestedSize(1280, 720);
 }  // namespace
 
-RemoteControlScreenController::RemoteControlScreenController(QObject* parent) : QObject(parent) {}
+RemoteControlScreenController::RemoteControlScreenController(QObject* parent) : RemoteControlScreenController(AppClock::forPages(), parent) {}
+
+RemoteControlScreenController::RemoteControlScreenController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 RemoteControlScreenController::~RemoteControlScreenController() { leave(); }
 
@@ -27,13 +31,6 @@ void RemoteControlScreenController::setProvider(RemoteControlProvider* provider)
     if (m_provider == provider) return;
     if (m_provider) disconnect(m_provider, nullptr, this, nullptr);
     m_provider = provider;
-    wire();
-    emit collaboratorsChanged();
-}
-
-void RemoteControlScreenController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
     wire();
     emit collaboratorsChanged();
 }
@@ -48,7 +45,7 @@ void RemoteControlScreenController::setVideoSink(QObject* sink) {
 }
 
 void RemoteControlScreenController::wire() {
-    if (!m_provider || !m_clock || m_touch) return;
+    if (!m_provider || m_touch) return;
     connect(m_provider, &RemoteControlProvider::changed, this, &RemoteControlScreenController::onProviderChanged);
     // A time-out moves on to `disconnected` at once, which clears the
     // provider's text: the page keeps it from here.
@@ -58,7 +55,7 @@ void RemoteControlScreenController::wire() {
         emit changed();
     });
     QPointer<RemoteControlProvider> provider = m_provider;
-    m_touch = std::make_unique<TouchStreamController>(m_clock->clock(), [provider](const TouchStreamEvent& event) {
+    m_touch = std::make_unique<TouchStreamController>(m_clock, [provider](const TouchStreamEvent& event) {
         if (provider) provider->touch().sendTouchEvent(event);
     });
 }
@@ -274,11 +271,10 @@ void RemoteControlScreenController::onFrame() {
 }
 
 void RemoteControlScreenController::startTouchInitRetry() {
-    if (!m_clock) return;
-    m_touchInitRetry = m_clock->clock().createTimer(this);
-    m_touchInitRetryStartedAt = m_clock->clock().nowMs();
+    m_touchInitRetry = m_clock.createTimer(this);
+    m_touchInitRetryStartedAt = m_clock.nowMs();
     connect(m_touchInitRetry.get(), &ClockTimer::timeout, this, [this] {
-        const bool expired = m_clock->clock().nowMs() - m_touchInitRetryStartedAt > kTouchInitRetryForMs;
+        const bool expired = m_clock.nowMs() - m_touchInitRetryStartedAt > kTouchInitRetryForMs;
         if (m_exiting || !m_provider || m_provider->touch().touchReady() || expired) {
             m_touchInitRetry->stop();
             return;
@@ -409,7 +405,7 @@ void RemoteControlScreenController::followInputFocus() {
     // only the newest change within the delay asks.
     emit inputFocusRequested(false);
     if (!m_focusTimer) {
-        m_focusTimer = m_clock->clock().createTimer(this);
+        m_focusTimer = m_clock.createTimer(this);
         m_focusTimer->setSingleShot(true);
         connect(m_focusTimer.get(), &ClockTimer::timeout, this, [this] {
             if (!m_exiting) emit inputFocusRequested(true);

@@ -3,7 +3,6 @@
 #include "features/remote_screen/domain/remote_screen_profiles.h"
 #include "features/remote_screen/domain/touch_stream_controller.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
-#include "presentation/widgets/app_clock.h"
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -11,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 
@@ -23,7 +24,6 @@ class APP_EXPORT RemoteControlScreenController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(RemoteControlProvider* provider READ provider WRITE setProvider NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     // A QVideoSink (the page's VideoOutput's): the App library links no Qt
     // Multimedia, so it is held as an object and read through its properties.
     Q_PROPERTY(QObject* videoSink READ videoSink WRITE setVideoSink NOTIFY collaboratorsChanged)
@@ -61,12 +61,11 @@ public:
     static constexpr qint64 kInitialSettingsFallbackMs = 2'000;
 
     explicit RemoteControlScreenController(QObject* parent = nullptr);
+    explicit RemoteControlScreenController(Clock& clock, QObject* parent = nullptr);
     ~RemoteControlScreenController() override;
 
     RemoteControlProvider* provider() const { return m_provider; }
     void setProvider(RemoteControlProvider* provider);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     QObject* videoSink() const { return m_sink; }
     void setVideoSink(QObject* sink);
 
@@ -172,7 +171,7 @@ private:
     QCoro::Task<> handleAppResumed();
 
     QPointer<RemoteControlProvider> m_provider;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QPointer<QObject> m_sink;
     std::unique_ptr<TouchStreamController> m_touch;
     bool m_started = false;

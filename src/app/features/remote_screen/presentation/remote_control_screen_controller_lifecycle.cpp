@@ -20,7 +20,7 @@ void RemoteControlScreenController::setAppInForeground(bool foreground) {
 }
 
 void RemoteControlScreenController::handleAppBackgrounded() {
-    if (!m_backgroundedAt && m_clock) m_backgroundedAt = m_clock->clock().nowMs();
+    if (!m_backgroundedAt) m_backgroundedAt = m_clock.nowMs();
     // The newer protocol's capture surface does not survive the background on the player.
     m_surfaceRefreshOnResume = m_surfaceRefreshOnResume ||
                                (m_atomicMirrorSession && m_provider->state() == RemoteControlState::Streaming &&
@@ -52,7 +52,7 @@ QCoro::Task<> RemoteControlScreenController::resumeAfterForegroundOnce() {
 QCoro::Task<> RemoteControlScreenController::handleAppResumed() {
     if (m_exiting || !m_provider) co_return;
     QPointer<RemoteControlScreenController> self(this);
-    const qint64 now = m_clock ? m_clock->clock().nowMs() : 0;
+    const qint64 now = m_clock.nowMs();
     const qint64 background = m_backgroundedAt ? now - *m_backgroundedAt : 0;
     m_backgroundedAt.reset();
     const bool refresh = std::exchange(m_surfaceRefreshOnResume, false);

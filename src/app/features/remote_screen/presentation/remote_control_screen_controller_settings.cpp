@@ -86,10 +86,10 @@ void RemoteControlScreenController::setSettingsFlags(bool carried) {
 }
 
 void RemoteControlScreenController::scheduleInitialSettingsSync() {
-    if (m_settingsCarriedByStartConfig || m_initialSettingsSynced || m_exiting || !m_clock) return;
+    if (m_settingsCarriedByStartConfig || m_initialSettingsSynced || m_exiting) return;
     // One timer, restarted: an attempt reschedules from the timer's own timeout.
     if (!m_initialSettingsSyncTimer) {
-        m_initialSettingsSyncTimer = m_clock->clock().createTimer(this);
+        m_initialSettingsSyncTimer = m_clock.createTimer(this);
         m_initialSettingsSyncTimer->setSingleShot(true);
         connect(m_initialSettingsSyncTimer.get(), &ClockTimer::timeout, this,
                 &RemoteControlScreenController::attemptInitialSettingsSync);
@@ -98,8 +98,8 @@ void RemoteControlScreenController::scheduleInitialSettingsSync() {
 }
 
 void RemoteControlScreenController::attemptInitialSettingsSync() {
-    if (m_exiting || !m_provider || !m_clock || m_settingsCarriedByStartConfig || m_initialSettingsSynced) return;
-    const qint64 now = m_clock->clock().nowMs();
+    if (m_exiting || !m_provider || m_settingsCarriedByStartConfig || m_initialSettingsSynced) return;
+    const qint64 now = m_clock.nowMs();
     if (!m_initialSettingsSyncStartedAt) m_initialSettingsSyncStartedAt = now;
     const bool connected = this->connected();
     const bool stream = m_provider->hasRemoteStream();
@@ -240,9 +240,9 @@ void RemoteControlScreenController::handleDeviceTouchDimensionsChange(double wid
 }
 
 void RemoteControlScreenController::scheduleVideoParameterDump(qint64 delayMs, bool onlyWithStream) {
-    if (!m_clock || m_exiting) return;
+    if (m_exiting) return;
     if (!m_videoParameterTimer) {
-        m_videoParameterTimer = m_clock->clock().createTimer(this);
+        m_videoParameterTimer = m_clock.createTimer(this);
         m_videoParameterTimer->setSingleShot(true);
         connect(m_videoParameterTimer.get(), &ClockTimer::timeout, this, [this] {
             if (m_exiting) return;

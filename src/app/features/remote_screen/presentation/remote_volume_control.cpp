@@ -1,4 +1,5 @@
 #include "features/remote_screen/presentation/remote_volume_control.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -7,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-RemoteVolumeControl::RemoteVolumeControl(QObject* parent) : QObject(parent) {
+RemoteVolumeControl::RemoteVolumeControl(QObject* parent) : RemoteVolumeControl(AppClock::forPages(), parent) {}
+
+RemoteVolumeControl::RemoteVolumeControl(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {
     m_model.setMinValue(m_min);
     m_model.setMaxValue(m_max);
     m_model.setScaleMaxValue(m_max);
@@ -24,16 +28,6 @@ RemoteVolumeControl::~RemoteVolumeControl() {
 void RemoteVolumeControl::setAudio(DeviceAudioProvider* audio) {
     if (m_audio == audio) return;
     m_audio = audio;
-    emit collaboratorsChanged();
-}
-
-void RemoteVolumeControl::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    resetInteraction();
-    m_rampTimer.reset();
-    m_fadeTimer.reset();
-    m_clock = clock;
-    m_model.setClock(clock);
     emit collaboratorsChanged();
 }
 
@@ -87,7 +81,7 @@ QCoro::Task<> RemoteVolumeControl::toggleAsync() {
         close();
         co_return;
     }
-    if (!m_audio || !m_clock || m_toggling) co_return;
+    if (!m_audio || m_toggling) co_return;
     QPointer<RemoteVolumeControl> self(this);
     QPointer<DeviceAudioProvider> audio = m_audio;
     m_toggling = true;
@@ -145,7 +139,7 @@ QCoro::Task<> RemoteVolumeControl::queryCurrentVolumeIfNeeded() {
     m_audio->queryCurrentVolumeAboutInfo();
     if (hasUsableCurrentVolume()) ready->open();
     // The WebSocket's answer comes later, or not at all: 500 ms is enough.
-    co_await AsyncLatch::wait(ready, m_clock->clock(), kVolumeWaitMs);
+    co_await AsyncLatch::wait(ready, m_clock, kVolumeWaitMs);
     if (self) disconnect(watch);
 }
 
@@ -181,9 +175,9 @@ void RemoteVolumeControl::onModelState() {
         if (m_rampTimer) m_rampTimer->stop();
         return;
     }
-    if (!m_clock || (m_rampTimer && m_rampTimer->isActive())) return;
+    if (m_rampTimer && m_rampTimer->isActive()) return;
     if (!m_rampTimer) {
-        m_rampTimer = m_clock->clock().createTimer(this);
+        m_rampTimer = m_clock.createTimer(this);
         connect(m_rampTimer.get(), &ClockTimer::timeout, this, &RemoteVolumeControl::rampTick);
     }
     m_rampTimer->start(kFrameMs);
@@ -238,9 +232,9 @@ void RemoteVolumeControl::setPreview(std::optional<double> preview) {
         m_preview.reset();
         const bool fade = old && fillHeight(*old) - fillHeight(m_current) > 1;
         m_fadingPreview = fade ? old : std::nullopt;
-        if (fade && m_clock) {
+        if (fade) {
             if (!m_fadeTimer) {
-                m_fadeTimer = m_clock->clock().createTimer(this);
+                m_fadeTimer = m_clock.createTimer(this);
                 m_fadeTimer->setSingleShot(true);
                 connect(m_fadeTimer.get(), &ClockTimer::timeout, this, [this] {
                     m_fadingPreview.reset();

@@ -1,6 +1,5 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/horizontal_volume_control_model.h"
 #include <QCoroTask>
 #include <QObject>
@@ -8,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 class DeviceAudioProvider;
@@ -24,7 +25,6 @@ class APP_EXPORT RemoteVolumeControl : public QObject {
     QML_ELEMENT
     Q_MOC_INCLUDE("providers/device_audio_provider.h")
     Q_PROPERTY(DeviceAudioProvider* audio READ audio WRITE setAudio NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     // With gradual sliding off, a drag upwards follows the finger directly.
     Q_PROPERTY(bool gradualSliding READ gradualSliding WRITE setGradualSliding NOTIFY collaboratorsChanged)
     Q_PROPERTY(bool open READ isOpen NOTIFY changed)
@@ -46,12 +46,11 @@ public:
     static constexpr qint64 kVolumeWaitMs = 500;
 
     explicit RemoteVolumeControl(QObject* parent = nullptr);
+    explicit RemoteVolumeControl(Clock& clock, QObject* parent = nullptr);
     ~RemoteVolumeControl() override;
 
     DeviceAudioProvider* audio() const { return m_audio; }
     void setAudio(DeviceAudioProvider* audio);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     bool gradualSliding() const { return m_gradualSliding; }
     void setGradualSliding(bool on);
 
@@ -104,9 +103,9 @@ private:
     void resetInteraction();
     void send(double volume);
 
-    HorizontalVolumeControlModel m_model;
+    Clock& m_clock;
+    HorizontalVolumeControlModel m_model{m_clock};
     QPointer<DeviceAudioProvider> m_audio;
-    QPointer<AppClock> m_clock;
     bool m_gradualSliding = true;
     bool m_open = false;
     bool m_toggling = false;

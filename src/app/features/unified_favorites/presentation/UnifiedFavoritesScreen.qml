@@ -34,7 +34,6 @@ Item {
         services: FavoriteHubServices
         settings: DeviceSettingsProvider
         playlists: PlaylistServices
-        clock: AppClock
         localeName: S.localeName
         onNotice: text => ToastUtils.show(text)
         onNoticeKey: key => ToastUtils.show(S.message(key, [], S.localeName))

@@ -25,6 +25,7 @@
 #include "presentation/screens/library/artist_detail_controller.h"
 #include "presentation/screens/playlist/playlist_services.h"
 #include "presentation/widgets/app_clock.h"
+#include "core/async/clock.h"
 #include "presentation/widgets/library/local_default_artwork.h"
 #include "providers/device_settings_provider.h"
 #include <QFile>
@@ -56,7 +57,10 @@ QString playbackStateName(FavoritePlaybackState s) {
 }
 }  // namespace
 
-UnifiedFavoritesController::UnifiedFavoritesController(QObject* parent) : QObject(parent) {}
+UnifiedFavoritesController::UnifiedFavoritesController(QObject* parent) : UnifiedFavoritesController(AppClock::forPages(), parent) {}
+
+UnifiedFavoritesController::UnifiedFavoritesController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 UnifiedFavoritesController::~UnifiedFavoritesController() {
     if (m_hub) m_hub->dispose();
@@ -150,12 +154,6 @@ void UnifiedFavoritesController::setPlaylists(PlaylistServices* playlists) {
     emit servicesChanged();
 }
 
-void UnifiedFavoritesController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    emit servicesChanged();
-}
-
 void UnifiedFavoritesController::setLocaleName(const QString& name) {
     if (m_localeName == name) return;
     m_localeName = name;
@@ -163,7 +161,7 @@ void UnifiedFavoritesController::setLocaleName(const QString& name) {
 }
 
 void UnifiedFavoritesController::start() {
-    if (m_started || !m_services || !m_clock) return;
+    if (m_started || !m_services) return;
     m_started = true;
     synchronizeRegion();
 }
@@ -200,13 +198,13 @@ void UnifiedFavoritesController::rebuildSources(bool china) {
     m_china = china;
     m_sourceSet = m_services->buildSourceSet(china);
     QList<FavoriteSourceGateway*> gateways = m_sourceSet ? m_sourceSet->gateways() : QList<FavoriteSourceGateway*>{};
-    m_hub = std::make_unique<FavoriteHubController>(gateways, m_clock->clock());
+    m_hub = std::make_unique<FavoriteHubController>(gateways, m_clock);
     connect(m_hub.get(), &FavoriteHubController::changed, this, [this] {
         if (m_userRefresh && !m_hub->currentState().isLoading) m_userRefresh = false;
     });
     connect(m_hub.get(), &FavoriteHubController::changed, this, &UnifiedFavoritesController::changed);
     if (FavoritePlaybackDevice* device = m_services->playbackDevice()) {
-        m_coordinator = std::make_unique<FavoritePlaybackCoordinator>(*device, m_clock->clock());
+        m_coordinator = std::make_unique<FavoritePlaybackCoordinator>(*device, m_clock);
         connect(m_coordinator.get(), &FavoritePlaybackCoordinator::changed, this, &UnifiedFavoritesController::changed);
     }
     qCInfo(lcUi).noquote() << kTag + (china ? u"按大中华区构建收藏来源"_qs : u"按海外地区构建收藏来源"_qs);

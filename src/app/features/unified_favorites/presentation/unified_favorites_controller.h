@@ -5,7 +5,6 @@
 #include "presentation/screens/playlist/playlist_services.h"
 #include "core/result/outcome.h"
 #include "presentation/navigation/bottom_bar_behavior.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/device_settings_provider.h"
 #include <QCoroTask>
 #include <QObject>
@@ -16,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class FavoriteHubController;
 class FavoritePlaybackCoordinator;
@@ -32,7 +33,6 @@ class APP_EXPORT UnifiedFavoritesController : public QObject {
     Q_PROPERTY(FavoriteHubServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(DeviceSettingsProvider* settings READ settings WRITE setSettings NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(PlaylistServices* playlists READ playlists WRITE setPlaylists NOTIFY servicesChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
     // The name of the source shown (a tab's "source").
@@ -90,6 +90,7 @@ public:
     static QString searchRouteOf(const StreamingFavoriteTab* tab);
 
     explicit UnifiedFavoritesController(QObject* parent = nullptr);
+    explicit UnifiedFavoritesController(Clock& clock, QObject* parent = nullptr);
     ~UnifiedFavoritesController() override;
 
     FavoriteHubServices* services() const { return m_services; }
@@ -98,8 +99,6 @@ public:
     void setSettings(DeviceSettingsProvider* settings);
     PlaylistServices* playlists() const { return m_playlists; }
     void setPlaylists(PlaylistServices* playlists);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
 
@@ -186,7 +185,7 @@ private:
     QPointer<FavoriteHubServices> m_services;
     QPointer<DeviceSettingsProvider> m_settings;
     QPointer<PlaylistServices> m_playlists;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QString m_localeName = QStringLiteral("zh_CN");
     std::unique_ptr<FavoriteHubController> m_hub;
     std::unique_ptr<FavoriteSourceSet> m_sourceSet;

@@ -18,7 +18,6 @@ DevicesPageFrame {
     AmbientLightSettingsController {
         id: controller
         settings: DeviceSettingsProvider
-        clock: AppClock
         onSaveFailed: ToastUtils.show(S.ambientLightSaveFailed)
     }
     Component.onCompleted: controller.start()

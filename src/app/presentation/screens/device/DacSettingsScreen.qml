@@ -20,7 +20,6 @@ DevicesPageFrame {
         id: controller
         dac: DacDeviceProvider
         dacInputs: DacInputsProvider
-        clock: AppClock
         localeName: LocaleProvider.localeName
         unknownText: S.unknown
         onMessage: text => ToastUtils.show(text)

@@ -21,7 +21,6 @@ DevicesPageFrame {
     DeviceInfoController {
         id: controller
         settings: DeviceSettingsProvider
-        clock: AppClock
         devices: MdnsDeviceProvider
         unknownText: S.unknown
         onMessageRequested: key => ToastUtils.show(S.message(key, [], S.localeName), 2000)

@@ -24,7 +24,6 @@ DevicesPageFrame {
         audio: DeviceAudioProvider
         switches: DeviceOutputSwitchesProvider
         upsampling: PcmUpsamplingProvider
-        clock: AppClock
         deviceName: page.deviceName
         // Sheets sit on this screen's navigator: they pause the periodic reads.
         screenOnTop: (page.route ? page.route.isCurrent : page.StackView.status !== StackView.Inactive) && !page.sheetOpen

@@ -16,7 +16,6 @@ DevicesPageFrame {
     ScreensaverSettingsController {
         id: controller
         settings: DeviceSettingsProvider
-        clock: AppClock
     }
     Component.onCompleted: Qt.callLater(controller.start)
     Component.onDestruction: controller.leave()

@@ -1,4 +1,5 @@
 #include "presentation/screens/device/ambient_light_settings_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include <algorithm>
@@ -15,25 +16,20 @@ QColor AmbientLightSettingsController::colorOfHue(double hue) {
     return QColor::fromHsvF(float(turn), 1.0f, 1.0f).toRgb();
 }
 
-AmbientLightSettingsController::AmbientLightSettingsController(QObject* parent) : QObject(parent) {}
+AmbientLightSettingsController::AmbientLightSettingsController(QObject* parent) : AmbientLightSettingsController(AppClock::forPages(), parent) {}
+
+AmbientLightSettingsController::AmbientLightSettingsController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {
+    m_debounce = m_clock.createTimer(this);
+    m_debounce->setSingleShot(true);
+    connect(m_debounce.get(), &ClockTimer::timeout, this, [this] { sendColor(false); });
+}
 
 AmbientLightSettingsController::~AmbientLightSettingsController() = default;
 
 void AmbientLightSettingsController::setSettings(DeviceSettingsProvider* settings) {
     if (m_settings == settings) return;
     m_settings = settings;
-    emit collaboratorsChanged();
-}
-
-void AmbientLightSettingsController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_debounce.reset();
-    if (m_clock) {
-        m_debounce = m_clock->clock().createTimer(this);
-        m_debounce->setSingleShot(true);
-        connect(m_debounce.get(), &ClockTimer::timeout, this, [this] { sendColor(false); });
-    }
     emit collaboratorsChanged();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/device_settings_provider.h"
 #include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <memory>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 
@@ -18,7 +19,6 @@ class APP_EXPORT AmbientLightSettingsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DeviceSettingsProvider* settings READ settings WRITE setSettings NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool updating READ updating NOTIFY stateChanged)
     Q_PROPERTY(bool enabled READ enabled NOTIFY stateChanged)
@@ -36,12 +36,11 @@ public:
     static QColor colorOfHue(double hue);
 
     explicit AmbientLightSettingsController(QObject* parent = nullptr);
+    explicit AmbientLightSettingsController(Clock& clock, QObject* parent = nullptr);
     ~AmbientLightSettingsController() override;
 
     DeviceSettingsProvider* settings() const { return m_settings; }
     void setSettings(DeviceSettingsProvider* settings);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     bool loading() const { return m_loading; }
     bool updating() const { return m_updating; }
     bool enabled() const { return m_enabled; }
@@ -73,7 +72,7 @@ private:
     void runSwitch(bool isMode, int value);
 
     QPointer<DeviceSettingsProvider> m_settings;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     std::unique_ptr<ClockTimer> m_debounce;
     bool m_loading = true;
     bool m_updating = false;

@@ -1,4 +1,6 @@
 #include "presentation/screens/device/dac_settings_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
@@ -10,7 +12,10 @@ const QString kDacPageTag = QStringLiteral("[DacSettingsScreen] ");
 const QStringList kDacPages{QStringLiteral("main"), QStringLiteral("bluetooth"), QStringLiteral("network"), QStringLiteral("info")};
 }  // namespace
 
-DacSettingsController::DacSettingsController(QObject* parent) : QObject(parent) {}
+DacSettingsController::DacSettingsController(QObject* parent) : DacSettingsController(AppClock::forPages(), parent) {}
+
+DacSettingsController::DacSettingsController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 DacSettingsController::~DacSettingsController() {
     if (m_settings) m_settings->dispose();
@@ -33,13 +38,6 @@ void DacSettingsController::setDacInputs(DacInputsProvider* inputs) {
     emit changed();
 }
 
-void DacSettingsController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    rebuildProvider();
-    emit collaboratorsChanged();
-}
-
 void DacSettingsController::setUnknownText(const QString& text) {
     if (m_unknownText == text) return;
     m_unknownText = text;
@@ -55,8 +53,8 @@ void DacSettingsController::setLocaleName(const QString& name) {
 void DacSettingsController::rebuildProvider() {
     if (m_settings) m_settings->dispose();
     m_settings.reset();
-    if (!m_dac || !m_clock) return;
-    m_settings = std::make_unique<DacSettingsProvider>(*m_dac, m_clock->clock());
+    if (!m_dac) return;
+    m_settings = std::make_unique<DacSettingsProvider>(*m_dac, m_clock);
     connect(m_settings.get(), &DacSettingsProvider::changed, this, &DacSettingsController::changed);
     if (m_pendingDevice) load(*m_pendingDevice);
     emit changed();

@@ -1,6 +1,5 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/dac_device_provider.h"
 #include "providers/dac_inputs_provider.h"
 #include "providers/dac_settings_provider.h"
@@ -9,6 +8,8 @@
 #include <QVariantMap>
 #include <memory>
 #include <qqmlregistration.h>
+
+class Clock;
 
 // The DAC settings page: one settings provider for the visit, the page shown
 // (main, network, Bluetooth, device information), every text it shows (the
@@ -20,7 +21,6 @@ class APP_EXPORT DacSettingsController : public QObject {
     Q_PROPERTY(DacDeviceProvider* dac READ dac WRITE setDac NOTIFY collaboratorsChanged REQUIRED)
     // The receiver's live Bluetooth state.
     Q_PROPERTY(DacInputsProvider* dacInputs READ dacInputs WRITE setDacInputs NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     // The user's language, for the gate.
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
     // The catalogue's word for a value the DAC did not report.
@@ -38,14 +38,13 @@ class APP_EXPORT DacSettingsController : public QObject {
 
 public:
     explicit DacSettingsController(QObject* parent = nullptr);
+    explicit DacSettingsController(Clock& clock, QObject* parent = nullptr);
     ~DacSettingsController() override;
 
     DacDeviceProvider* dac() const { return m_dac; }
     void setDac(DacDeviceProvider* dac);
     DacInputsProvider* dacInputs() const { return m_inputs; }
     void setDacInputs(DacInputsProvider* inputs);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
     QString unknownText() const { return m_unknownText; }
@@ -98,7 +97,7 @@ private:
 
     QPointer<DacDeviceProvider> m_dac;
     QPointer<DacInputsProvider> m_inputs;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     std::unique_ptr<DacSettingsProvider> m_settings;
     QString m_localeName;
     QString m_unknownText;

@@ -1,4 +1,6 @@
 #include "presentation/screens/device/device_info_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/device/device_model_image_resolver.h"
@@ -41,7 +43,10 @@ QVariantMap DeviceInfoController::infoOf(const std::optional<DeviceSettingsInfo>
             {"image", imageUrl(about.deviceModel)}};
 }
 
-DeviceInfoController::DeviceInfoController(QObject* parent) : QObject(parent) {}
+DeviceInfoController::DeviceInfoController(QObject* parent) : DeviceInfoController(AppClock::forPages(), parent) {}
+
+DeviceInfoController::DeviceInfoController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 void DeviceInfoController::setSettings(DeviceSettingsProvider* settings) {
     if (m_settings == settings) return;
@@ -56,12 +61,6 @@ void DeviceInfoController::setUnknownText(const QString& text) {
     if (m_unknown == text) return;
     m_unknown = text;
     emit infoChanged();
-}
-
-void DeviceInfoController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    emit settingsChanged();
 }
 
 void DeviceInfoController::setDevices(MdnsDeviceProvider* devices) {
@@ -80,17 +79,17 @@ bool DeviceInfoController::rename(const QString& input) {
         emit messageRequested(DeviceNameRules::messageKey(verdict.refusal));
         return false;
     }
-    if (!m_settings || !m_clock) return false;
-    Async::startDetached(confirmRename(this, m_settings, m_devices, m_clock, verdict.name), "device rename");
+    if (!m_settings) return false;
+    Async::startDetached(confirmRename(this, m_settings, m_devices, &m_clock, verdict.name), "device rename");
     return true;
 }
 
 QCoro::Task<> DeviceInfoController::confirmRename(QPointer<DeviceInfoController> page,
                                                   QPointer<DeviceSettingsProvider> settings,
-                                                  QPointer<MdnsDeviceProvider> devices, QPointer<AppClock> clock,
+                                                  QPointer<MdnsDeviceProvider> devices, Clock* clock,
                                                   QString name) {
     settings->updateDeviceName(name);
-    co_await clock->clock().sleep(kRenameResultDelayMs);
+    co_await clock->sleep(kRenameResultDelayMs);
     // The player's answer is carried into the session even when the page has
     // closed meanwhile; only the messages need the page.
     if (!settings) co_return;

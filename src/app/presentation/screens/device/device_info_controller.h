@@ -1,6 +1,5 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/device_settings_provider.h"
 #include "providers/mdns_device_provider.h"
 #include <QCoroTask>
@@ -10,6 +9,8 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class Clock;
+
 // What the device information page shows, from the about and network
 // sections the settings provider holds; fallbacks while nothing was read.
 // Renaming: the name is checked here, sent through the settings provider,
@@ -18,7 +19,6 @@ class APP_EXPORT DeviceInfoController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DeviceSettingsProvider* settings READ settings WRITE setSettings NOTIFY settingsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY settingsChanged REQUIRED)
     // Null: a confirmed name stays on this page and in the settings held.
     Q_PROPERTY(MdnsDeviceProvider* devices READ devices WRITE setDevices NOTIFY settingsChanged)
     // The catalogue's "unknown" in the current language.
@@ -41,14 +41,13 @@ public:
     static QVariantMap infoOf(const std::optional<DeviceSettingsInfo>& settings, const QString& unknown);
 
     explicit DeviceInfoController(QObject* parent = nullptr);
+    explicit DeviceInfoController(Clock& clock, QObject* parent = nullptr);
 
     DeviceSettingsProvider* settings() const { return m_settings; }
     void setSettings(DeviceSettingsProvider* settings);
     QString unknownText() const { return m_unknown; }
     void setUnknownText(const QString& text);
     QVariantMap info() const { return infoOf(m_settings ? m_settings->settings() : std::nullopt, m_unknown); }
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     MdnsDeviceProvider* devices() const { return m_devices; }
     void setDevices(MdnsDeviceProvider* devices);
 
@@ -66,10 +65,10 @@ signals:
 
 private:
     static QCoro::Task<> confirmRename(QPointer<DeviceInfoController> page, QPointer<DeviceSettingsProvider> settings,
-                                       QPointer<MdnsDeviceProvider> devices, QPointer<AppClock> clock, QString name);
+                                       QPointer<MdnsDeviceProvider> devices, Clock* clock, QString name);
 
     QPointer<DeviceSettingsProvider> m_settings;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QPointer<MdnsDeviceProvider> m_devices;
     QMetaObject::Connection m_connection;
     QString m_unknown;

@@ -36,7 +36,10 @@ QVariantMap settingsOption(const QString& value, const SettingText& label, bool 
 }
 }  // namespace
 
-DmpDeviceSettingsController::DmpDeviceSettingsController(QObject* parent) : QObject(parent) { rebuildRows(); }
+DmpDeviceSettingsController::DmpDeviceSettingsController(QObject* parent) : DmpDeviceSettingsController(AppClock::forPages(), parent) {}
+
+DmpDeviceSettingsController::DmpDeviceSettingsController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) { rebuildRows(); }
 
 DmpDeviceSettingsController::~DmpDeviceSettingsController() = default;
 
@@ -83,13 +86,6 @@ void DmpDeviceSettingsController::setUpsampling(PcmUpsamplingProvider* upsamplin
     emit collaboratorsChanged();
 }
 
-void DmpDeviceSettingsController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_timer.reset();
-    emit collaboratorsChanged();
-}
-
 void DmpDeviceSettingsController::setDeviceName(const QString& name) {
     if (m_deviceName == name) return;
     m_deviceName = name;
@@ -133,8 +129,8 @@ DmpDeviceSettingsController::RefreshRound DmpDeviceSettingsController::refreshRo
 
 void DmpDeviceSettingsController::start() {
     if (!m_settings) return;
-    if (m_clock && !m_timer) {
-        m_timer = m_clock->clock().createTimer();
+    if (!m_timer) {
+        m_timer = m_clock.createTimer();
         connect(m_timer.get(), &ClockTimer::timeout, this, &DmpDeviceSettingsController::tick);
         m_timer->start(kRefreshIntervalMs);
     }
@@ -272,12 +268,10 @@ void DmpDeviceSettingsController::chooseOption(const QString& rowId, int index, 
     else if (rowId == u"vuMeter") m_settings->updateVuMeterAlgorithm(value);
     else if (rowId == u"fixedSampleRate") {
         if (m_audio) m_audio->updateDecoderNumFilterMode(value);
-        if (m_clock) {
-            QPointer<DeviceSettingsProvider> settings = m_settings;
-            m_clock->clock().singleShot(kAfterFixSamplingMs, settings, [settings] {
-                if (settings) settings->refreshSettings();
-            });
-        }
+        QPointer<DeviceSettingsProvider> settings = m_settings;
+        m_clock.singleShot(kAfterFixSamplingMs, settings, [settings] {
+            if (settings) settings->refreshSettings();
+        });
     }
 }
 
@@ -314,10 +308,10 @@ void DmpDeviceSettingsController::setOutputSwitch(DeviceOutputSwitchesProvider::
 }
 
 void DmpDeviceSettingsController::openSampleRates() {
-    if (!m_audio || !m_clock) return;
+    if (!m_audio) return;
     m_audio->queryCanSettingsFixSamplingOutput();
     QPointer<DmpDeviceSettingsController> self(this);
-    m_clock->clock().singleShot(kFixSamplingAnswerMs, this, [self] {
+    m_clock.singleShot(kFixSamplingAnswerMs, this, [self] {
         if (!self || !self->m_audio) return;
         const std::optional<bool> can = self->m_audio->audio().canSettingsFixSamplingOutput;
         if (!can) emit self->sampleRateAnswer(QStringLiteral("failed"), {});
@@ -400,7 +394,7 @@ void DmpDeviceSettingsController::releaseBrightness(double value) {
 }
 
 QVariantMap DmpDeviceSettingsController::deviceTime() const {
-    const QDateTime now = m_clock ? m_clock->clock().now() : QDateTime::currentDateTime();
+    const QDateTime now = m_clock.now();
     int hour = now.time().hour();
     int minute = now.time().minute();
     const QString text = m_settings && m_settings->settings() ? m_settings->settings()->data.common.timeNow : QString();
@@ -419,7 +413,7 @@ QVariantMap DmpDeviceSettingsController::deviceTime() const {
 }
 
 QVariantMap DmpDeviceSettingsController::deviceDate() const {
-    QDate date = (m_clock ? m_clock->clock().now() : QDateTime::currentDateTime()).date();
+    QDate date = m_clock.now().date();
     const QString text = m_settings && m_settings->settings() ? m_settings->settings()->data.common.dataNow : QString();
     const QStringList parts = text.split(u'.');
     if (parts.size() == 3) {

@@ -1,6 +1,5 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/device_audio_provider.h"
 #include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
@@ -12,6 +11,8 @@
 #include <QVariantMap>
 #include <memory>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 
@@ -26,7 +27,6 @@ class APP_EXPORT DmpDeviceSettingsController : public QObject {
     Q_PROPERTY(DeviceAudioProvider* audio READ audio WRITE setAudio NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(DeviceOutputSwitchesProvider* switches READ switches WRITE setSwitches NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(PcmUpsamplingProvider* upsampling READ upsampling WRITE setUpsampling NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(QString deviceName READ deviceName WRITE setDeviceName NOTIFY rowsChanged)
     Q_PROPERTY(QString title READ title NOTIFY rowsChanged)
     // Row id -> {value, valueIsKey, description, descriptionIsKey, checked, enabled, visible}.
@@ -48,6 +48,7 @@ public:
     Q_ENUM(RefreshRound)
 
     explicit DmpDeviceSettingsController(QObject* parent = nullptr);
+    explicit DmpDeviceSettingsController(Clock& clock, QObject* parent = nullptr);
     ~DmpDeviceSettingsController() override;
 
     DeviceSettingsProvider* settings() const { return m_settings; }
@@ -58,8 +59,6 @@ public:
     void setSwitches(DeviceOutputSwitchesProvider* switches);
     PcmUpsamplingProvider* upsampling() const { return m_upsampling; }
     void setUpsampling(PcmUpsamplingProvider* upsampling);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     QString deviceName() const { return m_deviceName; }
     void setDeviceName(const QString& name);
     QString title() const;
@@ -129,7 +128,7 @@ private:
     QPointer<DeviceAudioProvider> m_audio;
     QPointer<DeviceOutputSwitchesProvider> m_switches;
     QPointer<PcmUpsamplingProvider> m_upsampling;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     std::unique_ptr<ClockTimer> m_timer;
     QMetaObject::Connection m_settingsConnection;
     QMetaObject::Connection m_audioConnection;

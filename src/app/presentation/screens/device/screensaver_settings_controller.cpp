@@ -1,4 +1,5 @@
 #include "presentation/screens/device/screensaver_settings_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 
@@ -16,25 +17,20 @@ const QList<ScreensaverSettingsController::Option>& ScreensaverSettingsControlle
     return table;
 }
 
-ScreensaverSettingsController::ScreensaverSettingsController(QObject* parent) : QObject(parent) {}
+ScreensaverSettingsController::ScreensaverSettingsController(QObject* parent) : ScreensaverSettingsController(AppClock::forPages(), parent) {}
+
+ScreensaverSettingsController::ScreensaverSettingsController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {
+    m_timer = m_clock.createTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer.get(), &ClockTimer::timeout, this, &ScreensaverSettingsController::requestApply);
+}
 
 ScreensaverSettingsController::~ScreensaverSettingsController() = default;
 
 void ScreensaverSettingsController::setSettings(DeviceSettingsProvider* settings) {
     if (m_settings == settings) return;
     m_settings = settings;
-    emit collaboratorsChanged();
-}
-
-void ScreensaverSettingsController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_timer.reset();
-    if (m_clock) {
-        m_timer = m_clock->clock().createTimer(this);
-        m_timer->setSingleShot(true);
-        connect(m_timer.get(), &ClockTimer::timeout, this, &ScreensaverSettingsController::requestApply);
-    }
     emit collaboratorsChanged();
 }
 

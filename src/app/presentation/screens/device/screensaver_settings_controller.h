@@ -1,6 +1,5 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/device_settings_provider.h"
 #include <QObject>
 #include <QPointer>
@@ -8,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 
@@ -18,7 +19,6 @@ class APP_EXPORT ScreensaverSettingsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DeviceSettingsProvider* settings READ settings WRITE setSettings NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     // The style number shown as in use; -1 for none.
     Q_PROPERTY(int highlighted READ highlightedForQml NOTIFY highlightedChanged)
     // Maps in grid order: id, style, nameKey.
@@ -35,12 +35,11 @@ public:
     static const QList<Option>& options();
 
     explicit ScreensaverSettingsController(QObject* parent = nullptr);
+    explicit ScreensaverSettingsController(Clock& clock, QObject* parent = nullptr);
     ~ScreensaverSettingsController() override;
 
     DeviceSettingsProvider* settings() const { return m_settings; }
     void setSettings(DeviceSettingsProvider* settings);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     std::optional<int> highlighted() const { return m_highlighted; }
     int highlightedForQml() const { return m_highlighted.value_or(-1); }
     QVariantList optionsForQml() const;
@@ -70,7 +69,7 @@ private:
     };
 
     QPointer<DeviceSettingsProvider> m_settings;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     std::unique_ptr<ClockTimer> m_timer;
     std::optional<int> m_highlighted;
     std::shared_ptr<SendState> m_send = std::make_shared<SendState>();

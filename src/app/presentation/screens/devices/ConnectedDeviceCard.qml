@@ -32,7 +32,6 @@ Rectangle {
     PlayerVolumeController {
         id: volume
         source: DevicePlayerVolume
-        clock: AppClock
         refusalFallbackKey: "errorAudioPassthroughMode"
     }
 

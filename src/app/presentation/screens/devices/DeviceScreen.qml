@@ -275,7 +275,6 @@ Item {
     DeviceInfoController {
         id: renamer
         settings: DeviceSettingsProvider
-        clock: AppClock
         devices: MdnsDeviceProvider
         unknownText: S.unknown
         onMessageRequested: key => ToastUtils.show(S.message(key, [], S.localeName), 2000)

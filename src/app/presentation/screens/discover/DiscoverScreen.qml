@@ -21,7 +21,6 @@ FocusScope {
     DiscoverScreenController {
         id: controller
         source: DiscoverAppSource
-        clock: AppClock
         languageCode: S.localeName
         host: screen
         onToastRequested: (key, args, ms) => ToastUtils.show(key === "" ? args[0] : S.message(key, args, S.localeName), ms)

@@ -9,7 +9,8 @@ struct DeviceAppLaunches::Launch {
     std::unique_ptr<ClockTimer> timeout;
 };
 
-DeviceAppLaunches::DeviceAppLaunches(QString tag, QObject* parent) : QObject(parent), m_tag(std::move(tag)) {}
+DeviceAppLaunches::DeviceAppLaunches(QString tag, Clock& clock, QObject* parent)
+    : QObject(parent), m_tag(std::move(tag)), m_clock(clock) {}
 
 DeviceAppLaunches::~DeviceAppLaunches() {
     for (auto& [token, launch] : m_launches) disconnect(launch->result);
@@ -75,8 +76,7 @@ QCoro::Task<> DeviceAppLaunches::launchMirrored(QString appName, QString package
         emit toastRequested(QStringLiteral("sendLaunchCommandFailed"), {}, kShortToastMs);
         co_return;
     }
-    if (!m_clock) co_return;
-    it->second->timeout = m_clock->clock().createTimer(this);
+    it->second->timeout = m_clock.createTimer(this);
     ClockTimer* timer = it->second->timeout.get();
     timer->setSingleShot(true);
     connect(timer, &ClockTimer::timeout, this, [this, token, appName] {
@@ -101,8 +101,8 @@ void DeviceAppLaunches::onResult(quint64 token, bool success) {
     }
     emit toastRequested(QStringLiteral("appLaunchSuccess"), {appName}, kShortToastMs);
     emit remoteScreenRequested();
-    if (StreamingAppMapper::isKnownVideoApp(appName) && m_clock) {
-        m_clock->clock().singleShot(kVideoPlayerDelayMs, this,
+    if (StreamingAppMapper::isKnownVideoApp(appName)) {
+        m_clock.singleShot(kVideoPlayerDelayMs, this,
                                     [this] { emit fullscreenPlayerRequested(); });
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/screens/discover/discover_app_source.h"
-#include "presentation/widgets/app_clock.h"
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -9,6 +8,7 @@
 #include <map>
 #include <memory>
 
+class Clock;
 class ClockTimer;
 
 // App launches on the current player, for every screen that starts one. Each
@@ -23,11 +23,10 @@ public:
     static constexpr qint64 kShortToastMs = 1'000;
 
     // `tag` starts the log lines of the screen that owns these launches.
-    explicit DeviceAppLaunches(QString tag, QObject* parent = nullptr);
+    DeviceAppLaunches(QString tag, Clock& clock, QObject* parent = nullptr);
     ~DeviceAppLaunches() override;
 
     void setSource(DiscoverAppSource* source) { m_source = source; }
-    void setClock(AppClock* clock) { m_clock = clock; }
     bool isLaunching(const QString& appName) const { return m_launching.contains(appName); }
     // The app the loading dialog names; empty while no dialog is open.
     QString dialogApp() const { return m_dialogApp; }
@@ -55,7 +54,7 @@ private:
 
     QString m_tag;
     QPointer<DiscoverAppSource> m_source;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QHash<QString, quint64> m_launching;  // app name → its launch's token
     std::map<quint64, std::unique_ptr<Launch>> m_launches;
     quint64 m_nextToken = 0;

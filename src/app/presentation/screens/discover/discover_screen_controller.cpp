@@ -17,7 +17,10 @@ namespace {
 constexpr auto kDiscoverTag = "[DiscoverScreen] ";
 }  // namespace
 
-DiscoverScreenController::DiscoverScreenController(QObject* parent) : QObject(parent) {
+DiscoverScreenController::DiscoverScreenController(QObject* parent) : DiscoverScreenController(AppClock::forPages(), parent) {}
+
+DiscoverScreenController::DiscoverScreenController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {
     connect(&m_launches, &DeviceAppLaunches::changed, this, [this] {
         emit listsChanged();
         emit stateChanged();
@@ -44,13 +47,6 @@ void DiscoverScreenController::setSource(DiscoverAppSource* source) {
     emit sourceChanged();
     emit listsChanged();
     emit stateChanged();
-}
-
-void DiscoverScreenController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_launches.setClock(clock);
-    emit clockChanged();
 }
 
 void DiscoverScreenController::setLanguageCode(const QString& code) {

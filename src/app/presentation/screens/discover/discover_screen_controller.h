@@ -4,7 +4,6 @@
 #include "data/services/session/device_endpoint_identity.h"
 #include "presentation/screens/discover/device_app_launches.h"
 #include "presentation/screens/discover/discover_app_source.h"
-#include "presentation/widgets/app_clock.h"
 #include <QCoroTask>
 #include <QHash>
 #include <QSet>
@@ -18,6 +17,8 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class Clock;
+
 class ClockTimer;
 class StreamingEntry;
 
@@ -29,7 +30,6 @@ class APP_EXPORT DiscoverScreenController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DiscoverAppSource* source READ source WRITE setSource NOTIFY sourceChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged REQUIRED)
     Q_PROPERTY(QString languageCode READ languageCode WRITE setLanguageCode NOTIFY listsChanged)
     Q_PROPERTY(QVariantList streamApps READ streamApps NOTIFY listsChanged)
     Q_PROPERTY(QVariantList apps READ apps NOTIFY listsChanged)
@@ -52,12 +52,11 @@ public:
     Q_ENUM(Tab)
 
     explicit DiscoverScreenController(QObject* parent = nullptr);
+    explicit DiscoverScreenController(Clock& clock, QObject* parent = nullptr);
     ~DiscoverScreenController() override;
 
     DiscoverAppSource* source() const { return m_source; }
     void setSource(DiscoverAppSource* source);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     QString languageCode() const { return m_languageCode; }
     void setLanguageCode(const QString& code);
     QQuickItem* host() const { return m_host; }
@@ -91,7 +90,6 @@ public:
 
 signals:
     void sourceChanged();
-    void clockChanged();
     void listsChanged();
     void stateChanged();
     // A catalogue key with its arguments, shown for `durationMs`; an empty
@@ -131,7 +129,7 @@ private:
     void endEntryFlow(const QString& appName);
     QPointer<DiscoverAppSource> m_source;
     QPointer<QQuickItem> m_host;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QString m_languageCode = QStringLiteral("en");
     std::optional<StreamingAppsResponse> m_library;
     std::optional<DeviceEndpointIdentity> m_identity;
@@ -139,7 +137,7 @@ private:
     bool m_refreshing = false;
     bool m_started = false;
     quint64 m_libraryGeneration = 0;
-    DeviceAppLaunches m_launches{QStringLiteral("[DiscoverScreen] ")};
+    DeviceAppLaunches m_launches{QStringLiteral("[DiscoverScreen] "), m_clock};
     QString m_checkDialogKey;
     // The text on a service's row; none shows no badge.
     QHash<const StreamingEntry*, QString> m_badges;

@@ -19,7 +19,6 @@ Item {
         id: quickApps
         apps: QuickAppsProvider
         source: DiscoverAppSource
-        clock: AppClock
         host: home
         onToastRequested: (key, args, ms) => ToastUtils.show(S.message(key, args, S.localeName), ms)
         onOpenRouteRequested: (name, properties) => AppNavigator.push(home, name, name === "VeLinkBrowseScreen"
@@ -44,7 +43,6 @@ Item {
         id: controller
         services: HomeScreenServices
         library: LibraryPageServices
-        clock: AppClock
         onToastRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
     }
     // The shell says when Home is the page the user sees.
@@ -235,7 +233,6 @@ Item {
         screenWidth: home.Window.width
         devicePixelRatio: Screen.devicePixelRatio
         services: HomeScreenServices
-        clock: AppClock
         playerDisplay: DevicePlayerDisplay
         homeOnTop: !home.tabNavigator || home.tabNavigator.depth <= 1
         onToastRequested: (key, argumentKey) => ToastUtils.show(argumentKey !== ""

@@ -1,4 +1,5 @@
 #include "presentation/screens/home/home_player_display_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/async/timed_task.h"
@@ -7,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-HomePlayerDisplayController::HomePlayerDisplayController(QObject* parent)
-    : QObject(parent), m_vuStyleLoader([this](QString* error) -> std::optional<QList<VuDisplayStyle>> {
+HomePlayerDisplayController::HomePlayerDisplayController(QObject* parent) : HomePlayerDisplayController(AppClock::forPages(), parent) {}
+
+HomePlayerDisplayController::HomePlayerDisplayController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_vuStyleLoader([this](QString* error) -> std::optional<QList<VuDisplayStyle>> {
           // The player display listed the bundled styles once at start-up; an empty list means that failed.
           if (m_playerDisplay && !m_playerDisplay->appVuStyles().isEmpty()) return m_playerDisplay->appVuStyles();
           if (error) *error = m_playerDisplay ? QStringLiteral("VU previews not loaded") : QStringLiteral("no player display");
@@ -18,12 +21,6 @@ HomePlayerDisplayController::HomePlayerDisplayController(QObject* parent)
 void HomePlayerDisplayController::setServices(HomeScreenServices* services) {
     if (m_services == services) return;
     m_services = services;
-    emit servicesChanged();
-}
-
-void HomePlayerDisplayController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
     emit servicesChanged();
 }
 
@@ -130,8 +127,7 @@ QCoro::Task<> HomePlayerDisplayController::runPlaybackStyles() {
     std::optional<ServiceCapabilities> capabilities = services->knownCapabilities();
     if (!capabilities) {
         std::optional<std::optional<ServiceCapabilities>> probed;
-        if (m_clock)
-            probed = co_await Async::withTimeout(services->probeCapabilities(), m_clock->clock(), kCapabilityProbeTimeoutMs);
+        probed = co_await Async::withTimeout(services->probeCapabilities(), m_clock, kCapabilityProbeTimeoutMs);
         if (!self) co_return;
         const bool failed = !probed || !*probed;
         if (failed)

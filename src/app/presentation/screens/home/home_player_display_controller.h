@@ -6,13 +6,14 @@
 #include "data/models/playback/device_player_display_mode.h"
 #include "presentation/screens/home/home_screen_services.h"
 #include "presentation/screens/music/display/device_player_display.h"
-#include "presentation/widgets/app_clock.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 // What Home's display rail does with a tap: switch the player's own screen to
 // a page, or first offer the playback styles or the VU styles in their own
@@ -21,7 +22,6 @@ class APP_EXPORT HomePlayerDisplayController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(HomeScreenServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged REQUIRED)
     // Holds the app's VU styles the warm-up decodes.
     Q_PROPERTY(DevicePlayerDisplay* playerDisplay READ playerDisplay WRITE setPlayerDisplay NOTIFY servicesChanged)
     // Home's page is the top one of its tab: a flow that waited says nothing once the user moved on.
@@ -45,11 +45,10 @@ public:
     static constexpr qint64 kCapabilityProbeTimeoutMs = PlayerDisplayCommands::kStyleCapabilityTimeoutMs;
 
     explicit HomePlayerDisplayController(QObject* parent = nullptr);
+    explicit HomePlayerDisplayController(Clock& clock, QObject* parent = nullptr);
 
     HomeScreenServices* services() const { return m_services; }
     void setServices(HomeScreenServices* services);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     DevicePlayerDisplay* playerDisplay() const { return m_playerDisplay; }
     void setPlayerDisplay(DevicePlayerDisplay* display);
     bool homeOnTop() const { return m_homeOnTop; }
@@ -117,7 +116,7 @@ private:
     void stopWarmUp(bool done);
 
     QPointer<HomeScreenServices> m_services;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QPointer<DevicePlayerDisplay> m_playerDisplay;
     bool m_homeOnTop = true;
     bool m_openingPlayback = false;

@@ -1,11 +1,16 @@
 #include "presentation/screens/home/home_quick_apps_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include "core/async/clock.h"
 #include "presentation/shell/bottom_chrome_scope.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/streaming/discover_app_lists.h"
 #include "data/services/streaming/capabilities/streaming_entry.h"
 
-HomeQuickAppsController::HomeQuickAppsController(QObject* parent) : QObject(parent) {
+HomeQuickAppsController::HomeQuickAppsController(QObject* parent) : HomeQuickAppsController(AppClock::forPages(), parent) {}
+
+HomeQuickAppsController::HomeQuickAppsController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {
     connect(&m_launches, &DeviceAppLaunches::changed, this, &HomeQuickAppsController::launchesChanged);
     connect(&m_launches, &DeviceAppLaunches::toastRequested, this, &HomeQuickAppsController::toastRequested);
     connect(&m_launches, &DeviceAppLaunches::fullscreenPlayerRequested, this,
@@ -23,13 +28,6 @@ void HomeQuickAppsController::setSource(DiscoverAppSource* source) {
     if (m_source == source) return;
     m_source = source;
     m_launches.setSource(source);
-    emit servicesChanged();
-}
-
-void HomeQuickAppsController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_launches.setClock(clock);
     emit servicesChanged();
 }
 

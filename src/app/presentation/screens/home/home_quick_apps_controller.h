@@ -3,12 +3,13 @@
 #include "data/services/streaming/capabilities/streaming_entry.h"
 #include "presentation/screens/discover/device_app_launches.h"
 #include "presentation/screens/discover/discover_app_source.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/quick_apps_provider.h"
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <qqmlregistration.h>
+
+class Clock;
 
 // What a tap on one of Home's quick apps opens: the storage-link browser, the
 // page of a service this app browses itself, or the app launched on the
@@ -18,7 +19,6 @@ class APP_EXPORT HomeQuickAppsController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QuickAppsProvider* apps READ apps WRITE setApps NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(DiscoverAppSource* source READ source WRITE setSource NOTIFY servicesChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(QString launchDialogApp READ launchDialogApp NOTIFY launchesChanged)
     // The page: the shell around it is asked for a service page already open.
     Q_PROPERTY(QQuickItem* host READ host WRITE setHost NOTIFY servicesChanged)
@@ -27,13 +27,12 @@ class APP_EXPORT HomeQuickAppsController : public QObject {
 
 public:
     explicit HomeQuickAppsController(QObject* parent = nullptr);
+    explicit HomeQuickAppsController(Clock& clock, QObject* parent = nullptr);
 
     QuickAppsProvider* apps() const { return m_apps; }
     void setApps(QuickAppsProvider* apps);
     DiscoverAppSource* source() const { return m_source; }
     void setSource(DiscoverAppSource* source);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     QQuickItem* host() const { return m_host; }
     void setHost(QQuickItem* host);
     QString launchDialogApp() const { return m_launches.dialogApp(); }
@@ -67,9 +66,9 @@ private:
 
     QPointer<QuickAppsProvider> m_apps;
     QPointer<DiscoverAppSource> m_source;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QPointer<QQuickItem> m_host;
-    DeviceAppLaunches m_launches{QStringLiteral("[HomeQuickApps] ")};
+    DeviceAppLaunches m_launches{QStringLiteral("[HomeQuickApps] "), m_clock};
     bool m_openingEntry = false;
     QString m_openingId;
 };

@@ -1,4 +1,5 @@
 #include "presentation/screens/home/home_screen_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "domain/streaming/streaming_playback_hooks.h"
 #include "domain/home/home_favorite_shelves.h"
 #include "core/async/clock.h"
@@ -25,7 +26,15 @@ QVariantMap homeRecentRow(const RecentPlayedRecord& record, const QString& key, 
 }
 }  // namespace
 
-HomeScreenController::HomeScreenController(QObject* parent) : QObject(parent) {
+HomeScreenController::HomeScreenController(QObject* parent) : HomeScreenController(AppClock::forPages(), parent) {}
+
+HomeScreenController::HomeScreenController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {
+    m_resumeTimer = m_clock.createTimer(this);
+    m_resumeTimer->setSingleShot(true);
+    connect(m_resumeTimer.get(), &ClockTimer::timeout, this, [this] {
+        if (m_isHomeVisible && deviceReady()) refresh(true);
+    });
     connect(this, &HomeScreenController::stateChanged, this, &HomeScreenController::reportUnreadableFavorites);
 }
 
@@ -58,21 +67,7 @@ void HomeScreenController::setLibrary(LibraryPageServices* library) {
     emit servicesChanged();
 }
 
-void HomeScreenController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_resumeTimer.reset();
-    if (m_clock) {
-        m_resumeTimer = m_clock->clock().createTimer(this);
-        m_resumeTimer->setSingleShot(true);
-        connect(m_resumeTimer.get(), &ClockTimer::timeout, this, [this] {
-            if (m_isHomeVisible && deviceReady()) refresh(true);
-        });
-    }
-    emit servicesChanged();
-}
-
-qint64 HomeScreenController::nowMs() const { return m_clock ? m_clock->clock().nowMs() : 0; }
+qint64 HomeScreenController::nowMs() const { return m_clock.nowMs(); }
 
 QList<RecentPlayedRecord> HomeScreenController::recentForDisplay() const {
     const StreamingPlaybackHookSet noServices;

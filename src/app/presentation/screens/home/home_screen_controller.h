@@ -4,7 +4,6 @@
 #include "data/models/library/music_home_summary.h"
 #include "presentation/screens/home/home_screen_services.h"
 #include "presentation/screens/library/library_page_services.h"
-#include "presentation/widgets/app_clock.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 
@@ -25,7 +26,6 @@ class APP_EXPORT HomeScreenController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(HomeScreenServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(LibraryPageServices* library READ library WRITE setLibrary NOTIFY servicesChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(bool deviceReady READ deviceReady NOTIFY stateChanged)
     // "error", "loading", "entries" or "empty".
     Q_PROPERTY(QString recentState READ recentState NOTIFY stateChanged)
@@ -52,14 +52,13 @@ public:
     static constexpr qint64 kResumeRefreshDelayMs = 500;
 
     explicit HomeScreenController(QObject* parent = nullptr);
+    explicit HomeScreenController(Clock& clock, QObject* parent = nullptr);
     ~HomeScreenController() override;
 
     HomeScreenServices* services() const { return m_services; }
     void setServices(HomeScreenServices* services);
     LibraryPageServices* library() const { return m_library; }
     void setLibrary(LibraryPageServices* library);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
 
     bool deviceReady() const { return m_services && m_services->isDeviceReady(); }
     QString recentState() const;
@@ -133,7 +132,7 @@ private:
 
     QPointer<HomeScreenServices> m_services;
     QPointer<LibraryPageServices> m_library;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     bool m_started = false;
     bool m_wasDeviceReady = false;
     std::optional<QString> m_lastRequestKey;

@@ -28,7 +28,6 @@ Item {
         onLibraryChanged: tab.libraryChanged()
         onMessageRequested: (text, key, args) => ToastUtils.show(key !== "" ? S.message(key, args, S.localeName)
                                                                             : ShellServices.uiText(text, S.localeName))
-        clock: AppClock
         // Rows have a fixed height, so a letter's row is a computed offset.
         onScrollToRow: row => {
             if (tab.isGridMode) return

@@ -34,7 +34,6 @@ Item {
         id: controller
         storage: StorageBrowseServices
         scan: ScanSourcesServices
-        clock: AppClock
         serverName: page.serverName
         serverIp: page.serverIp
         serverType: page.serverType

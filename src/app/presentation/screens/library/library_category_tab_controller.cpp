@@ -19,8 +19,10 @@ QCoro::Task<ApiResult<SingerPhotoResponse>> fetchSingerPhotos(QPointer<LibraryPa
 }
 }  // namespace
 
-LibraryCategoryTabController::LibraryCategoryTabController(QObject* parent)
-    : QObject(parent), m_model(new PagedListModel(kCategoryFields, this)) {
+LibraryCategoryTabController::LibraryCategoryTabController(QObject* parent) : LibraryCategoryTabController(AppClock::forPages(), parent) {}
+
+LibraryCategoryTabController::LibraryCategoryTabController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_model(new PagedListModel(kCategoryFields, this)) {
     m_model->setPageSize(kLetterPageSize);
     m_model->setViewMayFetch(false);
     connect(m_model, &PagedListModel::pageRequested, this, &LibraryCategoryTabController::onPageRequested);
@@ -265,15 +267,7 @@ QCoro::Task<> LibraryCategoryTabController::loadPage(int offset, quint64 generat
     if (first && std::exchange(m_notifyAfterReload, false)) emit libraryChanged();
 }
 
-Clock& LibraryCategoryTabController::letterClock() const { return m_appClock ? m_appClock->clock() : Clock::system(); }
-
-void LibraryCategoryTabController::setClock(AppClock* clock) {
-    if (clock == m_appClock) return;
-    m_appClock = clock;
-    m_restTimer.reset();
-    m_clearTimer.reset();
-    emit servicesChanged();
-}
+Clock& LibraryCategoryTabController::letterClock() const { return m_clock; }
 
 std::unique_ptr<ClockTimer> LibraryCategoryTabController::makeTimer(void (LibraryCategoryTabController::*fired)()) {
     std::unique_ptr<ClockTimer> timer = letterClock().createTimer(this);

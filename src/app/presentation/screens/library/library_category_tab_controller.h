@@ -3,7 +3,6 @@
 #include "core/async/cancel_token.h"
 #include "core/common/lru_map.h"
 #include "presentation/screens/library/library_page_services.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include <QCoroTask>
 #include <QObject>
@@ -11,6 +10,8 @@
 #include <QSet>
 #include <qqmlregistration.h>
 #include <memory>
+
+class Clock;
 
 class ArtistPhotoLoader;
 class ClockTimer;
@@ -42,8 +43,6 @@ class APP_EXPORT LibraryCategoryTabController : public QObject {
     Q_PROPERTY(bool errorIsKey READ errorIsKey NOTIFY stateChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
-    // The clock of the letter bar's pauses; the system clock without one.
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged)
     // The letter of the centre bubble; empty while none is shown.
     Q_PROPERTY(QString highlightedLetter READ highlightedLetter NOTIFY letterChanged)
     // The letter the list starts at after a jump; empty for the list from its top.
@@ -63,6 +62,7 @@ public:
     static constexpr int kCachedLetterViews = 8;
 
     explicit LibraryCategoryTabController(QObject* parent = nullptr);
+    explicit LibraryCategoryTabController(Clock& clock, QObject* parent = nullptr);
     ~LibraryCategoryTabController() override;
 
     LibraryPageServices* services() const { return m_services; }
@@ -82,8 +82,6 @@ public:
     bool isLoadingMore() const { return m_model->loading() && m_model->rowCount() > 0; }
     bool hasMore() const { return m_model->hasMore(); }
     int pageSize() const { return m_pageSize; }
-    AppClock* clock() const { return m_appClock; }
-    void setClock(AppClock* clock);
     QString highlightedLetter() const { return m_highlighted; }
     QString anchorLetter() const { return m_anchor; }
     // Whether a view of `letter` is kept (and makes it the most recent).
@@ -226,7 +224,7 @@ private:
     QSet<QString> m_names;
     CancelToken m_activeRequest;
 
-    AppClock* m_appClock = nullptr;
+    Clock& m_clock;
     std::unique_ptr<ClockTimer> m_restTimer;
     std::unique_ptr<ClockTimer> m_clearTimer;
     QString m_highlighted;

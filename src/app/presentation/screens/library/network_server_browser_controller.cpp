@@ -1,4 +1,6 @@
 #include "presentation/screens/library/network_server_browser_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/commands/library_scan_commands.h"
@@ -11,10 +13,12 @@ const QString kRootMarker = QStringLiteral("__ROOT_DIRECTORY__");
 const QString kServerMarker = QStringLiteral("__NETWORK_SERVER__");
 }  // namespace
 
-NetworkServerBrowserController::NetworkServerBrowserController(QObject* parent)
-    : QObject(parent),
+NetworkServerBrowserController::NetworkServerBrowserController(QObject* parent) : NetworkServerBrowserController(AppClock::forPages(), parent) {}
+
+NetworkServerBrowserController::NetworkServerBrowserController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock),
       m_pages(new StorageRowPages({"name", "path", "folder", "scanned", "kind", "audio"}, kPageSize, this)),
-      m_playback(new StorageFilePlayback(this)) {
+      m_playback(new StorageFilePlayback(clock, this)) {
     connect(m_playback, &StorageFilePlayback::toastRequested, this, &NetworkServerBrowserController::toastRequested);
     connect(m_playback, &StorageFilePlayback::highlightChanged, this, &NetworkServerBrowserController::highlightChanged);
 }
@@ -32,13 +36,6 @@ void NetworkServerBrowserController::setStorage(StorageBrowseServices* storage) 
 void NetworkServerBrowserController::setScan(ScanSourcesServices* scan) {
     if (m_scan == scan) return;
     m_scan = scan;
-    emit servicesChanged();
-}
-
-void NetworkServerBrowserController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_playback->setClock(clock);
     emit servicesChanged();
 }
 

@@ -6,13 +6,14 @@
 #include "presentation/screens/storage/storage_browse_services.h"
 #include "presentation/screens/storage/storage_file_playback.h"
 #include "presentation/screens/storage/storage_row_pages.h"
-#include "presentation/widgets/app_clock.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 // The third step of adding a network folder to scan: one server's folders,
 // browsed through the player, which remembers where the page is (a folder is
@@ -25,7 +26,6 @@ class APP_EXPORT NetworkServerBrowserController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(StorageBrowseServices* storage READ storage WRITE setStorage NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(ScanSourcesServices* scan READ scan WRITE setScan NOTIFY servicesChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(QString serverName MEMBER m_serverName NOTIFY serverChanged)
     Q_PROPERTY(QString serverIp MEMBER m_serverIp NOTIFY serverChanged)
     Q_PROPERTY(QString serverType MEMBER m_serverType NOTIFY serverChanged)
@@ -47,14 +47,13 @@ public:
     static inline const QString kRootKey = QStringLiteral("__ROOT__");
 
     explicit NetworkServerBrowserController(QObject* parent = nullptr);
+    explicit NetworkServerBrowserController(Clock& clock, QObject* parent = nullptr);
     ~NetworkServerBrowserController() override;
 
     StorageBrowseServices* storage() const { return m_storage; }
     void setStorage(StorageBrowseServices* storage);
     ScanSourcesServices* scan() const { return m_scan; }
     void setScan(ScanSourcesServices* scan);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     PagedListModel* model() const { return m_pages->model(); }
     QVariantList crumbs() const;
     bool loading() const { return m_loading; }
@@ -121,7 +120,7 @@ private:
 
     QPointer<StorageBrowseServices> m_storage;
     QPointer<ScanSourcesServices> m_scan;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QString m_serverName;
     QString m_serverIp;
     QString m_serverType;

@@ -61,7 +61,6 @@ Item {
         music: MusicProvider
         actions: DevicePlayerSongActions
         link: DeviceCurrentPlayerLink
-        clock: AppClock
         locale: LocaleProvider
         screen: actions.screenController
         onErrorMessage: (text) => actions.showMessage(text, true)
@@ -90,7 +89,6 @@ Item {
         music: MusicProvider
         actions: DevicePlayerSongActions
         link: DeviceCurrentPlayerLink
-        clock: AppClock
         screen: actions.screenController
     }
 

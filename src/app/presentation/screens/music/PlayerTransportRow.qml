@@ -20,7 +20,6 @@ Item {
         music: MusicProvider
         commands: DevicePlayerTransportCommands
         link: DeviceCurrentPlayerLink
-        clock: AppClock
         onFeedback: (kind, key, args) => root.feedbackRequested(kind, S.message(key, args, S.localeName))
     }
 

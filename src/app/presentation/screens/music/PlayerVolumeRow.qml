@@ -23,7 +23,7 @@ Item {
     readonly property alias slider: slider
     implicitHeight: 36 * unit
 
-    PlayerVolumeController { id: volume; source: root.source; clock: AppClock }
+    PlayerVolumeController { id: volume; source: root.source }
 
     // A wheel notch is one step; small touchpad deltas add up to a notch.
     property real wheelRest: 0

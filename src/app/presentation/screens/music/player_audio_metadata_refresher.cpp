@@ -1,4 +1,5 @@
 #include "presentation/screens/music/player_audio_metadata_refresher.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -11,7 +12,10 @@ QString refresherTrimmed(const std::optional<QString>& s) { return s.value_or(QS
 bool refresherBelowOne(const std::optional<qint64>& v) { return !v || *v < 1; }
 }  // namespace
 
-PlayerAudioMetadataRefresher::PlayerAudioMetadataRefresher(QObject* parent) : QObject(parent) {
+PlayerAudioMetadataRefresher::PlayerAudioMetadataRefresher(QObject* parent) : PlayerAudioMetadataRefresher(AppClock::forPages(), parent) {}
+
+PlayerAudioMetadataRefresher::PlayerAudioMetadataRefresher(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {
     connect(this, &PlayerAudioMetadataRefresher::askedQualityChanged, this, [this] {
         if (m_screen) m_screen->setAskedQuality(m_qualityIdentity, m_quality);
     });
@@ -36,13 +40,6 @@ void PlayerAudioMetadataRefresher::setLink(CurrentPlayerLink* link) {
     m_link = link;
     emit collaboratorsChanged();
 }
-
-void PlayerAudioMetadataRefresher::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    emit collaboratorsChanged();
-}
-
 
 void PlayerAudioMetadataRefresher::setScreen(MusicScreenController* screen) {
     if (m_screen == screen) return;
@@ -101,7 +98,7 @@ void PlayerAudioMetadataRefresher::scheduleCurrentPlayingAudioMetadataRefresh() 
 }
 
 QCoro::Task<> PlayerAudioMetadataRefresher::refreshCurrentPlayingAudioMetadata(QString identity) {
-    if (m_refreshingMetadata || !m_clock) co_return;
+    if (m_refreshingMetadata) co_return;
     m_refreshingMetadata = true;
     QPointer<PlayerAudioMetadataRefresher> self(this);
     struct Clear {
@@ -111,7 +108,7 @@ QCoro::Task<> PlayerAudioMetadataRefresher::refreshCurrentPlayingAudioMetadata(Q
         }
     } clear{self};
     try {
-        co_await m_clock->clock().sleep(kMetadataDelayMs);
+        co_await m_clock.sleep(kMetadataDelayMs);
         if (!self || !m_music) co_return;
         const auto track = m_music->state().track.currentMusic;
         if (!track || track->playbackIdentity() != identity || !needsAudioMetadataRefresh(*track)) co_return;
@@ -166,9 +163,9 @@ void PlayerAudioMetadataRefresher::forceCurrentSongQualityRefresh() { scheduleCu
 
 QCoro::Task<> PlayerAudioMetadataRefresher::loadCurrentSongQuality(QString identity, quint64 generation,
                                                                     ThirdPartyMusicInfo track) {
-    if (!m_clock || !m_actions) co_return;
+    if (!m_actions) co_return;
     QPointer<PlayerAudioMetadataRefresher> self(this);
-    co_await m_clock->clock().sleep(kQualityDelayMs);
+    co_await m_clock.sleep(kQualityDelayMs);
     // The track asked about is the one checked when the request was made: the
     // app's track may be missing for a moment while it changes, and the
     // answer is dropped below if the song moved on meanwhile.

@@ -5,12 +5,13 @@
 #include "providers/music_provider.h"
 #include "presentation/screens/music/player_song_actions.h"
 #include "presentation/widgets/current_player_link.h"
-#include "presentation/widgets/app_clock.h"
 #include <QObject>
 #include <QPointer>
 #include <QCoroTask>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class MusicScreenController;
 
@@ -24,7 +25,6 @@ class APP_EXPORT PlayerAudioMetadataRefresher : public QObject {
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(PlayerSongActions* actions READ actions WRITE setActions NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(CurrentPlayerLink* link READ link WRITE setLink NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(MusicScreenController* screen READ screen WRITE setScreen NOTIFY screenChanged)
 
 public:
@@ -32,14 +32,13 @@ public:
     static constexpr qint64 kQualityDelayMs = 200;
 
     explicit PlayerAudioMetadataRefresher(QObject* parent = nullptr);
+    explicit PlayerAudioMetadataRefresher(Clock& clock, QObject* parent = nullptr);
     MusicProvider* music() const { return m_music; }
     void setMusic(MusicProvider* music);
     PlayerSongActions* actions() const { return m_actions; }
     void setActions(PlayerSongActions* actions);
     CurrentPlayerLink* link() const { return m_link; }
     void setLink(CurrentPlayerLink* link);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
 
     MusicScreenController* screen() const { return m_screen; }
     void setScreen(MusicScreenController* screen);
@@ -75,7 +74,7 @@ private:
     QPointer<MusicScreenController> m_screen;
     QPointer<PlayerSongActions> m_actions;
     QPointer<CurrentPlayerLink> m_link;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
 
     bool m_refreshingMetadata = false;
     std::optional<QString> m_lastMetadataIdentity;

@@ -1,4 +1,5 @@
 #include "presentation/screens/music/player_favorite_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "data/models/library/music_model_display.h"
 #include "domain/playback/streaming_song_ids.h"
 #include "core/async/clock.h"
@@ -24,7 +25,10 @@ std::optional<QString> favNonEmpty(const std::optional<QString>& s) {
 bool favMissing(const std::optional<qint64>& v) { return !v || *v == 0; }
 }  // namespace
 
-PlayerFavoriteController::PlayerFavoriteController(QObject* parent) : QObject(parent) {}
+PlayerFavoriteController::PlayerFavoriteController(QObject* parent) : PlayerFavoriteController(AppClock::forPages(), parent) {}
+
+PlayerFavoriteController::PlayerFavoriteController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 void PlayerFavoriteController::onCollectSucceeded(const QString&, bool isFavorite) {
     emit infoMessage(catalogue(isFavorite ? QStringLiteral("favoriteAdded") : QStringLiteral("favoriteRemoved")));
@@ -62,18 +66,11 @@ void PlayerFavoriteController::setLink(CurrentPlayerLink* link) {
     emit collaboratorsChanged();
 }
 
-void PlayerFavoriteController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    emit collaboratorsChanged();
-}
-
 void PlayerFavoriteController::setLocale(LocaleProvider* locale) {
     if (m_locale == locale) return;
     m_locale = locale;
     emit collaboratorsChanged();
 }
-
 
 void PlayerFavoriteController::setScreen(MusicScreenController* screen) {
     if (m_screen == screen) return;
@@ -258,7 +255,7 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
     request.songPath = songPath;
     request.package = *package;
     // Answers the player's poll asked before this moment still show the old flag.
-    const qint64 startedAt = m_clock ? m_clock->clock().nowMs() : 0;
+    const qint64 startedAt = m_clock.nowMs();
     std::optional<bool> result;
     bool threw = false;
     try {
@@ -275,7 +272,7 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
         co_return;
     }
     if (!m_music) co_return;
-    const std::optional<qint64> sentAt = m_clock ? std::optional<qint64>(startedAt) : std::nullopt;
+    const std::optional<qint64> sentAt = startedAt;
     if (!handOver) m_music->updateThirdPartyMusicFavoriteStatus(*result, sentAt);
     if (const auto& track = m_music->state().track.currentMusic) {
         if (resolveExternalSongIdBySource(m_music->playbackHooks(), *package, track->path) == songId)
@@ -322,7 +319,7 @@ QCoro::Task<> PlayerFavoriteController::toggleLibraryFavorite(std::optional<Thir
             // the change wins, so a second tap undoes the first rather than repeating it.
             if (snapshot->favorite) {
                 FavoriteStateOverrides overrides = m_music->state().guards.favoriteOverrides;
-                const qint64 now = m_clock ? m_clock->clock().nowMs() : 0;
+                const qint64 now = m_clock.nowMs();
                 const auto kept = overrides.resolve(track->playbackIdentity(), *snapshot->favorite ? 1 : 0,
                                                     track->isFavorite, snapshot->clientRequestStartedAtElapsedMs, now);
                 current = kept.value_or(0) == 1;
@@ -367,7 +364,7 @@ QCoro::Task<> PlayerFavoriteController::toggleLibraryFavorite(std::optional<Thir
     QPointer<PlayerFavoriteController> self(this);
     m_togglingFavorite = true;
     const bool wanted = !current;
-    const qint64 startedAt = m_clock ? m_clock->clock().nowMs() : 0;
+    const qint64 startedAt = m_clock.nowMs();
     // The answer belongs to this song: a track change meanwhile must not take it.
     const QString identity = playbackIdentity();
     bool accepted = false;

@@ -6,13 +6,14 @@
 #include "providers/music_provider.h"
 #include "presentation/screens/music/player_song_actions.h"
 #include "presentation/widgets/current_player_link.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/locale_provider.h"
 #include <QObject>
 #include <QPointer>
 #include <QCoroTask>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class MusicScreenController;
 
@@ -25,20 +26,18 @@ class APP_EXPORT PlayerFavoriteController : public QObject {
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(PlayerSongActions* actions READ actions WRITE setActions NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(CurrentPlayerLink* link READ link WRITE setLink NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(LocaleProvider* locale READ locale WRITE setLocale NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(MusicScreenController* screen READ screen WRITE setScreen NOTIFY screenChanged)
 
 public:
     explicit PlayerFavoriteController(QObject* parent = nullptr);
+    explicit PlayerFavoriteController(Clock& clock, QObject* parent = nullptr);
     MusicProvider* music() const { return m_music; }
     void setMusic(MusicProvider* music);
     PlayerSongActions* actions() const { return m_actions; }
     void setActions(PlayerSongActions* actions);
     CurrentPlayerLink* link() const { return m_link; }
     void setLink(CurrentPlayerLink* link);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     LocaleProvider* locale() const { return m_locale; }
     void setLocale(LocaleProvider* locale);
 
@@ -100,7 +99,7 @@ private:
     QPointer<LocaleProvider> m_locale;
     QPointer<PlayerSongActions> m_actions;
     QPointer<CurrentPlayerLink> m_link;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     bool m_togglingFavorite = false;
     bool m_togglingExternal = false;
 };

@@ -1,4 +1,5 @@
 #include "presentation/screens/music/player_transport_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/timed_task.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -8,7 +9,10 @@
 #include <QPointer>
 #include <exception>
 
-PlayerTransportController::PlayerTransportController(QObject* parent) : QObject(parent) {}
+PlayerTransportController::PlayerTransportController(QObject* parent) : PlayerTransportController(AppClock::forPages(), parent) {}
+
+PlayerTransportController::PlayerTransportController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 PlayerTransportController::~PlayerTransportController() = default;
 
@@ -39,12 +43,6 @@ void PlayerTransportController::setLink(CurrentPlayerLink* link) {
     if (m_link) connect(m_link, &CurrentPlayerLink::changed, this, &PlayerTransportController::rebuildState);
     emit collaboratorsChanged();
     rebuildState();
-}
-
-void PlayerTransportController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    emit collaboratorsChanged();
 }
 
 void PlayerTransportController::rebuildState() {

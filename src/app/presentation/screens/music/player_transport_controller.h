@@ -4,7 +4,6 @@
 #include "domain/playback/track_skip_tap_guard.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "presentation/screens/music/player_control_button_state.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/current_player_link.h"
 #include "presentation/widgets/player_transport_commands.h"
 #include "providers/music_provider.h"
@@ -27,7 +26,6 @@ class APP_EXPORT PlayerTransportController : public QObject {
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(PlayerTransportCommands* commands READ commands WRITE setCommands NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(CurrentPlayerLink* link READ link WRITE setLink NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY stateChanged)
     Q_PROPERTY(bool playPauseEnabled READ playPauseEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool previousEnabled READ previousEnabled NOTIFY stateChanged)
@@ -47,6 +45,7 @@ public:
     static constexpr qint64 kSkipPollMs = 250;
 
     explicit PlayerTransportController(QObject* parent = nullptr);
+    explicit PlayerTransportController(Clock& clock, QObject* parent = nullptr);
     ~PlayerTransportController() override;
 
     MusicProvider* music() const { return m_music; }
@@ -55,8 +54,6 @@ public:
     void setCommands(PlayerTransportCommands* commands);
     CurrentPlayerLink* link() const { return m_link; }
     void setLink(CurrentPlayerLink* link);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
 
     bool isPlaying() const { return m_state.isPlaying; }
     bool playPauseEnabled() const { return m_state.playPauseEnabled(); }
@@ -91,13 +88,13 @@ private:
     void show(Feedback kind, const QString& key, const QVariantList& arguments = {});
     void showFailure(Feedback kind, const QString& key, const Outcome<>& outcome);
 
-    bool ready() const { return m_music && m_commands && m_link && m_clock; }
-    Clock& time() const { return m_clock->clock(); }
+    bool ready() const { return m_music && m_commands && m_link; }
+    Clock& time() const { return m_clock; }
 
     QPointer<MusicProvider> m_music;
     QPointer<PlayerTransportCommands> m_commands;
     QPointer<CurrentPlayerLink> m_link;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     PlayerControlButtonState m_state;
     TrackSkipTapGuard m_skipGuard;
     PlayPausePresses m_presses;

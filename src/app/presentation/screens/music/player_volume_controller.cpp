@@ -1,4 +1,5 @@
 #include "presentation/screens/music/player_volume_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "domain/device/volume_display_utils.h"
 #include <algorithm>
@@ -66,21 +67,14 @@ void PlayerVolumeController::step(int step) {
 
 PlayerVolumeController::~PlayerVolumeController() = default;
 
-void PlayerVolumeController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    endPress();
-    m_clock = clock;
-    m_pressTimer.reset();
-    m_holdTimer.reset();
-    if (m_clock) {
-        m_pressTimer = m_clock->clock().createTimer(this);
-        m_pressTimer->setSingleShot(true);
-        connect(m_pressTimer.get(), &ClockTimer::timeout, this, &PlayerVolumeController::startHold);
-        m_holdTimer = m_clock->clock().createTimer(this);
-        m_holdTimer->setSingleShot(true);
-        connect(m_holdTimer.get(), &ClockTimer::timeout, this, &PlayerVolumeController::holdTick);
-    }
-    emit clockChanged();
+PlayerVolumeController::PlayerVolumeController(QObject* parent) : PlayerVolumeController(AppClock::forPages(), parent) {}
+
+PlayerVolumeController::PlayerVolumeController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_pressTimer(clock.createTimer(this)), m_holdTimer(clock.createTimer(this)) {
+    m_pressTimer->setSingleShot(true);
+    connect(m_pressTimer.get(), &ClockTimer::timeout, this, &PlayerVolumeController::startHold);
+    m_holdTimer->setSingleShot(true);
+    connect(m_holdTimer.get(), &ClockTimer::timeout, this, &PlayerVolumeController::holdTick);
 }
 
 void PlayerVolumeController::pressStep(int step) {
@@ -111,17 +105,17 @@ void PlayerVolumeController::endPress() {
 }
 
 void PlayerVolumeController::startHold() {
-    if (!m_pressedStep || !m_clock) return;
+    if (!m_pressedStep) return;
     m_holding = true;
-    m_holdStartMs = m_clock->clock().nowMs();
+    m_holdStartMs = m_clock.nowMs();
     m_holdSteps = 0;
     emit holdingChanged();
     holdTick();
 }
 
 void PlayerVolumeController::holdTick() {
-    if (!m_holding || !m_pressedStep || !m_clock) return;
-    const qint64 due = qint64(double(m_clock->clock().nowMs() - m_holdStartMs) * kHoldUnitsPerSecond / 1000);
+    if (!m_holding || !m_pressedStep) return;
+    const qint64 due = qint64(double(m_clock.nowMs() - m_holdStartMs) * kHoldUnitsPerSecond / 1000);
     for (; m_holdSteps < due; ++m_holdSteps) {
         const double raw = rawAfterStep(*m_pressedStep);
         // At the end of the range the hold has nothing left to do.
@@ -133,7 +127,7 @@ void PlayerVolumeController::holdTick() {
     }
     // Wakes when the next step falls due; how far the hold has come is read from the clock.
     const qint64 next = m_holdStartMs + qint64(std::ceil(double(m_holdSteps + 1) * 1000 / kHoldUnitsPerSecond));
-    m_holdTimer->start(std::max<qint64>(1, next - m_clock->clock().nowMs()));
+    m_holdTimer->start(std::max<qint64>(1, next - m_clock.nowMs()));
 }
 
 void PlayerVolumeController::setLinear(bool linear) {

@@ -1,6 +1,5 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/player_volume_source.h"
 #include <QPointer>
 #include <QObject>
@@ -8,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 
@@ -30,8 +31,7 @@ class APP_EXPORT PlayerVolumeController : public QObject {
     Q_PROPERTY(double fullScale READ fullScale NOTIFY changed)
     Q_PROPERTY(double value READ value NOTIFY changed)
     Q_PROPERTY(QString label READ label NOTIFY changed)
-    // Times the long press and the steps of a hold; without one a press is a tap.
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged)
+    // A key held past the long press steps on at the hold's pace.
     Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged)
     // The catalogue key a refusal shows when the player gives no reason.
     Q_PROPERTY(QString refusalFallbackKey MEMBER m_refusalFallbackKey NOTIFY changed)
@@ -41,11 +41,10 @@ public:
     static constexpr qint64 kLongPressMs = 500;
     static constexpr double kHoldUnitsPerSecond = 14;
 
-    using QObject::QObject;
+    explicit PlayerVolumeController(QObject* parent = nullptr);
+    explicit PlayerVolumeController(Clock& clock, QObject* parent = nullptr);
     ~PlayerVolumeController() override;
 
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     bool holding() const { return m_holding; }
 
     PlayerVolumeSource* source() const { return m_source; }
@@ -92,7 +91,6 @@ public:
 signals:
     void changed();
     void sourceChanged();
-    void clockChanged();
     void holdingChanged();
     // A text for a 2 s toast: the player's own reason, else a catalogue key.
     void toastRequested(const QString& message, bool isCatalogueKey);
@@ -103,7 +101,7 @@ private:
     void holdTick();
     void endPress();
 
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     std::unique_ptr<ClockTimer> m_pressTimer;
     std::unique_ptr<ClockTimer> m_holdTimer;
     std::optional<int> m_pressedStep;

@@ -18,7 +18,6 @@ Item {
     MyPlaylistController {
         id: controller
         services: PlaylistServices
-        clock: AppClock
         onNotice: (key, args) => ToastUtils.show(S.message(key, args, S.localeName))
         onNoticeText: text => ToastUtils.show(text)
         onOpenRequested: playlist => {

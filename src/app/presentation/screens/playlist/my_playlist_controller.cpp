@@ -1,4 +1,5 @@
 #include "presentation/screens/playlist/my_playlist_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -38,18 +39,15 @@ MyPlaylistController::Row MyPlaylistController::renamed(const Row& row, const QS
     return next;
 }
 
-MyPlaylistController::MyPlaylistController(QObject* parent) : QObject(parent) {}
+MyPlaylistController::MyPlaylistController(QObject* parent) : MyPlaylistController(AppClock::forPages(), parent) {}
+
+MyPlaylistController::MyPlaylistController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 void MyPlaylistController::setServices(PlaylistServices* services) {
     if (m_services == services) return;
     m_services = services;
     emit servicesChanged();
-}
-
-void MyPlaylistController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    emit clockChanged();
 }
 
 QVariantList MyPlaylistController::playlists() const {
@@ -66,7 +64,7 @@ int MyPlaylistController::indexOf(const QString& id) const {
 }
 
 void MyPlaylistController::load() {
-    if (!m_services || !m_clock) return;
+    if (!m_services) return;
     m_state = ViewState::Loading;
     m_errorText.clear();
     m_errorKey.clear();
@@ -83,7 +81,7 @@ void MyPlaylistController::finishLoad(ViewState state, const QString& text, cons
 
 QCoro::Task<> MyPlaylistController::runLoad(quint64 generation) {
     const QPointer<MyPlaylistController> self(this);
-    const auto current = [&] { return self && m_services && m_clock && m_generation == generation; };
+    const auto current = [&] { return self && m_services && m_generation == generation; };
     if (!m_services->currentDeviceSn()) {
         finishLoad(ViewState::Error, {}, QStringLiteral("deviceNotConnectedOrNoInfo"));
         co_return;
@@ -101,7 +99,7 @@ QCoro::Task<> MyPlaylistController::runLoad(quint64 generation) {
         lastMessage = reply.ok() ? reply->message.value_or(QString()) : kPlaylistListFailed;
         qCWarning(lcUi).noquote() << kMyPlaylistTag + QStringLiteral("playlist list attempt %1 failed: ").arg(attempt) + lastMessage;
         if (attempt < kListAttempts) {
-            co_await m_clock->clock().sleep(kRetryDelayMs);
+            co_await m_clock.sleep(kRetryDelayMs);
             if (!current()) co_return;
         }
     }

@@ -2,10 +2,11 @@
 #include "app_export.h"
 #include "data/models/library/playlist_response.h"
 #include "presentation/screens/playlist/playlist_services.h"
-#include "presentation/widgets/app_clock.h"
 #include <QPointer>
 #include <QVariantList>
 #include <qqmlregistration.h>
+
+class Clock;
 
 // The player's own playlists: loading (the list asked up to three times,
 // 1 s apart), the list, and create, rename and delete. A rename or delete
@@ -15,7 +16,6 @@ class APP_EXPORT MyPlaylistController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(PlaylistServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged REQUIRED)
     Q_PROPERTY(ViewState state READ state NOTIFY changed)
     // The failure as the player wrote it; empty when `errorKey` says it.
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
@@ -41,11 +41,10 @@ public:
     static Row renamed(const Row& row, const QString& name);
 
     explicit MyPlaylistController(QObject* parent = nullptr);
+    explicit MyPlaylistController(Clock& clock, QObject* parent = nullptr);
 
     PlaylistServices* services() const { return m_services; }
     void setServices(PlaylistServices* services);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     ViewState state() const { return m_state; }
     QString errorText() const { return m_errorText; }
     QString errorKey() const { return m_errorKey; }
@@ -62,7 +61,6 @@ public:
 
 signals:
     void servicesChanged();
-    void clockChanged();
     void changed();
     // A catalogue text (`key` with `args`) or a literal text for a toast.
     void notice(const QString& key, const QVariantList& args);
@@ -78,7 +76,7 @@ private:
     void finishLoad(ViewState state, const QString& text = {}, const QString& key = {});
 
     QPointer<PlaylistServices> m_services;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QList<Row> m_rows;
     ViewState m_state = ViewState::Loading;
     QString m_errorText;

@@ -21,7 +21,6 @@ Item {
         id: controller
         services: FavoriteHubServices
         settings: DeviceSettingsProvider
-        clock: AppClock
         localeName: S.localeName
         onNoticeKey: (key, args) => ToastUtils.show(S.message(key, args, S.localeName), 2000)
         onNotice: (text) => ToastUtils.show(ShellServices.uiText(text, S.localeName), 2000)

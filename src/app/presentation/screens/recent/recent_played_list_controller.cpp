@@ -1,4 +1,6 @@
 #include "presentation/screens/recent/recent_played_list_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include "core/async/clock.h"
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/streaming/streaming_playback_hooks.h"
@@ -22,8 +24,10 @@ const QString kTag = QStringLiteral("RecentPlayedList: ");
 const FavoriteSectionDefinition& recentSection() { return favoriteSectionsOf(FavoriteSource::recent).first(); }
 }  // namespace
 
-RecentPlayedListController::RecentPlayedListController(QObject* parent)
-    : QObject(parent),
+RecentPlayedListController::RecentPlayedListController(QObject* parent) : RecentPlayedListController(AppClock::forPages(), parent) {}
+
+RecentPlayedListController::RecentPlayedListController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock),
       m_rows(new PagedListModel({QStringLiteral("key"), QStringLiteral("title"), QStringLiteral("artist"),
                                  QStringLiteral("artwork"), QStringLiteral("format"), QStringLiteral("identity"),
                                  QStringLiteral("isFavorite"), QStringLiteral("origin"), QStringLiteral("badge"),
@@ -58,12 +62,6 @@ void RecentPlayedListController::setSettings(DeviceSettingsProvider* settings) {
     emit servicesChanged();
 }
 
-void RecentPlayedListController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    emit servicesChanged();
-}
-
 QString RecentPlayedListController::preparingKey() const { return m_coordinator ? m_coordinator->preparingKey() : QString(); }
 
 QString RecentPlayedListController::ui(const QString& text) const {
@@ -81,7 +79,7 @@ std::optional<bool> RecentPlayedListController::regionOf() const {
 }
 
 void RecentPlayedListController::rebuild(bool china) {
-    if (!m_services || !m_clock) return;
+    if (!m_services) return;
     *m_loadGeneration += 1;
     m_china = china;
     if (m_coordinator) m_coordinator->dispose();
@@ -92,7 +90,7 @@ void RecentPlayedListController::rebuild(bool china) {
         for (FavoriteSourceGateway* g : m_sources->gateways())
             if (g->source() == FavoriteSource::recent) m_gateway = static_cast<RecentFavoriteSourceGateway*>(g);
     if (FavoritePlaybackDevice* device = m_services->playbackDevice()) {
-        m_coordinator = std::make_unique<FavoritePlaybackCoordinator>(*device, m_clock->clock());
+        m_coordinator = std::make_unique<FavoritePlaybackCoordinator>(*device, m_clock);
         connect(m_coordinator.get(), &FavoritePlaybackCoordinator::changed, this, [this] {
             ++m_playbackRevision;
             emit changed();
@@ -106,7 +104,7 @@ void RecentPlayedListController::rebuild(bool china) {
 }
 
 void RecentPlayedListController::start() {
-    if (m_started || !m_services || !m_clock) return;
+    if (m_started || !m_services) return;
     m_started = true;
     rebuild(regionOf().value_or(false));
     reload();

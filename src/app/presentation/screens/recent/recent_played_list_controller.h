@@ -2,7 +2,6 @@
 #include "app_export.h"
 #include "features/unified_favorites/domain/favorite_records.h"
 #include "features/unified_favorites/presentation/favorite_hub_services.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include "providers/device_settings_provider.h"
 #include <QHash>
@@ -12,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class FavoritePlaybackCoordinator;
 class FavoriteSourceSet;
@@ -26,7 +27,6 @@ class APP_EXPORT RecentPlayedListController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(FavoriteHubServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(DeviceSettingsProvider* settings READ settings WRITE setSettings NOTIFY servicesChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY servicesChanged)
     Q_PROPERTY(PagedListModel* rows READ rows CONSTANT)
     // The full-screen states: a first load, or why the list cannot show.
@@ -41,14 +41,13 @@ class APP_EXPORT RecentPlayedListController : public QObject {
 public:
     static constexpr int kPageSize = 100;
     explicit RecentPlayedListController(QObject* parent = nullptr);
+    explicit RecentPlayedListController(Clock& clock, QObject* parent = nullptr);
     ~RecentPlayedListController() override;
 
     FavoriteHubServices* services() const { return m_services; }
     void setServices(FavoriteHubServices* services);
     DeviceSettingsProvider* settings() const { return m_settings; }
     void setSettings(DeviceSettingsProvider* settings);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     PagedListModel* rows() const { return m_rows; }
     bool loading() const { return m_loading; }
     QString errorKey() const { return m_errorKey; }
@@ -88,7 +87,7 @@ private:
 
     QPointer<FavoriteHubServices> m_services;
     QPointer<DeviceSettingsProvider> m_settings;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QString m_localeName = QStringLiteral("zh_CN");
     PagedListModel* m_rows;
     std::unique_ptr<FavoriteSourceSet> m_sources;

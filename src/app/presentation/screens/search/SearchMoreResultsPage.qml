@@ -190,7 +190,6 @@ FocusScope {
     // The hits' one pressed look: it outlives a row built anew for the same hit.
     TapFeedbackHold {
         id: hitPressFeedback
-        clock: AppClock
     }
     StreamingSongMenu {
         id: sheetMenu

@@ -23,7 +23,6 @@ FocusScope {
         search: SearchProvider
         services: SearchTabServices
         music: MusicProvider
-        clock: AppClock
         libraryActions: DeviceLibrarySongActions
         onToastRequested: (key, text) => ToastUtils.show(key.length > 0 ? S.message(key, [], S.localeName) : text)
         onCloseRequested: page.leave()
@@ -405,7 +404,6 @@ FocusScope {
     // The hits' one pressed look: it outlives a row built anew for the same hit.
     TapFeedbackHold {
         id: hitPressFeedback
-        clock: AppClock
     }
     StreamingSongMenu {
         id: sheetMenu

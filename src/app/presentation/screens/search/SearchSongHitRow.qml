@@ -50,7 +50,7 @@ MusicItemWidget {
     // The pressed look lasts past a quick tap; a preparing row ignores taps, and so gives no press feedback.
     // The list's one hold, so the row built anew when the tap changes the hit's state shows it still.
     property TapFeedbackHold pressFeedback: ownPressFeedback
-    TapFeedbackHold { id: ownPressFeedback; clock: AppClock }
+    TapFeedbackHold { id: ownPressFeedback }
     onPressedChanged: if (pressed && hit.tappable === true) pressFeedback.press(hit.key)
     onReleased: if (pressFeedback.pressedKey === hit.key) pressFeedback.release()
     onCanceled: if (pressFeedback.pressedKey === hit.key) pressFeedback.cancel()

@@ -34,7 +34,19 @@ QVariantMap collectionRow(const QString& key, const QString& title, const QStrin
 
 }  // namespace
 
-SearchResultsController::SearchResultsController(QObject* parent) : QObject(parent) {
+SearchResultsController::SearchResultsController(QObject* parent) : SearchResultsController(AppClock::forPages(), parent) {}
+
+SearchResultsController::SearchResultsController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {
+    m_debounce = m_clock.createTimer(this);
+    m_debounce->setSingleShot(true);
+    connect(m_debounce.get(), &ClockTimer::timeout, this, [this] {
+        // A newer edit has its own wait.
+        if (m_keyword.trimmed() == m_scheduled) runSearch(m_scheduled);
+    });
+    m_guard = m_clock.createTimer(this);
+    m_guard->setSingleShot(true);
+    connect(m_guard.get(), &ClockTimer::timeout, this, [this] { clearPreparing(m_pendingGeneration); });
 }
 
 SearchResultsController::~SearchResultsController() = default;
@@ -79,25 +91,6 @@ void SearchResultsController::setMusic(MusicProvider* music) {
         connect(m_music, &MusicProvider::trackChanged, this, reread);
         // A streaming app's song (its rows' playing state) arrives as the app track.
         connect(m_music, &MusicProvider::appTrackChanged, this, reread);
-    }
-    emit collaboratorsChanged();
-}
-
-void SearchResultsController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_debounce.reset();
-    m_guard.reset();
-    if (m_clock) {
-        m_debounce = m_clock->clock().createTimer(this);
-        m_debounce->setSingleShot(true);
-        connect(m_debounce.get(), &ClockTimer::timeout, this, [this] {
-            // A newer edit has its own wait.
-            if (m_keyword.trimmed() == m_scheduled) runSearch(m_scheduled);
-        });
-        m_guard = m_clock->clock().createTimer(this);
-        m_guard->setSingleShot(true);
-        connect(m_guard.get(), &ClockTimer::timeout, this, [this] { clearPreparing(m_pendingGeneration); });
     }
     emit collaboratorsChanged();
 }
@@ -530,14 +523,14 @@ void SearchResultsController::playHit(SearchMusicSource source, const MusicModel
 
 QCoro::Task<> SearchResultsController::submitSearchPlay(MusicModel song, QJsonObject item, QString key, QString source,
                                                         Fallback fallback) {
-    if (!m_services || !m_clock) co_return;
+    if (!m_services) co_return;
     if (deviceSwitched()) {
         emit toastRequested(QString(), kDeviceSwitched);
         emit closeRequested();
         co_return;
     }
     const quint64 generation = beginPreparing(key, std::move(song));
-    const QString requestId = SearchHitRules::requestId(source, m_clock->clock().wallMicros());
+    const QString requestId = SearchHitRules::requestId(source, m_clock.wallMicros());
     QPointer<SearchResultsController> self(this);
     SearchPlayResult result;
     bool thrown = false;

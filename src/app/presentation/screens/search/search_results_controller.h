@@ -9,7 +9,6 @@
 #include "domain/search/search_music_source.h"
 #include "presentation/screens/search/search_tab_services.h"
 #include "presentation/widgets/library/library_song_actions.h"
-#include "presentation/widgets/app_clock.h"
 #include "providers/music_provider.h"
 #include "providers/search_provider.h"
 #include <QObject>
@@ -20,6 +19,8 @@
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 
@@ -33,7 +34,6 @@ class APP_EXPORT SearchResultsController : public QObject {
     Q_PROPERTY(SearchProvider* search READ search WRITE setSearch NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(SearchTabServices* services READ services WRITE setServices NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     // What a device library hit's play next goes through; none leaves those hits without it.
     Q_PROPERTY(LibrarySongActions* libraryActions MEMBER m_libraryActions NOTIFY collaboratorsChanged)
     Q_PROPERTY(QString keyword READ keyword NOTIFY keywordChanged)
@@ -66,6 +66,7 @@ public:
     static inline const QString kSongActionsUnavailable = StreamingSearchHost::kActionsUnavailable;
 
     explicit SearchResultsController(QObject* parent = nullptr);
+    explicit SearchResultsController(Clock& clock, QObject* parent = nullptr);
     ~SearchResultsController() override;
 
     SearchProvider* search() const { return m_search; }
@@ -74,8 +75,6 @@ public:
     void setServices(SearchTabServices* services);
     MusicProvider* music() const { return m_music; }
     void setMusic(MusicProvider* music);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
 
     QString keyword() const { return m_keyword; }
     int tab() const { return m_tab; }
@@ -258,7 +257,7 @@ private:
     MusicModel m_sheetSong;
     QPointer<SearchTabServices> m_services;
     QPointer<MusicProvider> m_music;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QPointer<LibrarySongActions> m_libraryActions;
     std::unique_ptr<ClockTimer> m_debounce;
     std::unique_ptr<ClockTimer> m_guard;

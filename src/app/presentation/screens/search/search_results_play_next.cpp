@@ -42,13 +42,13 @@ bool SearchResultsController::deviceDiffers() const {
 }
 
 QCoro::Task<> SearchResultsController::insertNext(QString source, QJsonObject item) {
-    if (!m_services || !m_clock) co_return;
+    if (!m_services) co_return;
     // Unlike a play, the page stays: the user may still play another hit.
     if (deviceDiffers()) {
         emit toastRequested(QString(), kDeviceSwitched);
         co_return;
     }
-    const QString requestId = SearchHitRules::requestId(source, m_clock->clock().wallMicros(), true);
+    const QString requestId = SearchHitRules::requestId(source, m_clock.wallMicros(), true);
     QPointer<SearchResultsController> self(this);
     SearchPlayResult result;
     try {

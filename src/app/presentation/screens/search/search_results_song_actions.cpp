@@ -12,7 +12,7 @@
 
 class SearchResultsController::Host final : public StreamingSearchHost {
 public:
-    explicit Host(SearchResultsController* page) : m_page(page) {}
+    explicit Host(SearchResultsController* page) : m_page(page), m_clock(page->m_clock) {}
     bool alive() const override { return m_page; }
     QPointer<QObject> page() const override { return m_page.data(); }
     void toast(const QString& key, const QString& text) override {
@@ -28,9 +28,7 @@ public:
         const int tab = kind == StreamingSearchKind::Albums ? 1 : kind == StreamingSearchKind::Artists ? 2 : 0;
         return m_page->laneRecords(*m_source, tab);
     }
-    Clock& clock() const override {
-        return m_page && m_page->m_clock ? m_page->m_clock->clock() : Clock::system();
-    }
+    Clock& clock() const override { return m_clock; }
     std::optional<ServiceCapabilities> serviceCapabilities() const override {
         return m_page && m_page->m_services ? m_page->m_services->serviceCapabilities() : std::nullopt;
     }
@@ -50,6 +48,7 @@ public:
 
 private:
     QPointer<SearchResultsController> m_page;
+    Clock& m_clock;  // the page's clock, which outlives the page
 };
 
 std::shared_ptr<StreamingSearchHost> SearchResultsController::host() { return hostFor(std::nullopt); }

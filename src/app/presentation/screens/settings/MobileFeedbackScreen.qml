@@ -27,7 +27,6 @@ DevicesPageFrame {
     MobileFeedbackController {
         id: controller
         source: MobileSupportSource
-        clock: AppClock
         onMessageRequested: (key, args) => ToastUtils.show(page.textOf({ key: key, args: args }))
         onSubmitted: { description.clear(); contact.clear() }
         onTicketDialogRequested: ticket => { ticketDialog.ticket = ticket; ticketDialog.open() }

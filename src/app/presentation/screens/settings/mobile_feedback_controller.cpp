@@ -1,4 +1,5 @@
 #include "presentation/screens/settings/mobile_feedback_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -62,7 +63,10 @@ QVariantList MobileFeedbackController::logsLabelOf(bool uploading, int remaining
     return {piece(QStringLiteral("feedbackRetryAfter"), {remaining})};
 }
 
-MobileFeedbackController::MobileFeedbackController(QObject* parent) : QObject(parent) {}
+MobileFeedbackController::MobileFeedbackController(QObject* parent) : MobileFeedbackController(AppClock::forPages(), parent) {}
+
+MobileFeedbackController::MobileFeedbackController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 MobileFeedbackController::~MobileFeedbackController() = default;
 
@@ -70,16 +74,6 @@ void MobileFeedbackController::setSource(MobileSupportSource* source) {
     if (m_source == source) return;
     m_source = source;
     emit collaboratorsChanged();
-}
-
-void MobileFeedbackController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    // The ticker belongs to the clock it was made on.
-    m_ticker.reset();
-    emit collaboratorsChanged();
-    ensureTicker();
-    emit changed();
 }
 
 void MobileFeedbackController::setProblemType(int index) {
@@ -94,7 +88,7 @@ void MobileFeedbackController::setAttachLogs(bool on) {
     emit changed();
 }
 
-Clock& MobileFeedbackController::clockRef() const { return m_clock ? m_clock->clock() : Clock::system(); }
+Clock& MobileFeedbackController::clockRef() const { return m_clock; }
 
 QDateTime MobileFeedbackController::nowUtc() const { return clockRef().now().toUTC(); }
 

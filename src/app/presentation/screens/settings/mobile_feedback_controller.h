@@ -1,7 +1,6 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/screens/settings/mobile_support_source.h"
-#include "presentation/widgets/app_clock.h"
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -22,7 +21,6 @@ class APP_EXPORT MobileFeedbackController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(MobileSupportSource* source READ source WRITE setSource NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     // Catalogue keys of the problem types, in menu order.
     Q_PROPERTY(QStringList problemTypeKeys READ problemTypeKeys CONSTANT)
     Q_PROPERTY(int problemType READ problemType WRITE setProblemType NOTIFY changed)
@@ -60,12 +58,11 @@ public:
     static QVariantList logsLabelOf(bool uploading, int remaining);
 
     explicit MobileFeedbackController(QObject* parent = nullptr);
+    explicit MobileFeedbackController(Clock& clock, QObject* parent = nullptr);
     ~MobileFeedbackController() override;
 
     MobileSupportSource* source() const { return m_source; }
     void setSource(MobileSupportSource* source);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     QStringList problemTypeKeys() const;
     int problemType() const { return m_problemType; }
     void setProblemType(int index);
@@ -111,7 +108,7 @@ private:
     QCoro::Task<> runUploadLogs();
 
     QPointer<MobileSupportSource> m_source;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     int m_problemType = 0;
     bool m_attachLogs = true;
     bool m_submitting = false;

@@ -34,7 +34,6 @@ Item {
     ParametricEqualizerController {
         id: controller
         sound: SoundProcessingProvider
-        clock: AppClock
         mode: page.mode
         onMessageRequested: key => ToastUtils.show(S.message(key))
         onLeaveReady: {

@@ -22,7 +22,6 @@ Item {
     SoundOptimizationController {
         id: controller
         sound: SoundProcessingProvider
-        clock: AppClock
         localeName: S.localeName
         onTop: page.route ? page.route.isCurrent : page.StackView.status !== StackView.Inactive
         inForeground: Qt.application.state !== Qt.ApplicationSuspended && Qt.application.state !== Qt.ApplicationHidden

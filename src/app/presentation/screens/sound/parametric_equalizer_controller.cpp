@@ -1,5 +1,6 @@
 #include "presentation/screens/sound/parametric_equalizer_controller.h"
 #include "presentation/widgets/app_clock.h"
+#include "core/async/clock.h"
 #include "core/async/async_latch.h"
 #include "core/async/detached_task.h"
 #include "data/models/sound/peq_codec.h"
@@ -18,8 +19,10 @@ QString signedFixed(double v, int decimals) {
 }
 }  // namespace
 
-ParametricEqualizerController::ParametricEqualizerController(QObject* parent)
-    : QObject(parent), m_working(PeqCodec::flatPreset(EqEditorMode::Parametric)) {
+ParametricEqualizerController::ParametricEqualizerController(QObject* parent) : ParametricEqualizerController(AppClock::forPages(), parent) {}
+
+ParametricEqualizerController::ParametricEqualizerController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_working(PeqCodec::flatPreset(EqEditorMode::Parametric)) {
     connect(this, &ParametricEqualizerController::viewChanged, this, [this] { ++m_version; });
 }
 
@@ -43,12 +46,6 @@ void ParametricEqualizerController::setSound(SoundProcessingProvider* sound) {
     if (m_sound)
         connect(m_sound, &SoundProcessingProvider::changed, this, &ParametricEqualizerController::onProviderChanged);
     emit soundChanged();
-}
-
-void ParametricEqualizerController::setClock(AppClock* clock) {
-    if (m_appClock == clock) return;
-    m_appClock = clock;
-    emit clockChanged();
 }
 
 void ParametricEqualizerController::setModeIndex(int mode) {
@@ -170,12 +167,12 @@ double ParametricEqualizerController::headroomDb() const {
 QString ParametricEqualizerController::headroomText() const { return QString::number(headroomDb(), 'f', 2); }
 
 void ParametricEqualizerController::ensureTimers() {
-    if (m_applyTimer || !m_appClock) return;
-    m_applyTimer = m_appClock->clock().createTimer(this);
+    if (m_applyTimer) return;
+    m_applyTimer = m_clock.createTimer(this);
     m_applyTimer->setSingleShot(true);
     connect(m_applyTimer.get(), &ClockTimer::timeout, this,
             [this] { Async::startDetached(flushApply(), "EQ editor apply"); });
-    m_pollTimer = m_appClock->clock().createTimer(this);
+    m_pollTimer = m_clock.createTimer(this);
     m_pollTimer->setSingleShot(false);
     connect(m_pollTimer.get(), &ClockTimer::timeout, this, [this] {
         if (!m_polling) Async::startDetached(poll(), "EQ editor poll");
@@ -183,7 +180,7 @@ void ParametricEqualizerController::ensureTimers() {
 }
 
 void ParametricEqualizerController::start() {
-    if (m_started || !m_sound || !m_appClock) return;
+    if (m_started || !m_sound) return;
     m_started = true;
     ensureTimers();
     Async::startDetached(load(), "EQ editor load");
@@ -271,7 +268,7 @@ QCoro::Task<> ParametricEqualizerController::flushApply() {
     // event loop that ends the apply never runs.
     if (m_applying) {
         if (m_editRevision != m_sentRevision) m_applyAgain = true;
-        if (m_applyDone && m_appClock) co_await AsyncLatch::wait(m_applyDone, m_appClock->clock(), -1);
+        if (m_applyDone) co_await AsyncLatch::wait(m_applyDone, m_clock, -1);
         co_return;
     }
     if (m_editRevision == m_sentRevision && !m_applyAgain) co_return;

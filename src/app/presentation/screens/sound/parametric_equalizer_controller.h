@@ -12,7 +12,6 @@
 #include <utility>
 #include <qqmlregistration.h>
 
-class AppClock;
 class AsyncLatch;
 
 // The shared EQ editor of one mode: a working copy of the player's preset,
@@ -24,7 +23,6 @@ class APP_EXPORT ParametricEqualizerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SoundProcessingProvider* sound READ sound WRITE setSound NOTIFY soundChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged REQUIRED)
     Q_PROPERTY(int mode READ modeIndex WRITE setModeIndex NOTIFY viewChanged)  // 0 parametric, 1 graphic
     Q_PROPERTY(bool graphic READ graphic NOTIFY viewChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY viewChanged)
@@ -65,12 +63,11 @@ public:
     static constexpr int kPresetNameLimit = 48;
 
     explicit ParametricEqualizerController(QObject* parent = nullptr);
+    explicit ParametricEqualizerController(Clock& clock, QObject* parent = nullptr);
     ~ParametricEqualizerController() override;
 
     SoundProcessingProvider* sound() const { return m_sound; }
     void setSound(SoundProcessingProvider* sound);
-    AppClock* clock() const { return m_appClock; }
-    void setClock(AppClock* clock);
     int modeIndex() const { return int(m_mode); }
     void setModeIndex(int mode);
     EqEditorMode mode() const { return m_mode; }
@@ -157,7 +154,6 @@ public:
 
 signals:
     void soundChanged();
-    void clockChanged();
     void viewChanged();
     // A catalogue key to show in a snack bar.
     void messageRequested(const QString& key);
@@ -181,7 +177,7 @@ private:
     void ensureTimers();
 
     QPointer<SoundProcessingProvider> m_sound;
-    QPointer<AppClock> m_appClock;
+    Clock& m_clock;
     EqEditorMode m_mode = EqEditorMode::Parametric;
     std::optional<EqEditorSnapshot> m_snapshot;
     PeqPreset m_working;

@@ -10,7 +10,10 @@ const QString kGraphic = QStringLiteral("graphic");
 const QString kParametric = QStringLiteral("parametric");
 }  // namespace
 
-SoundOptimizationController::SoundOptimizationController(QObject* parent) : QObject(parent) {}
+SoundOptimizationController::SoundOptimizationController(QObject* parent) : SoundOptimizationController(AppClock::forPages(), parent) {}
+
+SoundOptimizationController::SoundOptimizationController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 SoundOptimizationController::~SoundOptimizationController() = default;
 
@@ -22,12 +25,6 @@ void SoundOptimizationController::setSound(SoundProcessingProvider* sound) {
         m_soundConnection = connect(m_sound, &SoundProcessingProvider::changed, this, &SoundOptimizationController::rebuild);
     emit soundChanged();
     rebuild();
-}
-
-void SoundOptimizationController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    emit clockChanged();
 }
 
 void SoundOptimizationController::setLocaleName(const QString& name) {
@@ -112,11 +109,9 @@ void SoundOptimizationController::start() {
     if (m_started) return;
     m_started = true;
     refreshVisibleStatus();
-    if (m_clock) {
-        m_timer = m_clock->clock().createTimer();
-        connect(m_timer.get(), &ClockTimer::timeout, this, &SoundOptimizationController::refreshVisibleStatus);
-        m_timer->start(kRefreshIntervalMs);
-    }
+    m_timer = m_clock.createTimer();
+    connect(m_timer.get(), &ClockTimer::timeout, this, &SoundOptimizationController::refreshVisibleStatus);
+    m_timer->start(kRefreshIntervalMs);
 }
 
 void SoundOptimizationController::refreshVisibleStatus() {

@@ -10,7 +10,8 @@
 #include <optional>
 #include <qqmlregistration.h>
 
-#include "presentation/widgets/app_clock.h"
+class Clock;
+
 class ClockTimer;
 #include "providers/sound_processing_provider.h"
 
@@ -21,7 +22,6 @@ class APP_EXPORT SoundOptimizationController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SoundProcessingProvider* sound READ sound WRITE setSound NOTIFY soundChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged REQUIRED)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY viewChanged)
     Q_PROPERTY(bool onTop READ onTop WRITE setOnTop NOTIFY refreshInputsChanged)
     Q_PROPERTY(bool inForeground READ inForeground WRITE setInForeground NOTIFY refreshInputsChanged)
@@ -43,12 +43,11 @@ public:
     static constexpr int kRefreshIntervalMs = 2'000;
 
     explicit SoundOptimizationController(QObject* parent = nullptr);
+    explicit SoundOptimizationController(Clock& clock, QObject* parent = nullptr);
     ~SoundOptimizationController() override;
 
     SoundProcessingProvider* sound() const { return m_sound; }
     void setSound(SoundProcessingProvider* sound);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
     bool onTop() const { return m_onTop; }
@@ -97,7 +96,6 @@ public:
 
 signals:
     void soundChanged();
-    void clockChanged();
     void viewChanged();
     void refreshInputsChanged();
     void refreshingChanged();
@@ -108,7 +106,7 @@ private:
     void refreshVisibleStatus();
 
     QPointer<SoundProcessingProvider> m_sound;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QString m_localeName = QStringLiteral("en");
     bool m_onTop = true;
     bool m_inForeground = true;

@@ -4,6 +4,7 @@
 #include "core/log/log_categories.h"
 #include "data/services/session/current_device_commands.h"
 #include "data/services/session/device_discovery_control.h"
+#include "presentation/widgets/app_clock.h"
 #include "providers/mdns_device_provider.h"
 #include <QEasingCurve>
 #include <QPointer>
@@ -16,14 +17,18 @@ double SplashController::intervalValue(double value, double begin, double end) {
     return curve.valueForProgress(t);
 }
 
-SplashController::SplashController(QObject* parent) : QObject(parent) {}
+SplashController::SplashController(QObject* parent) : SplashController(AppClock::forPages(), parent) {}
+
+SplashController::SplashController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_timer(clock.createTimer()) {
+    m_timer->setSingleShot(true);
+}
 
 void SplashController::setSessionObject(QObject* session) {
     auto* facade = qobject_cast<MdnsDeviceProvider*>(session);
     if (facade == m_session) return;
     m_session = facade;
     if (!facade) return;
-    if (!m_clock) setClock(facade->clock());
     CurrentDeviceCommands* commands = &facade->commands();
     DeviceDiscoveryControl* discovery = &facade->discovery();
     QPointer<MdnsDeviceProvider> guard(facade);
@@ -38,19 +43,13 @@ QObject* SplashController::sessionObject() const { return m_session; }
 
 SplashController::~SplashController() { dispose(); }
 
-void SplashController::setClock(Clock& clock) {
-    m_clock = &clock;
-    m_timer = clock.createTimer();
-    m_timer->setSingleShot(true);
-}
-
 void SplashController::firstFrameShown() {
-    if (m_started || m_disposed || !m_clock) return;
+    if (m_started || m_disposed) return;
     m_started = true;
     connect(m_timer.get(), &ClockTimer::timeout, this, [this] {
         if (!m_introRunning) {
             qCInfo(lcUi).noquote() << "[SplashScreen] Intro animation started";
-            m_introStartMs = m_clock->nowMs();
+            m_introStartMs = m_clock.nowMs();
             m_introRunning = true;
             emit introChanged();
             m_timer->start(kIntroDurationMs);
@@ -59,7 +58,7 @@ void SplashController::firstFrameShown() {
         m_introRunning = false;
         m_introFinished = true;
         qCInfo(lcUi).noquote() << "[SplashScreen] Intro animation completed in "
-                                      + QString::number(m_clock->nowMs() - m_introStartMs) + QStringLiteral("ms");
+                                      + QString::number(m_clock.nowMs() - m_introStartMs) + QStringLiteral("ms");
         emit introChanged();
         tryRoute();
     });
@@ -70,8 +69,8 @@ void SplashController::firstFrameShown() {
 QCoro::Task<> SplashController::checkSavedDevices() {
     QPointer<SplashController> self(this);
     qCInfo(lcUi).noquote() << "[SplashScreen] Saved device check started";
-    const qint64 started = m_clock->nowMs();
-    Clock* clock = m_clock;
+    const qint64 started = m_clock.nowMs();
+    Clock* clock = &m_clock;
     const bool answer = m_check ? co_await m_check() : false;
     if (!self) co_return;
     qCInfo(lcUi).noquote() << "[SplashScreen] Saved device check completed in "

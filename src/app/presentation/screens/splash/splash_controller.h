@@ -24,8 +24,8 @@ class APP_EXPORT SplashController : public QObject {
     Q_PROPERTY(bool introRunning READ introRunning NOTIFY introChanged)
     Q_PROPERTY(bool introFinished READ introFinished NOTIFY introChanged)
     Q_PROPERTY(int introDurationMs READ introDurationMs CONSTANT)
-    // The page sets the device session (MdnsDeviceProvider); its clock times
-    // the intro and it answers whether a saved player or DAC exists.
+    // The page sets the device session (MdnsDeviceProvider), which answers
+    // whether a saved player or DAC exists.
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged REQUIRED)
 
 public:
@@ -38,9 +38,9 @@ public:
     using SavedDeviceCheck = std::function<QCoro::Task<bool>()>;
 
     explicit SplashController(QObject* parent = nullptr);
+    explicit SplashController(Clock& clock, QObject* parent = nullptr);
     ~SplashController() override;
-    // Tests give their own clock and check.
-    void setClock(Clock& clock);
+    // Tests give their own check.
     void setSavedDeviceCheck(SavedDeviceCheck check) { m_check = std::move(check); }
     QObject* sessionObject() const;
     void setSessionObject(QObject* session);
@@ -69,7 +69,7 @@ private:
     QCoro::Task<> checkSavedDevices();
     void tryRoute();
 
-    Clock* m_clock = nullptr;
+    Clock& m_clock;
     QPointer<MdnsDeviceProvider> m_session;
     SavedDeviceCheck m_check;
     std::unique_ptr<ClockTimer> m_timer;

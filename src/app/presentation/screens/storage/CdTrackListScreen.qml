@@ -21,7 +21,6 @@ Item {
     CdTrackListController {
         id: controller
         services: StorageBrowseServices
-        clock: AppClock
         routeCurrent: page.pageRoute ? page.pageRoute.isCurrent : true
         inForeground: Qt.application.state !== Qt.ApplicationSuspended && Qt.application.state !== Qt.ApplicationHidden
         onSnackRequested: key => snack.show(S.message(key, [], S.localeName), true)

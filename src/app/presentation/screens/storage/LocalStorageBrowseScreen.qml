@@ -25,7 +25,6 @@ Item {
     LocalStorageBrowseController {
         id: controller
         services: StorageBrowseServices
-        clock: AppClock
         storageName: page.storageName
         storagePath: page.storagePath
         onToastRequested: (key, args) => ToastUtils.show(S.message(key, args, S.localeName))

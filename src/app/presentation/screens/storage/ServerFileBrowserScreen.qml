@@ -21,7 +21,6 @@ Item {
     ServerFileBrowserController {
         id: controller
         services: StorageBrowseServices
-        clock: AppClock
         serverIp: page.serverIp
         serverName: page.serverName
         serverType: page.serverType

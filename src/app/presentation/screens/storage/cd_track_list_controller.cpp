@@ -1,4 +1,5 @@
 #include "presentation/screens/storage/cd_track_list_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -24,7 +25,10 @@ void dropTimer(std::unique_ptr<ClockTimer>& timer) {
 }
 }  // namespace
 
-CdTrackListController::CdTrackListController(QObject* parent) : QObject(parent), m_payload(readingPlaceholder()) {}
+CdTrackListController::CdTrackListController(QObject* parent) : CdTrackListController(AppClock::forPages(), parent) {}
+
+CdTrackListController::CdTrackListController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_payload(readingPlaceholder()) {}
 
 // Answers and timers still out find their generations gone.
 CdTrackListController::~CdTrackListController() {
@@ -43,28 +47,16 @@ void CdTrackListController::setServices(StorageBrowseServices* services) {
     syncPlaybackSelection();
 }
 
-void CdTrackListController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    emit clockChanged();
-    if (!m_started) return;
-    // Times of one clock mean nothing on another: the cycle starts again on the new one.
-    stopTimers();
-    m_readingDeadline.reset();
-    m_metadataPendingSince.reset();
-    load(true);
-}
-
 void CdTrackListController::stopTimers() {
     dropTimer(m_pollTimer);
     dropTimer(m_readingTimer);
     dropTimer(m_confirmTimer);
 }
 
-qint64 CdTrackListController::now() const { return m_clock ? m_clock->clock().nowMs() : Clock::system().nowMs(); }
+qint64 CdTrackListController::now() const { return m_clock.nowMs(); }
 
 std::unique_ptr<ClockTimer> CdTrackListController::makeTimer(void (CdTrackListController::*slot)()) {
-    std::unique_ptr<ClockTimer> timer = (m_clock ? m_clock->clock() : Clock::system()).createTimer(this);
+    std::unique_ptr<ClockTimer> timer = m_clock.createTimer(this);
     timer->setSingleShot(true);
     connect(timer.get(), &ClockTimer::timeout, this, slot);
     return timer;

@@ -2,7 +2,6 @@
 #include "app_export.h"
 #include "data/models/playback/current_cd_payload.h"
 #include "presentation/screens/storage/storage_browse_services.h"
-#include "presentation/widgets/app_clock.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -10,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 
@@ -23,7 +24,6 @@ class APP_EXPORT CdTrackListController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(StorageBrowseServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged REQUIRED)
     // The page polls only while it is on top and the app is in the foreground.
     Q_PROPERTY(bool routeCurrent READ routeCurrent WRITE setRouteCurrent NOTIFY pollingChanged)
     Q_PROPERTY(bool inForeground READ inForeground WRITE setInForeground NOTIFY pollingChanged)
@@ -38,12 +38,11 @@ class APP_EXPORT CdTrackListController : public QObject {
 
 public:
     explicit CdTrackListController(QObject* parent = nullptr);
+    explicit CdTrackListController(Clock& clock, QObject* parent = nullptr);
     ~CdTrackListController() override;
 
     StorageBrowseServices* services() const { return m_services; }
     void setServices(StorageBrowseServices* services);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     bool routeCurrent() const { return m_routeCurrent; }
     void setRouteCurrent(bool current);
     bool inForeground() const { return m_inForeground; }
@@ -63,7 +62,6 @@ public:
 
 signals:
     void servicesChanged();
-    void clockChanged();
     void pollingChanged();
     void payloadChanged();
     void selectionChanged();
@@ -90,7 +88,7 @@ private:
     void stopTimers();
 
     QPointer<StorageBrowseServices> m_services;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     CurrentCdPayload m_payload;
     std::unique_ptr<ClockTimer> m_pollTimer;
     std::unique_ptr<ClockTimer> m_readingTimer;

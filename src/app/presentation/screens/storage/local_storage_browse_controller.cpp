@@ -1,4 +1,5 @@
 #include "presentation/screens/storage/local_storage_browse_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include <utility>
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -21,10 +22,12 @@ QList<QVariantMap> storageRows(const FolderListResponse& reply, const QString& p
 }
 }  // namespace
 
-LocalStorageBrowseController::LocalStorageBrowseController(QObject* parent)
-    : QObject(parent),
+LocalStorageBrowseController::LocalStorageBrowseController(QObject* parent) : LocalStorageBrowseController(AppClock::forPages(), parent) {}
+
+LocalStorageBrowseController::LocalStorageBrowseController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock),
       m_pages(new StorageRowPages({"name", "path", "folder", "scanned", "kind", "audio"}, kPageSize, this)),
-      m_playback(new StorageFilePlayback(this)) {
+      m_playback(new StorageFilePlayback(clock, this)) {
     connect(m_playback, &StorageFilePlayback::toastRequested, this, &LocalStorageBrowseController::toastRequested);
     connect(m_playback, &StorageFilePlayback::highlightChanged, this, &LocalStorageBrowseController::highlightChanged);
 }
@@ -37,13 +40,6 @@ void LocalStorageBrowseController::setServices(StorageBrowseServices* services) 
     m_services = services;
     m_playback->setServices(services);
     emit servicesChanged();
-}
-
-void LocalStorageBrowseController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_playback->setClock(clock);
-    emit clockChanged();
 }
 
 QVariantList LocalStorageBrowseController::crumbs() const {
@@ -61,8 +57,8 @@ void LocalStorageBrowseController::start() {
     m_steps = {{QStringLiteral("root"), {}}, {m_storageName, m_storagePath}};
     emit crumbsChanged();
     listFolder(m_storagePath);
-    if (!StorageVolumeRules::isRemovable(m_storagePath) || !m_clock) return;
-    m_storageTimer = m_clock->clock().createTimer(this);
+    if (!StorageVolumeRules::isRemovable(m_storagePath)) return;
+    m_storageTimer = m_clock.createTimer(this);
     connect(m_storageTimer.get(), &ClockTimer::timeout, this,
             [this] { Async::startDetached(watchStorage(), "storage check"); });
     m_storageTimer->start(kStorageCheckMs);

@@ -2,7 +2,6 @@
 #include "app_export.h"
 #include "presentation/screens/storage/storage_browse_services.h"
 #include "presentation/screens/storage/storage_file_playback.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/screens/storage/storage_row_pages.h"
 #include <QCoroTask>
 #include <QObject>
@@ -10,6 +9,8 @@
 #include <QVariantList>
 #include <memory>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 
@@ -21,7 +22,6 @@ class APP_EXPORT LocalStorageBrowseController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(StorageBrowseServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged REQUIRED)
     Q_PROPERTY(QString storageName MEMBER m_storageName NOTIFY storageChanged)
     Q_PROPERTY(QString storagePath MEMBER m_storagePath NOTIFY storageChanged)
     // Rows {name, path, folder, scanned, kind, audio}; `path` is the resolved one.
@@ -40,12 +40,11 @@ public:
     static constexpr int kRowsBuiltOnWorker = 2'000;
 
     explicit LocalStorageBrowseController(QObject* parent = nullptr);
+    explicit LocalStorageBrowseController(Clock& clock, QObject* parent = nullptr);
     ~LocalStorageBrowseController() override;
 
     StorageBrowseServices* services() const { return m_services; }
     void setServices(StorageBrowseServices* services);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     PagedListModel* model() const { return m_pages->model(); }
     QVariantList crumbs() const;
     bool loading() const { return m_loading; }
@@ -73,7 +72,6 @@ public:
 
 signals:
     void servicesChanged();
-    void clockChanged();
     void storageChanged();
     void crumbsChanged();
     void stateChanged();
@@ -97,7 +95,7 @@ private:
     QString folderPath() const;
 
     QPointer<StorageBrowseServices> m_services;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QString m_storageName;
     QString m_storagePath;
     StorageRowPages* m_pages;

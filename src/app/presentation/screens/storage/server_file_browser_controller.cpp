@@ -1,4 +1,6 @@
 #include "presentation/screens/storage/server_file_browser_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/async/off_thread.h"
 #include "core/log/log_categories.h"
@@ -33,10 +35,12 @@ bool isServerMountPath(const QString& path) {
 }
 }  // namespace
 
-ServerFileBrowserController::ServerFileBrowserController(QObject* parent)
-    : QObject(parent),
+ServerFileBrowserController::ServerFileBrowserController(QObject* parent) : ServerFileBrowserController(AppClock::forPages(), parent) {}
+
+ServerFileBrowserController::ServerFileBrowserController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock),
       m_pages(new StorageRowPages({"name", "path", "folder", "scanned", "kind", "audio", "playable"}, kPageSize, this)),
-      m_playback(new StorageFilePlayback(this)) {
+      m_playback(new StorageFilePlayback(clock, this)) {
     connect(m_playback, &StorageFilePlayback::toastRequested, this, &ServerFileBrowserController::toastRequested);
     connect(m_playback, &StorageFilePlayback::highlightChanged, this, &ServerFileBrowserController::highlightChanged);
 }
@@ -49,13 +53,6 @@ void ServerFileBrowserController::setServices(StorageBrowseServices* services) {
     m_services = services;
     m_playback->setServices(services);
     emit servicesChanged();
-}
-
-void ServerFileBrowserController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_playback->setClock(clock);
-    emit clockChanged();
 }
 
 QString ServerFileBrowserController::title() const {

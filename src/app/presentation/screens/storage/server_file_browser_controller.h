@@ -2,7 +2,6 @@
 #include "app_export.h"
 #include "presentation/screens/storage/storage_browse_services.h"
 #include "presentation/screens/storage/storage_file_playback.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/screens/storage/storage_row_pages.h"
 #include <QCoroTask>
 #include <QObject>
@@ -10,6 +9,8 @@
 #include <QVariantList>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 // One network server (SMB or NFS) of the player, level by level. The player
 // knows two ways to move: by a folder's name relative to where it last was
@@ -20,7 +21,6 @@ class APP_EXPORT ServerFileBrowserController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(StorageBrowseServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged REQUIRED)
     Q_PROPERTY(QString serverIp MEMBER m_serverIp NOTIFY serverChanged)
     Q_PROPERTY(QString serverName MEMBER m_serverName NOTIFY serverChanged)
     Q_PROPERTY(QString serverType MEMBER m_serverType NOTIFY serverChanged)
@@ -39,12 +39,11 @@ public:
     static constexpr int kRowsBuiltOnWorker = 2'000;
 
     explicit ServerFileBrowserController(QObject* parent = nullptr);
+    explicit ServerFileBrowserController(Clock& clock, QObject* parent = nullptr);
     ~ServerFileBrowserController() override;
 
     StorageBrowseServices* services() const { return m_services; }
     void setServices(StorageBrowseServices* services);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     PagedListModel* model() const { return m_pages->model(); }
     QVariantList crumbs() const;
     QString title() const;
@@ -70,7 +69,6 @@ public:
 
 signals:
     void servicesChanged();
-    void clockChanged();
     void serverChanged();
     void levelChanged();
     void stateChanged();
@@ -104,7 +102,7 @@ private:
     void playRow(const QVariantMap& row, const QString& expectedSn);
 
     QPointer<StorageBrowseServices> m_services;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     QString m_serverIp;
     QString m_serverName;
     QString m_serverType;

@@ -3,7 +3,7 @@
 #include "core/async/detached_task.h"
 #include "domain/library/storage_volume_rules.h"
 
-StorageFilePlayback::StorageFilePlayback(QObject* parent) : QObject(parent) {}
+StorageFilePlayback::StorageFilePlayback(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
 
 // A play still out finds its generation gone.
 StorageFilePlayback::~StorageFilePlayback() { ++m_playGeneration; }
@@ -65,9 +65,8 @@ QCoro::Task<> StorageFilePlayback::playEntry(QString name, QString path, QString
 void StorageFilePlayback::setPendingPath(const QString& path) {
     m_pendingPath = path;
     bump();
-    if (!m_clock) return;
     if (!m_pendingTimer) {
-        m_pendingTimer = m_clock->clock().createTimer(this);
+        m_pendingTimer = m_clock.createTimer(this);
         m_pendingTimer->setSingleShot(true);
         connect(m_pendingTimer.get(), &ClockTimer::timeout, this, [this] {
             m_pendingPath.clear();

@@ -1,12 +1,13 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/screens/storage/storage_browse_services.h"
-#include "presentation/widgets/app_clock.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
 #include <memory>
+
+class Clock;
 
 class ClockTimer;
 
@@ -20,11 +21,10 @@ class APP_EXPORT StorageFilePlayback : public QObject {
 public:
     static constexpr qint64 kPendingHighlightMs = 5'000;
 
-    explicit StorageFilePlayback(QObject* parent = nullptr);
+    explicit StorageFilePlayback(Clock& clock, QObject* parent = nullptr);
     ~StorageFilePlayback() override;
 
     void setServices(StorageBrowseServices* services);
-    void setClock(AppClock* clock) { m_clock = clock; }
     int revision() const { return m_revision; }
 
     // `expectedSn` empty: the player current now.
@@ -47,7 +47,7 @@ private:
     void bump();
 
     QPointer<StorageBrowseServices> m_services;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     quint64 m_playGeneration = 0;
     std::unique_ptr<ClockTimer> m_pendingTimer;
     QString m_pendingPath;

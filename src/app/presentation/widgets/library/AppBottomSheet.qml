@@ -17,7 +17,6 @@ Drawer {
     readonly property real bottomSpace: 16
     default property alias sheetContent: body.data
     readonly property SheetResolution resolution: SheetResolution {
-        clock: AppClock
         onResolved: (value) => sheet.resolved(value)
     }
 

@@ -2,15 +2,12 @@
 #include "core/async/clock.h"
 #include "presentation/widgets/app_clock.h"
 
-SheetResolution::SheetResolution(QObject* parent) : QObject(parent) {}
+SheetResolution::SheetResolution(QObject* parent) : SheetResolution(AppClock::forPages(), parent) {}
+
+SheetResolution::SheetResolution(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 SheetResolution::~SheetResolution() = default;
-
-void SheetResolution::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    emit clockChanged();
-}
 
 void SheetResolution::opened() {
     ++m_generation;
@@ -29,13 +26,12 @@ void SheetResolution::closed() {
     if (!m_chosen) return;  // dismissed: the caller hears nothing
     m_chosen = false;
     const quint64 generation = ++m_generation;
-    if (m_delayMs <= 0 || !m_clock) {
-        if (m_delayMs > 0) return;  // no clock to wait on: better silent than early
+    if (m_delayMs <= 0) {
         deliver(generation);
         return;
     }
     dropTimer();
-    m_timer = m_clock->clock().createTimer(this);
+    m_timer = m_clock.createTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer.get(), &ClockTimer::timeout, this, [this, generation] { deliver(generation); });
     m_timer->start(m_delayMs);

@@ -1,11 +1,12 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/widgets/app_clock.h"
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
 #include <memory>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 
@@ -15,15 +16,13 @@ class ClockTimer;
 class APP_EXPORT SheetResolution : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged REQUIRED)
     Q_PROPERTY(bool pending READ pending NOTIFY pendingChanged)
 
 public:
     explicit SheetResolution(QObject* parent = nullptr);
+    explicit SheetResolution(Clock& clock, QObject* parent = nullptr);
     ~SheetResolution() override;
 
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     bool pending() const { return m_timer != nullptr; }
 
     // The sheet opened: whatever an earlier opening chose is forgotten.
@@ -37,14 +36,13 @@ public:
 
 signals:
     void resolved(const QVariant& value);
-    void clockChanged();
     void pendingChanged();
 
 private:
     void deliver(quint64 generation);
     void dropTimer();
 
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     quint64 m_generation = 0;
     bool m_chosen = false;
     QVariant m_value;

@@ -1,15 +1,12 @@
 #include "presentation/widgets/library/tap_feedback_hold.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 
-TapFeedbackHold::TapFeedbackHold(QObject* parent) : QObject(parent) {}
-TapFeedbackHold::~TapFeedbackHold() = default;
+TapFeedbackHold::TapFeedbackHold(QObject* parent) : TapFeedbackHold(AppClock::forPages(), parent) {}
 
-void TapFeedbackHold::setClock(AppClock* clock) {
-    if (clock == m_clock) return;
-    m_timer.reset();
-    m_clock = clock;
-    emit clockChanged();
-}
+TapFeedbackHold::TapFeedbackHold(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
+TapFeedbackHold::~TapFeedbackHold() = default;
 
 void TapFeedbackHold::setEnabled(bool enabled) {
     if (enabled == m_enabled) return;
@@ -47,9 +44,8 @@ void TapFeedbackHold::cancel() {
 
 void TapFeedbackHold::startHold(quint64 generation) {
     if (generation != m_generation || !m_pressed) return;
-    if (!m_clock) return setPressed(false);
     if (!m_timer) {
-        m_timer = m_clock->clock().createTimer(this);
+        m_timer = m_clock.createTimer(this);
         m_timer->setSingleShot(true);
         connect(m_timer.get(), &ClockTimer::timeout, this, [this] {
             if (m_timerGeneration == m_generation) setPressed(false);

@@ -1,10 +1,11 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/widgets/app_clock.h"
 #include <QObject>
 #include <QPointer>
 #include <memory>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 
@@ -18,7 +19,6 @@ class ClockTimer;
 class APP_EXPORT TapFeedbackHold : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged REQUIRED)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
     Q_PROPERTY(bool pressed READ pressed NOTIFY pressedChanged)
     // The entry pressed; empty while none is.
@@ -28,10 +28,9 @@ public:
     static constexpr qint64 kHoldMs = 160;
 
     explicit TapFeedbackHold(QObject* parent = nullptr);
+    explicit TapFeedbackHold(Clock& clock, QObject* parent = nullptr);
     ~TapFeedbackHold() override;
 
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
     bool pressed() const { return m_pressed; }
@@ -42,7 +41,6 @@ public:
     Q_INVOKABLE void cancel();
 
 signals:
-    void clockChanged();
     void enabledChanged();
     void pressedChanged();
 
@@ -50,7 +48,7 @@ private:
     void setPressed(bool pressed);
     void startHold(quint64 generation);
 
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     std::unique_ptr<ClockTimer> m_timer;
     bool m_enabled = true;
     bool m_pressed = false;

@@ -16,7 +16,6 @@ Item {
         id: lines
         music: MusicProvider
         lyrics: DeviceLyricSource
-        clock: AppClock
         onCurrentIndexChanged: if (currentIndex >= 0) { shift.restart(); grow.restart(); shrink.restart() }
     }
     Component.onCompleted: Qt.callLater(lines.start)

@@ -33,7 +33,6 @@ Item {
         objectName: "lyrics-page-controller"
         music: MusicProvider
         lyrics: DeviceLyricSource
-        clock: AppClock
         active: page.visible && page.Window.window !== null
                 && page.Window.window.visibility !== Window.Minimized
                 && page.Window.window.visibility !== Window.Hidden

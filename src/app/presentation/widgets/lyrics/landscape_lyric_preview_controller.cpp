@@ -1,8 +1,13 @@
 #include "presentation/widgets/lyrics/landscape_lyric_preview_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include <QRegularExpression>
 
-LandscapeLyricPreviewController::LandscapeLyricPreviewController(QObject* parent) : QObject(parent) {}
+LandscapeLyricPreviewController::LandscapeLyricPreviewController(QObject* parent) : LandscapeLyricPreviewController(AppClock::forPages(), parent) {}
+
+LandscapeLyricPreviewController::LandscapeLyricPreviewController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 LandscapeLyricPreviewController::~LandscapeLyricPreviewController() = default;
 
@@ -18,13 +23,6 @@ void LandscapeLyricPreviewController::setMusic(MusicProvider* music) {
 void LandscapeLyricPreviewController::setLyrics(LyricSource* lyrics) {
     if (m_lyrics == lyrics) return;
     m_lyrics = lyrics;
-    emit collaboratorsChanged();
-}
-
-void LandscapeLyricPreviewController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    m_retryTimer.reset();
     emit collaboratorsChanged();
 }
 
@@ -96,7 +94,7 @@ QCoro::Task<> LandscapeLyricPreviewController::load() {
 void LandscapeLyricPreviewController::scheduleRetry() {
     if (m_lyric || m_retryCount >= kMaxRetries || retryPending()) return;
     if (!m_retryTimer) {
-        Clock& clock = m_clock ? m_clock->clock() : Clock::system();
+        Clock& clock = m_clock;
         m_retryTimer = clock.createTimer(this);
         m_retryTimer->setSingleShot(true);
         connect(m_retryTimer.get(), &ClockTimer::timeout, this, [this] {

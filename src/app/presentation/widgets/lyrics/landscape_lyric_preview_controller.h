@@ -2,7 +2,6 @@
 #include "app_export.h"
 #include "core/async/clock.h"
 #include "data/models/playback/lyric_model.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/lyrics/lyric_playback_request.h"
 #include "presentation/widgets/lyrics/lyric_source.h"
 #include "providers/music_provider.h"
@@ -23,7 +22,6 @@ class APP_EXPORT LandscapeLyricPreviewController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(LyricSource* lyrics READ lyrics WRITE setLyrics NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(bool shown READ shown NOTIFY linesChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY linesChanged)
     Q_PROPERTY(QString previousText READ previousText NOTIFY linesChanged)
@@ -34,14 +32,13 @@ public:
     static constexpr int kMaxRetries = 3;
 
     explicit LandscapeLyricPreviewController(QObject* parent = nullptr);
+    explicit LandscapeLyricPreviewController(Clock& clock, QObject* parent = nullptr);
     ~LandscapeLyricPreviewController() override;
 
     MusicProvider* music() const { return m_music; }
     void setMusic(MusicProvider* music);
     LyricSource* lyrics() const { return m_lyrics; }
     void setLyrics(LyricSource* lyrics);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
 
     bool shown() const { return m_index >= 0; }
     int currentIndex() const { return m_index; }
@@ -71,7 +68,7 @@ private:
 
     QPointer<MusicProvider> m_music;
     QPointer<LyricSource> m_lyrics;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     bool m_started = false;
     std::optional<LyricPlaybackRequest> m_request;
     std::optional<LyricModel> m_lyric;

@@ -40,6 +40,7 @@ void LyricKaraokeController::setPage(LyricsPageController* page) {
     if (m_page == page) return;
     if (m_page) disconnect(m_page, nullptr, this, nullptr);
     m_page = page;
+    m_rereadTimer.reset();
     if (m_page) connect(m_page, &LyricsPageController::collaboratorsChanged, this, &LyricKaraokeController::followMusic);
     followMusic();
     emit pageChanged();
@@ -216,11 +217,9 @@ void LyricKaraokeController::watchSwitching() {
         m_switchingRereads = 0;
         return;
     }
-    if (m_switchingRereads >= kMaxSwitchingRereads || !m_page || !m_page->clock()) return;
-    Clock& clock = m_page->clock()->clock();
-    if (!m_rereadTimer || m_timerClock != &clock) {
-        m_timerClock = &clock;
-        m_rereadTimer = clock.createTimer(this);
+    if (m_switchingRereads >= kMaxSwitchingRereads || !m_page) return;
+    if (!m_rereadTimer) {
+        m_rereadTimer = m_page->clock().createTimer(this);
         m_rereadTimer->setSingleShot(true);
         connect(m_rereadTimer.get(), &ClockTimer::timeout, this, [this] {
             ++m_switchingRereads;

@@ -123,7 +123,6 @@ private:
     std::optional<QString> m_requestKey;
     int m_generation = 0;
     int m_switchingRereads = 0;
-    Clock* m_timerClock = nullptr;
-    std::unique_ptr<ClockTimer> m_rereadTimer;
+    std::unique_ptr<ClockTimer> m_rereadTimer;  // on the page's clock
     QueuedResumptions m_waits;
 };

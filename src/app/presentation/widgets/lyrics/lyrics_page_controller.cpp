@@ -1,4 +1,6 @@
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "presentation/widgets/lyrics/lyric_playback_request.h"
@@ -10,7 +12,10 @@ namespace {
 const QString kLyricsPageTag = QStringLiteral("[LyricsPage] ");
 }  // namespace
 
-LyricsPageController::LyricsPageController(QObject* parent) : QObject(parent) {}
+LyricsPageController::LyricsPageController(QObject* parent) : LyricsPageController(AppClock::forPages(), parent) {}
+
+LyricsPageController::LyricsPageController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock) {}
 
 LyricsPageController::~LyricsPageController() = default;
 
@@ -29,21 +34,12 @@ void LyricsPageController::setLyrics(LyricSource* lyrics) {
     emit collaboratorsChanged();
 }
 
-void LyricsPageController::setClock(AppClock* clock) {
-    if (m_clock == clock) return;
-    m_clock = clock;
-    emit collaboratorsChanged();
-}
+Clock& LyricsPageController::timeSource() const { return m_clock; }
 
-Clock& LyricsPageController::timeSource() const { return m_clock ? m_clock->clock() : Clock::system(); }
-
-// Timers come from the clock in use when they are first needed, and again
-// when a test hands the page another clock.
+// Timers come from the page's clock when they are first needed.
 void LyricsPageController::ensureTimers() {
     Clock& clock = timeSource();
-    if (m_timersClock == &clock && m_timelineTimer) return;
-    const bool retrying = retryPending();
-    m_timersClock = &clock;
+    if (m_timelineTimer) return;
     m_timelineTimer = clock.createTimer(this);
     m_timelineTimer->setSingleShot(true);
     connect(m_timelineTimer.get(), &ClockTimer::timeout, this, [this] { synchronizeWithTimeline(false); });
@@ -65,7 +61,6 @@ void LyricsPageController::ensureTimers() {
         emit realignRequested();
         synchronizeWithTimeline(true);
     });
-    if (retrying) m_retryKey.reset();
 }
 
 void LyricsPageController::setActive(bool active) {

@@ -3,7 +3,6 @@
 #include "core/async/clock.h"
 #include "data/models/playback/lyric_model.h"
 #include "data/services/lyrics/lyric_load_result.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/lyrics/lyric_source.h"
 #include "presentation/widgets/lyrics/lyrics_text_layout.h"
 #include "providers/music_provider.h"
@@ -26,7 +25,6 @@ class APP_EXPORT LyricsPageController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(LyricSource* lyrics READ lyrics WRITE setLyrics NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     // Visible in a window on screen; the timeline timer sleeps otherwise.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(double viewportWidth READ viewportWidth WRITE setViewportWidth NOTIFY layoutChanged)
@@ -68,14 +66,14 @@ public:
     static constexpr qint64 kPreviewReturnMs = 5000;
 
     explicit LyricsPageController(QObject* parent = nullptr);
+    explicit LyricsPageController(Clock& clock, QObject* parent = nullptr);
+    Clock& clock() const { return m_clock; }
     ~LyricsPageController() override;
 
     MusicProvider* music() const { return m_music; }
     void setMusic(MusicProvider* music);
     LyricSource* lyrics() const { return m_lyrics; }
     void setLyrics(LyricSource* lyrics);
-    AppClock* clock() const { return m_clock; }
-    void setClock(AppClock* clock);
     bool active() const { return m_active; }
     void setActive(bool active);
     double viewportWidth() const { return m_viewportWidth; }
@@ -196,7 +194,7 @@ private:
 
     QPointer<MusicProvider> m_music;
     QPointer<LyricSource> m_lyrics;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     bool m_started = false;
     bool m_active = true;
     double m_viewportWidth = 0;
@@ -223,7 +221,6 @@ private:
 
     LyricsTextLayout m_layout;
     int m_layoutRevision = 0;
-    Clock* m_timersClock = nullptr;
     std::unique_ptr<ClockTimer> m_timelineTimer;
     std::unique_ptr<ClockTimer> m_retryTimer;
     std::unique_ptr<ClockTimer> m_previewReturnTimer;

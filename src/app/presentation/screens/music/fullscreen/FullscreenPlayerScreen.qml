@@ -46,7 +46,6 @@ Rectangle {
         music: MusicProvider
         commands: DevicePlayerTransportCommands
         link: DeviceCurrentPlayerLink
-        clock: AppClock
         onFeedback: (kind, key, args) => screen.showFeedback(kind, S.message(key, args, S.localeName))
     }
 

@@ -45,7 +45,6 @@ Drawer {
         music: MusicProvider
         commands: DevicePlayerTransportCommands
         link: DeviceCurrentPlayerLink
-        clock: AppClock
         onFeedback: (kind, key, args, literal) => {
             const text = key !== "" ? S.message(key, args, S.localeName) : sheet.uiText(literal)
             if (kind === 0) snack.showError(text)  // errorSnackBar

@@ -1,4 +1,5 @@
 #include "presentation/screens/music/queue/play_queue_sheet_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -22,8 +23,10 @@ const QString kLocateFailed = QStringLiteral("定位当前播放失败，请稍�
 QString text(const std::optional<QString>& v) { return v.value_or(QString()); }
 }  // namespace
 
-PlayQueueSheetController::PlayQueueSheetController(QObject* parent)
-    : QObject(parent), m_model(std::make_unique<PlayQueueListModel>()) {}
+PlayQueueSheetController::PlayQueueSheetController(QObject* parent) : PlayQueueSheetController(AppClock::forPages(), parent) {}
+
+PlayQueueSheetController::PlayQueueSheetController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_model(std::make_unique<PlayQueueListModel>()) {}
 
 PlayQueueSheetController::~PlayQueueSheetController() = default;
 
@@ -61,7 +64,7 @@ void PlayQueueSheetController::setMusic(MusicProvider* music) {
 }
 
 qint64 PlayQueueSheetController::nowMs() const {
-    return m_clock ? m_clock->clock().nowMs() : QDateTime::currentMSecsSinceEpoch();
+    return m_clock.nowMs();
 }
 
 // Editing is offered for a local queue of one source only, as far as the player allows it.
@@ -116,14 +119,10 @@ bool PlayQueueSheetController::openSheet() {
     m_preview.reset();
     m_previewLoading = false;
     m_pagingArmed = false;
-    if (m_clock) {
-        m_armTimer = m_clock->clock().createTimer(this);
-        m_armTimer->setSingleShot(true);
-        connect(m_armTimer.get(), &ClockTimer::timeout, this, [this] { m_pagingArmed = true; });
-        m_armTimer->start(kPagingArmMs);
-    } else {
-        m_pagingArmed = true;
-    }
+    m_armTimer = m_clock.createTimer(this);
+    m_armTimer->setSingleShot(true);
+    connect(m_armTimer.get(), &ClockTimer::timeout, this, [this] { m_pagingArmed = true; });
+    m_armTimer->start(kPagingArmMs);
     emitState();
     Async::startDetached(loadPage(true), "queue first page");
     Async::startDetached(loadPreview(false), "queue continuation preview");

@@ -4,7 +4,6 @@
 #include "domain/playback/play_queue_window.h"
 #include "presentation/screens/music/queue/play_queue_list_model.h"
 #include "presentation/screens/music/queue/play_queue_source.h"
-#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/current_player_link.h"
 #include "presentation/widgets/player_transport_commands.h"
 #include "providers/music_provider.h"
@@ -16,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
+
+class Clock;
 
 class ClockTimer;
 
@@ -31,7 +32,6 @@ class APP_EXPORT PlayQueueSheetController : public QObject {
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(PlayerTransportCommands* commands READ commands WRITE setCommands NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(CurrentPlayerLink* link READ link WRITE setLink NOTIFY collaboratorsChanged REQUIRED)
-    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(PlayQueueListModel* model READ model CONSTANT)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY stateChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
@@ -64,6 +64,7 @@ public:
     static constexpr double kEdgePx = 312;
 
     explicit PlayQueueSheetController(QObject* parent = nullptr);
+    explicit PlayQueueSheetController(Clock& clock, QObject* parent = nullptr);
     ~PlayQueueSheetController() override;
 
     PlayQueueSource* source() const { return m_source; }
@@ -74,9 +75,7 @@ public:
     void setCommands(PlayerTransportCommands* commands) { m_commands = commands; emit collaboratorsChanged(); }
     CurrentPlayerLink* link() const { return m_link; }
     void setLink(CurrentPlayerLink* link) { m_link = link; emit collaboratorsChanged(); }
-    AppClock* clock() const { return m_clock; }
     // Takes effect at the next opening.
-    void setClock(AppClock* clock) { m_clock = clock; emit collaboratorsChanged(); }
     PlayQueueListModel* model() const { return m_model.get(); }
     const PlayQueueWindow& window() const { return m_window; }
 
@@ -165,7 +164,7 @@ private:
     QPointer<MusicProvider> m_music;
     QPointer<PlayerTransportCommands> m_commands;
     QPointer<CurrentPlayerLink> m_link;
-    QPointer<AppClock> m_clock;
+    Clock& m_clock;
     std::unique_ptr<PlayQueueListModel> m_model;
     std::unique_ptr<ClockTimer> m_armTimer;
 
