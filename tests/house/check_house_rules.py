@@ -131,6 +131,15 @@ def name_pattern(name):
     return r'[\s_-]?'.join(re.escape(w.lower()) for w in words)
 
 
+# The words of a name that are the brand alone ("Tidal" of "Tidal Music"):
+# code that says "tidal" names the service as surely as its whole name.
+GENERIC_NAME_WORDS = {'music', 'hifi', 'hi', 'fi', 'app', 'cloud', 'radio'}
+
+
+def brand_words(names):
+    return {w.lower() for n in names for w in re.findall(r'[A-Za-z][A-Za-z0-9]+', n)} - GENERIC_NAME_WORDS
+
+
 def service_identities(project):
     """{folder: (its own folders, the pattern of its package, source kind and names)} of every service, the
     app's and the tests' own, read from its folder."""
@@ -156,23 +165,34 @@ def service_identities(project):
                      for lit in pair if lit}
             words = [service_words(kind.group(1))] + ([re.escape(package.group(1))] if package else [])
             words += sorted({name_pattern(n) for n in names} - {''})
+            words += sorted({rf'\b{re.escape(w)}\b' for w in brand_words(names)})
             found[folder] = (tuple(o.format(folder) for o in own), re.compile('|'.join(words), re.IGNORECASE))
     return found
 
 
 # What a new service edits outside its own folders: every shared file that
-# names a service (its brand, package or source kind). Shared are the app's
-# sources and build files, every CMake file, the tests' support and the house
-# rules' lists. A service's own are its folders and the files named for it (its
-# fakes, its stages); its texts are catalogue keys, and the catalogue and the
-# generated files do not count. The table is its one line; one file beyond it
-# may still name one.
+# names a service (its brand, package, source kind or a brand word of its
+# names). Shared are the app's sources and build files, every CMake file, the
+# tests' helpers (every file under tests/ but the tests themselves) and the
+# house rules' lists. A service's own are its folders and the files of the
+# tests' support named for it (its fakes, its stages); its texts are catalogue
+# keys, and the catalogue and the generated files do not count. The table is
+# its one line; no file beyond it may name one.
 SERVICE_TABLE = 'src/app/my_app_streaming_table.h'
 SHARED_SOURCES = ('.h', '.cpp', '.qml', '.js', '.cmake', '.qrc', '.py', '.sh')
-SHARED_PLACES = ('src/', 'tests/support/', 'tests/CMakeLists.txt', 'tests/house/check_', 'cmake/', 'CMakeLists.txt',
-                 'packaging/')
+SHARED_PLACES = ('src/', 'tests/', 'cmake/', 'CMakeLists.txt', 'packaging/')
 NOT_SHARED = ('src/app/generated/', 'src/app/presentation/l10n/data/', 'tests/house/test_')
-SHARED_BEYOND_TABLE = 1
+SHARED_BEYOND_TABLE = 0
+# Shared sweeps that still stand up several services' fakes themselves, each with why; the list
+# only shrinks: a file on it that names no service any more is a breach until it leaves the list.
+SHARED_NOT_YET_BLIND = {
+    'tests/presentation/layout/layout_route_sweep.h': "its stage serves two services' platforms for their pages",
+    'tests/presentation/layout/layout_route_pages.h': "what those services' detail pages open with",
+    'tests/presentation/layout/layout_popup_table.h': "one service's song sheet among the popups",
+    'tests/presentation/screens/search/search_streaming_fakes.h': "the search page's four services over fake clients",
+    'tests/presentation/screens/search/fake_search_hand_overs.h': "the four services' hand-overs the results page drives",
+    'tests/presentation/screens/search/search_sources.h': "the results page's order of the four services",
+}
 
 
 def code_and_views(root):
@@ -192,7 +212,7 @@ def shared_files(project):
             path = os.path.join(base, n)
             rel = os.path.relpath(path, project).replace(os.sep, '/')
             if (n.endswith(SHARED_SOURCES) or n == 'CMakeLists.txt') and rel.startswith(SHARED_PLACES) and \
-                    not rel.startswith(NOT_SHARED):
+                    not rel.startswith(NOT_SHARED) and not (rel.startswith('tests/') and n.startswith('tst_')):
                 yield path, rel
 
 
@@ -206,19 +226,25 @@ def service_edits(project):
             continue
         with open(path, encoding='utf-8', errors='replace') as f:
             text = f.read()
+        # A fake or stage named for its service is that service's own, in the tests' support alone.
         named = [folder for folder, (_own, words) in services.items()
-                 if not words.search(os.path.basename(rel)) and words.search(text)]
+                 if not (rel.startswith(SUPPORT + '/') and words.search(os.path.basename(rel))) and words.search(text)]
         if named:
             edits.append((rel, named))
     return edits
 
 
-def service_name_breaches(root):
+def service_name_breaches(root, not_yet_blind=None):
     project = os.path.normpath(os.path.join(root, os.pardir, os.pardir))
+    waiting = SHARED_NOT_YET_BLIND if not_yet_blind is None else not_yet_blind
     breaches = []
     if not service_identities(project):
         breaches.append(f'no streaming service found below {project}: the service rules see nothing')
-    edits = service_edits(project)
+    all_edits = service_edits(project)
+    edits = [(rel, named) for rel, named in all_edits if rel not in waiting]
+    named_files = {rel for rel, _named in all_edits}
+    breaches += [f'{rel}: names no service any more: drop it from SHARED_NOT_YET_BLIND' for rel in sorted(waiting)
+                 if rel not in named_files]
     if len(edits) > SHARED_BEYOND_TABLE:
         breaches += [f'{rel}: names {", ".join(named)}, a shared file a new service edits' for rel, named in edits]
         breaches.append(f'{len(edits)} shared files beyond the table ({SERVICE_TABLE}) name a service, '
