@@ -189,9 +189,6 @@ SHARED_NOT_YET_BLIND = {
     'tests/presentation/layout/layout_route_sweep.h': "its stage serves two services' platforms for their pages",
     'tests/presentation/layout/layout_route_pages.h': "what those services' detail pages open with",
     'tests/presentation/layout/layout_popup_table.h': "one service's song sheet among the popups",
-    'tests/presentation/screens/search/search_streaming_fakes.h': "the search page's four services over fake clients",
-    'tests/presentation/screens/search/fake_search_hand_overs.h': "the four services' hand-overs the results page drives",
-    'tests/presentation/screens/search/search_sources.h': "the results page's order of the four services",
 }
 
 
