@@ -183,13 +183,6 @@ SHARED_SOURCES = ('.h', '.cpp', '.qml', '.js', '.cmake', '.qrc', '.py', '.sh')
 SHARED_PLACES = ('src/', 'tests/', 'cmake/', 'CMakeLists.txt', 'packaging/')
 NOT_SHARED = ('src/app/generated/', 'src/app/presentation/l10n/data/', 'tests/house/test_')
 SHARED_BEYOND_TABLE = 0
-# Shared sweeps that still stand up several services' fakes themselves, each with why; the list
-# only shrinks: a file on it that names no service any more is a breach until it leaves the list.
-SHARED_NOT_YET_BLIND = {
-    'tests/presentation/layout/layout_route_sweep.h': "its stage serves two services' platforms for their pages",
-    'tests/presentation/layout/layout_route_pages.h': "what those services' detail pages open with",
-    'tests/presentation/layout/layout_popup_table.h': "one service's song sheet among the popups",
-}
 
 
 def code_and_views(root):
@@ -231,17 +224,12 @@ def service_edits(project):
     return edits
 
 
-def service_name_breaches(root, not_yet_blind=None):
+def service_name_breaches(root):
     project = os.path.normpath(os.path.join(root, os.pardir, os.pardir))
-    waiting = SHARED_NOT_YET_BLIND if not_yet_blind is None else not_yet_blind
     breaches = []
     if not service_identities(project):
         breaches.append(f'no streaming service found below {project}: the service rules see nothing')
-    all_edits = service_edits(project)
-    edits = [(rel, named) for rel, named in all_edits if rel not in waiting]
-    named_files = {rel for rel, _named in all_edits}
-    breaches += [f'{rel}: names no service any more: drop it from SHARED_NOT_YET_BLIND' for rel in sorted(waiting)
-                 if rel not in named_files]
+    edits = service_edits(project)
     if len(edits) > SHARED_BEYOND_TABLE:
         breaches += [f'{rel}: names {", ".join(named)}, a shared file a new service edits' for rel, named in edits]
         breaches.append(f'{len(edits)} shared files beyond the table ({SERVICE_TABLE}) name a service, '

@@ -294,17 +294,12 @@ class HouseRulesTest(unittest.TestCase):
                     with open(os.path.join(project, name), 'w', encoding='utf-8') as f:
                         f.write(text + '\n')
                 self.assertEqual(rule.service_edits(project), [(rel, [folder]) for rel, folder in counted.items()])
-                found = rule.service_name_breaches(os.path.join(project, 'src', 'app'), not_yet_blind={})
+                found = rule.service_name_breaches(os.path.join(project, 'src', 'app'))
                 expected = [f'{rel}: names {folder}, a shared file a new service edits' for rel, folder in counted.items()]
                 if counted:
                     expected.append(f'{len(counted)} shared files beyond the table (src/app/my_app_streaming_table.h) '
                                     'name a service, above 0')
                 self.assertEqual(found, expected)
-                # A file still waiting to be made blind is let pass; one that names none is to leave the list.
-                waiting = {rel: 'why' for rel in counted} or {'src/app/presentation/z.cpp': 'why'}
-                found = rule.service_name_breaches(os.path.join(project, 'src', 'app'), not_yet_blind=waiting)
-                self.assertEqual(found, [] if counted else
-                                 ['src/app/presentation/z.cpp: names no service any more: drop it from SHARED_NOT_YET_BLIND'])
 
     # A folder's allowances stand in its own file, each with why; lines of another form allow nothing.
     def test_a_folders_allowances_are_read_from_it(self):
