@@ -24,8 +24,8 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     : MyApp(registry, Clock::system(), desktopLocale, std::move(localAddress)) {}
 
 MyApp::MyApp(PluginRegistry& registry, Clock& clock, const LocaleProvider::Locale& desktopLocale,
-             LocalAddressLookup localAddress)
-    : m(std::make_unique<Members>(clock)) {
+             LocalAddressLookup localAddress, StreamingServicesBuild services)
+    : m(std::make_unique<Members>(clock, services)) {
     Q_ASSERT_X(!g_currentRoot, "MyApp", "one root per process at a time");
     m->buildStores(registry, localAddress);
     m->buildSession(registry, desktopLocale, std::move(localAddress));

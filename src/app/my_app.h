@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/streaming/streaming_services_build.h"
 #include "providers/locale_provider.h"
 #include <QJSEngine>
 #include <QString>
@@ -191,8 +192,10 @@ public:
                    const LocaleProvider::Locale& desktopLocale = LocaleProvider::desktopLocale(),
                    LocalAddressLookup localAddress = {});
     // The same on `clock` (outliving the root): every timer, window and time-out of the app runs on it.
+    // `services` fills the streaming registry from a table over the root's links; none: the app's own
+    // table (a test hands one with a service of its own).
     MyApp(PluginRegistry& registry, Clock& clock, const LocaleProvider::Locale& desktopLocale,
-          LocalAddressLookup localAddress = {});
+          LocalAddressLookup localAddress = {}, StreamingServicesBuild services = nullptr);
     ~MyApp();
     MyApp(const MyApp&) = delete;
     MyApp& operator=(const MyApp&) = delete;

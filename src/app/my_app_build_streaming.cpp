@@ -1,5 +1,5 @@
-// The streaming services of the table (my_app_streaming_table.h), built over
-// the root's links. A service's folder under features/ supplies its
+// The streaming services of the table (my_app_streaming_table.h, or the one the
+// root was handed), built over the root's links. A service's folder under features/ supplies its
 // StreamingService and, in its profile, its settings and the hooks the root
 // hands pieces to; everything else reaches a service through the registry.
 #include "my_app_members.h"
@@ -48,8 +48,7 @@ void MyApp::Members::registerStreamingServices() {
                                    *m_secureCredentials,
                                    *m_deviceSession,
                                    *m_streamingStaging};
-    AppStreamingServiceTable::forEach(
-        [&]<class Service>() { m_streamingServices->add(std::make_unique<Service>(links)); });
+    (m_servicesBuild ? m_servicesBuild : &AppStreamingServiceTable::addTo)(links, *m_streamingServices);
 
     // From here on, what each service declares of itself; no service is named.
     const QList<StreamingServiceProfile> profiles = m_streamingServices->profiles();

@@ -152,7 +152,7 @@
 #include "providers/volume_slider_settings_provider.h"
 #include <QNetworkAccessManager>
 
-MyApp::Members::Members(Clock& clock) : m_clock(clock) {}
+MyApp::Members::Members(Clock& clock, StreamingServicesBuild services) : m_clock(clock), m_servicesBuild(services) {}
 
 // The members go in reverse build order; the log last.
 MyApp::Members::~Members() = default;

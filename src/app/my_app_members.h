@@ -27,7 +27,7 @@ class StreamingServiceSettings;
 class SecureCredentialStore;
 
 struct MyApp::Members {
-    explicit Members(Clock& clock);
+    Members(Clock& clock, StreamingServicesBuild services);
     ~Members();
     Members(const Members&) = delete;
     Members& operator=(const Members&) = delete;
@@ -45,7 +45,7 @@ struct MyApp::Members {
     // The screens' services: Devices, search and favourites, library,
     // storage, playlists, Home and the volume keys.
     void buildScreens(MyApp& root);
-    // The streaming services' table: one line per service.
+    // The streaming services of the table (the app's, or the one the root was handed).
     void registerStreamingServices();
     // The services' reads of the music state, once it stands.
     void connectStreamingPlayback();
@@ -53,6 +53,7 @@ struct MyApp::Members {
     void buildRoot();
 
     Clock& m_clock;
+    StreamingServicesBuild m_servicesBuild;  // null: the app's table
     // 1. platform stores
     std::unique_ptr<PreferencesPlugin> m_ownPreferenceStore;
     std::unique_ptr<SqlitePlugin> m_ownSqlite;

@@ -131,6 +131,15 @@ def name_pattern(name):
     return r'[\s_-]?'.join(re.escape(w.lower()) for w in words)
 
 
+# The words of a name that are the brand alone ("Tidal" of "Tidal Music"):
+# code that says "tidal" names the service as surely as its whole name.
+GENERIC_NAME_WORDS = {'music', 'hifi', 'hi', 'fi', 'app', 'cloud', 'radio'}
+
+
+def brand_words(names):
+    return {w.lower() for n in names for w in re.findall(r'[A-Za-z][A-Za-z0-9]+', n)} - GENERIC_NAME_WORDS
+
+
 def service_identities(project):
     """{folder: (its own folders, the pattern of its package, source kind and names)} of every service, the
     app's and the tests' own, read from its folder."""
@@ -156,23 +165,24 @@ def service_identities(project):
                      for lit in pair if lit}
             words = [service_words(kind.group(1))] + ([re.escape(package.group(1))] if package else [])
             words += sorted({name_pattern(n) for n in names} - {''})
+            words += sorted({rf'\b{re.escape(w)}\b' for w in brand_words(names)})
             found[folder] = (tuple(o.format(folder) for o in own), re.compile('|'.join(words), re.IGNORECASE))
     return found
 
 
 # What a new service edits outside its own folders: every shared file that
-# names a service (its brand, package or source kind). Shared are the app's
-# sources and build files, every CMake file, the tests' support and the house
-# rules' lists. A service's own are its folders and the files named for it (its
-# fakes, its stages); its texts are catalogue keys, and the catalogue and the
-# generated files do not count. The table is its one line; one file beyond it
-# may still name one.
+# names a service (its brand, package, source kind or a brand word of its
+# names). Shared are the app's sources and build files, every CMake file, the
+# tests' helpers (every file under tests/ but the tests themselves) and the
+# house rules' lists. A service's own are its folders and the files of the
+# tests' support named for it (its fakes, its stages); its texts are catalogue
+# keys, and the catalogue and the generated files do not count. The table is
+# its one line; no file beyond it may name one.
 SERVICE_TABLE = 'src/app/my_app_streaming_table.h'
 SHARED_SOURCES = ('.h', '.cpp', '.qml', '.js', '.cmake', '.qrc', '.py', '.sh')
-SHARED_PLACES = ('src/', 'tests/support/', 'tests/CMakeLists.txt', 'tests/house/check_', 'cmake/', 'CMakeLists.txt',
-                 'packaging/')
+SHARED_PLACES = ('src/', 'tests/', 'cmake/', 'CMakeLists.txt', 'packaging/')
 NOT_SHARED = ('src/app/generated/', 'src/app/presentation/l10n/data/', 'tests/house/test_')
-SHARED_BEYOND_TABLE = 1
+SHARED_BEYOND_TABLE = 0
 
 
 def code_and_views(root):
@@ -192,7 +202,7 @@ def shared_files(project):
             path = os.path.join(base, n)
             rel = os.path.relpath(path, project).replace(os.sep, '/')
             if (n.endswith(SHARED_SOURCES) or n == 'CMakeLists.txt') and rel.startswith(SHARED_PLACES) and \
-                    not rel.startswith(NOT_SHARED):
+                    not rel.startswith(NOT_SHARED) and not (rel.startswith('tests/') and n.startswith('tst_')):
                 yield path, rel
 
 
@@ -206,8 +216,9 @@ def service_edits(project):
             continue
         with open(path, encoding='utf-8', errors='replace') as f:
             text = f.read()
+        # A fake or stage named for its service is that service's own, in the tests' support alone.
         named = [folder for folder, (_own, words) in services.items()
-                 if not words.search(os.path.basename(rel)) and words.search(text)]
+                 if not (rel.startswith(SUPPORT + '/') and words.search(os.path.basename(rel))) and words.search(text)]
         if named:
             edits.append((rel, named))
     return edits

@@ -265,54 +265,72 @@ class HouseRulesTest(unittest.TestCase):
                     self.assertTrue(breach.startswith(where), breach)
                     self.assertIn(words, breach)
 
-    # The shared files that name a service, by its source kind, package or its profile's names, the app's
-    # services' and a test-only one's alike; its own folders and files, the table, the catalogue, the
-    # generated files and the tests themselves do not count.
+    # The shared files that name a service, by its source kind, package, its profile's names or a brand word
+    # of them, the app's services' and a test-only one's alike: none beyond the table may. Its own folders,
+    # the files of the tests' support named for it, the table, the catalogue, the generated files and the
+    # tests themselves do not count.
     def test_the_shared_files_a_service_edits(self):
         tidal = 'src/app/features/tidal_music/'
-        files = {
+        qq = 'src/app/features/qq_music/'
+        services = {
             tidal + 'tidal_music_service.h': 'class APP_EXPORT TidalMusicService final : public StreamingService {\n'
             '    QString packageName() const override { return QStringLiteral("com.example.tidal"); }\n'
             '    QString sourceKind() const override { return QStringLiteral("tidalMusic"); }\n};',
             tidal + 'tidal_music_service.cpp': 'profile.displayName = u"Tidal HiFi"_qs;\nentry.listedAs = {u"潮汐音乐"_qs};',
             tidal + 'data/tidal_api.cpp': 'QStringLiteral("com.example.tidal")',
+            qq + 'qq_music_service.h': 'class APP_EXPORT QqMusicService final : public StreamingService {\n'
+            '    QString sourceKind() const override { return QStringLiteral("qqMusic"); }\n};',
+            qq + 'qq_music_service.cpp': 'profile.displayName = u"QQ音乐"_qs;\nprofile.otherName = u"QQ Music"_qs;',
             'tests/support/paper_radio/paper_radio_service.h': 'class PaperRadioService final : public StreamingService {\n'
             '    QString sourceKind() const override { return QStringLiteral("paperRadio"); }\n};',
             'src/app/my_app_streaming_table.h': 'using AppStreamingServiceTable = StreamingServiceTable<TidalMusicService>;',
-            # counted
-            'src/app/presentation/a.cpp': 'auto* s = registry.service<TidalMusicService>();',
-            'src/app/CMakeLists.txt': '# the TIDAL-HIFI badge',
-            'tests/support/fake_player.h': 'QString app = "com.example.tidal";',
-            'tests/CMakeLists.txt': '# the 潮汐音乐 fakes',
-            'tests/house/check_things.py': "KINDS = ('paper_radio',)",
-            # not counted
-            'tests/support/fake_tidal_music_player.h': 'QString app = "com.example.tidal";',
-            'tests/features/tidal_music/tst_tidal.cpp': 'TidalMusicService service;',
-            'tests/presentation/tst_page.cpp': 'QString kind = "tidalMusic";',
-            'src/app/presentation/l10n/data/catalogue.json': '["Tidal HiFi"]',
-            'src/app/generated/table.cpp': '"tidalMusic"',
-            'tests/house/test_check_things.py': "'tidal_music'",
-            'src/app/presentation/b.cpp': 'registry.bySourceKind(kind);  // any service, a tidal wave of them',
         }
-        with tempfile.TemporaryDirectory() as project:
-            for name, text in files.items():
-                os.makedirs(os.path.dirname(os.path.join(project, name)), exist_ok=True)
-                with open(os.path.join(project, name), 'w', encoding='utf-8') as f:
-                    f.write(text + '\n')
-            found = rule.service_name_breaches(os.path.join(project, 'src', 'app'))
-            self.assertEqual(sorted(found), sorted([
-                'src/app/CMakeLists.txt: names tidal_music, a shared file a new service edits',
-                'src/app/presentation/a.cpp: names tidal_music, a shared file a new service edits',
-                'tests/CMakeLists.txt: names tidal_music, a shared file a new service edits',
-                'tests/house/check_things.py: names paper_radio, a shared file a new service edits',
-                'tests/support/fake_player.h: names tidal_music, a shared file a new service edits',
-                '5 shared files beyond the table (src/app/my_app_streaming_table.h) name a service, above 1']))
-            # One beyond the table is within the limit.
-            for name in ('src/app/CMakeLists.txt', 'tests/CMakeLists.txt', 'tests/house/check_things.py',
-                         'tests/support/fake_player.h'):
-                os.remove(os.path.join(project, name))
-            self.assertEqual(rule.service_name_breaches(os.path.join(project, 'src', 'app')), [])
-            self.assertEqual(rule.service_edits(project), [('src/app/presentation/a.cpp', ['tidal_music'])])
+        # (case, {file: text}, the services each file is counted for)
+        rows = [
+            ('the app names it by its class', {'src/app/presentation/a.cpp': 'auto* s = registry.service<TidalMusicService>();'},
+             {'src/app/presentation/a.cpp': 'tidal_music'}),
+            ('a build file names its brand', {'src/app/CMakeLists.txt': '# the TIDAL-HIFI badge'},
+             {'src/app/CMakeLists.txt': 'tidal_music'}),
+            ("a shared fake names its package", {'tests/support/fake_player.h': 'QString app = "com.example.tidal";'},
+             {'tests/support/fake_player.h': 'tidal_music'}),
+            ('the tests\' build names its Chinese name', {'tests/CMakeLists.txt': '# the 潮汐音乐 fakes'},
+             {'tests/CMakeLists.txt': 'tidal_music'}),
+            ("a rule's list names the tests' own service", {'tests/house/check_things.py': "KINDS = ('paper_radio',)"},
+             {'tests/house/check_things.py': 'paper_radio'}),
+            ('a shared file names the brand alone', {'src/app/presentation/c.cpp': 'if (word == u"qq") return;'},
+             {'src/app/presentation/c.cpp': 'qq_music'}),
+            ("a tests' helper outside the support names a service",
+             {'tests/presentation/screens/search/search_fakes.h': 'QqMusicSearch* qqSearch = nullptr;'},
+             {'tests/presentation/screens/search/search_fakes.h': 'qq_music'}),
+            ('a helper named for its service outside the support',
+             {'tests/presentation/tidal_music_stage.h': 'TidalMusicService service;'},
+             {'tests/presentation/tidal_music_stage.h': 'tidal_music'}),
+            ('a fake named for one service names another',
+             {'tests/support/fake_tidal_music_player.h': 'QString app = "com.example.tidal"; // not QQ Music'},
+             {'tests/support/fake_tidal_music_player.h': 'qq_music'}),
+            ('a fake in the support named for its service',
+             {'tests/support/fake_tidal_music_player.h': 'QString app = "com.example.tidal";'}, {}),
+            ("the service's own tests", {'tests/features/tidal_music/tst_tidal.cpp': 'TidalMusicService service;',
+                                         'tests/features/tidal_music/tidal_stage.h': 'TidalMusicService service;'}, {}),
+            ('a test names every service', {'tests/presentation/tst_page.cpp': 'QString kinds = "tidalMusic qq";'}, {}),
+            ('the catalogue and the generated files', {'src/app/presentation/l10n/data/catalogue.json': '["Tidal HiFi"]',
+                                                       'src/app/generated/table.cpp': '"tidalMusic"'}, {}),
+            ("the rules' own tests", {'tests/house/test_check_things.py': "'tidal_music'"}, {}),
+            ('words that only hold a brand', {'src/app/presentation/b.cpp': 'QQuickItem* tidalwave = nullptr;  // qqq'}, {}),
+        ]
+        for case, files, counted in rows:
+            with self.subTest(case), tempfile.TemporaryDirectory() as project:
+                for name, text in dict(services, **files).items():
+                    os.makedirs(os.path.dirname(os.path.join(project, name)), exist_ok=True)
+                    with open(os.path.join(project, name), 'w', encoding='utf-8') as f:
+                        f.write(text + '\n')
+                self.assertEqual(rule.service_edits(project), [(rel, [folder]) for rel, folder in counted.items()])
+                found = rule.service_name_breaches(os.path.join(project, 'src', 'app'))
+                expected = [f'{rel}: names {folder}, a shared file a new service edits' for rel, folder in counted.items()]
+                if counted:
+                    expected.append(f'{len(counted)} shared files beyond the table (src/app/my_app_streaming_table.h) '
+                                    'name a service, above 0')
+                self.assertEqual(found, expected)
 
     # A folder's allowances stand in its own file, each with why; lines of another form allow nothing.
     def test_a_folders_allowances_are_read_from_it(self):

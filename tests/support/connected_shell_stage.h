@@ -15,6 +15,11 @@ class QQuickWindow;
 // showAndConnect(); one whose route handlers read its own members stops the
 // player in its destructor, since those members go before this stage does.
 struct ConnectedShellStage {
+    ConnectedShellStage() = default;
+    // The root's streaming services built from `services` (a table with a test's own service).
+    explicit ConnectedShellStage(StreamingServicesBuild services)
+        : screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}, {}, services} {}
+
     FakePlayer player;
     QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
     QQuickWindow* window = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
+#include "fake_search_lanes.h"
 #include "fake_search_services.h"
+#include "search_sources.h"
 #include "features/apple_music/apple_music_service.h"
 
 // Apple Music's catalogue search as a test scripts it; every call is counted.
@@ -27,4 +29,14 @@ public:
     }
 };
 
+// Apple Music searching through the fake client, as the search page's tests build it.
+template <>
+struct Lane<AppleMusicService> : LaneOver<AppleMusicService, AppleMusicSearch, Apple> {};
+
 }  // namespace FakeSearch
+
+// Apple Music's source on the results page: first of the services, its rows' keys carrying "apple".
+namespace SearchSources {
+inline const SearchMusicSource AppleMusic = SearchMusicSource::service("appleMusic");
+template <> struct Of<AppleMusicService> { static constexpr Placing placing{"appleMusic", "apple", 0}; };
+}  // namespace SearchSources

@@ -1,5 +1,7 @@
 #pragma once
+#include "fake_search_lanes.h"
 #include "fake_search_services.h"
+#include "search_sources.h"
 #include "features/kugou_music/kugou_music_service.h"
 
 // Kugou's search and sign-in check as a test scripts them; every call is counted.
@@ -32,4 +34,14 @@ public:
     }
 };
 
+// Kugou searching through the fake client, as the search page's tests build it.
+template <>
+struct Lane<KugouMusicService> : LaneOver<KugouMusicService, KugouMusicSearch, Kugou> {};
+
 }  // namespace FakeSearch
+
+// Kugou's source on the results page: third of the services, its rows' keys carrying "kugou".
+namespace SearchSources {
+inline const SearchMusicSource Kugou = SearchMusicSource::service("kugou");
+template <> struct Of<KugouMusicService> { static constexpr Placing placing{"kugou", "kugou", 2}; };
+}  // namespace SearchSources

@@ -1,5 +1,7 @@
 #pragma once
+#include "fake_search_lanes.h"
 #include "fake_search_services.h"
+#include "search_sources.h"
 #include "features/netease_music/domain/netease_search_rules.h"
 #include "features/netease_music/netease_music_service.h"
 
@@ -30,4 +32,19 @@ public:
     }
 };
 
+// NetEase searching through the fake client, as the search page's tests build it.
+template <>
+struct Lane<NeteaseMusicService> : LaneOver<NeteaseMusicService, NeteaseMusicSearch, NetEase> {};
+
+// A NetEase card among its search hits, with this song id.
+inline QJsonObject neteaseCard(const QString& songId) {
+    return {{"id", songId}, {"songId", songId}, {"title", "NetEase " + songId}, {"artistLine", "Artist"}};
+}
+
 }  // namespace FakeSearch
+
+// NetEase's source on the results page: second of the services, its rows' keys carrying "netease".
+namespace SearchSources {
+inline const SearchMusicSource Netease = SearchMusicSource::service("netease");
+template <> struct Of<NeteaseMusicService> { static constexpr Placing placing{"netease", "netease", 1}; };
+}  // namespace SearchSources

@@ -1,5 +1,7 @@
 #pragma once
+#include "fake_search_lanes.h"
 #include "fake_search_services.h"
+#include "search_sources.h"
 #include "features/qq_music/qq_music_service.h"
 
 // QQ Music's search and sign-in check as a test scripts them; every call is counted.
@@ -20,4 +22,14 @@ public:
     }
 };
 
+// QQ Music searching through the fake client, as the search page's tests build it.
+template <>
+struct Lane<QqMusicService> : LaneOver<QqMusicService, QqMusicSearch, Qq> {};
+
 }  // namespace FakeSearch
+
+// QQ Music's source on the results page: fourth of the services, its rows' keys carrying "qq".
+namespace SearchSources {
+inline const SearchMusicSource QqMusic = SearchMusicSource::service("qqMusic");
+template <> struct Of<QqMusicService> { static constexpr Placing placing{"qqMusic", "qq", 3}; };
+}  // namespace SearchSources

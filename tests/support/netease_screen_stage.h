@@ -29,6 +29,53 @@ inline QQuickItem* neteaseItemNamedFrom(QQuickItem* from, const QString& prefix)
     return nullptr;
 }
 
+// The stage's steps, also taken by stages of other shapes that show NetEase's pages.
+namespace NetEaseStageSteps {
+// A record with a generated cover on the stand-in CDN, as its album's picture.
+inline QJsonObject withCover(FakeNetEaseOpenApi& openApi, QJsonObject record) {
+    QJsonObject album = record.value(u"album"_qs).toObject();
+    album.insert(u"picUrl"_qs, openApi.serveCover(record.value(u"id"_qs).toString()) + u"?param=1"_qs);
+    record.insert(u"album"_qs, album);
+    return record;
+}
+// The OpenAPI up on its loopback host: three search hits (the first lossless, in Dolby Atmos) and
+// three liked songs, each with its cover.
+inline bool serveOpenApi(FakeNetEaseOpenApi& openApi) {
+    if (!openApi.start()) return false;
+    openApi.install();
+    for (int i = 0; i < 3; ++i) {
+        openApi.songs.append(withCover(
+            openApi, FakeNetEaseOpenApi::songRecord(u"%1"_qs.arg(9100 + i), u"Blue Hit %1"_qs.arg(i), u"Singer"_qs)));
+        openApi.likedSongs.append(withCover(
+            openApi, FakeNetEaseOpenApi::songRecord(u"%1"_qs.arg(9200 + i), u"Liked %1"_qs.arg(i), u"Singer"_qs)));
+    }
+    QJsonObject lossless = openApi.songs.at(0).toObject();
+    lossless.insert(u"maxBrLevel"_qs, u"lossless"_qs);
+    lossless.insert(u"songTag"_qs, QJsonArray{u"Dolby Atmos"_qs});
+    openApi.songs.replace(0, lossless);
+    return true;
+}
+// The service's routes on the player, which lists its app as installed and stands in Shanghai.
+inline void servePlayer(FakePlayer& player, FakeNetEasePlayer& netease, FakeFavoritesRoutes& favorites) {
+    netease.install();
+    // The player cannot play a search hit keeping its queue: the service's own hand-over plays it.
+    player.setRoute("GET", u"/music/search/capabilities"_qs,
+                    FakeReply::withStatus(404, R"({"code":404,"message":"Unknown request path"})"));
+    player.setRoute("POST", u"/music/search/play"_qs,
+                    FakeReply::withStatus(404, R"({"code":404,"message":"Unknown request path"})"));
+    favorites.apps = QJsonArray{QJsonObject{{"app_name", u"网易云音乐"_qs}, {"install", "true"}}};
+    favorites.timeZoneId = u"Asia/Shanghai"_qs;
+}
+// The app's service over the fakes, the OpenAPI's host standing in for the image CDN.
+inline bool useFakes(MyApp& app, FakeNetEaseOpenApi& openApi, FakeNetEasePlayer& netease, QTemporaryDir& dir) {
+    NeteaseMusicService* service = useNetEaseFakes(app, openApi, netease, dir);
+    if (!service) return false;
+    service->useArtworkSettings({openApi.address().toString(), u"https://music.163.com/"_qs});
+    service->imageFetcher()->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
+    return true;
+}
+}  // namespace NetEaseStageSteps
+
 struct NetEaseScreenStage : ConnectedShellStage {
     FakeFavoritesRoutes favorites;
     FakeNetEasePlayer netease{player};
@@ -37,42 +84,14 @@ struct NetEaseScreenStage : ConnectedShellStage {
 
     ~NetEaseScreenStage() { player.stop(); }
     bool start() {
-        if (!openApi.start()) return false;
-        openApi.install();
-        for (int i = 0; i < 3; ++i) {
-            openApi.songs.append(withCover(
-                FakeNetEaseOpenApi::songRecord(u"%1"_qs.arg(9100 + i), u"Blue Hit %1"_qs.arg(i), u"Singer"_qs)));
-            openApi.likedSongs.append(withCover(
-                FakeNetEaseOpenApi::songRecord(u"%1"_qs.arg(9200 + i), u"Liked %1"_qs.arg(i), u"Singer"_qs)));
-        }
-        QJsonObject lossless = openApi.songs.at(0).toObject();
-        lossless.insert(u"maxBrLevel"_qs, u"lossless"_qs);
-        lossless.insert(u"songTag"_qs, QJsonArray{u"Dolby Atmos"_qs});
-        openApi.songs.replace(0, lossless);
+        if (!NetEaseStageSteps::serveOpenApi(openApi)) return false;
         if (!serveHandshake("SN-N", R"({"httpNowPlayingV2":true})")) return false;
-        netease.install();
-        // The player cannot play a search hit keeping its queue: the service's own hand-over plays it.
-        player.setRoute("GET", u"/music/search/capabilities"_qs,
-                        FakeReply::withStatus(404, R"({"code":404,"message":"Unknown request path"})"));
-        player.setRoute("POST", u"/music/search/play"_qs,
-                        FakeReply::withStatus(404, R"({"code":404,"message":"Unknown request path"})"));
-        favorites.apps = QJsonArray{QJsonObject{{"app_name", u"网易云音乐"_qs}, {"install", "true"}}};
-        favorites.timeZoneId = u"Asia/Shanghai"_qs;
+        NetEaseStageSteps::servePlayer(player, netease, favorites);
         favorites.install(player);
-        NeteaseMusicService* service = useNetEaseFakes(screen.app(), openApi, netease, dir);
-        if (!service) return false;
-        // The OpenAPI's host stands in for the image CDN.
-        service->useArtworkSettings({openApi.address().toString(), u"https://music.163.com/"_qs});
-        service->imageFetcher()->useLoopbackTls(FakeTlsPlatform::clientConfiguration());
+        if (!NetEaseStageSteps::useFakes(screen.app(), openApi, netease, dir)) return false;
         return showAndConnect();
     }
-    // A record with a generated cover on the stand-in CDN, as its album's picture.
-    QJsonObject withCover(QJsonObject record) {
-        QJsonObject album = record.value(u"album"_qs).toObject();
-        album.insert(u"picUrl"_qs, openApi.serveCover(record.value(u"id"_qs).toString()) + u"?param=1"_qs);
-        record.insert(u"album"_qs, album);
-        return record;
-    }
+    QJsonObject withCover(QJsonObject record) { return NetEaseStageSteps::withCover(openApi, std::move(record)); }
     NeteaseMusicService* service() {
         return dynamic_cast<NeteaseMusicService*>(screen.app().streamingServices().byPackage(u"com.vessany.vsncloudmusic"_qs));
     }

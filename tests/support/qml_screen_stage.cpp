@@ -103,8 +103,9 @@ void followReadingDirection(QQuickWindow* window, const LocaleProvider& locale) 
 QmlScreenStage::QmlScreenStage() : QmlScreenStage({}, LocaleProvider::Locale{"en", "US"}) {}
 
 QmlScreenStage::QmlScreenStage(MyApp::LocalAddressLookup localAddress, const LocaleProvider::Locale& locale,
-                               Platform platform)
-    : m_app(std::make_unique<MyApp>(withPreferences(m_registry, platform), m_clock, locale, std::move(localAddress))) {
+                               Platform platform, StreamingServicesBuild services)
+    : m_app(std::make_unique<MyApp>(withPreferences(m_registry, platform), m_clock, locale, std::move(localAddress),
+                                    services)) {
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     MaterialSurfaces::fitTo(m_engine);
     QmlWarningGuard::install();

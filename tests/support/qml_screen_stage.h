@@ -22,8 +22,10 @@ public:
     // first of its kind): a file-backed preference store, a URL launcher.
     using Platform = std::function<void(PluginRegistry&)>;
     // A root whose session takes `localAddress` for this computer's address
-    // (a loopback player then counts as on the LAN), in `locale`.
-    QmlScreenStage(MyApp::LocalAddressLookup localAddress, const LocaleProvider::Locale& locale, Platform platform = {});
+    // (a loopback player then counts as on the LAN), in `locale`, its streaming
+    // services built from `services` (none: the app's table).
+    QmlScreenStage(MyApp::LocalAddressLookup localAddress, const LocaleProvider::Locale& locale, Platform platform = {},
+                   StreamingServicesBuild services = nullptr);
     // Loopback players count as on the LAN.
     static MyApp::LocalAddressLookup loopbackIsLan();
     ~QmlScreenStage();

@@ -8,7 +8,7 @@
 // A failed next page as every service's list ends with it: the kit's words
 // for the failure over a Retry in the page's language, both whole in the window.
 namespace StreamingMoreFooterCheck {
-// Empty when the footer of the list named `prefix` ("qq-detail") shows `words` over its Retry in
+// Empty when the footer of the list named `prefix` ("service-detail") shows `words` over its Retry in
 // `language`; else what the user meets instead.
 inline QString fault(QQuickWindow* window, const QString& prefix, const QString& words, const QString& language) {
     if (words.trimmed().isEmpty()) return QStringLiteral("no words expected: the page has no failed next page");

@@ -18,7 +18,8 @@
 #include "qml_item_search.h"
 #include "quick_items.h"
 #include "screen_capture.h"
-#include "../../presentation/screens/search/search_sources.h"
+#include "fake_apple_music_search.h"
+#include "search_sources.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -103,7 +104,7 @@ private slots:
         QCOMPARE(searched.queryValue("term"), QString("blue"));
         QCOMPARE(searched.header("authorization"), QByteArray("Bearer dev-token"));
         const MusicModel second = controller->songsOf(SearchSources::AppleMusic).at(1);
-        const QString key = SearchHitRules::itemKey(SearchSources::word(SearchSources::AppleMusic), second);
+        const QString key = SearchHitRules::itemKey(SearchSources::word<AppleMusicService>(), second);
         QTRY_VERIFY_WITH_TIMEOUT(s.item("searchSongRow_" + key), 10'000);
 
         // A tap: the player cannot keep its queue, so the hits go as the service's own list.

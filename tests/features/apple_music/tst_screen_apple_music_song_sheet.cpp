@@ -16,7 +16,8 @@
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include "screen_capture.h"
-#include "../../presentation/screens/search/search_sources.h"
+#include "fake_apple_music_search.h"
+#include "search_sources.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -162,7 +163,7 @@ private slots:
         auto* controller = qvariant_cast<SearchResultsController*>(s.item("searchResultsPage")->property("controller"));
         QTRY_COMPARE_WITH_TIMEOUT(controller->songsOf(SearchSources::AppleMusic).size(), 3, 15'000);
         const MusicModel second = controller->songsOf(SearchSources::AppleMusic).at(1);
-        const QString row = "searchSongRow_" + SearchHitRules::itemKey(SearchSources::word(SearchSources::AppleMusic), second);
+        const QString row = "searchSongRow_" + SearchHitRules::itemKey(SearchSources::word<AppleMusicService>(), second);
         const QString tracks = QStringLiteral("/v1/me/library/playlists/p.1/tracks");
         for (const QSize size : {QSize(1180, 820), QSize(420, 860)}) {
             const QString suffix = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());

@@ -3,7 +3,11 @@
 #include "data/services/search/streaming_search_checks.h"
 #include "data/services/search/streaming_search_hits.h"
 #include "fake_clock.h"
-#include "../../presentation/screens/search/search_streaming_fakes.h"
+#include "fake_apple_music_search.h"
+#include "fake_kugou_search.h"
+#include "fake_netease_search.h"
+#include "fake_qq_music_search.h"
+#include "search_streaming_fakes.h"
 #include "features/kugou_music/application/kugou_music_search.h"
 #include "features/netease_music/application/netease_music_search.h"
 #include <QTest>
@@ -105,7 +109,7 @@ private slots:
         FakeClock clock;
         FakeSearch::DeviceLibrary device{clock};
         FakeSearch::Streaming streaming{clock};
-        streaming.kugou.answers = {KugouAnswer::success(rawPage(3, 3))};
+        streaming.lane<KugouMusicService>().client.answers = {KugouAnswer::success(rawPage(3, 3))};
         SearchState state{device, streaming.registry, nullptr, clock};
         // A check ahead in the queue holds the lane until the search is gone.
         Clock& held = clock;
@@ -117,7 +121,7 @@ private slots:
         state.cancelSearch();
         clock.advance(1'000);
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-        QCOMPARE(streaming.kugou.fetches, 1);  // the lane did ask
+        QCOMPARE(streaming.lane<KugouMusicService>().client.fetches, 1);  // the lane did ask
         const auto* lane = state.results().streamingLane("kugou");
         QVERIFY(!lane || !lane->songsNextPage);
     }

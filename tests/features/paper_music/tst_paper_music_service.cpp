@@ -1,7 +1,11 @@
 #include "app_streaming_services.h"
 #include "data/services/streaming/recent_source_badge.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
 #include "fake_clock.h"
+#include "my_app.h"
 #include "paper_music/paper_music_service.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QFile>
@@ -38,6 +42,38 @@ private slots:
         QCOMPARE(services.hooks().forValue(u"com.vessany.papermusic"_qs), paper->playbackHooks());
     }
 
+    // The root handed the tests' table builds it by its own loop over its links, after the app's
+    // services, declares its setting and has it read (a stored host replaces the built-in one), and its
+    // entry leads to its page and knows its app as the player lists it.
+    void theRootBuildsItFromTheTableItIsHanded_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("nothing stored") << QString() << u"paper.example"_qs;
+        QTest::newRow("a host of the user's") << u" paper.test "_qs << u"paper.test"_qs;
+    }
+    void theRootBuildsItFromTheTableItIsHanded() {
+        QFETCH(QString, stored);
+        QFETCH(QString, host);
+        PluginRegistry plugins;
+        auto store = std::make_unique<PreferencesPlugin>();
+        if (!stored.isEmpty()) store->setValue(PaperMusicService::kHostKey, stored);
+        plugins.registrarFor(u"preferences"_qs)->addPlugin(std::move(store));
+        FakeClock clock;
+        MyApp root(plugins, clock, {"en", "US"}, {}, &PaperStreamingServiceTable::addTo);
+        StreamingServiceRegistry& registry = root.streamingServices();
+        AppStreamingServices app;
+        QCOMPARE(kindsOf(registry), kindsOf(app.registry) << u"paperMusic"_qs);
+        PaperMusicService* paper = registry.service<PaperMusicService>();
+        QVERIFY(paper);
+        QCOMPARE(paper->platform().host, host);
+        StreamingEntry* entry = registry.bySourceKind(u"paperMusic"_qs)->entry();
+        QVERIFY(entry);
+        QCOMPARE(entry->page().route, u"PaperMusicSongsPage"_qs);
+        QCOMPARE(entry->playerPackage(), u"com.vessany.papermusic"_qs);
+        QVERIFY(entry->listsApp(u"PaperMusic"_qs));
+        QVERIFY(!entry->listsApp(u"Paper"_qs));
+    }
+
     // A recent play of it wears its profile's logo, a picture the app has.
     void aRecentPlayWearsItsLogo() {
         StreamingServicesOf<PaperStreamingServiceTable> services;
@@ -72,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaperMusicService)
+QTEST_MAIN(TestPaperMusicService)
 #include "tst_paper_music_service.moc"

@@ -9,7 +9,6 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QtTest>
-#include <type_traits>
 
 // The tests' fifth service's list page through the list-page contract, as every service's runs:
 // its page is the kit's, its folder lists it and the registry the table loops over holds it.
@@ -35,7 +34,8 @@ private:
 
 class PaperMusicDriver final : public StreamingListPageContract::Driver {
 public:
-    ConnectedShellStage s;
+    // The root builds the tests' table, the paper service after the app's, by its own loop.
+    ConnectedShellStage s{&PaperStreamingServiceTable::addTo};
     PaperMusicService* paper = nullptr;
     std::unique_ptr<PaperSongsController> songs;
 
@@ -60,13 +60,7 @@ public:
     }
     bool start(QSize size, const QString& locale) override {
         s.useLanguage(locale);
-        // The app's registry, given what the tests' table holds beyond the app's by the same loop.
-        StreamingServiceRegistry& registry = s.screen.app().streamingServices();
-        PaperStreamingServiceTable::forEach([&]<class Service>() {
-            if constexpr (std::is_default_constructible_v<Service>)
-                if (!registry.service<Service>()) registry.add(std::make_unique<Service>());
-        });
-        paper = registry.service<PaperMusicService>();
+        paper = s.screen.app().streamingServices().service<PaperMusicService>();
         if (!paper) return false;
         // Its next page fails from the start, until the next-page step answers it.
         paper->platform().nextFails = Failure{OutcomeKind::Connection, {}};

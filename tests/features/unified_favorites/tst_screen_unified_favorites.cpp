@@ -2,6 +2,7 @@
 #include "drawn_pixels.h"
 #include "grid_columns.h"
 #include "unified_favorites_stage.h"
+#include "features/apple_music/apple_music_service.h"
 #include "presentation/navigation/bottom_bar_behavior.h"
 #include <QPointer>
 #include <QScopeGuard>
@@ -12,6 +13,94 @@
 // library's sections are a program of their own.
 using QuickItems::findVisible;
 using namespace unified_favorites_test;
+
+namespace {
+// A streaming service registered by the test under the source kind of the
+// region's one streaming tab, whose description it keeps: signed out until
+// its sign-in runs, a list of
+// collections and one of songs, and a log of what the hub asked of it.
+class LoggingStreamingService final : public StreamingService, StreamingFavorites, StreamingHub, StreamingEntry {
+public:
+    bool signedIn = false;
+    int signIns = 0;
+    QStringList played;  // "<title> of <queue size>"
+    QStringList opened;
+    int playlistLoads = 0;
+    int songLoads = 0;
+    // The songs whose sheet the hub opened, and how each sheet ends.
+    QStringList songSheets;
+    Outcome<StreamingHubSongActionsEnd> songSheetEnd = StreamingHubSongActionsEnd{};
+    // The section whose load waits until `release` fires (started by the test), or none.
+    QString heldSection;
+    QTimer release;
+
+    QString packageName() const override { return u"com.vessany.vsnapplemusic"_qs; }
+    QString sourceKind() const override { return u"appleMusic"_qs; }
+    void describe(StreamingServiceProfile& profile) override { AppleMusicService::describeIdentity(profile); }
+    StreamingFavorites* favorites() override { return this; }
+    StreamingHub* hub() override { return this; }
+    StreamingEntry* entry() override { return this; }
+    // The page the service's entry opens: the hub's entry card leads there.
+    StreamingEntryPage page() const override {
+        return {u"AppleMusicAlbumDetailPage"_qs, {{"item", QVariantMap{{"id", u"entry"_qs}}}}};
+    }
+
+    QCoro::Task<Outcome<FavoriteAvailability>> checkSignIn() override {
+        if (signedIn) co_return FavoriteAvailability::available();
+        co_return FavoriteAvailability{FavoriteAvailabilityStatus::unauthenticated, u"请先在设备端登录"_qs};
+    }
+    QCoro::Task<FavoritePageResult> loadSection(FavoriteSectionDefinition d, int, std::optional<FavoritePageCursor>) override {
+        FavoritePage page;
+        if (d.id == heldSection) co_await qCoro(&release, &QTimer::timeout);
+        if (d.id == u"apple_playlists") ++playlistLoads;
+        if (d.id == u"apple_songs") ++songLoads;
+        if (d.id == u"apple_playlists" || d.id == u"apple_songs") {
+            for (int i = 0; i < 2; ++i) {
+                FavoriteItem item;
+                item.source = d.source;
+                item.resourceType = d.resourceType;
+                item.membershipRole = d.role;
+                item.title = (d.id == u"apple_songs" ? u"Hub Song %1"_qs : u"Hub List %1"_qs).arg(i);
+                item.isPlayable = d.resourceType == FavoriteResourceType::song;
+                item.resourceRef.kind = FavoriteResourceRef::streamingKindOf(d.resourceType);
+                item.resourceRef.collectionId = d.id + QString::number(i);
+                page.items << item;
+            }
+        }
+        co_return FavoritePageResult::of(page);
+    }
+    QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override {
+        played << item.title + u" of "_qs + QString::number(queue.size());
+        co_return Outcome<>();
+    }
+    // The first list opens its page through the service's own road, the second names its page to the hub.
+    QCoro::Task<Outcome<>> openCollection(FavoriteItem item) override {
+        opened << item.title;
+        co_return pages()->open(
+            {u"AppleMusicAlbumDetailPage"_qs, {{"item", QVariantMap{{"id", item.resourceRef.collectionId}}}}, nullptr});
+    }
+    std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override {
+        if (item.title != u"Hub List 1") return std::nullopt;
+        return StreamingPageRequest{u"AppleMusicPlaylistDetailPage"_qs,
+                                    {{"item", QVariantMap{{"id", item.resourceRef.collectionId}}}}, nullptr};
+    }
+    QCoro::Task<Outcome<StreamingHubSongActionsEnd>> openSongActions(FavoriteItem item) override {
+        songSheets << item.title;
+        co_return songSheetEnd;
+    }
+    QCoro::Task<Outcome<>> signIn() override {
+        ++signIns;
+        signedIn = true;
+        co_return Outcome<>();
+    }
+};
+
+// The player lists Apple Music as installed; of its recent plays one is NetEase's, one Apple Music's.
+void useStageServices(Stage& s) {
+    s.installedApps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
+    s.recentSources = {{}, {}, u"netease"_qs, {}, u"apple_music"_qs, {}};
+}
+}  // namespace
 
 class TestScreenUnifiedFavorites : public QObject {
     Q_OBJECT
@@ -37,6 +126,7 @@ class TestScreenUnifiedFavorites : public QObject {
 private slots:
     void initTestCase() {
         m_stage = std::make_unique<Stage>();
+        useStageServices(*m_stage);
         QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
     }
     void cleanupTestCase() { m_stage.reset(); }
@@ -409,6 +499,7 @@ private slots:
             m_stage.reset();
             m_service = nullptr;
             m_stage = std::make_unique<Stage>();
+            useStageServices(*m_stage);
             m_stage->useLanguage(language);
             QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
             m_mirrored = true;

@@ -21,6 +21,9 @@ class TestScreenUnifiedFavoritesLibrary : public QObject {
 private slots:
     void initTestCase() {
         m_stage = std::make_unique<Stage>();
+        // The player lists Apple Music as installed; of its recent plays one is NetEase's, one Apple Music's.
+        m_stage->installedApps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
+        m_stage->recentSources = {{}, {}, u"netease"_qs, {}, u"apple_music"_qs, {}};
         QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
         QVERIFY(m_stage->connectPlayer());
         QVERIFY(m_stage->useZone("", "Asia/Hong_Kong"));

@@ -7,7 +7,6 @@
 #include "data/services/streaming/streaming_service.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/streaming/streaming_service_profile.h"
-#include "features/apple_music/apple_music_service.h"
 #include "connected_shell_stage.h"
 #include "fake_cover_reply.h"
 #include "fake_favorites_routes.h"
@@ -33,85 +32,6 @@
 // My Favorites from Home's shortcut, over the real root and a loopback fake
 // player: the stage of the hub's screen programs.
 namespace unified_favorites_test {
-// A streaming service registered by the test under the source kind of the
-// region's one streaming tab, whose description it keeps: signed out until
-// its sign-in runs, a list of
-// collections and one of songs, and a log of what the hub asked of it.
-class LoggingStreamingService final : public StreamingService, StreamingFavorites, StreamingHub, StreamingEntry {
-public:
-    bool signedIn = false;
-    int signIns = 0;
-    QStringList played;  // "<title> of <queue size>"
-    QStringList opened;
-    int playlistLoads = 0;
-    int songLoads = 0;
-    // The songs whose sheet the hub opened, and how each sheet ends.
-    QStringList songSheets;
-    Outcome<StreamingHubSongActionsEnd> songSheetEnd = StreamingHubSongActionsEnd{};
-    // The section whose load waits until `release` fires (started by the test), or none.
-    QString heldSection;
-    QTimer release;
-
-    QString packageName() const override { return u"com.vessany.vsnapplemusic"_qs; }
-    QString sourceKind() const override { return u"appleMusic"_qs; }
-    void describe(StreamingServiceProfile& profile) override { AppleMusicService::describeIdentity(profile); }
-    StreamingFavorites* favorites() override { return this; }
-    StreamingHub* hub() override { return this; }
-    StreamingEntry* entry() override { return this; }
-    // The page the service's entry opens: the hub's entry card leads there.
-    StreamingEntryPage page() const override {
-        return {u"AppleMusicAlbumDetailPage"_qs, {{"item", QVariantMap{{"id", u"entry"_qs}}}}};
-    }
-
-    QCoro::Task<Outcome<FavoriteAvailability>> checkSignIn() override {
-        if (signedIn) co_return FavoriteAvailability::available();
-        co_return FavoriteAvailability{FavoriteAvailabilityStatus::unauthenticated, u"请先在设备端登录"_qs};
-    }
-    QCoro::Task<FavoritePageResult> loadSection(FavoriteSectionDefinition d, int, std::optional<FavoritePageCursor>) override {
-        FavoritePage page;
-        if (d.id == heldSection) co_await qCoro(&release, &QTimer::timeout);
-        if (d.id == u"apple_playlists") ++playlistLoads;
-        if (d.id == u"apple_songs") ++songLoads;
-        if (d.id == u"apple_playlists" || d.id == u"apple_songs") {
-            for (int i = 0; i < 2; ++i) {
-                FavoriteItem item;
-                item.source = d.source;
-                item.resourceType = d.resourceType;
-                item.membershipRole = d.role;
-                item.title = (d.id == u"apple_songs" ? u"Hub Song %1"_qs : u"Hub List %1"_qs).arg(i);
-                item.isPlayable = d.resourceType == FavoriteResourceType::song;
-                item.resourceRef.kind = FavoriteResourceRef::streamingKindOf(d.resourceType);
-                item.resourceRef.collectionId = d.id + QString::number(i);
-                page.items << item;
-            }
-        }
-        co_return FavoritePageResult::of(page);
-    }
-    QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override {
-        played << item.title + u" of "_qs + QString::number(queue.size());
-        co_return Outcome<>();
-    }
-    // The first list opens its page through the service's own road, the second names its page to the hub.
-    QCoro::Task<Outcome<>> openCollection(FavoriteItem item) override {
-        opened << item.title;
-        co_return pages()->open(
-            {u"AppleMusicAlbumDetailPage"_qs, {{"item", QVariantMap{{"id", item.resourceRef.collectionId}}}}, nullptr});
-    }
-    std::optional<StreamingPageRequest> collectionPage(const FavoriteItem& item) const override {
-        if (item.title != u"Hub List 1") return std::nullopt;
-        return StreamingPageRequest{u"AppleMusicPlaylistDetailPage"_qs,
-                                    {{"item", QVariantMap{{"id", item.resourceRef.collectionId}}}}, nullptr};
-    }
-    QCoro::Task<Outcome<StreamingHubSongActionsEnd>> openSongActions(FavoriteItem item) override {
-        songSheets << item.title;
-        co_return songSheetEnd;
-    }
-    QCoro::Task<Outcome<>> signIn() override {
-        ++signIns;
-        signedIn = true;
-        co_return Outcome<>();
-    }
-};
 // The navigator of the window that shows `route` on top, with `key` among its page's properties, or null.
 inline QQuickItem* navigatorShowing(QQuickItem* item, const char* route, const char* key) {
     if (!item->isVisible()) return nullptr;
@@ -146,6 +66,9 @@ struct Stage : ConnectedShellStage {
     bool removesById = true;
     QList<QJsonObject> mutations;
     QStringList coversServed;  // the cover paths the player was asked for
+    // The apps the player lists as installed, and its recent plays' sources ("": the library), set before start().
+    QJsonArray installedApps;
+    QStringList recentSources{6, QString()};
 
     ~Stage() { player.stop(); }
     bool start() {
@@ -164,10 +87,9 @@ struct Stage : ConnectedShellStage {
         favorites.songs = 7;
         favorites.albums = 4;
         favorites.artists = 0;
-        favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
-        for (int i = 0; i < 6; ++i)
-            favorites.recent.append({i + 1, QStringLiteral("Played %1").arg(i),
-                                     i == 2 ? u"netease"_qs : i == 4 ? u"apple_music"_qs : QString()});
+        favorites.apps = installedApps;
+        for (int i = 0; i < int(recentSources.size()); ++i)
+            favorites.recent.append({i + 1, QStringLiteral("Played %1").arg(i), recentSources.at(i)});
         screen.setDisplayRate(20);  // the hub and its pages slide in every step; no check looks at a single frame
         if (!show()) return false;
         screen.engine().setIncubationController(window->incubationController());

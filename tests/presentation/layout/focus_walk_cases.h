@@ -1,34 +1,41 @@
 #pragma once
+#include "app_streaming_services.h"
 #include "focus_walk.h"
 #include "layout_route_sweep.h"
 #include "presentation/shell/main_tab_controller.h"
+#include <algorithm>
 #include <memory>
 
 namespace FocusWalkPages {
 // A main page: a tab of the shell, or a route pushed from Home as its openers push it.
 struct MainPage {
-    const char* name;
-    int shellTab;          // the shell's tab showing it, or -1 for a route
-    const char* shows;     // the shell tab's page, or the route
-    int libraryTab;        // the library's tab it opens on, or -1
+    QString name;
+    int shellTab;   // the shell's tab showing it, or -1 for a route
+    QString shows;  // the shell tab's page, or the route
+    int libraryTab; // the library's tab it opens on, or -1
 };
-inline const MainPage kPages[] = {
-    {"Home", 0, "home-screen", -1},
-    {"Library All", -1, "MusicManagementPage", 0},
-    {"Library Songs", -1, "MusicManagementPage", 1},
-    {"Library Albums", -1, "MusicManagementPage", 2},
-    {"Library Artists", -1, "MusicManagementPage", 3},
-    {"Library Genres", -1, "MusicManagementPage", 4},
-    {"Library Sources", -1, "MusicManagementPage", 5},
-    {"Album", -1, "AlbumSongsScreen", -1},
-    {"Artist", -1, "ArtistDetailScreen", -1},
-    {"Search", 3, "searchScreen", -1},
-    {"Settings", 4, "settingsScreen", -1},
-    {"Apple Music", -1, "AppleMusicPage", -1},
-    {"Kugou", -1, "KugouMusicPage", -1},
-    {"NetEase", -1, "NetEaseMusicPage", -1},
-    {"QQ Music", -1, "QqMusicPage", -1},
-};
+// The shell's own pages, then each streaming service's page its entry opens, by route.
+inline QList<MainPage> pages() {
+    QList<MainPage> out{
+        {u"Home"_qs, 0, u"home-screen"_qs, -1},
+        {u"Library All"_qs, -1, u"MusicManagementPage"_qs, 0},
+        {u"Library Songs"_qs, -1, u"MusicManagementPage"_qs, 1},
+        {u"Library Albums"_qs, -1, u"MusicManagementPage"_qs, 2},
+        {u"Library Artists"_qs, -1, u"MusicManagementPage"_qs, 3},
+        {u"Library Genres"_qs, -1, u"MusicManagementPage"_qs, 4},
+        {u"Library Sources"_qs, -1, u"MusicManagementPage"_qs, 5},
+        {u"Album"_qs, -1, u"AlbumSongsScreen"_qs, -1},
+        {u"Artist"_qs, -1, u"ArtistDetailScreen"_qs, -1},
+        {u"Search"_qs, 3, u"searchScreen"_qs, -1},
+        {u"Settings"_qs, 4, u"settingsScreen"_qs, -1},
+    };
+    QList<MainPage> services;
+    for (const StreamingServiceProfile& profile : appStreamingServices().registry.profiles())
+        if (!profile.entry.pageRoute.isEmpty())
+            services.append({profile.entry.pageRoute, -1, profile.entry.pageRoute, -1});
+    std::sort(services.begin(), services.end(), [](const MainPage& a, const MainPage& b) { return a.shows < b.shows; });
+    return out << services;
+}
 // Enough presses for the bar, the tabs and the first rows of a long list.
 inline constexpr int kPresses = 24;
 
@@ -63,13 +70,14 @@ private slots:
 
     void eachTabRingsTheNextControl_data() {
         QTest::addColumn<int>("page");
-        for (int p = 0; p < int(std::size(FocusWalkPages::kPages)); ++p) QTest::addRow("%s", FocusWalkPages::kPages[p].name) << p;
+        const QList<FocusWalkPages::MainPage> pages = FocusWalkPages::pages();
+        for (int p = 0; p < int(pages.size()); ++p) QTest::addRow("%s", qPrintable(pages[p].name)) << p;
     }
     void eachTabRingsTheNextControl() {
         QFETCH(int, page);
         const QString language = this->language();
         const QSize size = this->size();
-        const FocusWalkPages::MainPage& row = FocusWalkPages::kPages[page];
+        const FocusWalkPages::MainPage row = FocusWalkPages::pages().at(page);
         LayoutRouteSweep::Stage* stage = stageFor(language, size);
         QVERIFY(stage);
         QVERIFY(stage->item(QStringLiteral("shell")));
@@ -81,15 +89,15 @@ private slots:
         LayoutRouteSweep::Stage::OpenPage open;
         QQuickItem* walked = nullptr;
         if (row.shellTab >= 0) {
-            QVERIFY(stage->waitFor(QString::fromLatin1(row.shows)));
-            walked = stage->item(QString::fromLatin1(row.shows));
+            QVERIFY(stage->waitFor(row.shows));
+            walked = stage->item(row.shows);
         } else {
-            QVariantMap properties = LayoutRouteSweep::pageProperties(QString::fromLatin1(row.shows), stage->library);
+            QVariantMap properties = LayoutRouteSweep::pageProperties(row.shows, stage->library);
             if (row.libraryTab >= 0) properties.insert(QStringLiteral("initialTabIndex"), row.libraryTab);
             AppNavigator& navigator = stage->screen.app().appNavigator();
             QQuickItem* home = stage->item(QStringLiteral("home-screen"));
             QVERIFY(QTest::qWaitFor([&] {
-                return (open.pushed = navigator.push(home, QString::fromLatin1(row.shows), {{"properties", properties}})) != nullptr;
+                return (open.pushed = navigator.push(home, row.shows, {{"properties", properties}})) != nullptr;
             }, 5000));
             open.page = qobject_cast<QQuickItem*>(open.pushed.data());
             open.stack = AppNavigator::nearestNavigator(open.page);
@@ -98,7 +106,7 @@ private slots:
         QVERIFY(walked);
         QVERIFY(QuickItems::waitAtRest(stage->window));
         const FocusWalk::Walk walk = FocusWalk::walk(stage->window, walked, FocusWalkPages::kPresses, language == u"ar");
-        const QString shot = QStringLiteral("focus_walk_%1_%2_%3").arg(QString::fromLatin1(row.name).replace(u' ', u'_'), language,
+        const QString shot = QStringLiteral("focus_walk_%1_%2_%3").arg(QString(row.name).replace(u' ', u'_'), language,
                                                                       LayoutRouteSweep::sizeName(size));
         ScreenCapture::save(stage->window, shot, 0);
         QStringList stops;

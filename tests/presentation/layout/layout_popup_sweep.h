@@ -20,7 +20,7 @@ namespace LayoutRouteSweep {
 inline QList<const PopupOpening*> popups(int slice, int slices) {
     QList<const PopupOpening*> out;
     int index = 0;
-    for (const PopupOpening& p : kPopupOpenings)
+    for (const PopupOpening& p : popupOpenings())
         if (index++ % slices == slice) out << &p;
     return out;
 }
@@ -255,7 +255,7 @@ inline void addKeyRows(int slice, int slices) {
         for (const PopupOpening* row : popups(slice, slices))
             for (int k = 0; k < int(std::size(kKeys)); ++k)
                 QTest::addRow("%s %s, %s, %s", stage.language, qPrintable(sizeName(stage.size)), row->name, kKeys[k].name)
-                    << int(row - kPopupOpenings) << k << QString::fromLatin1(stage.language) << stage.size;
+                    << int(row - popupOpenings().constData()) << k << QString::fromLatin1(stage.language) << stage.size;
 }
 
 // The stage of the current key row: one per language and size, kept for
@@ -291,7 +291,7 @@ private:
 inline QStringList keyFaults(PopupStage& stage) {
     QFETCH(int, popup);
     QFETCH(int, key);
-    const PopupOpening& row = kPopupOpenings[popup];
+    const PopupOpening& row = popupOpenings().at(popup);
     const KeyCase& k = kKeys[key];
     const bool dialog = isDialog(row.kind);
     QStringList found;
@@ -350,12 +350,12 @@ inline void addConfirmationKeyRows() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("size");
     for (const KeyStageCase& stage : kKeyStages)
-        for (const PopupOpening& row : kPopupOpenings)
+        for (const PopupOpening& row : popupOpenings())
             if (isConfirmation(row.kind))
                 for (int k = 0; k < int(std::size(kConfirmationKeys)); ++k)
                     QTest::addRow("%s %s, %s, %s", stage.language, qPrintable(sizeName(stage.size)), row.name,
                                   kConfirmationKeys[k].name)
-                        << int(&row - kPopupOpenings) << k << QString::fromLatin1(stage.language) << stage.size;
+                        << int(&row - popupOpenings().constData()) << k << QString::fromLatin1(stage.language) << stage.size;
 }
 
 // What the player was sent after the first `requests` requests and `frames`
@@ -383,7 +383,7 @@ inline QStringList sentSince(const FakePlayer& player, qsizetype requests, qsize
 inline QStringList confirmationKeyFaults(PopupStage& stage, bool firstFrame) {
     QFETCH(int, popup);
     QFETCH(int, key);
-    const PopupOpening& row = kPopupOpenings[popup];
+    const PopupOpening& row = popupOpenings().at(popup);
     const KeyCase& k = kConfirmationKeys[key];
     const bool destructive = row.kind == PopupKind::Destructive;
     const qsizetype requests = stage.player.requests().size();

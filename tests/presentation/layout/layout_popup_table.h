@@ -1,97 +1,85 @@
 #pragma once
+#include "layout_service_parts.h"
+#include "service_layout_parts.h"
+#include <QList>
 
 namespace LayoutRouteSweep {
-
-// What a popup is to the keyboard: a sheet offers a list; a dialog asks for a
-// value (its field or first button holds the focus); a confirmation asks yes
-// or no: a destructive one (its yes deletes, removes, resets, clears, signs
-// out or restarts) opens on Cancel, a plain one on its yes.
-enum class PopupKind { Sheet, Dialog, Destructive, Plain };
 
 inline bool isDialog(PopupKind kind) { return kind != PopupKind::Sheet; }
 inline bool isConfirmation(PopupKind kind) { return kind == PopupKind::Destructive || kind == PopupKind::Plain; }
 
-// A sheet or dialog the routes open, and how a user opens it: on the page of
-// `route`, the presses of `presses` in turn, separated by spaces. A press is
-// an objectName ("playlist-songs-menu"), a name inside a named row
-// ("playlist-song-row-0/song-row-more"), a long press ("hold:song-row-0"), or
-// a field's text typed in place of what it holds ("type:name-input-field=Jazz").
-// `shows` names the popup itself or an item only it draws.
-struct PopupOpening {
-    const char* name;
-    const char* route;
-    const char* presses;
-    const char* shows;
-    PopupKind kind;
-};
-
-inline constexpr PopupOpening kPopupOpenings[] = {
-    // Library › Songs.
-    {"library song sheet", "MusicManagementPage", "music-library-tab-1 song-row-0/song-row-more", "library-song-options-sheet",
-     PopupKind::Sheet},
-    {"library song details", "MusicManagementPage", "music-library-tab-1 song-row-0/song-row-more song-option-show_details",
-     "library-song-details-sheet", PopupKind::Sheet},
-    {"library song sort", "MusicManagementPage", "music-library-tab-1 music-library-song-sort", "song-sort-sheet", PopupKind::Sheet},
-    {"library format filter", "MusicManagementPage", "music-library-tab-1 music-library-song-format-filter",
-     "song-format-filter-sheet", PopupKind::Sheet},
-    {"library batch sheet", "MusicManagementPage", "music-library-tab-1 hold:song-row-0 music-library-batch",
-     "song-batch-actions-sheet", PopupKind::Sheet},
-    {"library batch deletion", "MusicManagementPage", "music-library-tab-1 hold:song-row-0 music-library-batch song-batch-delete",
-     "song-batch-delete-dialog", PopupKind::Destructive},
-    {"library song playlist picker", "MusicManagementPage",
-     "music-library-tab-1 song-row-0/song-row-more song-option-add_to_custom_playlist", "library-song-playlist-sheet", PopupKind::Sheet},
-    // Library › Albums and Artists, and their pages.
-    {"library album sheet", "MusicManagementPage", "music-library-tab-2 albums-row-0/album-card-more", "albums-actions-sheet",
-     PopupKind::Sheet},
-    {"library artist sheet", "MusicManagementPage", "music-library-tab-3 artists-row-0/artist-card-more", "artists-actions-sheet",
-     PopupKind::Sheet},
-    {"album page sheet", "AlbumSongsScreen", "album-menu", "album-menu-sheet", PopupKind::Sheet},
-    {"album deletion", "AlbumSongsScreen", "album-menu album-menu-delete", "album-delete-dialog", PopupKind::Destructive},
-    {"album song removal", "AlbumSongsScreen", "album-song-0/song-row-more song-option-remove_from_library",
-     "library-song-confirmation", PopupKind::Destructive},
-    {"artist page sheet", "ArtistDetailScreen", "artist-menu", "artist-menu-sheet", PopupKind::Sheet},
-    // The now-playing page.
-    {"queue", "MusicScreen", "player-queue-button", "play-queue-row-0", PopupKind::Sheet},
-    {"queue clearing", "MusicScreen", "player-queue-button play-queue-clear-button", "play-queue-clear-dialog",
-     PopupKind::Destructive},
-    {"audio input and output", "MusicScreen", "player-output-port-control", "audio-output-card", PopupKind::Sheet},
-    {"player display", "MusicScreen", "player-display-controls-button", "player-display-sheet", PopupKind::Sheet},
-    {"player song sheet", "MusicScreen", "player-more-button", "player-song-options-sheet", PopupKind::Sheet},
-    {"player song details", "MusicScreen", "player-more-button song-option-show_details", "player-song-details-sheet",
-     PopupKind::Sheet},
-    // The player's playlists.
-    {"playlist sheet", "PlaylistSongsScreen", "playlist-songs-menu", "playlist-songs-menu-sheet", PopupKind::Sheet},
-    {"playlist deletion", "PlaylistSongsScreen", "playlist-songs-menu playlist-menu-delete", "playlist-delete-dialog",
-     PopupKind::Destructive},
-    {"playlist song sheet", "PlaylistSongsScreen", "playlist-song-row-0/song-row-more", "playlist-song-sheet", PopupKind::Sheet},
-    {"playlist song removal", "PlaylistSongsScreen", "playlist-song-row-0/song-row-more playlist-song-remove",
-     "playlist-song-remove-dialog", PopupKind::Destructive},
-    {"playlist song details", "PlaylistSongsScreen", "playlist-song-row-0/song-row-more playlist-song-details",
-     "playlist-song-details-sheet", PopupKind::Sheet},
-    {"playlists row sheet", "MyPlaylistScreen", "my-playlist-row-0/my-playlist-row-more", "my-playlist-options", PopupKind::Sheet},
-    {"playlist rename", "MyPlaylistScreen", "my-playlist-row-0/my-playlist-row-more my-playlist-option-rename",
-     "my-playlist-rename-dialog", PopupKind::Dialog},
-    {"playlists row deletion", "MyPlaylistScreen", "my-playlist-row-0/my-playlist-row-more my-playlist-option-delete",
-     "my-playlist-delete-dialog", PopupKind::Destructive},
-    {"new playlist", "MyPlaylistScreen", "my-playlist-add type:name-input-field=Jazz", "name-input-field", PopupKind::Dialog},
-    // Search.
-    {"search history clearing", "SearchScreen", "searchClearAll", "searchClearDialog", PopupKind::Destructive},
-    // Device and app settings.
-    {"app language", "SettingsScreen", "settings-language", "languageSheet", PopupKind::Sheet},
-    {"privacy withdrawal", "PrivacyPolicyScreen", "privacyPolicyWithdraw", "privacyWithdrawDialog", PopupKind::Destructive},
-    {"player audio input and output", "DmpDeviceSettingsScreen", "audioIo", "audio-output-card", PopupKind::Sheet},
-    {"player playlist count", "DmpDeviceSettingsScreen", "row_playlistCount", "playlistCountSheet", PopupKind::Sheet},
-    {"player date", "DmpDeviceSettingsScreen", "row_date", "settingsDatePicker", PopupKind::Dialog},
-    {"player time", "DmpDeviceSettingsScreen", "row_time", "settingsTimePicker", PopupKind::Dialog},
-    {"player card sheet", "DeviceScreen", "deviceCard0/deviceMoreButton", "deviceOptionsSheet", PopupKind::Sheet},
-    {"player card rename", "DeviceScreen", "deviceCard0/deviceMoreButton option_buttonRename type:name-input-field=Study",
-     "deviceTabRenameDialog", PopupKind::Dialog},
-    {"player rename", "DeviceInfoScreen", "deviceInfoName type:name-input-field=Study", "deviceRenameDialog", PopupKind::Dialog},
-    // A streaming service's song sheet: its cover at the reading side, the Latin title beside it.
-    {"kugou song sheet", "KugouCategoryDetailPage", "kugou-category-hot-0/kugou-category-hot-more", "kugou-song-sheet",
-     PopupKind::Sheet},
-    // Last: answered yes, it resets the player, which the app then connects to again.
-    {"factory reset", "RestoreFactoryScreen", "restoreFactoryButton", "restoreFactoryDialog", PopupKind::Destructive},
-};
+// The popups the routes open, every service's among them; the last resets the player.
+inline const QList<PopupOpening>& popupOpenings() {
+    static const QList<PopupOpening> openings = [] {
+        QList<PopupOpening> out{
+            // Library › Songs.
+            {"library song sheet", "MusicManagementPage", "music-library-tab-1 song-row-0/song-row-more", "library-song-options-sheet",
+             PopupKind::Sheet},
+            {"library song details", "MusicManagementPage", "music-library-tab-1 song-row-0/song-row-more song-option-show_details",
+             "library-song-details-sheet", PopupKind::Sheet},
+            {"library song sort", "MusicManagementPage", "music-library-tab-1 music-library-song-sort", "song-sort-sheet", PopupKind::Sheet},
+            {"library format filter", "MusicManagementPage", "music-library-tab-1 music-library-song-format-filter",
+             "song-format-filter-sheet", PopupKind::Sheet},
+            {"library batch sheet", "MusicManagementPage", "music-library-tab-1 hold:song-row-0 music-library-batch",
+             "song-batch-actions-sheet", PopupKind::Sheet},
+            {"library batch deletion", "MusicManagementPage", "music-library-tab-1 hold:song-row-0 music-library-batch song-batch-delete",
+             "song-batch-delete-dialog", PopupKind::Destructive},
+            {"library song playlist picker", "MusicManagementPage",
+             "music-library-tab-1 song-row-0/song-row-more song-option-add_to_custom_playlist", "library-song-playlist-sheet", PopupKind::Sheet},
+            // Library › Albums and Artists, and their pages.
+            {"library album sheet", "MusicManagementPage", "music-library-tab-2 albums-row-0/album-card-more", "albums-actions-sheet",
+             PopupKind::Sheet},
+            {"library artist sheet", "MusicManagementPage", "music-library-tab-3 artists-row-0/artist-card-more", "artists-actions-sheet",
+             PopupKind::Sheet},
+            {"album page sheet", "AlbumSongsScreen", "album-menu", "album-menu-sheet", PopupKind::Sheet},
+            {"album deletion", "AlbumSongsScreen", "album-menu album-menu-delete", "album-delete-dialog", PopupKind::Destructive},
+            {"album song removal", "AlbumSongsScreen", "album-song-0/song-row-more song-option-remove_from_library",
+             "library-song-confirmation", PopupKind::Destructive},
+            {"artist page sheet", "ArtistDetailScreen", "artist-menu", "artist-menu-sheet", PopupKind::Sheet},
+            // The now-playing page.
+            {"queue", "MusicScreen", "player-queue-button", "play-queue-row-0", PopupKind::Sheet},
+            {"queue clearing", "MusicScreen", "player-queue-button play-queue-clear-button", "play-queue-clear-dialog",
+             PopupKind::Destructive},
+            {"audio input and output", "MusicScreen", "player-output-port-control", "audio-output-card", PopupKind::Sheet},
+            {"player display", "MusicScreen", "player-display-controls-button", "player-display-sheet", PopupKind::Sheet},
+            {"player song sheet", "MusicScreen", "player-more-button", "player-song-options-sheet", PopupKind::Sheet},
+            {"player song details", "MusicScreen", "player-more-button song-option-show_details", "player-song-details-sheet",
+             PopupKind::Sheet},
+            // The player's playlists.
+            {"playlist sheet", "PlaylistSongsScreen", "playlist-songs-menu", "playlist-songs-menu-sheet", PopupKind::Sheet},
+            {"playlist deletion", "PlaylistSongsScreen", "playlist-songs-menu playlist-menu-delete", "playlist-delete-dialog",
+             PopupKind::Destructive},
+            {"playlist song sheet", "PlaylistSongsScreen", "playlist-song-row-0/song-row-more", "playlist-song-sheet", PopupKind::Sheet},
+            {"playlist song removal", "PlaylistSongsScreen", "playlist-song-row-0/song-row-more playlist-song-remove",
+             "playlist-song-remove-dialog", PopupKind::Destructive},
+            {"playlist song details", "PlaylistSongsScreen", "playlist-song-row-0/song-row-more playlist-song-details",
+             "playlist-song-details-sheet", PopupKind::Sheet},
+            {"playlists row sheet", "MyPlaylistScreen", "my-playlist-row-0/my-playlist-row-more", "my-playlist-options", PopupKind::Sheet},
+            {"playlist rename", "MyPlaylistScreen", "my-playlist-row-0/my-playlist-row-more my-playlist-option-rename",
+             "my-playlist-rename-dialog", PopupKind::Dialog},
+            {"playlists row deletion", "MyPlaylistScreen", "my-playlist-row-0/my-playlist-row-more my-playlist-option-delete",
+             "my-playlist-delete-dialog", PopupKind::Destructive},
+            {"new playlist", "MyPlaylistScreen", "my-playlist-add type:name-input-field=Jazz", "name-input-field", PopupKind::Dialog},
+            // Search.
+            {"search history clearing", "SearchScreen", "searchClearAll", "searchClearDialog", PopupKind::Destructive},
+            // Device and app settings.
+            {"app language", "SettingsScreen", "settings-language", "languageSheet", PopupKind::Sheet},
+            {"privacy withdrawal", "PrivacyPolicyScreen", "privacyPolicyWithdraw", "privacyWithdrawDialog", PopupKind::Destructive},
+            {"player audio input and output", "DmpDeviceSettingsScreen", "audioIo", "audio-output-card", PopupKind::Sheet},
+            {"player playlist count", "DmpDeviceSettingsScreen", "row_playlistCount", "playlistCountSheet", PopupKind::Sheet},
+            {"player date", "DmpDeviceSettingsScreen", "row_date", "settingsDatePicker", PopupKind::Dialog},
+            {"player time", "DmpDeviceSettingsScreen", "row_time", "settingsTimePicker", PopupKind::Dialog},
+            {"player card sheet", "DeviceScreen", "deviceCard0/deviceMoreButton", "deviceOptionsSheet", PopupKind::Sheet},
+            {"player card rename", "DeviceScreen", "deviceCard0/deviceMoreButton option_buttonRename type:name-input-field=Study",
+             "deviceTabRenameDialog", PopupKind::Dialog},
+            {"player rename", "DeviceInfoScreen", "deviceInfoName type:name-input-field=Study", "deviceRenameDialog", PopupKind::Dialog},
+        };
+        for (const ServicePartKind& part : ServiceParts::all()) out << part.popups;
+        // Last: answered yes, it resets the player, which the app then connects to again.
+        out.append({"factory reset", "RestoreFactoryScreen", "restoreFactoryButton", "restoreFactoryDialog", PopupKind::Destructive});
+        return out;
+    }();
+    return openings;
+}
 
 }  // namespace LayoutRouteSweep

@@ -1,13 +1,14 @@
 #pragma once
+#include "app_streaming_services.h"
 #include "fake_discover_routes.h"
+#include "fake_favorites_routes.h"
 #include "fake_music_library.h"
-#include "fake_netease_catalogue.h"
 #include "fake_playlist_routes.h"
 #include "layout_check.h"
 #include "layout_known_faults.h"
 #include "layout_route_pages.h"
-#include "kugou_shell_stage.h"
-#include "netease_screen_stage.h"
+#include "layout_service_parts.h"
+#include "service_layout_parts.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_table.h"
 #include "presentation/navigation/player_navigator.h"
@@ -26,6 +27,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <utility>
+#include <vector>
 
 // The layout check over every route of the route table: each page is pushed
 // on the connected shell, in its first state over the fake player's rows,
@@ -90,14 +92,15 @@ private:
 };
 
 // The connected shell over the fake player's library, playlists, favourites
-// and recent plays, with NetEase's OpenAPI and Kugou's open platform behind
-// it, each with a small catalogue and a signed-in account.
-struct Stage : NetEaseScreenStage {
+// and recent plays, with each service's part behind its pages (its platform
+// with a small catalogue and a signed-in account).
+struct Stage : PartStage {
     FakeMusicLibrary library{40};
     FakePlaylistRoutes playlists;
-    FakeNetEaseCatalogue catalogue{openApi};
-    FakePlayerKugou kugou{player};
-    FakeKugouPlatform kugouPlatform;
+    std::vector<std::unique_ptr<ServicePart>> parts;
+    Stage() {
+        for (const ServicePartKind& kind : ServiceParts::all()) parts.push_back(kind.make(*this));
+    }
     ~Stage() { player.stop(); }
 
     bool start(const QString& language, QSize size) {
@@ -118,17 +121,15 @@ struct Stage : NetEaseScreenStage {
         FakeDiscoverRoutes::installStorageLink(player);
         playlists.playlists = {{1, QStringLiteral("Late Night"), 12, {}}, {2, QStringLiteral("Road Trip"), 30, {}}};
         playlists.install(player);
-        if (!kugouPlatform.start()) return false;
-        serveKugouCatalogue();
-        screen.app().preferenceStore().setValue(KugouMusicSettings::kApiHost, kugouPlatform.host());
-        auto* kugouService = screen.app().streamingServices().service<KugouMusicService>();
-        if (!kugouService) return false;
-        kugouService->useLoopbackTlsConfiguration(FakeTlsPlatform::clientConfiguration());
-        if (!NetEaseScreenStage::start()) return false;
-        catalogue.install();
-        catalogue.playlistSongs.insert(kNetEasePlaylistId, FakeNetEaseCatalogue::songs(QStringLiteral("p"), 12));
-        catalogue.playlistHeaders.insert(kNetEasePlaylistId,
-                                         FakeNetEaseCatalogue::playlistRecord(kNetEasePlaylistId, QStringLiteral("Morning List"), 12));
+        for (const auto& part : parts)
+            if (!part->prepare()) return false;
+        if (!serveHandshake("SN-N", R"({"httpNowPlayingV2":true})")) return false;
+        for (const auto& part : parts)
+            if (!part->served()) return false;
+        favorites.install(player);
+        if (!showAndConnect()) return false;
+        for (const auto& part : parts)
+            if (!part->connected()) return false;
         return resizeTo(size);
     }
 
@@ -147,32 +148,6 @@ struct Stage : NetEaseScreenStage {
                                                                  {"total", int(rows.size())}}).toJson(QJsonDocument::Compact));
             });
         }
-    }
-
-    // A few rows on each of Kugou's lists and in the account.
-    void serveKugouCatalogue() {
-        using P = FakeKugouPlatform;
-        const QJsonObject songs{{"songs", P::songRecords(6)}, {"total", 6}};
-        const QJsonArray albums{P::albumRecord(kKugouAlbumId, QStringLiteral("Pop Album")), P::albumRecord("ka2", "Rain Album"),
-                                P::albumRecord("ka3", "أغاني الليل")};
-        const QJsonArray playlists{P::playlistRecord(kKugouPlaylistId, QStringLiteral("Road Trip")), P::playlistRecord("kp2", "Quiet Hours")};
-        kugouPlatform.answerData("/recommend/home", QJsonObject{{"playlists", playlists}});
-        kugouPlatform.answerData("/category/list", QJsonObject{{"list", QJsonArray{QJsonObject{{"id", kKugouCategoryId}, {"name", "Pop"}},
-                                                                                QJsonObject{{"id", "c2"}, {"name", "Jazz"}}}}});
-        kugouPlatform.answerData("/category/albums", QJsonObject{{"albums", albums}});
-        kugouPlatform.answerData("/category/songs", songs);
-        kugouPlatform.answerData("/album/songs", QJsonObject{{"album_name", "Pop Album"}, {"songs", P::songRecords(6)}});
-        kugouPlatform.answerData("/playlist/songs", songs);
-        kugouPlatform.answerData("/singer/songs", songs);
-        kugouPlatform.answerData("/singer/albums", QJsonObject{{"albums", albums}});
-        kugouPlatform.answerData("/user/info", QJsonObject{{"nickname", "Ann Lee"}});
-        kugouPlatform.answerData("/favorite/song", songs);
-        kugouPlatform.answerData("/favorite/self/list", KugouShellStage::ownPlaylists(playlists));
-        kugouPlatform.answerData("/favorite/other/list", QJsonObject{{"list", playlists}});
-        kugouPlatform.answerData("/favorite/singer/list", QJsonObject{{"singers", QJsonArray{}}, {"total", 0}});
-        kugouPlatform.answerData("/favorite/album/list", QJsonObject{{"albums", albums}, {"total", albums.size()}});
-        kugouPlatform.answerData("/playhistory/get_recent", QJsonObject{{"records", P::songRecords(4)}});
-        kugouPlatform.serve("/config/entry_content");
     }
 
     // What is wrong with `route`'s page or sheet; it is closed again afterwards.
@@ -359,13 +334,15 @@ inline void run(int slice, int slices) {
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
 }
 
-// The pages the live-switch pass opens: the main page of each service and the pages whose section
-// headers and rows lead on (where a chevron turns with the page), with the shell and the library's hub.
-inline const QStringList kLiveSwitchRoutes = {
-    QStringLiteral("MusicManagementPage"), QStringLiteral("AppleMusicPage"), QStringLiteral("QqMusicPage"),
-    QStringLiteral("NetEaseMusicPage"), QStringLiteral("KugouMusicPage"), QStringLiteral("KugouCategoryDetailPage"),
-    QStringLiteral("KugouSingerDetailPage"), QStringLiteral("KugouMineAccountPage"),
-};
+// The pages the live-switch pass opens: the library's hub, the main page of each service and the
+// pages whose section headers and rows lead on (where a chevron turns with the page).
+inline QStringList liveSwitchRoutes() {
+    QStringList routes{QStringLiteral("MusicManagementPage")};
+    for (const StreamingServiceProfile& profile : appStreamingServices().registry.profiles())
+        if (!profile.entry.pageRoute.isEmpty()) routes << profile.entry.pageRoute;
+    for (const ServicePartKind& part : ServiceParts::all()) routes << part.liveSwitchRoutes;
+    return routes;
+}
 
 // The live-switch pass over `routes` at the current data row's size: each page opened in English, the
 // language switched live to Arabic with it open, judged; then opened in Arabic and switched back.

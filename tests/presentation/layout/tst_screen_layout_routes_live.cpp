@@ -6,7 +6,7 @@ class TestScreenLayoutRoutesLive : public QObject {
     Q_OBJECT
 private slots:
     void pagesLieClearAcrossALiveSwitch_data() { QmlScreenStage::addDesktopSizes(); }
-    void pagesLieClearAcrossALiveSwitch() { LayoutRouteSweep::runAcrossLiveSwitch(LayoutRouteSweep::kLiveSwitchRoutes); }
+    void pagesLieClearAcrossALiveSwitch() { LayoutRouteSweep::runAcrossLiveSwitch(LayoutRouteSweep::liveSwitchRoutes()); }
 };
 
 QTEST_MAIN(TestScreenLayoutRoutesLive)

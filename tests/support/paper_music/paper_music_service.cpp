@@ -44,6 +44,8 @@ private:
 };
 
 PaperMusicService::PaperMusicService() = default;
+// Nothing of the root's it asks beyond its setting, which the root hands through the profile's hook.
+PaperMusicService::PaperMusicService(const StreamingRootLinks&) : PaperMusicService() {}
 PaperMusicService::~PaperMusicService() = default;
 
 std::unique_ptr<StreamingListPage> PaperMusicService::songListPage(Clock& clock) {
@@ -51,9 +53,23 @@ std::unique_ptr<StreamingListPage> PaperMusicService::songListPage(Clock& clock)
     return std::make_unique<StreamingListPage>(clock, *m_road, std::make_unique<PaperSongs>(m_platform));
 }
 
-void PaperMusicService::describe(StreamingServiceProfile& profile) {
-    profile.displayName = QStringLiteral("Paper Music");
+void PaperMusicService::describeIdentity(StreamingServiceProfile& profile) {
+    profile.displayName = QStringLiteral("纸音乐");
+    profile.otherName = QStringLiteral("Paper Music");
     profile.accent = QStringLiteral("#6d8a96");
     // No picture of its own: it wears the app's music cover.
     profile.logo = QStringLiteral("assets/images/icon_music_cover.svg");
+    profile.apps = {{QStringLiteral("Paper Music")}, StreamingAppMatch::Fold::ignoringCaseAndSpace, {}};
+}
+
+void PaperMusicService::describe(StreamingServiceProfile& profile) {
+    describeIdentity(profile);
+    const QString package = packageName();
+    StreamingServiceProfile::Entry& entry = profile.entry;
+    entry.pageRoute = QStringLiteral("PaperMusicSongsPage");
+    entry.playerPackage = package;
+    entry.sourceAliases = {package, QStringLiteral("papermusic")};
+    entry.sourceIcons = {{package, profile.logo}};
+    profile.settingsKeys = {{kHostKey, QStringLiteral("paper.example")}};
+    profile.readSettings = [this](const StreamingServiceSettings& settings) { m_platform.host = settings.value(kHostKey); };
 }

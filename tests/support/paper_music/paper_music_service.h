@@ -8,10 +8,12 @@
 #include <memory>
 
 class Clock;
+struct StreamingRootLinks;
 
 // A service that exists only in the tests: what a new service brings is its
-// folder and its table line, declared through its profile alone. Its one list
-// is pages of numbered songs; its plays are noted, never sent.
+// folder and its table line, declared through its profile alone (its names,
+// its entry into its page, its setting). Its one list is pages of numbered
+// songs; its plays are noted, never sent.
 class PaperMusicService final : public StreamingService {
 public:
     // The pages of its list and its answer to a play, as a test scripts them.
@@ -25,10 +27,18 @@ public:
         QList<int> nextAsked;  // the later pages asked, by index
         Outcome<> playAnswer;
         QStringList played;  // row ids, "all" for Play All
+        QString host;  // as its setting reads once the root has declared it
     };
 
+    // Its host on the platform: the one setting it declares.
+    static inline const QString kHostKey = QStringLiteral("paper_music_host");
+
+    // Bare, as the tests' registries build it; and over the root's links, as the root builds it.
     PaperMusicService();
+    explicit PaperMusicService(const StreamingRootLinks& root);
     ~PaperMusicService() override;
+    // Who it is: its names, colour, logo and the names the player lists its app under.
+    static void describeIdentity(StreamingServiceProfile& profile);
 
     QString packageName() const override { return QStringLiteral("com.vessany.papermusic"); }
     QString sourceKind() const override { return QStringLiteral("paperMusic"); }
@@ -52,5 +62,6 @@ private:
     std::unique_ptr<Road> m_road;
 };
 
-// Its table line: the app's services and this one, as a registry of the tests loops over them.
+// Its table line: the app's services and this one, as the root (addTo) and a registry of the tests
+// loop over them.
 using PaperStreamingServiceTable = AppStreamingServiceTable::With<PaperMusicService>;

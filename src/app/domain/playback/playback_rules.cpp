@@ -453,8 +453,8 @@ void PlaybackRules::addTimerEffect(PlaybackEffect effect, bool progressTimer) {
     using K = PlaybackEffect::Kind;
     m_effects.removeIf([progressTimer](const PlaybackEffect& e) {
         const bool progress = e.kind == K::startProgressTimer || e.kind == K::stopProgressTimer;
-        const bool apple = e.kind == K::startStagingConfirmation || e.kind == K::stopStagingConfirmation;
-        return progressTimer ? progress : apple;
+        const bool staging = e.kind == K::startStagingConfirmation || e.kind == K::stopStagingConfirmation;
+        return progressTimer ? progress : staging;
     });
     m_effects.append(std::move(effect));
 }

@@ -24,6 +24,8 @@ struct HomeLaunchersStage {
     QQuickWindow* window = nullptr;
     int albums = 12;
     int artists = 3;
+    // The player's music apps its quick apps list ("[]": none).
+    QByteArray quickMusicApps = "[]";
     // The player's own music apps, and the makers' apps, in place of the usual ones, when set.
     QByteArray musicApps;
     QByteArray streamApps;
@@ -42,7 +44,7 @@ struct HomeLaunchersStage {
                                         R"("features":{"httpMusicHomeSummaryV1":true,"httpPlayerDisplayStylesV1":true,)"
                                         R"("httpVuDisplayStylesV1":true}})"));
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
-        FakeHomeShelves::installQuickApps(player, R"([{"app_name":"Apple Music","install":"true"}])");
+        FakeHomeShelves::installQuickApps(player, quickMusicApps.constData());
         if (!musicApps.isEmpty() || !streamApps.isEmpty())
             FakeDiscoverRoutes::installApps(player, FakeDiscoverRoutes::library(musicApps.isEmpty() ? "[]" : musicApps,
                                                                                 streamApps.isEmpty() ? "[]" : streamApps, "[]"));

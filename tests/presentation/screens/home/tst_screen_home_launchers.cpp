@@ -23,7 +23,12 @@
 class TestScreenHomeLaunchers : public QObject {
     Q_OBJECT
 
-    using Stage = HomeLaunchersStage;
+    // Home over a player whose quick apps list Apple Music.
+    struct Stage : HomeLaunchersStage {
+        explicit Stage(QmlScreenStage::Platform platform = {}) : HomeLaunchersStage(std::move(platform)) {
+            quickMusicApps = R"([{"app_name":"Apple Music","install":"true"}])";
+        }
+    };
     // The stage over a preference store kept in `file`.
     static QmlScreenStage::Platform preferencesIn(const QString& file) {
         return [file](PluginRegistry& registry) {

@@ -22,7 +22,10 @@
 class TestScreenHomeShelves : public QObject {
     Q_OBJECT
 
-    using Stage = HomeLaunchersStage;
+    // Home over a player whose quick apps list Apple Music.
+    struct Stage : HomeLaunchersStage {
+        Stage() { quickMusicApps = R"([{"app_name":"Apple Music","install":"true"}])"; }
+    };
     std::unique_ptr<Stage> m_stage;
 
     // The first case (or the first after a failed one) starts the stage at

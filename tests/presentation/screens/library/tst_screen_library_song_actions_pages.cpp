@@ -1,6 +1,6 @@
 #include "domain/search/search_hit_rules.h"
 #include "library_song_actions_stage.h"
-#include "../search/search_sources.h"
+#include "search_sources.h"
 #include <QJsonObject>
 
 // The song actions of the library's album and artist pages and of the search
@@ -64,7 +64,7 @@ private slots:
         QVERIFY(s.waitFor("searchScreen"));
         QMetaObject::invokeMethod(s.item("searchScreen"), "openResults", Q_ARG(QVariant, QVariant(QStringLiteral("blue"))));
         const QString hit =
-            "searchSongRow_" + SearchHitRules::itemKey(SearchSources::word(SearchSources::Local),
+            "searchSongRow_" + SearchHitRules::itemKey(SearchSources::groupWord(SearchSources::Local),
                                                        MusicModel{.name = "Local 0", .path = "/music/local/0.flac"});
         QVERIFY(s.waitFor(hit));
         QVERIFY(s.press("song-row-more", hit));

@@ -62,7 +62,7 @@ void retype(QQuickWindow* window, QQuickItem* field, const QString& text) {
 MusicModel localSong(int n) {
     return MusicModel{.name = QStringLiteral("Local %1").arg(n), .path = QStringLiteral("/music/local/%1.flac").arg(n)};
 }
-QString localKey(int n) { return SearchHitRules::itemKey(SearchSources::word(SearchSources::Local), localSong(n)); }
+QString localKey(int n) { return SearchHitRules::itemKey(SearchSources::groupWord(SearchSources::Local), localSong(n)); }
 
 }  // namespace
 

@@ -2,6 +2,10 @@
 #include "domain/search/search_hit_rules.h"
 #include "fake_clock.h"
 #include "fake_player.h"
+#include "fake_apple_music_queue_hand_over.h"
+#include "fake_kugou_queue_hand_over.h"
+#include "fake_netease_queue_hand_over.h"
+#include "fake_qq_music_queue_hand_over.h"
 #include "fake_search_hand_overs.h"
 #include "fake_search_routes.h"
 #include "search_streaming_fakes.h"
@@ -34,7 +38,8 @@ using namespace search_results_screen;
 // A search state over fake lanes whose NetEase lane answers n1, n2 and n3 and whose library has no songs.
 struct StreamingSearchFakes {
     explicit StreamingSearchFakes(FakeClock& clock)
-        : device{clock}, streaming{clock}, netease{streaming.netease}, qq{streaming.qq},
+        : device{clock}, streaming{clock}, netease{streaming.lane<NeteaseMusicService>().client},
+          qq{streaming.lane<QqMusicService>().client},
           state{device, streaming.registry, nullptr, clock} {
         device.songCount = 0;
         netease.loginReply = QJsonObject{{"data", QJsonObject{{"accessToken", "x"}}}};
@@ -49,12 +54,17 @@ struct StreamingSearchFakes {
     // The services' hits hand over through the test's hand-overs; their song actions stay
     // "not available", as the app's.
     void useHandOvers() {
-        streaming.appleSearch->useResultsControls(handOvers.apple, appleActions);
-        streaming.neteaseSearch->useResultsControls(handOvers.netease, neteaseActions);
-        streaming.kugouSearch->useResultsControls(handOvers.kugou, kugouActions);
-        streaming.qqSearch->useResultsControls(handOvers.qq);
+        streaming.lane<AppleMusicService>().search->useResultsControls(handOvers.apple, appleActions);
+        streaming.lane<NeteaseMusicService>().search->useResultsControls(handOvers.netease, neteaseActions);
+        streaming.lane<KugouMusicService>().search->useResultsControls(handOvers.kugou, kugouActions);
+        streaming.lane<QqMusicService>().search->useResultsControls(handOvers.qq);
     }
-    FakeSearch::HandOvers handOvers;
+    struct HandOvers {
+        FakeSearch::NetEaseHandOver netease;
+        FakeSearch::KugouHandOver kugou;
+        FakeSearch::QqHandOver qq;
+        FakeSearch::AppleHandOver apple;
+    } handOvers;
     AppleMusicSongActions appleActions;
     NetEaseSongActions neteaseActions;
     KugouSongActions kugouActions;
@@ -93,8 +103,8 @@ private slots:
         fakes.handOvers.netease.clock = &fakeClock;
         fakes.handOvers.netease.gate.close();
         fakes.handOvers.netease.answer = Failure{OutcomeKind::Unsupported, "not available"};
-        fakes.streaming.apple.token = "token";
-        fakes.streaming.apple.tracks = {FakeSearch::streamingTrack("a1"), FakeSearch::streamingTrack("a2"),
+        fakes.streaming.lane<AppleMusicService>().client.token = "token";
+        fakes.streaming.lane<AppleMusicService>().client.tracks = {FakeSearch::streamingTrack("a1"), FakeSearch::streamingTrack("a2"),
                               FakeSearch::streamingTrack("a3")};
 
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
@@ -116,7 +126,7 @@ private slots:
             return controller->songsOf(SearchSources::Netease).size() == 3;
         }, 10'000));
         const QString key =
-            SearchHitRules::itemKey(SearchSources::word(SearchSources::Netease), controller->songsOf(SearchSources::Netease).at(1));
+            SearchHitRules::itemKey(SearchSources::word<NeteaseMusicService>(), controller->songsOf(SearchSources::Netease).at(1));
         QQuickItem* row = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((row = find(page, "searchSongRow_" + key)), 10'000);
         // The NetEase lane is headed by the service's own app picture, not a letter.
@@ -144,7 +154,7 @@ private slots:
         // there, adding to the player's queue says it failed.
         QCOMPARE(controller->songsOf(SearchSources::AppleMusic).size(), 3);
         const QString appleKey =
-            SearchHitRules::itemKey(SearchSources::word(SearchSources::AppleMusic), controller->songsOf(SearchSources::AppleMusic).first());
+            SearchHitRules::itemKey(SearchSources::word<AppleMusicService>(), controller->songsOf(SearchSources::AppleMusic).first());
         QSignalSpy toasts(controller, &SearchResultsController::toastRequested);
         const auto failed = [&] {
             for (const QList<QVariant>& t : toasts)
@@ -176,7 +186,7 @@ private slots:
         QQuickItem* morePage = openFurtherPage(stage.app(), window, page, "searchResultsMore1");
         QVERIFY(morePage);
         const QString thirdKey =
-            SearchHitRules::itemKey(SearchSources::word(SearchSources::AppleMusic), controller->songsOf(SearchSources::AppleMusic).at(2));
+            SearchHitRules::itemKey(SearchSources::word<AppleMusicService>(), controller->songsOf(SearchSources::AppleMusic).at(2));
         QTRY_VERIFY_WITH_TIMEOUT(find(morePage, "searchMoreSongRow_" + thirdKey), 10'000);
         QVERIFY(QTest::qWaitFor([&] {
             if (shown("searchMoreSheetOption_album")) return true;
@@ -276,7 +286,7 @@ private slots:
         KugouSearchService::Page kugouPage;
         for (const QString& id : {"k1", "k2", "k3", "k4"}) kugouPage.songs.append(FakeSearch::streamingTrack(id));
         kugouPage.rawCount = kugouPage.total = int(kugouPage.songs.size());
-        fakes.streaming.kugou.answers = {Outcome<KugouSearchService::Page>::success(kugouPage)};
+        fakes.streaming.lane<KugouMusicService>().client.answers = {Outcome<KugouSearchService::Page>::success(kugouPage)};
         fakes.useHandOvers();
         HandOverServices services;
 
@@ -370,7 +380,7 @@ private slots:
         }, 10'000));
 
         const QString key =
-            SearchHitRules::itemKey(SearchSources::word(SearchSources::Netease), controller->songsOf(SearchSources::Netease).at(1));
+            SearchHitRules::itemKey(SearchSources::word<NeteaseMusicService>(), controller->songsOf(SearchSources::Netease).at(1));
         QQuickItem* next = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((next = find(page, "searchSongNext_" + key)), 10'000);
         QVERIFY(QuickItems::waitForFrame(window));
@@ -387,7 +397,7 @@ private slots:
         QVERIFY(!controller->songsOf(SearchSources::Spotify).isEmpty());
         {
             const QString spotify =
-                SearchHitRules::itemKey(SearchSources::word(SearchSources::Spotify), controller->songsOf(SearchSources::Spotify).first());
+                SearchHitRules::itemKey(SearchSources::groupWord(SearchSources::Spotify), controller->songsOf(SearchSources::Spotify).first());
             QQuickItem* row = find(page, "searchSongRow_" + spotify);
             QVERIFY(row);
             QQuickItem* more = find(row, "song-row-more");

@@ -9,6 +9,10 @@
 #include "features/qq_music/application/qq_music_search.h"
 #include "features/qq_music/application/qq_music_search_hand_over_rules.h"
 #include "presentation/screens/search/search_hand_over_policy.h"
+#include "fake_apple_music_search.h"
+#include "fake_kugou_search.h"
+#include "fake_netease_search.h"
+#include "fake_qq_music_search.h"
 #include "search_sources.h"
 #include <QJsonObject>
 #include <QTest>

@@ -7,6 +7,10 @@
 #include "fake_kugou_song_actions.h"
 #include "fake_clock.h"
 #include "fake_library_song_actions.h"
+#include "fake_apple_music_queue_hand_over.h"
+#include "fake_kugou_queue_hand_over.h"
+#include "fake_netease_queue_hand_over.h"
+#include "fake_qq_music_queue_hand_over.h"
 #include "fake_search_hand_overs.h"
 #include "search_streaming_fakes.h"
 #include "presentation/screens/search/search_more_results_controller.h"
@@ -82,11 +86,21 @@ struct Stage {
     FakeClock clock;
     FakeSearch::DeviceLibrary device{clock};
     FakeSearch::StreamingWithHandOvers streaming{clock};
-    FakeSearch::HandOvers& handOvers = streaming.handOvers;
-    FakeSearch::Apple& apple = streaming.apple;
-    FakeSearch::NetEase& netease = streaming.netease;
-    FakeSearch::Kugou& kugou = streaming.kugou;
-    FakeSearch::Qq& qq = streaming.qq;
+    // The services' scripted hand-overs and song actions, and their fake clients.
+    struct HandOvers {
+        FakeSearch::NetEaseHandOver& netease;
+        FakeSearch::KugouHandOver& kugou;
+        FakeSearch::QqHandOver& qq;
+        FakeSearch::AppleHandOver& apple;
+    } handOvers{streaming.handOverLane<NeteaseMusicService>().handOver, streaming.handOverLane<KugouMusicService>().handOver,
+                streaming.handOverLane<QqMusicService>().handOver, streaming.handOverLane<AppleMusicService>().handOver};
+    FakeSongActions::NetEase& neteaseActions = streaming.handOverLane<NeteaseMusicService>().actions;
+    FakeSongActions::Kugou& kugouActions = streaming.handOverLane<KugouMusicService>().actions;
+    FakeSongActions::Apple& appleActions = streaming.handOverLane<AppleMusicService>().actions;
+    FakeSearch::Apple& apple = streaming.lane<AppleMusicService>().client;
+    FakeSearch::NetEase& netease = streaming.lane<NeteaseMusicService>().client;
+    FakeSearch::Kugou& kugou = streaming.lane<KugouMusicService>().client;
+    FakeSearch::Qq& qq = streaming.lane<QqMusicService>().client;
     SearchState state{device, streaming.registry, nullptr, clock};
     SearchProvider search{state};
     MusicProvider music{clock};
@@ -107,7 +121,7 @@ struct Stage {
         clock.advance(0);
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
-    QString keyOf(int n) const { return SearchHitRules::itemKey(SearchSources::word(SearchSources::Local), FakeSearch::song(n)); }
+    QString keyOf(int n) const { return SearchHitRules::itemKey(SearchSources::groupWord(SearchSources::Local), FakeSearch::song(n)); }
     // The further results of one source's songs, opened over the results page.
     void openFurther(SearchMoreResultsController& more, int source = SearchSources::number(SearchSources::Local)) {
         more.setResults(&controller);
@@ -661,8 +675,8 @@ private slots:
         s.settle();
         QStringList opened;
         if (!offered.isEmpty()) opened << "apple";
-        for (const StreamingSongSheetRequest& r : s.streaming.neteaseActions.sheets) opened << "netease:" + r.songId;
-        for (const QString& id : s.streaming.kugouActions.sheets) opened << "kugou:" + id;
+        for (const StreamingSongSheetRequest& r : s.neteaseActions.sheets) opened << "netease:" + r.songId;
+        for (const QString& id : s.kugouActions.sheets) opened << "kugou:" + id;
         for (const QJsonObject& item : s.handOvers.qq.sheets) opened << "qq:" + item.value("songMid").toString();
         QCOMPARE(opened, sheet.isEmpty() ? QStringList{} : QStringList{sheet});
         // The results page, under this one, opens no sheet of its own.
@@ -674,7 +688,7 @@ private slots:
         QCOMPARE(offered.first().at(0).toList().size(), 5);
         more.chooseSheetEntry("add_to_queue");
         s.settle();
-        QVERIFY2(s.streaming.appleActions.calls.contains("login"), qPrintable(s.streaming.appleActions.calls.join(", ")));
+        QVERIFY2(s.appleActions.calls.contains("login"), qPrintable(s.appleActions.calls.join(", ")));
     }
 
     // A library hit removed from the player leaves the further page; the library's next
@@ -1310,7 +1324,7 @@ private slots:
         hit.artist = artist;
         hit.album = "Other Album";
         hit.platformUrl = url;
-        FakeSongActions::Apple& apple = s.streaming.appleActions;
+        FakeSongActions::Apple& apple = s.appleActions;
         apple.picked = picked;
         apple.loginThrows = throws;
         QSignalSpy offered(&s.controller, &SearchResultsController::sheetEntriesRequested);
@@ -1363,7 +1377,7 @@ private slots:
         s.settle();
         QCOMPARE(s.controller.laneRecords(SearchSources::Netease, 1).size(), 2);
         QCOMPARE(s.controller.laneRecords(SearchSources::Netease, 2).size(), 1);
-        if (choice != "-") s.streaming.neteaseActions.choice = choice;
+        if (choice != "-") s.neteaseActions.choice = choice;
         MusicModel song{.name = "So What", .path = "/x"};
         song.musicId = "n9";
         song.album = album;
@@ -1371,11 +1385,11 @@ private slots:
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         s.controller.showSongMoreOf(SearchSources::Netease, song);
         s.settle();
-        QCOMPARE(s.streaming.neteaseActions.sheets.size(), 1);
-        QCOMPARE(s.streaming.neteaseActions.sheets.first().songId, QString("n9"));
+        QCOMPARE(s.neteaseActions.sheets.size(), 1);
+        QCOMPARE(s.neteaseActions.sheets.first().songId, QString("n9"));
         QStringList seen;
-        for (const NetEaseQueueCard& c : s.streaming.neteaseActions.albums) seen << "album:" + c.id;
-        for (const NetEaseQueueCard& c : s.streaming.neteaseActions.artists) seen << "artist:" + c.id;
+        for (const NetEaseQueueCard& c : s.neteaseActions.albums) seen << "album:" + c.id;
+        for (const NetEaseQueueCard& c : s.neteaseActions.artists) seen << "artist:" + c.id;
         QCOMPARE(seen, opened.isEmpty() ? QStringList{} : QStringList{opened});
         QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 1);
         if (!toast.isEmpty()) QVERIFY(toasts.first().contains(toast));
@@ -1387,15 +1401,15 @@ private slots:
         s.netease.loginReply = QJsonObject{{"data", QJsonObject{{"accessToken", "x"}}}};
         s.controller.open("blue");
         s.settle();
-        s.streaming.neteaseActions.choice = QString();
+        s.neteaseActions.choice = QString();
         MusicModel song{.name = "So What", .path = "/x"};
         song.musicId = "n9";
         song.album = "Kind of Blue";
         song.isFavorite = 1;
         s.controller.showSongMoreOf(SearchSources::Netease, song);
         s.settle();
-        QCOMPARE(s.streaming.neteaseActions.sheets.size(), 1);
-        const StreamingSongSheetRequest& sheet = s.streaming.neteaseActions.sheets.first();
+        QCOMPARE(s.neteaseActions.sheets.size(), 1);
+        const StreamingSongSheetRequest& sheet = s.neteaseActions.sheets.first();
         QCOMPARE(sheet.songId, QString("n9"));
         QCOMPARE(sheet.album, QString("Kind of Blue"));
         QVERIFY(sheet.isFavorite);
@@ -1437,14 +1451,14 @@ private slots:
         s.settle();
         QCOMPARE(s.controller.laneRecords(SearchSources::Kugou, 1).size(), amongHits ? 1 : 0);
         const int fetches = s.kugou.fetches;
-        s.streaming.kugouActions.choice = "album";
+        s.kugouActions.choice = "album";
         MusicModel song{.name = "Track", .path = "external_com.vessany.kugouhifi:77"};
         if (!album.isEmpty()) song.album = album;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         s.controller.showSongMoreOf(SearchSources::Kugou, song);
         s.settle();
         QCOMPARE(s.kugou.fetches - fetches, searches);
-        QCOMPARE(s.streaming.kugouActions.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
+        QCOMPARE(s.kugouActions.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
         QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 1);
         if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
     }
@@ -1460,20 +1474,20 @@ private slots:
         Stage s;
         s.controller.open("blue");
         s.settle();
-        s.streaming.kugouActions.choice = QString();
+        s.kugouActions.choice = QString();
         MusicModel song{.name = "Track", .path = "external_com.vessany.kugouhifi:77"};
         song.album = "Blue";
         song.isFavorite = liked;
         s.controller.showSongMoreOf(SearchSources::Kugou, song);
         s.settle();
-        QCOMPARE(s.streaming.kugouActions.requests.size(), 1);
-        const StreamingSongSheetRequest& sheet = s.streaming.kugouActions.requests.first();
+        QCOMPARE(s.kugouActions.requests.size(), 1);
+        const StreamingSongSheetRequest& sheet = s.kugouActions.requests.first();
         QCOMPARE(sheet.songId, QString("77"));
         QCOMPARE(sheet.album, QString("Blue"));
         QCOMPARE(sheet.isFavorite, liked == 1);
         QVERIFY(!sheet.showFavoriteAction);
         QVERIFY(sheet.offersArtist && sheet.offersAlbum && !sheet.offersRemove);
-        QVERIFY(s.streaming.kugouActions.opened.isEmpty());
+        QVERIFY(s.kugouActions.opened.isEmpty());
     }
 
     void anotherPlayerClosesThePageANewSerialDoesNot() {

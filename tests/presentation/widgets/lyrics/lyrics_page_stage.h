@@ -1,4 +1,5 @@
 #pragma once
+#include "data/models/streaming/third_party_music_info.h"
 #include "data/services/session/device_session.h"
 #include "fake_lyric_routes.h"
 #include "fake_player.h"
@@ -128,18 +129,12 @@ protected:
             LyricsPageController* page = openLyrics();
             return page && searchAsSeeded() ? page : nullptr;
         }
-        // A Kugou song plays in place of the library track.
-        void playStreaming(const QString& id) {
-            ThirdPartyMusicInfo info;
-            info.title = "Song " + id;
-            info.artist = "Singer";
-            info.metadataKeySource = "com.vessany.kugouhifi";
-            info.songPath = "kugouhifi://play?songId=" + id;
-            info.durationMs = 200'000;
+        // A streaming song (`info`, of the app its source names) plays in place of the library track.
+        void playStreaming(const ThirdPartyMusicInfo& info) {
             screen->app().musicProvider().apply([&](PlaybackRules& r) {
                 r.state().track.currentMusic.reset();
                 r.state().app.thirdPartyMusicInfo = info;
-                r.setActivePlaybackPackageName(QString("com.vessany.kugouhifi"));
+                r.setActivePlaybackPackageName(info.metadataKeySource);
             });
         }
         QStringList toasts() const { return screen->app().toasts().messages(); }

@@ -1,3 +1,4 @@
+#include "kugou_playing_song.h"
 #include "lyric_playback_fixture.h"
 #include "presentation/widgets/lyrics/lyric_karaoke_controller.h"
 #include "test_metatypes.h"
@@ -11,16 +12,6 @@
 // their refusals, late replies for another song, and the re-reads of a state
 // that still says it is switching.
 namespace {
-ThirdPartyMusicInfo kugouSong(const QString& id) {
-    ThirdPartyMusicInfo info;
-    info.title = QStringLiteral("Song ") + id;
-    info.artist = QStringLiteral("Singer");
-    info.metadataKeySource = QStringLiteral("com.vessany.kugouhifi");
-    info.songPath = QStringLiteral("kugouhifi://play?songId=") + id;
-    info.durationMs = 200'000;
-    return info;
-}
-
 QJsonObject karaokeReply(const QString& id, const QString& mode = QStringLiteral("original"), bool switching = false,
                          double volume = 0.5) {
     return {{"code", 0},
@@ -43,7 +34,7 @@ struct KaraokeFixture : LyricsPageFixture {
     void playStreaming(const QString& id) {
         music.apply([&](PlaybackRules& r) {
             r.state().track.currentMusic.reset();
-            r.state().app.thirdPartyMusicInfo = kugouSong(id);
+            r.state().app.thirdPartyMusicInfo = KugouPlayingSong::info(id);
             r.setActivePlaybackPackageName(QStringLiteral("com.vessany.kugouhifi"));
         });
     }
@@ -68,7 +59,7 @@ private slots:
         QTest::addColumn<QString>("activePackage");
         QTest::addColumn<QString>("key");  // empty: none
 
-        QTest::newRow("Kugou song") << std::optional(kugouSong("K7")) << "com.vessany.kugouhifi"
+        QTest::newRow("Kugou song") << std::optional(KugouPlayingSong::info("K7")) << "com.vessany.kugouhifi"
                                     << "com.vessany.kugouhifi|K7";
         ThirdPartyMusicInfo qq;
         qq.title = QStringLiteral("QQ song");

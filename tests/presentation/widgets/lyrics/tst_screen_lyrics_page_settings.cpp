@@ -1,5 +1,6 @@
 #include "lyrics_page_stage.h"
 #include "fake_clock.h"
+#include "kugou_playing_song.h"
 #include "presentation/widgets/app_clock.h"
 #include "quick_items.h"
 #include "screen_capture.h"
@@ -136,7 +137,7 @@ private slots:
                                                      {"guide_vocal_volume", 0.75},
                                                      {"guide_vocal_volume_min", 0.1},
                                                      {"guide_vocal_volume_max", 0.8}});
-        s.playStreaming("K1");
+        s.playStreaming(KugouPlayingSong::info("K1"));
         click(s.window, s.item("player-lyrics-button"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("lyrics_karaoke_button"), 10'000);
         const RecordedRequest asked = s.player.fake.requests(FakeLyricRoutes::kKaraokeStatePath).first();

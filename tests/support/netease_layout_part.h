@@ -1,0 +1,61 @@
+#pragma once
+#include "fake_netease_catalogue.h"
+#include "layout_service_parts.h"
+#include "netease_screen_stage.h"
+#include <QTemporaryDir>
+
+// NetEase's part of the layout sweep: its OpenAPI behind its pages with a
+// small catalogue and a signed-in account, the playlist its detail pages open
+// on, and the rows that show its pages' sections have come.
+namespace LayoutRouteSweep {
+
+class NetEaseLayoutPart final : public ServicePart {
+public:
+    // The playlist the catalogue holds rows for.
+    static inline const QString kPlaylistId = QStringLiteral("pl25");
+
+    explicit NetEaseLayoutPart(PartStage& stage) : m_stage(stage) {}
+    bool prepare() override { return NetEaseStageSteps::serveOpenApi(openApi); }
+    bool served() override {
+        NetEaseStageSteps::servePlayer(m_stage.player, netease, m_stage.favorites);
+        return NetEaseStageSteps::useFakes(m_stage.screen.app(), openApi, netease, dir);
+    }
+    bool connected() override {
+        catalogue.install();
+        catalogue.playlistSongs.insert(kPlaylistId, FakeNetEaseCatalogue::songs(QStringLiteral("p"), 12));
+        catalogue.playlistHeaders.insert(kPlaylistId,
+                                         FakeNetEaseCatalogue::playlistRecord(kPlaylistId, QStringLiteral("Morning List"), 12));
+        return true;
+    }
+
+    static QVariantMap pageProperties(const QString& route) {
+        if (route != QLatin1String("NetEasePlaylistDetailPage") && route != QLatin1String("NetEaseToplistDetailPage")) return {};
+        return {{QStringLiteral("card"), QVariantMap{{QStringLiteral("id"), kPlaylistId},
+                                                     {QStringLiteral("title"), QStringLiteral("Morning List")},
+                                                     {QStringLiteral("subtitle"), QStringLiteral("Lin")},
+                                                     {QStringLiteral("resourceType"), QStringLiteral("playlist")}}}};
+    }
+    static QStringList rowsShownBy(const QString& route) {
+        if (route == QLatin1String("NetEasePlaylistDetailPage")) return {QStringLiteral("netease-playlist-song-0")};
+        if (route == QLatin1String("NetEaseMusicPage"))
+            return {QStringLiteral("netease-card-heart-0"), QStringLiteral("netease-card-playlists-0")};
+        return {};
+    }
+
+private:
+    PartStage& m_stage;
+    FakeNetEasePlayer netease{m_stage.player};
+    FakeNetEaseOpenApi openApi;
+    QTemporaryDir dir;
+    FakeNetEaseCatalogue catalogue{openApi};
+};
+
+inline const bool kNetEaseLayoutPart = ServiceParts::add({
+    [](PartStage& stage) { return std::make_unique<NetEaseLayoutPart>(stage); },
+    &NetEaseLayoutPart::pageProperties,
+    &NetEaseLayoutPart::rowsShownBy,
+    {},
+    {},
+});
+
+}  // namespace LayoutRouteSweep
