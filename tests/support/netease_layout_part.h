@@ -47,6 +47,8 @@ private:
     FakeNetEasePlayer netease{m_stage.player};
     FakeNetEaseOpenApi openApi;
     QTemporaryDir dir;
+
+public:
     FakeNetEaseCatalogue catalogue{openApi};
 };
 

@@ -102,6 +102,13 @@ struct Stage : PartStage {
         for (const ServicePartKind& kind : ServiceParts::all()) parts.push_back(kind.make(*this));
     }
     ~Stage() { player.stop(); }
+    // A service's part, for a test of that service's own pages; null when it is not in the table.
+    template <typename Part>
+    Part* part() const {
+        for (const auto& p : parts)
+            if (auto* found = dynamic_cast<Part*>(p.get())) return found;
+        return nullptr;
+    }
 
     bool start(const QString& language, QSize size) {
         useLanguage(language);

@@ -1,4 +1,5 @@
 #include "../layout/layout_popup_sweep.h"
+#include "netease_layout_part.h"
 #include "room_correction/fake_room_profiles_device.h"
 #include "fake_sound_processing_device.h"
 #include "presentation/navigation/app_route_chrome.h"
@@ -131,7 +132,9 @@ private slots:
         sound.install(s.player);
         FakeRoomProfilesDevice room{sound};
         room.install(s.player);
-        s.catalogue.toplists.append(QJsonObject{{"id", "chart1"}, {"name", "Chart 1"}, {"updateFrequency", "Weekly"}});
+        auto* netease = s.part<LayoutRouteSweep::NetEaseLayoutPart>();
+        QVERIFY(netease);
+        netease->catalogue.toplists.append(QJsonObject{{"id", "chart1"}, {"name", "Chart 1"}, {"updateFrequency", "Weekly"}});
         MyApp& app = s.screen.app();
         QVERIFY(app.homeShortcutsProvider().setVisible(QStringLiteral("roomCalibration"), true));
         QVERIFY(s.waitFor(QStringLiteral("home-screen")));
