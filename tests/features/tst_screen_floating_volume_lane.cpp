@@ -28,6 +28,7 @@ const LanePage kPages[] = {
     {"qq", "new songs", "qq-new-content-list", "qq-new-song-", "qq-row-more"},
     {"kugou", "picks", "kugou-recommend-list", "kugou-pick-", "kugou-pick-play-%1"},
     {"kugou", "playlists", "kugou-recommend-list", "kugou-highlight-", "kugou-highlight-play-%1"},
+    {"kugou", "curated", "kugou-recommend-list", "kugou-recommend-curated-", "kugou-recommend-curated-play-%1"},
 };
 
 QString controlOf(const LanePage& page, int n) {
@@ -44,25 +45,37 @@ const LanePage* lanePage(const QString& service, const QString& page) {
 // Kugou's home with more editors' picks and playlists than a screen shows.
 QJsonObject crowdedKugouHome() {
     QJsonObject home = kugou_section_screen::sectionHome();
-    QJsonArray picks, playlists;
+    QJsonArray picks, playlists, curated;
     for (int i = 0; i < 8; ++i) {
+        curated.append(QJsonObject{{"album_id", QStringLiteral("a%1").arg(i)}, {"album_name", QStringLiteral("Curated %1").arg(i)},
+                                   {"singer_name", "Bo"}});
         picks.append(QJsonObject{{"name", QStringLiteral("Pick %1").arg(i)}, {"resource_type", 3},
                                  {"resource_id", QStringLiteral("pe%1").arg(i)}});
         playlists.append(kugou_section_screen::sectionPlaylist(i + 1));
     }
     home.insert("editors_picks", picks);
     home.insert("playlists", playlists);
+    home.insert("perfection_albums", curated);
     return home;
 }
 
-// The controls of `page`'s shown items whose middle lies within the button's height.
+// Whether `control`'s middle is drawn: inside every view that clips it (a sideways lane's cards
+// past its edge are made but not shown).
+bool drawnMiddle(QQuickItem* control) {
+    const QPointF middle = QuickItems::sceneCentre(control);
+    for (QQuickItem* p = control->parentItem(); p; p = p->parentItem())
+        if (p->clip() && !p->mapRectToScene(p->boundingRect()).contains(middle)) return false;
+    return true;
+}
+
+// The drawn controls of `page`'s shown items whose middle lies within the button's height.
 QList<QQuickItem*> controlsAcross(QQuickItem* list, const LanePage& page, const QRectF& button) {
     QList<QQuickItem*> found;
     for (int n = 0; n < 40; ++n) {
         QQuickItem* item = QuickItems::findVisible(list, QString::fromLatin1(page.item) + QString::number(n));
         if (!item) continue;
         QQuickItem* control = QuickItems::findVisible(item, controlOf(page, n));
-        if (!control) continue;
+        if (!control || !drawnMiddle(control)) continue;
         const qreal middle = control->mapRectToScene(control->boundingRect()).center().y();
         if (middle >= button.top() && middle <= button.bottom()) found << control;
     }
@@ -87,7 +100,7 @@ QList<QQuickItem*> scrollUnder(ConnectedShellStage& s, const LanePage& page, con
         for (int n = 0; n < 40; ++n) {
             QQuickItem* item = QuickItems::findVisible(list, QString::fromLatin1(page.item) + QString::number(n));
             QQuickItem* control = item ? QuickItems::findVisible(item, controlOf(page, n)) : nullptr;
-            if (!control) continue;
+            if (!control || !drawnMiddle(control)) continue;
             const qreal to = y + control->mapRectToScene(control->boundingRect()).center().y() - button.center().y();
             if (to >= top && to <= end && (least < 0 || qAbs(to - y) < least)) {
                 least = qAbs(to - y);
