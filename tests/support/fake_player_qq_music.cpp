@@ -434,8 +434,9 @@ void FakePlayerQqMusic::installBrowse(FakePlayer& player) {
             if (!ids.contains(chosen)) chosen = ids.first();
             QJsonArray filters{QJsonObject{{"id", ""}, {"title", "untagged"}}};
             for (const QString& id : ids) filters.append(QJsonObject{{"id", id}, {"title", QStringLiteral("Tag ") + id}});
-            const QList<QJsonObject> items = forSongs ? songsAt({chosen.toInt() * 3, chosen.toInt() * 3 + 1})
-                                                      : albums.mid(chosen.toInt(), 1);
+            QList<int> newSongs;
+            for (int n = 0; n < newSongsPerFilter; ++n) newSongs.append((chosen.toInt() * 3 + n) % int(songs.size()));
+            const QList<QJsonObject> items = forSongs ? songsAt(newSongs) : albums.mid(chosen.toInt(), 1);
             FakeReply reply = FakeReply::json(
                 qqEnvelope(QJsonObject{{"filters", filters}, {"selectedFilterId", chosen}, {"items", qqArray(items)}}));
             if (heldNewContentFilters.contains(r.queryValue(forSongs ? "tag" : "area"))) reply.action = FakeReply::Action::Hold;

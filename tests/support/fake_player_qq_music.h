@@ -103,6 +103,8 @@ public:
     int audiobookCategoryCount = 30;
     // New songs' and albums' answers for these filters wait until the test releases them.
     QStringList heldNewContentFilters;
+    // New songs a filter answers: from the filter's own place in `songs` on (filter n: 3n, 3n+1, ...).
+    int newSongsPerFilter = 2;
     // Detail lists (album, playlist, rank, daily, personal): `detailPageSongs` songs of `songs`
     // a page, `detailPages` pages; playlists page by cursor ("c<n>", none with `detailEmptyCursor`),
     // the others by number; `detailExtra` is laid over every answer's data.

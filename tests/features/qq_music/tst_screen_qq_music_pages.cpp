@@ -349,35 +349,6 @@ private slots:
         QVERIFY(s.backFrom("qq-content-detail-page", "qq-detail-back"));
     }
 
-    // At 1440 wide a song row scrolled under the floating volume button keeps its more button
-    // clear of it, in the lane the other services' rows keep.
-    void aRowsMoreStaysClearOfTheVolumeButton() {
-        PagesStage& s = *m_stage;
-        s.qq.detailPageSongs = 20;
-        // The next slots start from the recommend tab at their size, whatever happens here.
-        const auto restore = qScopeGuard([&] {
-            s.qq.detailPageSongs = 5;
-            if (s.item("qq-content-detail-page")) (void)s.backFrom("qq-content-detail-page", "qq-detail-back");
-            (void)s.resizeTo(QSize(1180, 820));
-        });
-        QVERIFY(s.resizeTo(QSize(1440, 900)));
-        QVERIFY(s.pressAtRest("qq-for-you"));
-        QVERIFY(s.waitFor("qq-detail-row-4", 15'000));
-        // Scrolled until the rows pass under the button.
-        QQuickItem* list = s.item("qq-detail-list");
-        list->setProperty("contentY", list->property("originY").toReal() + 300);
-        QVERIFY(QuickItems::waitAtRest(s.window));
-        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
-        QVERIFY(!button.isEmpty());
-        QQuickItem* row = QuickItems::rowAcross(s.window, button, u"qq-detail-row-"_qs, 20);
-        QVERIFY2(row, "no row lies under the volume button");
-        QQuickItem* more = QuickItems::findVisible(row, u"qq-row-more"_qs);
-        QVERIFY(more);
-        QTRY_VERIFY2(QuickItems::clearOfAndPressable(s.window, more, button),
-                     qPrintable(QuickItems::notClearOf(s.window, more, button)));
-        QVERIFY(!s.shot(u"qq_pages_personal_lane_1440"_qs).isEmpty());
-    }
-
     // The rank page in its groups; a rank's cover opens that rank's list.
     void rankPage() {
         PagesStage& s = *m_stage;

@@ -76,6 +76,9 @@ Item {
         boundsBehavior: Flickable.DragAndOvershootBounds
         readonly property bool songs: controller.selectedTab === 0
         readonly property real side: 20 * page.sc
+        // A song row ends short of the list's edge; its more button keeps clear of the floating volume button.
+        readonly property real rowEnd: 12 * page.sc
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(grid, grid.parent).trailingLane - rowEnd)
         readonly property real albumWidth: QqMusicDisplay.albumCardWidth(width - 2 * side, 16 * page.sc, page.sc)
         cellWidth: songs ? width : albumWidth + 16 * page.sc
         cellHeight: songs ? 56 * page.sc + 20 * page.sc : albumWidth * 53 / 43 + 20 * page.sc
@@ -113,8 +116,9 @@ Item {
                 objectName: "qq-artist-song-" + cell.index
                 visible: grid.songs
                 enabled: visible
-                x: 20 * page.sc
-                width: parent.width - 32 * page.sc
+                // From the leading edge, so a mirrored page keeps the same margins on its own sides.
+                anchors { left: parent.left; right: parent.right; leftMargin: 20 * page.sc; rightMargin: grid.rowEnd }
+                trailingLane: grid.rowLane
                 song: cell.row
                 index: cell.index
                 numbered: true

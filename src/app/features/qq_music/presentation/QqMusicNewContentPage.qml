@@ -82,6 +82,9 @@ Item {
             boundsBehavior: Flickable.DragAndOvershootBounds
             readonly property bool songs: controller.contentType === "songs"
             readonly property real side: 20 * page.sc
+            // A song row ends short of the list's edge; its more button keeps clear of the floating volume button.
+            readonly property real rowEnd: 12 * page.sc
+            readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(grid, grid.parent).trailingLane - rowEnd)
             readonly property real albumWidth: QqMusicDisplay.albumCardWidth(width - 2 * side, 16 * page.sc, page.sc)
             leftMargin: songs ? 0 : side
             topMargin: 12 * page.sc
@@ -101,8 +104,9 @@ Item {
                     objectName: "qq-new-song-" + cell.index
                     visible: grid.songs
                     enabled: visible
-                    x: 20 * page.sc
-                    width: parent.width - 32 * page.sc
+                    // From the leading edge, so a mirrored page keeps the same margins on its own sides.
+                    anchors { left: parent.left; right: parent.right; leftMargin: 20 * page.sc; rightMargin: grid.rowEnd }
+                    trailingLane: grid.rowLane
                     song: cell.row
                     index: cell.index
                     sc: page.sc

@@ -305,6 +305,10 @@ Item {
             visible: controller.state === "results" && controller.selectedTab === 0
             contentHeight: sectionsColumn.height + 104 * page.sc
             clip: true
+            // The hits' more buttons and the sections' "more" keep clear of the floating volume button,
+            // less the column's own margin.
+            readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(allList, allList.parent).trailingLane
+                                                        - 20 * page.sc)
             Column {
                 id: sectionsColumn
                 x: 20 * page.sc
@@ -330,7 +334,7 @@ Item {
                             }
                             ForwardLabel {
                                 objectName: "qq-search-more-" + section.tab
-                                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                                anchors { right: parent.right; rightMargin: allList.rowLane; verticalCenter: parent.verticalCenter }
                                 text: page.ui("查看更多")
                                 pixelSize: 13 * page.sc
                                 PressArea { anchors.margins: -8; onClicked: controller.selectTab(section.tab) }
@@ -349,6 +353,7 @@ Item {
                                 tab: section.tab
                                 tappable: tab === 1 ? record.playable === true : page.opensPages
                                 playbackState: mark
+                                trailingLane: allList.rowLane
                                 onPressed_: controller.activate(tab, index)
                                 onMorePressed: controller.openSongSheet(tab, index)
                             }
@@ -363,6 +368,9 @@ Item {
             anchors { left: parent.left; right: parent.right; top: tabs.bottom; bottom: parent.bottom }
             leftMargin: 20 * page.sc
             rightMargin: 20 * page.sc
+            // Rows keep their more button clear of the floating volume button, less the list's own margin.
+            readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(tabList, tabList.parent).trailingLane
+                                                        - rightMargin)
             visible: controller.state === "results" && controller.selectedTab !== 0
             clip: true
             model: controller.model
@@ -380,6 +388,7 @@ Item {
                 tab: controller.selectedTab
                 tappable: tab === 1 ? row.playable === true : page.opensPages
                 playbackState: mark
+                trailingLane: tabList.rowLane
                 onPressed_: controller.activate(tab, index)
                 onMorePressed: controller.openSongSheet(tab, index)
             }

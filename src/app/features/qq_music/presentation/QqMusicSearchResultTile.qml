@@ -11,6 +11,8 @@ Item {
     property real sc: 1
     property bool tappable: true
     property string playbackState: "idle"
+    // Room left at the trailing end, so the more button stays out of the floating buttons' lane.
+    property real trailingLane: 0
     readonly property bool isSong: tab === 1
     signal pressed_()
     signal morePressed()
@@ -61,7 +63,7 @@ Item {
         id: more
         objectName: "qq-search-hit-more"
         visible: tile.isSong
-        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; rightMargin: tile.trailingLane; verticalCenter: parent.verticalCenter }
         onClicked: tile.morePressed()
     }
 }
