@@ -96,10 +96,10 @@ private slots:
             QCOMPARE(re.captureCount(), 1);
             QCOMPARE(MessageCatalogue::argumentCount(MessageCatalogue::keyIndex(QLatin1String(t.parameterized[i].key))), 1);
         }
-        QCOMPARE(t.exactEnglishCount, 481);
+        QCOMPARE(t.exactEnglishCount, 483);
         for (int i = 1; i < t.exactEnglishCount; ++i)
             QVERIFY(QStringView(t.exactEnglish[i - 1].source).compare(QStringView(t.exactEnglish[i].source)) < 0);
-        QCOMPARE(t.patternEnglishCount, 69);
+        QCOMPARE(t.patternEnglishCount, 70);
         for (int i = 0; i < t.patternEnglishCount; ++i) {
             const QRegularExpression re(QString::fromUtf16(t.patternEnglish[i].pattern));
             QVERIFY2(re.isValid(), qPrintable(re.errorString()));
@@ -117,7 +117,7 @@ private slots:
                 if (i) QVERIFY(rows[i - 1].from < rows[i].from);
             }
         }
-        QCOMPARE(t.phraseCount, 475);
+        QCOMPARE(t.phraseCount, 477);
         for (int i = 1; i < t.phraseCount; ++i)
             QVERIFY(QStringView(t.phrases[i - 1].source).compare(QStringView(t.phrases[i].source)) < 0);
     }

@@ -69,7 +69,39 @@ inline QStringList check(LayoutRouteSweep::Stage& stage, const Subject& subject)
     const QString refused = stage.openPage(subject.route, home, open, extra);
     if (!refused.isEmpty()) found << refused;
     else if (!QuickItems::waitAtRest(stage.window)) found << QStringLiteral("never comes to rest");
-    else found << KeyboardReach::unreachedNow(stage.window, kPresses);
+    else {
+        // The walk starts in the page it judges (or the popup it opened): focus left in the page
+        // closed before would start it there, in a list that ends at the bottom bar.
+        const auto startInPage = [&] {
+            bool inPageOrPopup = false;
+            for (QQuickItem* p = stage.window->activeFocusItem(); p && !inPageOrPopup; p = p->parentItem())
+                inPageOrPopup = p == open.page || p->inherits("QQuickPopupItem");
+            if (!inPageOrPopup && open.page) open.page->forceActiveFocus(Qt::OtherFocusReason);
+        };
+        // A section that comes late builds its lane anew, and a walk through it loses its stop:
+        // the page is walked once what it offers holds still, and once more if it still moved.
+        const auto holdsStill = [&] {
+            QStringList last;
+            int same = 0;
+            (void)QTest::qWaitFor([&] {
+                if (!QuickItems::waitForFrame(stage.window)) return true;
+                QStringList now;
+                for (const KeyboardReach::Pressable& p : KeyboardReach::pressables(stage.window)) now << p.name;
+                same = now == last ? same + 1 : 0;
+                last = now;
+                return same >= 10;
+            }, 10'000);
+        };
+        holdsStill();
+        startInPage();
+        QStringList missed = KeyboardReach::unreachedNow(stage.window, kPresses);
+        if (!missed.isEmpty()) {
+            holdsStill();
+            startInPage();
+            missed = KeyboardReach::unreachedNow(stage.window, kPresses);
+        }
+        found << missed;
+    }
     const QString stays = stage.closePage(open);
     if (!stays.isEmpty()) found << stays;
     return found;
