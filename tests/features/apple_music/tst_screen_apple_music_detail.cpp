@@ -9,7 +9,7 @@
 #include "presentation/shell/shell_services.h"
 #include "apple_music_list_kinds.h"
 #include "features/apple_music/presentation/apple_music_detail_page_controller.h"
-#include "features/apple_music/presentation/apple_music_ranking_song_list_controller.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
@@ -423,7 +423,7 @@ private slots:
         QCOMPARE(rankColour(2), QColor("#FB213E"));
         QVERIFY(rankColour(3) != QColor("#FB213E"));
         QVERIFY(s.shotBoth("apple_music_ranking_songs", "am-ranking-song-3"));
-        auto* ranking = qvariant_cast<AppleMusicRankingSongListController*>(
+        auto* ranking = qvariant_cast<StreamingListController*>(
             s.item("am-ranking-songs-page")->property("controller"));
         QVERIFY(ranking);
         LiveClock& clock = s.screen.clock();

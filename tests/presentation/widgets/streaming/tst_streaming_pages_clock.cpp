@@ -36,13 +36,18 @@ private slots:
             "QqMusicArtistDetailController { services: null }",
             "QqMusicContentDetailController { services: null }",
             "AppleMusicSearchPageController { screens: null }",
-            "AppleMusicRankingSongListController { screens: null }",
+            "StreamingListController { route: \"AppleMusicRankingSongListPage\" }",
             "AppleMusicCollectionController { screens: null }",
             "AppleMusicArtistDetailController { screens: null }",
             "AppleMusicDetailPageController { screens: null }",
             "AppleMusicSectionController { screens: null }",
         };
-        for (const QByteArray& page : pages) QTest::newRow(page.left(page.indexOf(' ')).constData()) << page;
+        // A plain list is named by its route.
+        for (const QByteArray& page : pages) {
+            const qsizetype route = page.indexOf("route: \"");
+            const QByteArray tag = route < 0 ? page.left(page.indexOf(' ')) : page.mid(route + 8, page.indexOf('"', route + 8) - route - 8);
+            QTest::newRow(tag.constData()) << page;
+        }
     }
     void pendingWindowOnTheAppsClock() {
         QFETCH(QByteArray, page);

@@ -12,6 +12,7 @@ Item {
     property string title
     property var songs: []
     readonly property alias controller: controller
+    readonly property color accent: "#FB213E"
     readonly property PageNavigation navigation: PageNavigation { page: page }
     // Read again once the page stands in its navigator.
     property int scopeProbe: 0
@@ -24,10 +25,11 @@ Item {
 
     Component.onCompleted: scopeProbe += 1
 
-    AppleMusicRankingSongListController {
+    StreamingListController {
         id: controller
-        screens: AppleMusicScreens
-        songs: page.songs
+        route: "AppleMusicRankingSongListPage"
+        services: AppleMusicScreens
+        given: ({ songs: page.songs })
     }
 
     Rectangle { anchors.fill: parent; color: "black" }
@@ -59,8 +61,8 @@ Item {
     Text {
         objectName: "am-ranking-songs-empty"
         anchors.centerIn: parent
-        visible: controller.rows.count === 0
-        text: ShellServices.uiText("暂无歌曲", S.localeName)
+        visible: !controller.list || controller.list.rows.count === 0
+        text: ShellServices.uiText(controller.emptyKey, S.localeName)
         color: Qt.rgba(1, 1, 1, 0.72)
     }
 
@@ -70,7 +72,7 @@ Item {
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        model: controller.rows
+        model: controller.list ? controller.list.rows : null
         footer: Item { width: 1; height: 96 }
         delegate: ItemDelegate {
             id: row
@@ -83,7 +85,7 @@ Item {
             objectName: "am-ranking-song-" + index
             width: list.width
             height: 70
-            onClicked: controller.playAt(index)
+            onClicked: controller.list.play(index)
             background: Rectangle { color: row.down ? "#1AFFFFFF" : "transparent" }
             contentItem: Item {
                 Text {
@@ -93,7 +95,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignHCenter
                     text: row.index + 1
-                    color: row.index < 3 ? controller.accent : "#8e8e93"
+                    color: row.index < 3 ? page.accent : "#8e8e93"
                     font.pixelSize: 15; font.bold: row.index < 3
                 }
                 AppleMusicSongCover {
@@ -107,7 +109,7 @@ Item {
                         cornerRadius: coverArt.radius
                         spinner: 20
                         bars: 22
-                        accent: controller.accent
+                        accent: page.accent
                     }
                 }
                 Column {
@@ -135,14 +137,21 @@ Item {
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                     width: 40; height: 40
                     Accessible.name: ShellServices.uiText("更多", S.localeName)
-                    onClicked: controller.songMore(row.index)
+                    onClicked: controller.list.openMore(row.index)
                     contentItem: AppleMusicGlyph { kind: "more"; width: 18; height: 18; tint: "#8e8e93" }
                 }
             }
         }
     }
 
-    AppleMusicSongActionSheet { controller: page.controller.sheet }
-    AppleMusicPlaylistPickerSheet { controller: page.controller.sheet }
-    AppleMusicSnackBar { controller: page.controller.sheet }
+    // The page's own sheet and snack, over the list once it is built.
+    Loader {
+        anchors.fill: parent
+        active: controller.aside !== null
+        sourceComponent: Item {
+            AppleMusicSongActionSheet { controller: page.controller.aside }
+            AppleMusicPlaylistPickerSheet { controller: page.controller.aside }
+            AppleMusicSnackBar { controller: page.controller.aside }
+        }
+    }
 }

@@ -1,4 +1,6 @@
 #include "data/services/streaming/streaming_service_routes.h"
+#include "features/apple_music/presentation/apple_music_chart_list.h"
+#include "presentation/widgets/streaming/streaming_list_route.h"
 
 namespace {
 // Apple Music's pages by route name; the app's route table merges them.
@@ -15,5 +17,15 @@ namespace {
     {"AppleMusicRankingSongListPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicRankingSongListPage.qml"},
     {"AppleMusicSearchPage", "qrc:/Vessany/features/apple_music/presentation/AppleMusicSearchPage.qml"},
     {"AppleMusicWindowLayer", "qrc:/Vessany/features/apple_music/presentation/AppleMusicWindowLayer.qml"}
+});
+
+// Its plain lists, built by the kit's list controller.
+[[maybe_unused]] const bool kAppleMusicLists = StreamingListRoutes::add({
+    {.name = QStringLiteral("AppleMusicRankingSongListPage"),
+     .emptyKey = QStringLiteral("暂无歌曲"),
+     .sources = AppleMusicChartList::sources,
+     .signIn = AppleMusicChartList::checkSignIn,
+     .playRow = AppleMusicChartList::playRow,
+     .attach = AppleMusicChartList::attach},
 });
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+#include "presentation/widgets/streaming/streaming_list_route.h"
+
+// A song chart handed over whole by its opener ("songs", item maps in rank order), as the kit's
+// list page shows it: its one page, a row's one song played on the player after the login is
+// read, and each row's sheet on the page's own (with its snack).
+namespace AppleMusicChartList {
+std::vector<std::unique_ptr<StreamingPageSource>> sources(const StreamingListOpening& opening);
+QCoro::Task<Outcome<>> checkSignIn(StreamingListOpening opening);
+QCoro::Task<Outcome<>> playRow(StreamingListOpening opening, StreamingRow row, int index);
+StreamingListAside attach(StreamingListPage& list, const StreamingListOpening& opening);
+}  // namespace AppleMusicChartList

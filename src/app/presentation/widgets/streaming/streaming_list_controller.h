@@ -1,0 +1,77 @@
+#pragma once
+#include "app_export.h"
+#include "presentation/widgets/streaming/streaming_list_route.h"
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <qqmlregistration.h>
+
+class Clock;
+class StreamingListPage;
+
+// The one controller of the services' plain list pages: the page's QML names
+// its route (`StreamingListRoutes`) and hands the service's page
+// services and what its opener gave; it builds the kit's list page from the
+// route's value once all of that is set, and again when what was given changes.
+class APP_EXPORT StreamingListController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_list_page.h")
+    Q_PROPERTY(QString route READ route WRITE setRoute NOTIFY routeChanged REQUIRED)
+    Q_PROPERTY(QObject* services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(QVariantMap given READ given WRITE setGiven NOTIFY givenChanged)
+    // The built page (null until the route and the page's own links are set) and the service's helper over it.
+    Q_PROPERTY(StreamingListPage* list READ list NOTIFY listChanged)
+    Q_PROPERTY(QObject* aside READ aside NOTIFY listChanged)
+    Q_PROPERTY(QString titleKey READ titleKey NOTIFY routeChanged)
+    Q_PROPERTY(QString emptyKey READ emptyKey NOTIFY routeChanged)
+    Q_PROPERTY(QString rowStyle READ rowStyle NOTIFY routeChanged)
+    Q_PROPERTY(QStringList tabKeys READ tabKeys NOTIFY routeChanged)
+
+public:
+    explicit StreamingListController(QObject* parent = nullptr);
+    explicit StreamingListController(Clock& clock, QObject* parent = nullptr);
+    ~StreamingListController() override;
+
+    QString route() const { return m_name; }
+    void setRoute(const QString& name);
+    QObject* services() const { return m_services; }
+    void setServices(QObject* services);
+    QVariantMap given() const { return m_given; }
+    void setGiven(const QVariantMap& given);
+    StreamingListPage* list() const { return m_list; }
+    QObject* aside() const { return m_aside.helper; }
+    QString titleKey() const { return m_route ? m_route->titleKey : QString(); }
+    QString emptyKey() const { return m_route ? m_route->emptyKey : QString(); }
+    QString rowStyle() const { return m_route ? m_route->rowStyle : QString(); }
+    QStringList tabKeys() const { return m_route ? m_route->tabKeys : QStringList(); }
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void routeChanged();
+    void servicesChanged();
+    void givenChanged();
+    void listChanged();
+
+private:
+    class Road;
+    // The page anew from the route's value, once the QML has set what it sets.
+    void build();
+    void drop();
+
+    QString m_name;
+    const StreamingListRoute* m_route = nullptr;
+    Clock& m_clock;
+    QPointer<QObject> m_services;
+    QVariantMap m_given;
+    bool m_complete = false;
+    std::unique_ptr<Road> m_road;
+    StreamingListPage* m_list = nullptr;
+    StreamingListAside m_aside;
+};

@@ -1,0 +1,71 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/outcome.h"
+#include "data/services/streaming/capabilities/streaming_song_actions.h"
+#include "data/services/streaming/platform/streaming_page_source.h"
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class StreamingListPage;
+
+// What a plain list's parts are handed as its page opens: the service's page
+// services its QML gave (its screens, its links), what the opener handed, and
+// the controller the parts' own objects hang off.
+struct StreamingListOpening {
+    QPointer<QObject> services;
+    QVariantMap given;
+    QObject* owner = nullptr;
+};
+
+// What a service hangs on a built list: the page's own helper its QML reads
+// (a sheet with its snack) and the rows' song sheet. Both are optional.
+struct StreamingListAside {
+    QObject* helper = nullptr;  // owned by the controller
+    std::shared_ptr<StreamingSongActions> songActions;
+};
+
+// A plain list page of a streaming service as a value: its words, its row
+// style and tabs, its page sources and its play and sign-in roads. The kit's
+// one `StreamingListController` builds the page from it; a page whose header
+// adds to the list keeps a controller of its own.
+struct StreamingListRoute {
+    using Opening = StreamingListOpening;
+    // The route's name, as the page's QML names it.
+    QString name;
+    // The title and the empty list's words, as the page's text lookup reads them; blank: the page's own.
+    QString titleKey;
+    QString emptyKey;
+    // How the page draws a row: "song", "album", "playlist", "singer".
+    QString rowStyle = QStringLiteral("song");
+    // The tabs' captions, one page source each; none: one list.
+    QStringList tabKeys;
+    // One source a tab (one for a page without tabs).
+    std::function<std::vector<std::unique_ptr<StreamingPageSource>>(const Opening&)> sources;
+    // The roads take the opening by value: a play may outlast its page.
+    // The service's sign-in read before a play; null: none is asked.
+    std::function<QCoro::Task<Outcome<>>(Opening)> signIn;
+    // A row's play (the row at `index` of the shown list).
+    std::function<QCoro::Task<Outcome<>>(Opening, StreamingRow row, int index)> playRow;
+    // The whole list's; null: the page has no Play All.
+    std::function<QCoro::Task<Outcome<>>(Opening)> playList;
+    // The service's marks, shared pending play and sheet over the built list.
+    std::function<StreamingListAside(StreamingListPage& list, const Opening&)> attach;
+};
+
+// The services' plain list routes, each service's listed once in its routes file as the library loads.
+namespace StreamingListRoutes {
+// Always true, so a service can keep its list in a static initializer.
+APP_EXPORT bool add(std::initializer_list<StreamingListRoute> routes);
+// The route of that name; none for a name no service listed.
+APP_EXPORT const StreamingListRoute* find(const QString& name);
+}  // namespace StreamingListRoutes

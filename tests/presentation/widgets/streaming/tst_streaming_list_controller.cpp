@@ -1,0 +1,170 @@
+#include "qml_screen_stage.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
+#include <QQmlComponent>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+namespace list_controller {
+// What the shelf's list page reads and where its plays land, as the test scripts them.
+class Shelf : public QObject {
+    Q_OBJECT
+public:
+    Outcome<> signIn;
+    QStringList played;  // "<row id>@<index>", "all" for Play All
+};
+
+Shelf* shelfOf(const StreamingListOpening& opening) { return qobject_cast<Shelf*>(opening.services); }
+
+// Its one page: as many songs as the opener's "count", named by the page's own letter.
+class ShelfSongs final : public StreamingPageSource {
+public:
+    ShelfSongs(int count, QString letter) : m_count(count), m_letter(std::move(letter)) {}
+    int pageSize() const override { return 20; }
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int, QString) override {
+        StreamingPage page;
+        for (int n = 0; n < m_count; ++n) page.rows.append({m_letter + QString::number(n), u"Song %1"_qs.arg(n)});
+        co_return Outcome<StreamingPage>::success(std::move(page));
+    }
+
+private:
+    int m_count;
+    QString m_letter;
+};
+
+[[maybe_unused]] const bool kShelfLists = StreamingListRoutes::add({
+    {.name = u"ShelfSongsPage"_qs,
+     .titleKey = u"shelfSongs"_qs,
+     .emptyKey = u"noShelfSongs"_qs,
+     .rowStyle = u"song"_qs,
+     .sources =
+         [](const StreamingListOpening& opening) {
+             std::vector<std::unique_ptr<StreamingPageSource>> sources;
+             sources.push_back(std::make_unique<ShelfSongs>(opening.given.value(u"count"_qs).toInt(), u"s"_qs));
+             return sources;
+         },
+     .signIn = [](StreamingListOpening opening) -> QCoro::Task<Outcome<>> {
+         co_return shelfOf(opening) ? shelfOf(opening)->signIn : Outcome<>();
+     },
+     .playRow = [](StreamingListOpening opening, StreamingRow row, int index) -> QCoro::Task<Outcome<>> {
+         if (Shelf* shelf = shelfOf(opening)) shelf->played << row.id + u'@' + QString::number(index);
+         co_return Outcome<>();
+     }},
+    // Two tabs, one source each; Play All plays the list.
+    {.name = u"ShelfTabsPage"_qs,
+     .rowStyle = u"album"_qs,
+     .tabKeys = {u"shelfNew"_qs, u"shelfOld"_qs},
+     .sources =
+         [](const StreamingListOpening&) {
+             std::vector<std::unique_ptr<StreamingPageSource>> sources;
+             sources.push_back(std::make_unique<ShelfSongs>(2, u"new"_qs));
+             sources.push_back(std::make_unique<ShelfSongs>(1, u"old"_qs));
+             return sources;
+         },
+     .playRow = [](StreamingListOpening, StreamingRow, int) -> QCoro::Task<Outcome<>> { co_return Outcome<>(); },
+     .playList = [](StreamingListOpening opening) -> QCoro::Task<Outcome<>> {
+         if (Shelf* shelf = shelfOf(opening)) shelf->played << u"all"_qs;
+         co_return Outcome<>();
+     }},
+});
+}  // namespace list_controller
+
+using namespace list_controller;
+Q_DECLARE_METATYPE(OutcomeKind)
+
+// A plain list page as its QML makes it: the kit's one controller builds the route's value on the
+// clock it is handed, with the services and what the opener gave, and plays through the route's roads.
+class TestStreamingListController : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StreamingListController> make(QmlScreenStage& stage, const QByteArray& route, Shelf* shelf,
+                                                  const QVariantMap& given) {
+        QQmlComponent component(&stage.engine());
+        component.setData("import Vessany\nStreamingListController { route: \"" + route + "\" }", QUrl());
+        std::unique_ptr<QObject> made(component.createWithInitialProperties(
+            {{u"services"_qs, QVariant::fromValue(static_cast<QObject*>(shelf))}, {u"given"_qs, given}}));
+        if (!made) qWarning().noquote() << component.errorString();
+        return std::unique_ptr<StreamingListController>(qobject_cast<StreamingListController*>(made.release()));
+    }
+
+private slots:
+    void buildsTheRoutesListWithWhatWasGiven() {
+        QmlScreenStage stage;
+        Shelf shelf;
+        auto page = make(stage, "ShelfSongsPage", &shelf, {{u"count"_qs, 3}});
+        QVERIFY(page && page->list());
+        QCOMPARE(page->titleKey(), u"shelfSongs"_qs);
+        QCOMPARE(page->emptyKey(), u"noShelfSongs"_qs);
+        QCOMPARE(page->list()->tabCount(), 1);
+        // It loads as it opens.
+        QTRY_VERIFY(page->list()->state()->loaded());
+        QCOMPARE(page->list()->rows()->rowCount(), 3);
+
+        // The opener hands another list: a page of it, never the old rows under it.
+        QPointer<StreamingListPage> old = page->list();
+        QSignalSpy rebuilt(page.get(), &StreamingListController::listChanged);
+        page->setGiven({{u"count"_qs, 1}});
+        QCOMPARE(rebuilt.count(), 1);
+        QVERIFY(!old);
+        QTRY_VERIFY(page->list()->state()->loaded());
+        QCOMPARE(page->list()->rows()->rowCount(), 1);
+    }
+
+    void aPlayGoesThroughTheRoutesRoads_data() {
+        QTest::addColumn<OutcomeKind>("signIn");
+        QTest::addColumn<QStringList>("played");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("signed in") << OutcomeKind::None << QStringList{u"s2@2"_qs} << 0;
+        QTest::newRow("signed out") << OutcomeKind::NotSignedIn << QStringList{} << 1;
+        // A sign-in read that fails proves nothing: the play goes.
+        QTest::newRow("unread") << OutcomeKind::Connection << QStringList{u"s2@2"_qs} << 0;
+    }
+    void aPlayGoesThroughTheRoutesRoads() {
+        QFETCH(OutcomeKind, signIn);
+        QFETCH(QStringList, played);
+        QFETCH(int, asked);
+        QmlScreenStage stage;
+        Shelf shelf;
+        if (signIn != OutcomeKind::None) shelf.signIn = Outcome<>::failure(signIn);
+        auto page = make(stage, "ShelfSongsPage", &shelf, {{u"count"_qs, 3}});
+        QVERIFY(page && page->list());
+        QTRY_COMPARE(page->list()->rows()->rowCount(), 3);
+        QSignalSpy signInAsked(page->list(), &StreamingListPage::signInAsked);
+        page->list()->play(2);
+        QTRY_COMPARE(shelf.played.size() + signInAsked.count(), 1);
+        QCOMPARE(shelf.played, played);
+        QCOMPARE(signInAsked.count(), asked);
+    }
+
+    void tabsAreTheRoutesSourcesAndPlayAllItsRoad() {
+        QmlScreenStage stage;
+        Shelf shelf;
+        auto page = make(stage, "ShelfTabsPage", &shelf, {});
+        QVERIFY(page && page->list());
+        QCOMPARE(page->tabKeys(), (QStringList{u"shelfNew"_qs, u"shelfOld"_qs}));
+        QCOMPARE(page->rowStyle(), u"album"_qs);
+        QCOMPARE(page->list()->tabCount(), 2);
+        QTRY_COMPARE(page->list()->rows()->rowCount(), 2);
+        page->list()->setTab(1);
+        QTRY_COMPARE(page->list()->rows()->rowCount(), 1);
+        QCOMPARE(page->list()->rows()->rowAt(0)->id, u"old0"_qs);
+        QTRY_VERIFY(page->list()->canPlayAll());
+        page->list()->playAll();
+        QTRY_COMPARE(shelf.played, QStringList{u"all"_qs});
+    }
+
+    void aRouteNoServiceListedBuildsNothing() {
+        QmlScreenStage stage;
+        QTest::ignoreMessage(QtWarningMsg, "[StreamingListController] no list route named NoSuchPage");
+        auto page = make(stage, "NoSuchPage", nullptr, {});
+        QVERIFY(page);
+        QVERIFY(!page->list());
+        QVERIFY(!page->findChild<StreamingListPage*>());
+    }
+};
+
+QTEST_MAIN(TestStreamingListController)
+#include "tst_streaming_list_controller.moc"
