@@ -94,6 +94,12 @@ struct DetailStage : ConnectedShellStage {
         FakeAppleMusic::installRoutes(player, QStringLiteral("dev-token"), QStringLiteral("user-token"), version);
         return pressUntil("am-refresh", [&] { return item("am-tab-1") != nullptr; });
     }
+    // Whether the section shows its tab `index` (a tab beside it takes no press).
+    bool tabShown(int index) const {
+        QQuickItem* page = item("apple-music-page");
+        QObject* section = page ? page->property("controller").value<QObject*>() : nullptr;
+        return section && section->property("currentTab").toInt() == index;
+    }
     // Scrolls the lists around `name` so that it stands in the window, as a user's swipe would.
     bool bringIntoView(const QString& name) {
         // A tab still swiping in has its cards beside the window: they are looked at once it rests.
@@ -101,6 +107,8 @@ struct DetailStage : ConnectedShellStage {
         for (QQuickItem* at = item(name)->parentItem(); at; at = at->parentItem()) {
             auto* content = at->property("contentItem").value<QQuickItem*>();
             if (!content || !at->property("contentX").isValid()) continue;
+            // The section's tab pager is not scrolled: moved, it shows the tab beside, whose cards take no press.
+            if (at->parentItem() && at->parentItem()->objectName() == u"am-tab-pages") continue;
             const QPointF p = item(name)->mapToItem(content, QPointF(0, 0));
             if (at->property("contentHeight").toReal() > at->height() + 1)
                 at->setProperty("contentY", std::max(0.0, p.y() - 40));
@@ -139,11 +147,13 @@ struct DetailStage : ConnectedShellStage {
         platform.setRoute("GET", "/v1/catalog/cn/playlists/pl1/tracks", FakeReply::json(FakeAppleMusic::dataReply(tracks)));
     }
     bool openAlbum() {
-        return openSection() && bringIntoView("am-card-home_new_publish-0") &&
+        // The card lies on the home tab: shown first, as a user shows it.
+        return openSection() && pressUntil("am-tab-0", [&] { return tabShown(0) && item("am-card-home_new_publish-0"); }) &&
+               bringIntoView("am-card-home_new_publish-0") &&
                pressUntil("am-card-home_new_publish-0", [&] { return item("am-album-page") != nullptr; });
     }
     bool openPlaylist() {
-        return openSection() && pressUntil("am-tab-1", [&] { return item("am-card-ranking_hot_playlists-0") != nullptr; }) &&
+        return openSection() && pressUntil("am-tab-1", [&] { return tabShown(1) && item("am-card-ranking_hot_playlists-0"); }) &&
                bringIntoView("am-card-ranking_hot_playlists-0") &&
                pressUntil("am-card-ranking_hot_playlists-0", [&] { return item("am-playlist-page") != nullptr; });
     }
@@ -245,7 +255,7 @@ private slots:
     void playlistPagePlaysFromARow() {
         apple_detail_screen::DetailStage& s = *m_stage;
         QVERIFY(s.openSection());
-        QVERIFY(s.pressUntil("am-tab-1", [&] { return s.item("am-card-ranking_hot_playlists-0") != nullptr; }));
+        QVERIFY(s.pressUntil("am-tab-1", [&] { return s.tabShown(1) && s.item("am-card-ranking_hot_playlists-0"); }));
         QVERIFY(s.bringIntoView("am-card-ranking_hot_playlists-0"));
         QVERIFY(s.pressUntil("am-card-ranking_hot_playlists-0", [&] { return s.item("am-playlist-page") != nullptr; }));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-detail-row-2"), 15'000);
@@ -406,7 +416,7 @@ private slots:
     void rankingSongListPlaysASong() {
         apple_detail_screen::DetailStage& s = *m_stage;
         QVERIFY(s.openSection());
-        QVERIFY(s.pressUntil("am-tab-1", [&] { return s.item("am-rank-songs-header") != nullptr; }));
+        QVERIFY(s.pressUntil("am-tab-1", [&] { return s.tabShown(1) && s.item("am-rank-songs-header"); }));
         // A tile's more button opens the window's song sheet.
         QVERIFY(s.bringIntoView("am-rank-more-0"));
         QVERIFY(s.pressUntil("am-rank-more-0", [&] { return s.item("apple-song-option-album") != nullptr; }));
@@ -636,7 +646,7 @@ private slots:
         QVERIFY(s.resizeTo(size));
         const QString card = "am-card-ranking_hot_playlists-0";
         QVERIFY(s.openSection());
-        QVERIFY(s.pressUntil("am-tab-1", [&] { return s.item(card) != nullptr; }));
+        QVERIFY(s.pressUntil("am-tab-1", [&] { return s.tabShown(1) && s.item(card); }));
         // The songs chart's title starts at the right, where Arabic reads from, as the lanes' titles do.
         QVERIFY(QuickItems::waitAtRest(s.window));
         QQuickItem* songsTitle = s.item("am-rank-songs-header");

@@ -1,5 +1,6 @@
 #include "apple_music_section_screen_stage.h"
 #include "grid_columns.h"
+#include "keyboard_reach.h"
 #include "features/apple_music/presentation/apple_music_section_controller.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
@@ -40,6 +41,83 @@ private slots:
         QCOMPARE(end->mapToScene({0, 0}).y(), s.item("am-genre-0")->mapToScene({0, 0}).y());
         QVERIFY(insideWindowAcross(end));
         QVERIFY(!s.shot("apple_music_genres_grid_" + suffix).isEmpty());
+    }
+
+    // From the keyboard the shown tab alone is walked: its press in the bar by Space, then Tab
+    // through the page never stops in a tab not shown, and the first stop past the bar is the
+    // shown tab's first card.
+    void tabWalksTheShownTabOnly_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("first");  // the tab's first card or header, top of its reading order
+        const QList<std::pair<const char*, const char*>> tabs{
+            {"home", "am-row-header-home_recommend_topic"}, {"ranking", "am-rank-songs-header"}, {"genres", "am-genre-0"},
+            {"library", "am-library-entry-0"}};
+        for (const char* language : {"en", "ar"})
+            for (int t = 0; t < int(tabs.size()); ++t)
+                QTest::addRow("%s, %s", language, tabs[t].first) << QString::fromLatin1(language) << t << QString::fromLatin1(tabs[t].second);
+    }
+    void tabWalksTheShownTabOnly() {
+        QFETCH(QString, language);
+        QFETCH(int, tab);
+        QFETCH(QString, first);
+        AppleMusicSectionScreenStage s;
+        s.useLanguage(language);
+        QVERIFY(s.start());
+        s.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(s.window));
+        QVERIFY(s.openSignedIn(FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_hot_song-0"), 15'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* press = s.item(QStringLiteral("am-tab-%1-press").arg(tab));
+        QVERIFY(press);
+        QVERIFY2(KeyboardReach::tabTo(s.window, press, 80), "the tab is never a Tab stop");
+        QTest::keyClick(s.window, Qt::Key_Space);
+        QTRY_COMPARE(s.section()->currentTab(), tab);
+        const QStringList roots{"am-home-tab", "am-ranking-tab", "am-genres-tab", "am-library-tab"};
+        // The pager slides on after the window's items stand still: the tab is walked once it fills the pager.
+        QQuickItem* pages = s.item("am-tab-pages");
+        QVERIFY(pages);
+        const auto arrived = [&] {
+            QQuickItem* root = s.item(roots[tab]);
+            return root && qAbs(root->mapToScene({0, 0}).x() - pages->mapToScene({0, 0}).x()) < 0.5;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(arrived(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(first), 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QVERIFY(press->hasActiveFocus());
+        const auto tabHolding = [&](const QQuickItem* item) {
+            for (; item; item = item->parentItem())
+                if (const qsizetype i = roots.indexOf(item->objectName()); i >= 0) return int(i);
+            return -1;
+        };
+        const auto inside = [](const QQuickItem* item, const QQuickItem* scope) {
+            for (; item; item = item->parentItem())
+                if (item == scope) return true;
+            return false;
+        };
+        // Through the page: until the focus has entered the tab's pages and left them again.
+        QString firstStop;
+        QStringList strays;
+        bool entered = false;
+        for (int i = 0; i < 300; ++i) {
+            QTest::keyClick(s.window, Qt::Key_Tab);
+            const QQuickItem* focused = s.window->activeFocusItem();
+            const int holder = tabHolding(focused);
+            if (holder < 0) {
+                if (entered) break;
+                continue;
+            }
+            if (!entered) {
+                entered = true;
+                firstStop = focused->objectName();
+                QVERIFY2(inside(focused, s.item(first)),
+                         qPrintable(QStringLiteral("the first stop is %1 in tab %2").arg(firstStop).arg(holder)));
+            }
+            if (holder != tab) strays << QStringLiteral("%1 (tab %2)").arg(focused->objectName()).arg(holder);
+        }
+        QVERIFY2(entered, "Tab never reaches the shown tab");
+        QVERIFY2(strays.isEmpty(), qPrintable(QStringLiteral("stops in a tab not shown: ") + strays.join(u", ")));
     }
 
     // Signed in: the tabs over the catalogue, each press reaching the player or a page.

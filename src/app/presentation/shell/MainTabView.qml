@@ -350,4 +350,8 @@ FocusScope {
         target: shell.sharedToolTip.parent
         function onVisibleChanged() { Qt.callLater(shell.closeOrphanedToolTip) }
     }
+    // Gone the moment it closes: the style's tip fades out for half a second, and
+    // a fading popup still takes the presses on it, so a press on the row under a
+    // tip that had just closed did nothing.
+    Binding { target: shell.sharedToolTip; property: "exit"; value: null }
 }

@@ -55,6 +55,8 @@ Flickable {
                     objectName: "am-library-entry-" + index
                     width: content.width
                     height: 62
+                    // A delegate takes no focus of its own: each entry opens a page, so Tab stops on it.
+                    focusPolicy: Qt.TabFocus
                     background: Rectangle {
                         radius: 14
                         color: entry.down ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.07)
@@ -84,6 +86,7 @@ Flickable {
                         }
                     }
                     onClicked: tab.controller.openLibraryEntry(index)
+                    FocusRing { }
                 }
             }
         }

@@ -10,7 +10,21 @@ SwipeView {
     // Not a stop of its own (the style's pager is one): Tab goes from the tabs to the shown page's controls.
     focusPolicy: Qt.NoFocus
     activeFocusOnTab: false
+    // A page wholly beside the view is disabled, so Tab walks the shown tab's controls alone: the
+    // view only culls the pages it does not draw, and a culled page's controls still take Tab.
+    // Every page the view shows, sliding or at rest, stays enabled: none is ever drawn dimmed.
+    Instantiator {
+        model: pages.count
+        delegate: Binding {
+            required property int index
+            target: pages.itemAt(index)
+            property: "enabled"
+            value: index === pages.currentIndex
+                   || Math.abs(view.contentX - view.originX - index * (view.width + view.spacing)) < view.width - 1
+        }
+    }
     contentItem: ListView {
+        id: view
         model: pages.contentModel
         interactive: pages.interactive
         currentIndex: pages.currentIndex
