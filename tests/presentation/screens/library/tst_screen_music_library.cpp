@@ -337,6 +337,10 @@ private slots:
         auto* bar = strip->property("contentItem").value<QQuickItem*>();
         QQuickItem* underline = bar ? bar->property("highlightItem").value<QQuickItem*>() : nullptr;
         QVERIFY(underline);
+        // The underline slides to the pressed tab on its own motion: judged once it stands under it.
+        QQuickItem* current = s.item("music-library-tab-1");
+        QTRY_VERIFY(qAbs(underline->mapRectToScene(underline->boundingRect()).center().x() -
+                         current->mapRectToScene(current->boundingRect()).center().x()) < 1);
         drawn += underline->childItems();
         QRectF reach = box;
         for (QQuickItem* item : drawn) {
