@@ -44,7 +44,8 @@ private slots:
         QVERIFY(s.openHub());
         QVERIFY(s.waitFor("favorites-card-local_albums-3"));
         QVERIFY(s.waitFor("favorites-song-local_songs-0"));
-        QVERIFY(!s.item("favorites-section-local_artists"));
+        // The artists' section stands while its list loads; an empty list takes it away.
+        QTRY_VERIFY(!s.item("favorites-section-local_artists"));
         QCOMPARE(s.player.requests("/music/collect_list").first().queryValue("pageSize"), QString("100"));
         QCOMPARE(s.player.requests("/music/collect_lbums").first().queryValue("type"), QString("1"));
         QQuickItem* pages = s.item("favorites-song-pages-local_songs");
