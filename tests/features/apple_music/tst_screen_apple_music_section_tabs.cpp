@@ -113,6 +113,9 @@ private slots:
                 firstStop = focused->objectName();
                 QVERIFY2(inside(focused, s.item(first)),
                          qPrintable(QStringLiteral("the first stop is %1 in tab %2").arg(firstStop).arg(holder)));
+                // Its ring, as the keyboard user sees it.
+                QVERIFY(QuickItems::waitForFrame(s.window));
+                QVERIFY(!s.shot(QStringLiteral("apple_music_first_stop_%1_%2").arg(language, roots[tab])).isEmpty());
             }
             if (holder != tab) strays << QStringLiteral("%1 (tab %2)").arg(focused->objectName()).arg(holder);
         }
