@@ -25,6 +25,7 @@ public:
     ShelfSongs(int count, QString letter) : m_count(count), m_letter(std::move(letter)) {}
     int pageSize() const override { return 20; }
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int, QString) override {
+        if (m_count < 0) co_return Outcome<StreamingPage>::failure(OutcomeKind::Failed, u"shelf gone"_qs);
         StreamingPage page;
         for (int n = 0; n < m_count; ++n) page.rows.append({m_letter + QString::number(n), u"Song %1"_qs.arg(n)});
         co_return Outcome<StreamingPage>::success(std::move(page));
@@ -69,6 +70,28 @@ private:
          if (Shelf* shelf = shelfOf(opening)) shelf->played << u"all"_qs;
          co_return Outcome<>();
      }},
+    // Counted words in the user's language, the failure's own words, and rows that open their page.
+    {.name = u"ShelfAlbumsPage"_qs,
+     .rowStyle = u"album"_qs,
+     .tabKeys = {u"shelfMine"_qs},
+     .sources =
+         [](const StreamingListOpening& opening) {
+             std::vector<std::unique_ptr<StreamingPageSource>> sources;
+             sources.push_back(std::make_unique<ShelfSongs>(opening.given.value(u"count"_qs).toInt(), u"a"_qs));
+             return sources;
+         },
+     .playRow = [](StreamingListOpening, StreamingRow, int) -> QCoro::Task<Outcome<>> { co_return Outcome<>(); },
+     .title = [](const StreamingListController& page) {
+         return (page.localeName() == u"de" ? u"Alben (%1)"_qs : u"Albums (%1)"_qs).arg(page.count());
+     },
+     .emptyText = [](const StreamingListController& page) { return page.localeName() == u"de" ? u"Keine Alben"_qs : u"No albums"_qs; },
+     .errorText = [](const StreamingListController& page) { return u"Albums failed: "_qs + page.list()->state()->message(); },
+     .tabTitle = [](const StreamingListController& page, int) { return u"Mine %1"_qs.arg(page.count()); },
+     .openRow =
+         [](StreamingListController& page, const StreamingRow& row, int index) {
+             if (index == 0) page.tell(u"not this one"_qs);
+             else page.openPage(u"ShelfAlbumPage"_qs, {{u"id"_qs, row.id}});
+         }},
 });
 }  // namespace list_controller
 
@@ -154,6 +177,55 @@ private slots:
         QTRY_VERIFY(page->list()->canPlayAll());
         page->list()->playAll();
         QTRY_COMPARE(shelf.played, QStringList{u"all"_qs});
+    }
+
+    void itsWordsFollowTheLanguageTheListAndItsFailure() {
+        QmlScreenStage stage;
+        Shelf shelf;
+        auto page = make(stage, "ShelfAlbumsPage", &shelf, {{u"count"_qs, 2}});
+        QVERIFY(page && page->list());
+        QTRY_COMPARE(page->title(), u"Albums (2)"_qs);
+        QCOMPARE(page->tabTitles(), QStringList{u"Mine 2"_qs});
+        QCOMPARE(page->errorText(), QString());
+        QCOMPARE(page->list()->state()->emptyText(), u"No albums"_qs);
+        QSignalSpy words(page.get(), &StreamingListController::wordsChanged);
+        page->setLocaleName(u"de"_qs);
+        QVERIFY(words.count() > 0);
+        QCOMPARE(page->title(), u"Alben (2)"_qs);
+        QCOMPARE(page->list()->state()->emptyText(), u"Keine Alben"_qs);
+        QCOMPARE(page->list()->localeName(), u"de"_qs);
+
+        // A list handed anew keeps the language; one that fails says its own words.
+        page->setGiven({{u"count"_qs, -1}});
+        QTRY_VERIFY(page->list()->state()->failed());
+        QCOMPARE(page->list()->localeName(), u"de"_qs);
+        // The failure in the user's language, under the route's own words.
+        QCOMPARE(page->errorText(), u"Albums failed: Laden fehlgeschlagen. Bitte versuchen Sie es erneut."_qs);
+        QCOMPARE(page->title(), u"Alben (0)"_qs);
+    }
+
+    void aRowOpensItsPageWhereTheRouteSaysSoElseItPlays() {
+        QmlScreenStage stage;
+        Shelf shelf;
+        auto albums = make(stage, "ShelfAlbumsPage", &shelf, {{u"count"_qs, 2}});
+        QVERIFY(albums && albums->list() && albums->rowsOpen());
+        QTRY_COMPARE(albums->count(), 2);
+        QSignalSpy opened(albums.get(), &StreamingListController::openRoute);
+        QSignalSpy told(albums.get(), &StreamingListController::toast);
+        albums->open(1);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.at(0).at(0).toString(), u"ShelfAlbumPage"_qs);
+        QCOMPARE(opened.at(0).at(1).toMap().value(u"id"_qs).toString(), u"a1"_qs);
+        albums->open(0);
+        QCOMPARE(told.count(), 1);
+        albums->open(7);  // past the end: nothing
+        QCOMPARE(opened.count() + told.count(), 2);
+
+        auto songs = make(stage, "ShelfSongsPage", &shelf, {{u"count"_qs, 3}});
+        QVERIFY(songs && !songs->rowsOpen());
+        QTRY_COMPARE(songs->count(), 3);
+        songs->open(1);
+        QTRY_COMPARE(shelf.played, QStringList{u"s1@1"_qs});
     }
 
     void aRouteNoServiceListedBuildsNothing() {

@@ -6,6 +6,7 @@
 #include "features/apple_music/presentation/apple_music_list_road.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/presentation/apple_music_song_actions_controller.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include <QJsonObject>
 

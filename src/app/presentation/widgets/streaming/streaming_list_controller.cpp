@@ -2,6 +2,8 @@
 #include "presentation/widgets/app_clock.h"
 #include "core/log/log_categories.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
+#include "presentation/widgets/streaming/streaming_row_model.h"
 
 // The route's roads over the page's opening.
 class StreamingListController::Road final : public StreamingListRoad {
@@ -18,6 +20,16 @@ public:
         return []() -> QCoro::Task<Outcome<>> { co_return Outcome<>::failure(OutcomeKind::Unsupported); }();
     }
     StreamingSongActions* songActions() const override { return m_songActions.get(); }
+    StreamingRow sheetRow(StreamingRow row) const override {
+        return m_route.sheetRow ? m_route.sheetRow(m_opening, std::move(row)) : row;
+    }
+    StreamingSongSheetPlace sheetPlace() const override {
+        return m_route.sheetPlace ? m_route.sheetPlace(m_opening) : StreamingSongSheetPlace{};
+    }
+    QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override {
+        if (m_route.sheetAnswered) return m_route.sheetAnswered(m_opening, std::move(row), std::move(answer));
+        return StreamingListRoad::sheetAnswered(std::move(row), std::move(answer));
+    }
     const StreamingListOpening& opening() const { return m_opening; }
     void useSongActions(std::shared_ptr<StreamingSongActions> actions) { m_songActions = std::move(actions); }
 
@@ -57,6 +69,56 @@ void StreamingListController::setGiven(const QVariantMap& given) {
     build();
 }
 
+void StreamingListController::setLocaleName(const QString& name) {
+    if (m_localeName == name) return;
+    m_localeName = name;
+    if (m_list) m_list->setLocaleName(name);
+    emit localeNameChanged();
+    refreshWords();
+}
+
+const StreamingListOpening* StreamingListController::opening() const { return m_road ? &m_road->opening() : nullptr; }
+
+int StreamingListController::count() const { return m_list ? m_list->rows()->rowCount() : 0; }
+
+QString StreamingListController::title() const { return m_list && m_route->title ? m_route->title(*this) : QString(); }
+
+QString StreamingListController::emptyText() const {
+    return m_list && m_route->emptyText ? m_route->emptyText(*this) : QString();
+}
+
+QString StreamingListController::errorText() const {
+    if (!m_list) return {};
+    const StreamingLoadState* state = m_list->state();
+    if (!state->failed() && !state->signedOut()) return {};
+    return m_route->errorText ? m_route->errorText(*this) : QString();
+}
+
+QStringList StreamingListController::tabTitles() const {
+    QStringList titles;
+    if (!m_route) return titles;
+    for (int tab = 0; tab < m_route->tabKeys.size(); ++tab)
+        titles << (m_list && m_route->tabTitle ? m_route->tabTitle(*this, tab) : m_route->tabKeys.at(tab));
+    return titles;
+}
+
+void StreamingListController::open(int row) {
+    if (!m_list) return;
+    if (!m_route->openRow) {
+        m_list->play(row);
+        return;
+    }
+    if (const StreamingRow* item = m_list->rows()->rowAt(row)) m_route->openRow(*this, *item, row);
+}
+
+void StreamingListController::refreshWords() {
+    if (m_list && m_route->emptyText) {
+        const QString empty = emptyText();
+        for (int tab = 0; tab < m_list->tabCount(); ++tab) m_list->rowsOf(tab)->state()->setEmptyText(empty);
+    }
+    emit wordsChanged();
+}
+
 void StreamingListController::componentComplete() {
     m_complete = true;
     build();
@@ -80,9 +142,20 @@ void StreamingListController::build() {
         if (m_route->attach) m_aside = m_route->attach(*m_list, m_road->opening());
         if (m_aside.helper && !m_aside.helper->parent()) m_aside.helper->setParent(this);
         m_road->useSongActions(m_aside.songActions);
+        m_list->setLocaleName(m_localeName);
+        for (int tab = 0; tab < m_list->tabCount(); ++tab) {
+            StreamingRowModel* rows = m_list->rowsOf(tab);
+            connect(rows, &StreamingRowModel::countChanged, this, &StreamingListController::wordsChanged);
+            connect(rows->state(), &StreamingLoadState::changed, this, &StreamingListController::wordsChanged);
+        }
+        connect(m_list, &StreamingListPage::tabChanged, this, &StreamingListController::wordsChanged);
+        refreshWords();
         // A plain list loads as it opens.
         m_list->setTab(0);
     }
-    if (had || m_list) emit listChanged();
+    if (had || m_list) {
+        emit listChanged();
+        emit wordsChanged();
+    }
 }
 #include "moc_streaming_list_controller.cpp"

@@ -16,6 +16,7 @@ class StreamingListPage;
 // its route (`StreamingListRoutes`) and hands the service's page
 // services and what its opener gave; it builds the kit's list page from the
 // route's value once all of that is set, and again when what was given changes.
+// Its words follow the language, the shown list and its failure.
 class APP_EXPORT StreamingListController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -31,6 +32,16 @@ class APP_EXPORT StreamingListController : public QObject, public QQmlParserStat
     Q_PROPERTY(QString emptyKey READ emptyKey NOTIFY routeChanged)
     Q_PROPERTY(QString rowStyle READ rowStyle NOTIFY routeChanged)
     Q_PROPERTY(QStringList tabKeys READ tabKeys NOTIFY routeChanged)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
+    // The route's words (blank where the route has none: the page reads its keys).
+    Q_PROPERTY(QString title READ title NOTIFY wordsChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY wordsChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY wordsChanged)
+    Q_PROPERTY(QStringList tabTitles READ tabTitles NOTIFY wordsChanged)
+    // The shown tab's rows.
+    Q_PROPERTY(int count READ count NOTIFY wordsChanged)
+    // Whether a row's tap opens a page rather than playing.
+    Q_PROPERTY(bool rowsOpen READ rowsOpen NOTIFY routeChanged)
 
 public:
     explicit StreamingListController(QObject* parent = nullptr);
@@ -49,6 +60,22 @@ public:
     QString emptyKey() const { return m_route ? m_route->emptyKey : QString(); }
     QString rowStyle() const { return m_route ? m_route->rowStyle : QString(); }
     QStringList tabKeys() const { return m_route ? m_route->tabKeys : QStringList(); }
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
+    QString title() const;
+    QString emptyText() const;
+    QString errorText() const;
+    QStringList tabTitles() const;
+    int count() const;
+    bool rowsOpen() const { return m_route && m_route->openRow; }
+    // What the page was built with (null before).
+    const StreamingListOpening* opening() const;
+
+    // The row's tap: its page where the route opens one, else its play.
+    Q_INVOKABLE void open(int row);
+    // For the route's roads: a page to open, words to tell once.
+    void openPage(const QString& route, const QVariantMap& properties) { emit openRoute(route, properties); }
+    void tell(const QString& text) { emit toast(text); }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -58,18 +85,25 @@ signals:
     void servicesChanged();
     void givenChanged();
     void listChanged();
+    void localeNameChanged();
+    void wordsChanged();
+    void openRoute(const QString& route, const QVariantMap& properties);
+    void toast(const QString& text);
 
 private:
     class Road;
     // The page anew from the route's value, once the QML has set what it sets.
     void build();
     void drop();
+    // The route's words into the list's states (its empty text), then to the page.
+    void refreshWords();
 
     QString m_name;
     const StreamingListRoute* m_route = nullptr;
     Clock& m_clock;
     QPointer<QObject> m_services;
     QVariantMap m_given;
+    QString m_localeName = QStringLiteral("en");
     bool m_complete = false;
     std::unique_ptr<Road> m_road;
     StreamingListPage* m_list = nullptr;

@@ -16,15 +16,17 @@
 #include <optional>
 #include <vector>
 
+class StreamingListController;
 class StreamingListPage;
 
 // What a plain list's parts are handed as its page opens: the service's page
 // services its QML gave (its screens, its links), what the opener handed, and
-// the controller the parts' own objects hang off.
+// the controller the parts' own objects hang off (it also says the user's
+// language and opens pages: `StreamingListController`).
 struct StreamingListOpening {
     QPointer<QObject> services;
     QVariantMap given;
-    QObject* owner = nullptr;
+    StreamingListController* owner = nullptr;
 };
 
 // What a service hangs on a built list: the page's own helper its QML reads
@@ -60,6 +62,24 @@ struct StreamingListRoute {
     std::function<QCoro::Task<Outcome<>>(Opening)> playList;
     // The service's marks, shared pending play and sheet over the built list.
     std::function<StreamingListAside(StreamingListPage& list, const Opening&)> attach;
+
+    // Words the page shows that depend on the opening, the language or the list (a count, a
+    // failure's own words); each null: the page's keys above, or the kit's failure text.
+    using Words = std::function<QString(const StreamingListController& page)>;
+    Words title;
+    Words emptyText;
+    // The words over a list that failed or found the service signed out; blank: the kit's.
+    Words errorText;
+    // A tab's caption (a count beside it); null: its key.
+    std::function<QString(const StreamingListController& page, int tab)> tabTitle;
+    // A row's tap that opens a page of its own (an album, a playlist, a singer) instead of playing:
+    // the road calls the page's `openPage` or `tell`. Null: a tap plays.
+    std::function<void(StreamingListController& page, const StreamingRow& row, int index)> openRow;
+
+    // The row's sheet: the row it opens over, its place, and the page following its answer.
+    std::function<StreamingRow(const Opening&, StreamingRow row)> sheetRow;
+    std::function<StreamingSongSheetPlace(const Opening&)> sheetPlace;
+    std::function<QCoro::Task<>(Opening, StreamingRow row, StreamingSongSheetAnswer answer)> sheetAnswered;
 };
 
 // The services' plain list routes, each service's listed once in its routes file as the library loads.
