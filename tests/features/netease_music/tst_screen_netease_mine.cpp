@@ -4,6 +4,9 @@
 #include "presentation/navigation/app_navigator.h"
 #include "providers/device_settings_provider.h"
 #include "quick_items.h"
+#include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
+#include "presentation/widgets/streaming/streaming_load_state.h"
 #include <QJsonArray>
 #include <algorithm>
 #include <QQuickItem>
@@ -77,6 +80,53 @@ private slots:
         QCOMPARE(s.text(u"netease-mine-title"_qs), title);
         QCOMPARE(s.item(u"netease-mine-card-0"_qs)->property("title").toString(), firstCard);
         QVERIFY(s.shotBoth(u"netease_mine_"_qs + QString::fromLatin1(QTest::currentDataTag()).section(u',', 0, 0) + u'_'));
+    }
+
+    // A list whose first answer fails says its own failure words with the error, over Retry; once the
+    // list comes back empty, the kind's own empty words.
+    void failureThenEmptyWords_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("pageName");
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("failed");  // "%1": the error's own words
+        QTest::addColumn<QString>("empty");
+        const S en = lookupS(u"en"_qs);
+        const QString base = u"/openapi/music/basic"_qs;
+        QTest::newRow("created") << u"NetEaseMinePlaylistCollectionPage"_qs << u"netease-mine-playlists-page"_qs
+                                 << QVariantMap{{u"collectionType"_qs, u"created"_qs}, {u"knownCount"_qs, 0}}
+                                 << base + u"/playlist/created/get/v2"_qs << en.neteasePlaylistLoadFailed(u"%1"_qs)
+                                 << en.noPlaylistsAvailable();
+        QTest::newRow("albums") << u"NetEaseMineAlbumCollectionPage"_qs << u"netease-mine-albums-page"_qs
+                                << QVariantMap{{u"knownCount"_qs, 0}} << base + u"/album/subed/get/v2"_qs
+                                << en.getAlbumListException(u"%1"_qs) << en.noFavoriteAlbums();
+        QTest::newRow("artists") << u"NetEaseMineArtistCollectionPage"_qs << u"netease-mine-artists-page"_qs
+                                 << QVariantMap{{u"knownCount"_qs, 0}} << base + u"/artist/subed/get/v2"_qs
+                                 << en.getArtistListException(u"%1"_qs) << en.noFavoriteArtists();
+        QTest::newRow("recent") << u"NetEaseMineRecentPlayPage"_qs << u"netease-mine-songs-page"_qs
+                                << QVariantMap{{u"listKind"_qs, u"recent"_qs}, {u"knownCount"_qs, 0}}
+                                << base + u"/song/play/record/list"_qs << en.loadFailed() + u": %1"_qs << en.noPlayHistory();
+    }
+    void failureThenEmptyWords() {
+        QFETCH(QString, route);
+        QFETCH(QString, pageName);
+        QFETCH(QVariantMap, properties);
+        QFETCH(QString, path);
+        QFETCH(QString, failed);
+        QFETCH(QString, empty);
+        MineStage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.catalogue.createdPlaylists = s.catalogue.collectedAlbums = s.catalogue.collectedArtists = s.catalogue.recentSongs = {};
+        s.openApi.queueReply("GET", path, FakeReply::withStatus(503, "busy"));
+        QVERIFY(s.openPage(route, properties, pageName));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-mine-retry"_qs) && s.item(u"netease-mine-retry"_qs)->isVisible(), 10'000);
+        auto* list = qvariant_cast<StreamingListPage*>(
+            qvariant_cast<QObject*>(s.item(pageName)->property("controller"))->property("list"));
+        QVERIFY(list && list->state()->failed());
+        QTRY_COMPARE(s.text(u"netease-mine-message"_qs), failed.arg(StreamingFailureText::message(list->state()->failure(), u"en"_qs)));
+        QVERIFY(s.waitClick(u"netease-mine-retry"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(s.text(u"netease-mine-message"_qs), empty, 10'000);
+        QVERIFY(!s.item(u"netease-mine-retry"_qs) || !s.item(u"netease-mine-retry"_qs)->isVisible());
     }
 
     // A created playlist opens as the listener's own: no collect, nothing asked about it.

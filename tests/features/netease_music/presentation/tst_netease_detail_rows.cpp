@@ -3,7 +3,7 @@
 #include "presentation/widgets/streaming/streaming_song_sheet_host.h"
 #include "app_localizations.h"
 #include "features/netease_music/presentation/netease_detail_rows.h"
-#include "features/netease_music/presentation/netease_mine_list_controller.h"
+#include "features/netease_music/presentation/netease_mine_lists.h"
 #include "features/netease_music/presentation/netease_playlist_detail_controller.h"
 #include "features/netease_music/presentation/netease_toplist_detail_controller.h"
 #include <QJsonObject>

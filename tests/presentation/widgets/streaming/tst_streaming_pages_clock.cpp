@@ -21,7 +21,7 @@ private slots:
             "NetEaseArtistDetailController {}",
             "NetEaseToplistDetailController {}",
             "NetEasePlaylistDetailController {}",
-            "NetEaseMineListController {}",
+            "StreamingListController { route: \"NetEaseMineList\" }",
             "NetEaseAlbumDetailController {}",
             "KugouSearchPageController { services: null }",
             "KugouCollectionPageController { services: null }",

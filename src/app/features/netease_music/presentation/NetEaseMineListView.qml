@@ -5,7 +5,7 @@ import Vessany
 // One of the listener's NetEase lists in full, as the four mine pages draw
 // it: a bar with back and the title, then a spinner, the error with retry,
 // the empty text, a two-column grid of playlists, albums or artists, or the
-// songs. `kind` is the controller's; `knownCount` the opener's count.
+// songs. `kind` names the list; `knownCount` is the opener's count.
 Item {
     id: view
     property string kind: "created"
@@ -20,16 +20,17 @@ Item {
     signal back()
     signal openRoute(string route, var properties)
 
-    NetEaseMineListController {
+    StreamingListController {
         id: controller
-        screens: NetEaseMusicScreens
+        route: "NetEaseMineList"
+        services: NetEaseMusicScreens
+        given: ({ kind: view.kind, knownCount: view.knownCount })
         localeName: S.localeName
-        kind: view.kind
-        knownCount: view.knownCount
         onToast: text => ToastUtils.show(text)
         onOpenRoute: (route, properties) => view.openRoute(route, properties)
     }
-    Component.onCompleted: controller.start()
+    readonly property StreamingListPage listPage: controller.list
+    readonly property bool reloading: !!listPage && listPage.state.loading && controller.count > 0
 
     Rectangle { anchors.fill: parent; color: "black" }
 
@@ -60,7 +61,7 @@ Item {
     NetEaseDetailStateView {
         anchors.fill: parent
         visible: controller.count === 0 && shows
-        loadState: controller.list.state
+        loadState: view.listPage ? view.listPage.state : null
         prefix: "netease-mine"
         errorText: controller.errorText
         emptyText: controller.emptyText
@@ -78,7 +79,7 @@ Item {
         bottomMargin: 112
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
-        model: view.songs ? null : controller.list.rows
+        model: view.songs || !view.listPage ? null : view.listPage.rows
         focus: !view.songs
         Keys.onPressed: (event) => {
             if (event.key !== Qt.Key_F5 || !view.pullable) return
@@ -140,9 +141,9 @@ Item {
         id: gridPull
         // The playlist grids reload only by their retry.
         target: view.pullable ? grid : null
-        refreshing: controller.list.state.loading && controller.count > 0
+        refreshing: view.reloading
         accent: "#E5484D"
-        onRefreshRequested: controller.reload()
+        onRefreshRequested: view.listPage.reload()
     }
 
     ListView {
@@ -157,7 +158,7 @@ Item {
         bottomMargin: 112
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
-        model: view.songs ? controller.list.rows : null
+        model: view.songs && view.listPage ? view.listPage.rows : null
         focus: view.songs
         Keys.onPressed: (event) => {
             if (event.key !== Qt.Key_F5) return
@@ -174,7 +175,7 @@ Item {
             objectName: "netease-mine-song-" + index
             width: list.width
             height: 48
-            PressArea { anchors.fill: parent; Accessible.name: songRow.title; onClicked: controller.list.play(songRow.index) }
+            PressArea { anchors.fill: parent; Accessible.name: songRow.title; onClicked: controller.open(songRow.index) }
             NetEaseCardCover {
                 id: songCover
                 width: 48; height: 48
@@ -218,7 +219,7 @@ Item {
                     objectName: "netease-mine-song-more"
                     anchors.fill: parent
                     Accessible.name: S.more
-                    onClicked: controller.list.openMore(songRow.index)
+                    onClicked: view.listPage.openMore(songRow.index)
                 }
             }
         }
@@ -226,8 +227,8 @@ Item {
     PullToRefresh {
         id: listPull
         target: list
-        refreshing: controller.list.state.loading && controller.count > 0
+        refreshing: view.reloading
         accent: "#E5484D"
-        onRefreshRequested: controller.reload()
+        onRefreshRequested: view.listPage.reload()
     }
 }

@@ -170,20 +170,28 @@ StreamingSongActions* NetEaseListRoad::songActions() const {
     return screens ? screens->rowSongActions() : nullptr;
 }
 
-StreamingRow NetEaseListRoad::sheetRow(StreamingRow row) const {
+StreamingRow NetEaseDetailSongSheet::sheetRow(StreamingRow row) {
     row.subtitle = NetEaseDetailList::recordOf(row).artist.trimmed();
     return row;
 }
 
+std::optional<NetEaseDetailRows::Open> NetEaseDetailSongSheet::chosenPage(const QString& localeName, const StreamingRow& row,
+                                                                          const StreamingSongSheetAnswer& answer,
+                                                                          std::pair<QString, QString> album,
+                                                                          const QString& artistId) {
+    const NetEaseSongRecord song = NetEaseDetailList::recordOf(row);
+    if (answer.chosen == StreamingSongSheetChoice::kArtist)
+        return NetEaseDetailRows::artistPage(NetEaseMusicScreens::textsFor(localeName), song, row.subtitle, artistId);
+    if (answer.chosen == StreamingSongSheetChoice::kAlbum) return NetEaseDetailRows::albumPage(song, album.first, album.second);
+    return std::nullopt;
+}
+
+StreamingRow NetEaseListRoad::sheetRow(StreamingRow row) const { return NetEaseDetailSongSheet::sheetRow(std::move(row)); }
+
 QCoro::Task<> NetEaseListRoad::sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) {
     const NetEaseSongRecord song = NetEaseDetailList::recordOf(row);
-    if (answer.chosen == StreamingSongSheetChoice::kArtist) {
-        openChosen(NetEaseDetailRows::artistPage(NetEaseMusicScreens::textsFor(roadLocale()), song, row.subtitle,
-                                                 artistIdOf(song)));
-    } else if (answer.chosen == StreamingSongSheetChoice::kAlbum) {
-        const auto [title, subtitle] = albumOf(song);
-        openChosen(NetEaseDetailRows::albumPage(song, title, subtitle));
-    }
+    if (const auto open = NetEaseDetailSongSheet::chosenPage(roadLocale(), row, answer, albumOf(song), artistIdOf(song)))
+        openChosen(*open);
     co_return;
 }
 #include "moc_netease_detail_song_sheet.cpp"

@@ -51,6 +51,13 @@ struct APP_EXPORT NetEaseDetailSongSheet {
     // says so; any other answer, or none, lets the play go.
     static QCoro::Task<Outcome<>> checkPlayerLogin(QPointer<NetEaseMusicScreens> screens);
     static QCoro::Task<Outcome<>> checkPlayerLogin(NetEaseOpenApiClient& client, NeteaseMusicApi& player);
+    // The row a list's song sheet opens over: its subtitle the song's artists.
+    static StreamingRow sheetRow(StreamingRow row);
+    // The page the sheet's artist or album entry opens (the album entry's card texts `album`, the
+    // artist page's own id `artistId` where known); none for any other choice.
+    static std::optional<NetEaseDetailRows::Open> chosenPage(const QString& localeName, const StreamingRow& row,
+                                                             const StreamingSongSheetAnswer& answer,
+                                                             std::pair<QString, QString> album, const QString& artistId);
     static inline const QString kQueueKey = QStringLiteral("queue");
     static inline const QString kCollectKey = QStringLiteral("collect");
 };

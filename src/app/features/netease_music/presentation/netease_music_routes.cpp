@@ -1,4 +1,5 @@
 #include "data/services/streaming/streaming_service_routes.h"
+#include "features/netease_music/presentation/netease_mine_lists.h"
 
 namespace {
 // NetEase Cloud Music's pages by route name; the app's route table merges them.
@@ -15,5 +16,21 @@ namespace {
     {"NetEaseSearchPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseSearchPage.qml"},
     {"NetEaseSongActionWindowLayer", "qrc:/Vessany/features/netease_music/presentation/NetEaseSongActionSheet.qml"},
     {"NetEaseToplistDetailPage", "qrc:/Vessany/features/netease_music/presentation/NetEaseToplistDetailPage.qml"}
+});
+
+// The listener's lists in full, their kind handed by the opener: a grid's card opens its page, a song plays.
+[[maybe_unused]] const bool kNetEaseLists = StreamingListRoutes::add({
+    {.name = QStringLiteral("NetEaseMineList"),
+     .sources = NetEaseMineLists::sources,
+     .signIn = NetEaseMineLists::checkSignIn,
+     .playRow = NetEaseMineLists::playRow,
+     .playList = NetEaseMineLists::playList,
+     .attach = NetEaseMineLists::attach,
+     .title = NetEaseMineLists::title,
+     .emptyText = NetEaseMineLists::emptyText,
+     .errorText = NetEaseMineLists::errorText,
+     .openRow = NetEaseMineLists::openRow,
+     .sheetRow = NetEaseMineLists::sheetRow,
+     .sheetAnswered = NetEaseMineLists::sheetAnswered},
 });
 }  // namespace
