@@ -70,6 +70,37 @@ private slots:
         QVERIFY(!s.shot("apple_music_library_songs_rows_" + suffix).isEmpty());
     }
 
+    // The library's five entries read as the catalogue words them in the user's language, and the
+    // collection an entry opens carries its entry's words: "Playlist" is the user's own lists
+    // ("قائمة التشغيل"), never the play queue.
+    void libraryEntryWords_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("words");  // the entries, top to bottom
+        QTest::newRow("en") << "en" << QStringList{"Recently Added", "Playlist", "Albums", "Songs", "Artists"};
+        QTest::newRow("ar") << "ar"
+                            << QStringList{u"المضافة مؤخرًا"_qs, u"قائمة التشغيل"_qs, u"الألبومات"_qs, u"الأغاني"_qs,
+                                           u"الفنانون"_qs};
+        QTest::newRow("ja") << "ja" << QStringList{u"最近追加した項目"_qs, u"プレイリスト"_qs, u"アルバム"_qs, u"曲"_qs, u"アーティスト"_qs};
+    }
+    void libraryEntryWords() {
+        QFETCH(QString, language);
+        QFETCH(QStringList, words);
+        AppleMusicCollectionsScreenStage s;
+        s.useLanguage(language);
+        QVERIFY(s.start());
+        QVERIFY(s.openSection());
+        QVERIFY(s.waitClick("am-tab-3"));
+        QVERIFY(s.waitAtRest("am-library-entry-4"));
+        const auto shown = [&](const QString& name) {
+            QQuickItem* item = s.item(name);
+            return item ? item->property("text").toString() : QString();
+        };
+        for (int i = 0; i < words.size(); ++i) QCOMPARE(shown(QStringLiteral("am-library-entry-title-%1").arg(i)), words.at(i));
+        QVERIFY(!s.shot("apple_music_library_words_" + language).isEmpty());
+        QVERIFY(s.openAtRest("am-library-entry-1", "apple-music-library-collection-page"));
+        QTRY_COMPARE(shown("am-collection-title"), words.at(1));
+    }
+
     // The library: its songs page by index; a collection without a user token asks to sign in.
     void libraryPages_data() { QmlScreenStage::addWindowSizes(); }
     void libraryPages() {

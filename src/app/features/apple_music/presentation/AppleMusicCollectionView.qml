@@ -10,6 +10,8 @@ Item {
     property string kind: "home"
     property string sectionKey
     property string title
+    // The catalogue's words for the title, where its text alone would read as something else.
+    property string titleKey
     property string genreId
     property string collectionType
     property var items: []
@@ -57,7 +59,7 @@ Item {
             objectName: "am-collection-title"
             anchors { left: parent.left; right: parent.right; leftMargin: 56; rightMargin: 56; verticalCenter: parent.verticalCenter }
             horizontalAlignment: Text.AlignHCenter
-            text: ShellServices.uiText(controller.shownTitle, S.localeName)
+            text: page.titleKey ? S[page.titleKey] : ShellServices.uiText(controller.shownTitle, S.localeName)
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 17
