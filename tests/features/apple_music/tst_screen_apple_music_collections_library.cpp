@@ -1,5 +1,4 @@
 #include "apple_music_collections_screen_stage.h"
-#include "features/apple_music/presentation/apple_music_collection_controller.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
@@ -114,10 +113,10 @@ private slots:
         QVERIFY(s.openAtRest("am-library-entry-3", "apple-music-library-songs-page"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-song-row-0"), 10'000);
         auto* songs = s.page("apple-music-library-songs-page");
-        QTRY_COMPARE(songs->model()->rowCount(), 25);
+        QTRY_COMPARE(songs->list()->rows()->rowCount(), 25);
         QVERIFY(!s.shot("apple_music_library_songs_" + suffix).isEmpty());
         QVERIFY(s.scrollToEnd("am-collection-rows"));
-        QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowCount(), 49, 10'000);  // the repeated one left out
+        QTRY_COMPARE_WITH_TIMEOUT(songs->list()->rows()->rowCount(), 49, 10'000);  // the repeated one left out
         QCOMPARE(s.offsets(kCollectionsSongs, "25"), (QStringList{"0", "25"}));
 
         // A row plays its song; its more button opens the song sheet.
@@ -137,7 +136,7 @@ private slots:
         s.player.clearLog();
         QVERIFY(s.openAtRest("am-library-entry-2", "apple-music-library-collection-page"));
         auto* albums = s.page("apple-music-library-collection-page");
-        QTRY_COMPARE_WITH_TIMEOUT(albums->errorMessage(), QString("加载失败: 缺少 Music-User-Token，请先完成设备登录"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(albums->errorText(), QString("加载失败: 缺少 Music-User-Token，请先完成设备登录"), 10'000);
         QTRY_VERIFY(s.item("am-collection-error")->isVisible());
         QCOMPARE(s.player.requestCount(FakeAppleMusic::kLogin), 1);
         QCOMPARE(s.platform.requests("/v1/me/library/albums").size(), 0);
@@ -179,9 +178,9 @@ private slots:
         QVERIFY(s.waitClick("am-tab-3"));
         QVERIFY(s.openAtRest(entry, pageName));
         auto* page = s.page(pageName);
-        QTRY_VERIFY_WITH_TIMEOUT(page->state()->failed(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->list()->state()->failed(), 10'000);
         const QString words = StreamingFailureText::message(Failure{OutcomeKind::Connection, {}, 0}, QLocale().name());
-        QCOMPARE(page->errorMessage(), QString("加载失败: ") + words);
+        QCOMPARE(page->errorText(), QString("加载失败: ") + words);
         QTRY_VERIFY(s.item("am-collection-error"));
         QVERIFY(s.item("am-collection-error")->property("text").toString().contains(words));
         QVERIFY(!s.item("am-collection-empty"));
@@ -192,7 +191,7 @@ private slots:
         QVERIFY(s.waitClick("am-collection-retry"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item(shown), 10'000);
         QCOMPARE(s.platform.requests(path).size(), asked + 1);
-        QVERIFY(page->state()->loaded());
+        QVERIFY(page->list()->state()->loaded());
         QVERIFY(!s.item("am-collection-error"));
     }
 };
