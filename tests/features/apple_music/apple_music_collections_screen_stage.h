@@ -6,7 +6,8 @@
 #include "fake_player_apple_music.h"
 #include "fake_tls_platform.h"
 #include "quick_items.h"
-#include "features/apple_music/presentation/apple_music_collection_controller.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QQuickItem>
 
@@ -66,9 +67,9 @@ struct AppleMusicCollectionsScreenStage : ConnectedShellStage {
         return showAndConnect();
     }
     bool openSection() { return AppleMusicSectionOpener::openSignedIn(*this) && waitFor("am-tab-3", 15'000); }
-    AppleMusicCollectionController* page(const QString& name) const {
+    StreamingListController* page(const QString& name) const {
         QQuickItem* p = item(name);
-        return p ? qvariant_cast<AppleMusicCollectionController*>(p->property("controller")) : nullptr;
+        return p ? qvariant_cast<StreamingListController*>(p->property("controller")) : nullptr;
     }
     // The requests of `path` with this limit, their offsets in order.
     QStringList offsets(const QString& path, const QString& limit, const QString& type = {}) const {
@@ -86,9 +87,9 @@ struct AppleMusicCollectionsScreenStage : ConnectedShellStage {
         if (!QTest::qWaitFor([&] { return offsets(kCollectionsCharts, "25", "songs").contains(offset); }, 20'000))
             return false;
         if (!QTest::qWaitFor([&] {
-                AppleMusicCollectionController* home = page("apple-music-home-collection-page");
+                StreamingListController* home = page("apple-music-home-collection-page");
                 // A window that shows the whole page asks for the next one at once.
-                return home && home->model()->rowCount() >= rows;
+                return home && home->list() && home->list()->rows()->rowCount() >= rows;
             }, 20'000))
             return false;
         return QuickItems::waitForFrame(window);

@@ -1,10 +1,11 @@
 #include "apple_music_stage.h"
 #include "fake_player_apple_music.h"
-#include "features/apple_music/presentation/apple_music_collection_controller.h"
+#include "features/apple_music/presentation/apple_music_collection_list.h"
 #include "features/apple_music/presentation/apple_music_screens.h"
 #include "features/apple_music/application/apple_music_search_state.h"
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
 #include "features/apple_music/presentation/apple_music_list_road.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
@@ -21,11 +22,20 @@ QJsonArray collectionSongs(int from, int count) {
     return out;
 }
 
-// The collection pages' controller over a fake player and catalogue.
+// What a collection page shows: its rows, else its load's spinner, failure or empty words.
+QString bodyOf(const StreamingListController& page) {
+    const StreamingLoadState* state = page.list()->state();
+    if (page.list()->rows()->rowCount() > 0) return QStringLiteral("list");
+    if (state->loading()) return QStringLiteral("spinner");
+    if (state->failed() || state->signedOut()) return QStringLiteral("error");
+    return QStringLiteral("empty");
+}
+
+// The collection pages' list controller over a fake player and catalogue, made as their QML makes it.
 struct CollectionStage : AppleMusicStage {
     std::unique_ptr<AppleMusicClients> clients;
     std::unique_ptr<AppleMusicScreens> screens;
-    std::unique_ptr<AppleMusicCollectionController> page;
+    std::unique_ptr<StreamingListController> page;
 
     bool start(const QString& userToken = QStringLiteral("user-token")) {
         if (!startHosts()) return false;
@@ -36,23 +46,27 @@ struct CollectionStage : AppleMusicStage {
         platform.setDefaultReply(FakeReply::json(R"({"data":[],"results":{}})"));
         return QCoro::waitFor(clients->deviceControl.ensureCatalogToken(false, 5000));
     }
-    AppleMusicCollectionController& open(const QString& kind, const QVariantMap& inputs) {
-        page = std::make_unique<AppleMusicCollectionController>();
-        page->setKind(kind);
-        page->setSectionKey(inputs.value("sectionKey").toString());
-        page->setTitle(inputs.value("title").toString());
-        page->setGenreId(inputs.value("genreId").toString());
-        page->setCollectionType(inputs.value("collectionType").toString());
-        page->setInitialItems(inputs.value("items").toList());
-        page->setScreens(screens.get());
-        page->start();
+    StreamingListController& open(const QString& kind, const QVariantMap& inputs) {
+        static const QHash<QString, QString> routes{{"home", "AppleMusicHomeCollectionPage"},
+                                                    {"genre", "AppleMusicGenreCollectionPage"},
+                                                    {"ranking", "AppleMusicRankingCollectionPage"},
+                                                    {"library", "AppleMusicLibraryCollectionPage"},
+                                                    {"songs", "AppleMusicLibrarySongsPage"}};
+        page.reset();
+        page = std::make_unique<StreamingListController>();
+        page->classBegin();
+        page->setRoute(routes.value(kind));
+        page->setServices(screens.get());
+        page->setGiven(inputs);
+        page->setLocaleName(QLocale().name());
+        page->componentComplete();
         return *page;
     }
-    bool settled() const { return !page->state()->loading() && !page->model()->loadingMore(); }
+    bool settled() const { return !page->list()->state()->loading() && !page->list()->rows()->loadingMore(); }
     // Hot songs, `sizes[i]` songs for the i-th page asked (by offset).
     void serveHotSongPages(const QList<int>& sizes) {
         platform.setRouteHandler("GET", kCollectionCharts, [sizes](const RecordedRequest& r) {
-            const int page = r.queryValue("offset").toInt() / AppleMusicCollectionController::kPageSize;
+            const int page = r.queryValue("offset").toInt() / AppleMusicCollectionList::kPageSize;
             const int count = page < sizes.size() ? sizes[page] : 0;
             if (count < 0) return FakeReply::withStatus(500, "boom");
             return FakeReply::json(FakeAppleMusic::chartReply("songs", collectionSongs(page * 25, count)));
@@ -84,7 +98,7 @@ private slots:
     void styleKeysGiveTheirGenre() {
         QFETCH(QString, key);
         QFETCH(QString, genre);
-        QCOMPARE(AppleMusicCollectionController::extractStyleGenreId(key), genre);
+        QCOMPARE(AppleMusicCollectionList::extractStyleGenreId(key), genre);
     }
 
     void rowsAndCoversRead() {
@@ -97,7 +111,7 @@ private slots:
             i.subtitle = subtitle;
             return i;
         };
-        const auto kept = AppleMusicCollectionController::dedupeItems(
+        const auto kept = AppleMusicCollectionList::dedupeItems(
             {item("1", "A"), item(" 1 ", "B"), item("", "C", "x"), item("", "C", "x"), item("", "C", "y")});
         QStringList titles;
         for (const auto& i : kept) titles << i.title + i.subtitle;
@@ -106,16 +120,16 @@ private slots:
         AppleMusicTrackItem t;
         t.albumName = " A ";
         t.artistName = "B";
-        QCOMPARE(AppleMusicCollectionController::trackSubtitle(t), QString("A · B"));
+        QCOMPARE(AppleMusicCollectionList::trackSubtitle(t), QString("A · B"));
         t.albumName.clear();
-        QCOMPARE(AppleMusicCollectionController::trackSubtitle(t), QString("B"));
+        QCOMPARE(AppleMusicCollectionList::trackSubtitle(t), QString("B"));
         t.artistName.clear();
         t.subtitle = " S ";
-        QCOMPARE(AppleMusicCollectionController::trackSubtitle(t), QString("S"));
+        QCOMPARE(AppleMusicCollectionList::trackSubtitle(t), QString("S"));
         t.subtitle.clear();
-        QCOMPARE(AppleMusicCollectionController::trackSubtitle(t), QString());
-        QCOMPARE(AppleMusicCollectionController::trackLetter("  "), QString("♪"));
-        QCOMPARE(AppleMusicCollectionController::trackLetter(" xy"), QString("x"));
+        QCOMPARE(AppleMusicCollectionList::trackSubtitle(t), QString());
+        QCOMPARE(AppleMusicCollectionList::trackLetter("  "), QString("♪"));
+        QCOMPARE(AppleMusicCollectionList::trackLetter(" xy"), QString("x"));
 
         QCOMPARE(AppleMusicSearchPageController::coverTextOf(" Blue Sky "), QString("Bl"));
         QCOMPARE(AppleMusicSearchPageController::coverTextOf("X"), QString("X"));
@@ -142,17 +156,17 @@ private slots:
         QVERIFY(s.start());
         s.serveHotSongPages({25, 24});
         auto& page = s.open("home", {{"sectionKey", "home_hot_song"}, {"title", "热门歌曲"}});
-        QTRY_VERIFY(s.settled() && page.model()->rowCount() == 25);
-        QVERIFY(page.model()->hasMore());
-        page.scrolled(AppleMusicCollectionController::kHomeNearEnd + 1);  // not near the end yet
-        page.scrolled(AppleMusicCollectionController::kHomeNearEnd);
+        QTRY_VERIFY(s.settled() && page.list()->rows()->rowCount() == 25);
+        QVERIFY(page.list()->rows()->hasMore());
+        page.scrolled(AppleMusicCollectionList::kHomeNearEnd + 1);  // not near the end yet
+        page.scrolled(AppleMusicCollectionList::kHomeNearEnd);
         page.scrolled(0);  // the first still runs
-        QTRY_VERIFY(s.settled() && page.model()->rowCount() == 49);
-        QVERIFY(!page.model()->hasMore());
+        QTRY_VERIFY(s.settled() && page.list()->rows()->rowCount() == 49);
+        QVERIFY(!page.list()->rows()->hasMore());
         page.scrolled(0);
         QCOMPARE(s.offsetsAsked(kCollectionCharts), (QStringList{"0", "25"}));
         QCOMPARE(s.platform.requests(kCollectionCharts).first().queryValue("limit"), QString("25"));
-        QCOMPARE(page.body(), QString("list"));
+        QCOMPARE(bodyOf(page), QString("list"));
     }
 
     // A failed further page keeps the shown items and says so; the list's end asks nothing more
@@ -162,24 +176,24 @@ private slots:
         QVERIFY(s.start());
         s.serveHotSongPages({25, -1});
         auto& page = s.open("home", {{"sectionKey", "home_hot_song"}});
-        QCOMPARE(page.shownTitle(), QString("二级页面"));
-        QTRY_VERIFY(s.settled() && page.model()->rowCount() == 25);
-        QSignalSpy snacks(&page, &AppleMusicCollectionController::snackChanged);
+        QCOMPARE(page.title(), QString("二级页面"));
+        QTRY_VERIFY(s.settled() && page.list()->rows()->rowCount() == 25);
+        QSignalSpy snacks(&page, &StreamingListController::toast);
         page.scrolled(0);
         QTRY_COMPARE(snacks.size(), 1);
-        QVERIFY(page.snackText().startsWith("加载更多失败: "));
-        QCOMPARE(page.model()->rowCount(), 25);
-        QVERIFY(!page.model()->moreFailure().isEmpty());
-        QVERIFY(page.state()->loaded());
+        QVERIFY(snacks.first().at(0).toString().startsWith("加载更多失败: "));
+        QCOMPARE(page.list()->rows()->rowCount(), 25);
+        QVERIFY(!page.list()->rows()->moreFailure().isEmpty());
+        QVERIFY(page.list()->state()->loaded());
         page.scrolled(0);
         QCOMPARE(s.offsetsAsked(kCollectionCharts), (QStringList{"0", "25"}));
         s.serveHotSongPages({25, 3});
         page.list()->retryMore();
-        QTRY_VERIFY(s.settled() && page.model()->rowCount() == 28);
-        QVERIFY(page.model()->moreFailure().isEmpty());
+        QTRY_VERIFY(s.settled() && page.list()->rows()->rowCount() == 28);
+        QVERIFY(page.list()->rows()->moreFailure().isEmpty());
         QCOMPARE(s.offsetsAsked(kCollectionCharts), (QStringList{"0", "25", "25"}));
-        page.reload();
-        QTRY_VERIFY(s.settled() && page.model()->rowCount() == 25 && page.model()->hasMore());
+        page.list()->reload();
+        QTRY_VERIFY(s.settled() && page.list()->rows()->rowCount() == 25 && page.list()->rows()->hasMore());
         QCOMPARE(s.offsetsAsked(kCollectionCharts), (QStringList{"0", "25", "25", "0"}));
     }
 
@@ -192,12 +206,12 @@ private slots:
         const auto asked = s.platform.requests(kCollectionCharts);
         QVERIFY(!asked.isEmpty());
         for (const RecordedRequest& r : asked) QCOMPARE(r.queryValue("genre"), QString("21"));
-        QCOMPARE(genre.body(), QString("empty"));
+        QCOMPARE(bodyOf(genre), QString("empty"));
 
         s.platform.clearLog();
         auto& none = s.open("home", {{"sectionKey", "home_style_"}});
         QTRY_VERIFY(s.settled());
-        QCOMPARE(none.body(), QString("empty"));
+        QCOMPARE(bodyOf(none), QString("empty"));
         QCOMPARE(s.platform.requests(kCollectionCharts).size(), 0);
     }
 
@@ -207,8 +221,8 @@ private slots:
         QVERIFY(s.start(QString()));
         s.f.player.clearLog();
         auto& page = s.open("library", {{"title", "专辑"}, {"collectionType", "albums"}});
-        QTRY_VERIFY(s.settled() && page.body() == u"error");
-        QCOMPARE(page.errorMessage(), QString("加载失败: 缺少 Music-User-Token，请先完成设备登录"));
+        QTRY_VERIFY(s.settled() && bodyOf(page) == u"error");
+        QCOMPARE(page.errorText(), QString("加载失败: 缺少 Music-User-Token，请先完成设备登录"));
         QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 1);
         QCOMPARE(s.platform.requests("/v1/me/library/albums").size(), 0);
 
@@ -216,11 +230,11 @@ private slots:
         QJsonArray albums;
         for (int i = 0; i < 25; ++i) albums.append(FakeAppleMusic::resource(i == 3 ? " " : QString("l%1").arg(i), "library-albums", "A"));
         s.platform.setRoute("GET", "/v1/me/library/albums", FakeReply::json(FakeAppleMusic::dataReply(albums)));
-        page.reload();
-        QTRY_VERIFY(s.settled() && page.body() == u"list");
+        page.list()->reload();
+        QTRY_VERIFY(s.settled() && bodyOf(page) == u"list");
         QCOMPARE(s.f.player.requestCount(FakeAppleMusic::kLogin), 2);
-        QCOMPARE(page.model()->rowCount(), 24);  // the blank id is left out
-        QVERIFY(!page.model()->hasMore());
+        QCOMPARE(page.list()->rows()->rowCount(), 24);  // the blank id is left out
+        QVERIFY(!page.list()->rows()->hasMore());
     }
 
     // Recently added: where the newer path has nothing, or fails, the older one is read; an empty
@@ -257,12 +271,12 @@ private slots:
         s.platform.setRoute("GET", "/v1/me/library/recently-added", answer("n", newer));
         s.platform.setRoute("GET", "/v1/me/recent/added", answer("o", older));
         auto& page = s.open("library", {{"title", "最近添加"}, {"collectionType", "recentAdded"}});
-        QTRY_VERIFY(s.settled() && page.body() == body);
-        QCOMPARE(page.model()->rowCount(), shown);
+        QTRY_VERIFY(s.settled() && bodyOf(page) == body);
+        QCOMPARE(page.list()->rows()->rowCount(), shown);
         QCOMPARE(s.platform.requests("/v1/me/recent/added").size() > 0, olderAsked);
         // The newer path's items where it has some, else the older one's.
-        if (shown > 0) QCOMPARE(page.model()->rowAt(0)->id, QString(newer > 0 ? "n0" : "o0"));
-        if (body == u"empty") QCOMPARE(page.emptyText(), QString("暂无内容"));
+        if (shown > 0) QCOMPARE(page.list()->rows()->rowAt(0)->id, QString(newer > 0 ? "n0" : "o0"));
+        if (body == u"empty") QCOMPARE(page.emptyKey(), QString("暂无内容"));
     }
 
     // Library songs: a further page adds only unseen ids; 24 fresh ones end the paging.
@@ -290,22 +304,22 @@ private slots:
             return FakeReply::json(FakeAppleMusic::dataReply(songs));
         });
         auto& page = s.open("songs", {});
-        QCOMPARE(page.shownTitle(), QString("歌曲"));
-        QTRY_VERIFY(s.settled() && page.model()->rowCount() == first);
+        QCOMPARE(page.title(), QString("歌曲"));
+        QTRY_VERIFY(s.settled() && page.list()->rows()->rowCount() == first);
         page.scrolled(0);
         QTRY_VERIFY(s.settled());
         page.scrolled(0);
-        QTRY_COMPARE(page.model()->rowCount(), shown);
+        QTRY_COMPARE(page.list()->rows()->rowCount(), shown);
         QCOMPARE(s.offsetsAsked("/v1/me/library/songs"), offsets);
-        QVERIFY(!page.model()->hasMore());
-        const StreamingRow* row = page.model()->rowAt(1);
+        QVERIFY(!page.list()->rows()->hasMore());
+        const StreamingRow* row = page.list()->rows()->rowAt(1);
         QVERIFY(row);
         QCOMPARE(row->subtitle, QString("Album of Song 1 · Artist"));
         QCOMPARE(AppleMusicRowRecord::of(*row)->duration, QString("4:05"));
 
         // A row plays its song alone; its more button opens the sheet.
         s.f.player.clearLog();
-        page.tap(1);
+        page.open(1);
         QTRY_COMPARE(s.f.player.requestCount(FakeAppleMusic::kPlaySingle), 1);
         QCOMPARE(s.f.player.requests(FakeAppleMusic::kPlaySingle).first().queryValue("extra_song_id"), QString("s1"));
     }
@@ -318,22 +332,22 @@ private slots:
                                    QVariantMap{{"id", "p2"}, {"type", "playlists"}, {"title", "Evening"}}};
         s.platform.setRoute("GET", kCollectionCharts, FakeReply::withStatus(500, "down"));
         auto& page = s.open("ranking", {{"title", "热门歌单排行"}, {"items", initial}, {"sectionKey", "ranking_hot_playlists"}});
-        QCOMPARE(page.model()->rowCount(), 2);
+        QCOMPARE(page.list()->rows()->rowCount(), 2);
         QTRY_VERIFY(s.settled());
         // No error shows over them.
-        QVERIFY(page.state()->loaded());
-        QCOMPARE(page.body(), QString("list"));
-        QCOMPARE(page.model()->rowAt(0)->title, QString("Morning"));
+        QVERIFY(page.list()->state()->loaded());
+        QCOMPARE(bodyOf(page), QString("list"));
+        QCOMPARE(page.list()->rows()->rowAt(0)->title, QString("Morning"));
 
         s.platform.clearLog();
         auto& unknown = s.open("ranking", {{"items", initial}, {"sectionKey", "ranking_other"}});
         QVERIFY(s.settled());
-        QCOMPARE(unknown.model()->rowCount(), 2);
+        QCOMPARE(unknown.list()->rows()->rowCount(), 2);
         QCOMPARE(s.platform.requests().size(), 0);
 
         // A playlist card opens its page with the item.
-        QSignalSpy routes(&unknown, &AppleMusicCollectionController::openRoute);
-        unknown.tap(1);
+        QSignalSpy routes(&unknown, &StreamingListController::openRoute);
+        unknown.open(1);
         QCOMPARE(routes.size(), 1);
         QCOMPARE(routes.first().at(0).toString(), QString("AppleMusicPlaylistDetailPage"));
         QCOMPARE(routes.first().at(1).toMap().value("item").toMap().value("id").toString(), QString("p2"));

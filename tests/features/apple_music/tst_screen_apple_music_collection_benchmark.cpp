@@ -9,7 +9,9 @@
 #include "fake_favorites_routes.h"
 #include "fake_player_apple_music.h"
 #include "fake_tls_platform.h"
-#include "features/apple_music/presentation/apple_music_collection_controller.h"
+#include "features/apple_music/presentation/apple_music_collection_list.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "quick_items.h"
 #include <QElapsedTimer>
@@ -44,9 +46,9 @@ class TestScreenAppleMusicCollectionBenchmark : public QObject {
                 const int limit = r.queryValue("limit").toInt();
                 QJsonArray data;
                 if (type == "songs") {
-                    if (limit == AppleMusicCollectionController::kPageSize) ++pageReads;
+                    if (limit == AppleMusicCollectionList::kPageSize) ++pageReads;
                     // Further pages only: the section's own tabs read the first 25 too.
-                    if (limit == AppleMusicCollectionController::kPageSize && offset > 0)
+                    if (limit == AppleMusicCollectionList::kPageSize && offset > 0)
                         mostInFlight = std::max(mostInFlight, ++readsSinceRows);
                     for (int i = offset; i < std::min(cards, offset + limit); ++i)
                         data.append(FakeAppleMusic::song(QStringLiteral("b%1").arg(i), QStringLiteral("Song %1").arg(i),
@@ -81,10 +83,10 @@ private slots:
         QVERIFY(AppleMusicSectionOpener::openSignedIn(s));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-card-home_hot_song-0"), 30'000);
         QVERIFY(s.open("am-row-header-home_hot_song", "apple-music-home-collection-page"));
-        auto* page = qvariant_cast<AppleMusicCollectionController*>(
+        auto* page = qvariant_cast<StreamingListController*>(
             s.item("apple-music-home-collection-page")->property("controller"));
-        QTRY_COMPARE_WITH_TIMEOUT(page->model()->rowCount(), 25, 20'000);
-        QObject::connect(page->model(), &StreamingRowModel::countChanged, page, [&s] { s.readsSinceRows = 0; });
+        QTRY_COMPARE_WITH_TIMEOUT(page->list()->rows()->rowCount(), 25, 20'000);
+        QObject::connect(page->list()->rows(), &StreamingRowModel::countChanged, page, [&s] { s.readsSinceRows = 0; });
         QQuickItem* grid = s.item("am-collection-grid");
         QVERIFY(grid && QuickItems::waitForFrame(s.window));
         const qint64 firstFrame = s.scrollFrameUs(grid, 21);
@@ -92,14 +94,14 @@ private slots:
         const qint64 rssBefore = residentKib();
         QElapsedTimer paging;
         paging.start();
-        while (page->model()->hasMore() && paging.elapsed() < 600'000) {
-            const int before = page->model()->rowCount();
+        while (page->list()->rows()->hasMore() && paging.elapsed() < 600'000) {
+            const int before = page->list()->rows()->rowCount();
             QVERIFY(QMetaObject::invokeMethod(grid, "positionViewAtEnd"));
-            QVERIFY(runUntil([&] { return !page->model()->loadingMore() && (page->model()->rowCount() > before || !page->model()->hasMore()); },
+            QVERIFY(runUntil([&] { return !page->list()->rows()->loadingMore() && (page->list()->rows()->rowCount() > before || !page->list()->rows()->hasMore()); },
                              30'000));
         }
         const qint64 pagedMs = paging.elapsed();
-        QCOMPARE(page->model()->rowCount(), s.cards);
+        QCOMPARE(page->list()->rows()->rowCount(), s.cards);
         QVERIFY(QuickItems::waitForFrame(s.window));
         const qint64 rssAfter = residentKib();
         const qint64 lastFrame = s.scrollFrameUs(grid, 21);

@@ -1,5 +1,4 @@
 #include "apple_music_collections_screen_stage.h"
-#include "features/apple_music/presentation/apple_music_collection_controller.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "quick_items.h"
@@ -29,13 +28,15 @@ private slots:
         QVERIFY(s.homePageDrawn("0", 25));
         auto* home = s.page("apple-music-home-collection-page");
         QCOMPARE(s.item("am-collection-title")->property("text").toString(), QString("Hot Songs"));
-        QCOMPARE(s.item("am-collection-card-0")->width(), home->cardSide(s.item("apple-music-home-collection-page")->width() - 32));
+        // Two cards a row, 12 apart, each at most 140 wide, within the page's 16-pixel margins.
+        const double room = s.item("apple-music-home-collection-page")->width() - 32;
+        QCOMPARE(s.item("am-collection-card-0")->width(), qMax(0.0, qMin((room - 12) / 2, 140.0)));
         QVERIFY(!s.shot("apple_music_collection_grid_" + suffix).isEmpty());
 
         QVERIFY(s.scrollToEnd("am-collection-grid"));
         QVERIFY(s.homePageDrawn("25", 49));
-        QTRY_VERIFY(!home->model()->loadingMore());
-        QVERIFY(!home->model()->hasMore());
+        QTRY_VERIFY(!home->list()->rows()->loadingMore());
+        QVERIFY(!home->list()->rows()->hasMore());
         QVERIFY(s.scrollToEnd("am-collection-grid"));
         QCOMPARE(s.offsets(kCollectionsCharts, "25", "songs"), (QStringList{"0", "25"}));
 
@@ -73,7 +74,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-row-header-ranking_hot_albums"), 10'000);
         QVERIFY(s.openAtRest("am-row-header-ranking_hot_albums", "apple-music-ranking-collection-page"));
         QVERIFY(s.item("am-collection-card-0"));
-        QTRY_VERIFY_WITH_TIMEOUT(!s.page("apple-music-ranking-collection-page")->state()->loading(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.page("apple-music-ranking-collection-page")->list()->state()->loading(), 10'000);
         QVERIFY(s.item("am-collection-card-0"));
     }
 };

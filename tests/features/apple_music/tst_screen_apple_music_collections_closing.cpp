@@ -1,5 +1,4 @@
 #include "apple_music_collections_screen_stage.h"
-#include "features/apple_music/presentation/apple_music_collection_controller.h"
 #include "quick_items.h"
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -1,5 +1,4 @@
 #include "apple_music_collections_screen_stage.h"
-#include "features/apple_music/presentation/apple_music_collection_controller.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
@@ -70,6 +69,37 @@ private slots:
         QVERIFY(!s.shot("apple_music_library_songs_rows_" + suffix).isEmpty());
     }
 
+    // The library's five entries read as the catalogue words them in the user's language, and the
+    // collection an entry opens carries its entry's words: "Playlist" is the user's own lists
+    // ("قائمة التشغيل"), never the play queue.
+    void libraryEntryWords_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("words");  // the entries, top to bottom
+        QTest::newRow("en") << "en" << QStringList{"Recently Added", "Playlist", "Albums", "Songs", "Artists"};
+        QTest::newRow("ar") << "ar"
+                            << QStringList{u"المضافة مؤخرًا"_qs, u"قائمة التشغيل"_qs, u"الألبومات"_qs, u"الأغاني"_qs,
+                                           u"الفنانون"_qs};
+        QTest::newRow("ja") << "ja" << QStringList{u"最近追加した項目"_qs, u"プレイリスト"_qs, u"アルバム"_qs, u"曲"_qs, u"アーティスト"_qs};
+    }
+    void libraryEntryWords() {
+        QFETCH(QString, language);
+        QFETCH(QStringList, words);
+        AppleMusicCollectionsScreenStage s;
+        s.useLanguage(language);
+        QVERIFY(s.start());
+        QVERIFY(s.openSection());
+        QVERIFY(s.waitClick("am-tab-3"));
+        QVERIFY(s.waitAtRest("am-library-entry-4"));
+        const auto shown = [&](const QString& name) {
+            QQuickItem* item = s.item(name);
+            return item ? item->property("text").toString() : QString();
+        };
+        for (int i = 0; i < words.size(); ++i) QCOMPARE(shown(QStringLiteral("am-library-entry-title-%1").arg(i)), words.at(i));
+        QVERIFY(!s.shot("apple_music_library_words_" + language).isEmpty());
+        QVERIFY(s.openAtRest("am-library-entry-1", "apple-music-library-collection-page"));
+        QTRY_COMPARE(shown("am-collection-title"), words.at(1));
+    }
+
     // The library: its songs page by index; a collection without a user token asks to sign in.
     void libraryPages_data() { QmlScreenStage::addWindowSizes(); }
     void libraryPages() {
@@ -83,10 +113,10 @@ private slots:
         QVERIFY(s.openAtRest("am-library-entry-3", "apple-music-library-songs-page"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("am-song-row-0"), 10'000);
         auto* songs = s.page("apple-music-library-songs-page");
-        QTRY_COMPARE(songs->model()->rowCount(), 25);
+        QTRY_COMPARE(songs->list()->rows()->rowCount(), 25);
         QVERIFY(!s.shot("apple_music_library_songs_" + suffix).isEmpty());
         QVERIFY(s.scrollToEnd("am-collection-rows"));
-        QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowCount(), 49, 10'000);  // the repeated one left out
+        QTRY_COMPARE_WITH_TIMEOUT(songs->list()->rows()->rowCount(), 49, 10'000);  // the repeated one left out
         QCOMPARE(s.offsets(kCollectionsSongs, "25"), (QStringList{"0", "25"}));
 
         // A row plays its song; its more button opens the song sheet.
@@ -106,7 +136,7 @@ private slots:
         s.player.clearLog();
         QVERIFY(s.openAtRest("am-library-entry-2", "apple-music-library-collection-page"));
         auto* albums = s.page("apple-music-library-collection-page");
-        QTRY_COMPARE_WITH_TIMEOUT(albums->errorMessage(), QString("加载失败: 缺少 Music-User-Token，请先完成设备登录"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(albums->errorText(), QString("加载失败: 缺少 Music-User-Token，请先完成设备登录"), 10'000);
         QTRY_VERIFY(s.item("am-collection-error")->isVisible());
         QCOMPARE(s.player.requestCount(FakeAppleMusic::kLogin), 1);
         QCOMPARE(s.platform.requests("/v1/me/library/albums").size(), 0);
@@ -148,9 +178,9 @@ private slots:
         QVERIFY(s.waitClick("am-tab-3"));
         QVERIFY(s.openAtRest(entry, pageName));
         auto* page = s.page(pageName);
-        QTRY_VERIFY_WITH_TIMEOUT(page->state()->failed(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->list()->state()->failed(), 10'000);
         const QString words = StreamingFailureText::message(Failure{OutcomeKind::Connection, {}, 0}, QLocale().name());
-        QCOMPARE(page->errorMessage(), QString("加载失败: ") + words);
+        QCOMPARE(page->errorText(), QString("加载失败: ") + words);
         QTRY_VERIFY(s.item("am-collection-error"));
         QVERIFY(s.item("am-collection-error")->property("text").toString().contains(words));
         QVERIFY(!s.item("am-collection-empty"));
@@ -161,7 +191,7 @@ private slots:
         QVERIFY(s.waitClick("am-collection-retry"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item(shown), 10'000);
         QCOMPARE(s.platform.requests(path).size(), asked + 1);
-        QVERIFY(page->state()->loaded());
+        QVERIFY(page->list()->state()->loaded());
         QVERIFY(!s.item("am-collection-error"));
     }
 };

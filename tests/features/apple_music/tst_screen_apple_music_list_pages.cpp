@@ -1,6 +1,6 @@
 #include "apple_music_collections_screen_stage.h"
 #include "fake_search_routes.h"
-#include "features/apple_music/presentation/apple_music_collection_controller.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
 #include "features/apple_music/presentation/apple_music_search_page_controller.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
@@ -108,7 +108,7 @@ public:
         if (k.search()) {
             auto* search = qvariant_cast<AppleMusicSearchPageController*>(p->property("controller"));
             found = search ? search->list() : nullptr;
-        } else if (AppleMusicCollectionController* page = s.page(k.pageName)) {
+        } else if (StreamingListController* page = s.page(k.pageName)) {
             found = page->list();
         }
         if (found && !m_heard) {

@@ -15,6 +15,7 @@ class Shelf : public QObject {
 public:
     Outcome<> signIn;
     QStringList played;  // "<row id>@<index>", "all" for Play All
+    int pagesRead = 0;
 };
 
 Shelf* shelfOf(const StreamingListOpening& opening) { return qobject_cast<Shelf*>(opening.services); }
@@ -34,6 +35,22 @@ public:
 private:
     int m_count;
     QString m_letter;
+};
+
+// Three pages of two rows, the last short; each read counted on the shelf.
+class ShelfPages final : public StreamingPageSource {
+public:
+    explicit ShelfPages(Shelf* shelf) : m_shelf(shelf) {}
+    int pageSize() const override { return 2; }
+    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index, QString) override {
+        if (m_shelf) ++m_shelf->pagesRead;
+        StreamingPage page;
+        for (int n = 0; n < (index < 2 ? 2 : 1); ++n) page.rows.append({u"p%1.%2"_qs.arg(index).arg(n), u"Song"_qs});
+        co_return Outcome<StreamingPage>::success(std::move(page));
+    }
+
+private:
+    QPointer<Shelf> m_shelf;
 };
 
 [[maybe_unused]] const bool kShelfLists = StreamingListRoutes::add({
@@ -92,6 +109,18 @@ private:
              if (index == 0) page.tell(u"not this one"_qs);
              else page.openPage(u"ShelfAlbumPage"_qs, {{u"id"_qs, row.id}});
          }},
+    // Pages on while the view is within 100 pixels of the list's end ("nearEnd" in the opener: without, never).
+    {.name = u"ShelfPagedPage"_qs,
+     .sources =
+         [](const StreamingListOpening& opening) {
+             std::vector<std::unique_ptr<StreamingPageSource>> sources;
+             sources.push_back(std::make_unique<ShelfPages>(shelfOf(opening)));
+             return sources;
+         },
+     .playRow = [](StreamingListOpening, StreamingRow, int) -> QCoro::Task<Outcome<>> { co_return Outcome<>(); },
+     .nearEnd = [](const StreamingListController& page, double remaining) {
+         return page.opening()->given.value(u"nearEnd"_qs).toBool() && remaining <= 100;
+     }},
 });
 }  // namespace list_controller
 
@@ -226,6 +255,40 @@ private slots:
         QTRY_COMPARE(songs->count(), 3);
         songs->open(1);
         QTRY_COMPARE(shelf.played, QStringList{u"s1@1"_qs});
+    }
+
+    // The view tells how far the list's end is: near it the next page is read, and a page that
+    // lands with the end still near reads the one after; far from it, or on a route that does not
+    // page by scrolling, nothing more is read.
+    void aListNearItsEndReadsOn_data() {
+        QTest::addColumn<bool>("nearEnd");
+        QTest::addColumn<double>("remaining");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("far from the end") << true << 101.0 << 1 << 2;
+        QTest::newRow("at the end's edge") << true << 100.0 << 3 << 5;
+        QTest::newRow("past the end") << true << -40.0 << 3 << 5;
+        QTest::newRow("a route that does not page so") << false << 0.0 << 1 << 2;
+    }
+    void aListNearItsEndReadsOn() {
+        QFETCH(bool, nearEnd);
+        QFETCH(double, remaining);
+        QFETCH(int, pages);
+        QFETCH(int, rows);
+        QmlScreenStage stage;
+        Shelf shelf;
+        auto page = make(stage, "ShelfPagedPage", &shelf, {{u"nearEnd"_qs, nearEnd}});
+        QVERIFY(page && page->list());
+        QTRY_COMPARE(page->count(), 2);
+        page->scrolled(remaining);
+        QTRY_COMPARE(page->count(), rows);
+        QTRY_VERIFY(!page->list()->rows()->loadingMore());
+        QCOMPARE(shelf.pagesRead, pages);
+        // A full load again: the view has not told where the new list ends, so it reads one page.
+        page->list()->reload();
+        QTRY_VERIFY(page->list()->state()->loaded() && !page->list()->rows()->loadingMore());
+        QCOMPARE(page->count(), 2);
+        QCOMPARE(shelf.pagesRead, pages + 1);
     }
 
     void aRouteNoServiceListedBuildsNothing() {

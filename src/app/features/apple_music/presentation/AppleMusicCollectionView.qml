@@ -7,16 +7,26 @@ import Vessany
 Item {
     id: page
     property string screenName
-    property string kind: "home"
+    // The list's route: which of the section's pages this is.
+    property string route
     property string sectionKey
     property string title
+    // The catalogue's words for the title, where its text alone would read as something else.
+    property string titleKey
     property string genreId
     property string collectionType
     property var items: []
+    // Below a card's artwork: the title's and the subtitle's room.
+    property int cardTextRoom: 48
+    readonly property int subtitleSize: cardTextRoom === 52 ? 14 : 13
+    // A ranking shows what its tab held: nothing to pull again.
+    property bool pullsToRefresh: true
     readonly property alias controller: controller
     readonly property PageNavigation navigation: PageNavigation { page: page }
-    readonly property bool songs: kind === "songs"
-    readonly property real side: controller.cardSide(page.width - 32)
+    readonly property bool songs: controller.rowStyle === "song"
+    // Two cards a row, at most 140 wide, 12 apart.
+    readonly property real side: Math.max(0, Math.min((page.width - 32 - 12) / 2, 140))
+    readonly property bool shown: controller.count > 0
 
     function push(route, properties) {
         // A page not built yet takes no properties.
@@ -24,19 +34,18 @@ Item {
         AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: built ? properties : {} })
     }
     function remainingOf(view) { return view.contentHeight + view.originY - view.contentY - view.height }
+    // Pull-to-refresh and "重试": a full load again, not while one runs.
+    function reload() { if (controller.list && !controller.list.state.loading) controller.list.reload() }
 
-    AppleMusicCollectionController {
+    StreamingListController {
         id: controller
-        screens: AppleMusicScreens
-        kind: page.kind
-        sectionKey: page.sectionKey
-        title: page.title
-        genreId: page.genreId
-        collectionType: page.collectionType
-        items: page.items
+        route: page.route
+        services: AppleMusicScreens
+        given: ({ sectionKey: page.sectionKey, title: page.title, genreId: page.genreId,
+                  collectionType: page.collectionType, items: page.items })
+        localeName: S.localeName
         onOpenRoute: (route, properties) => page.push(route, properties)
-        Component.onCompleted: controller.list.localeName = Qt.binding(() => S.localeName)
-        onSnackChanged: outcome.show(controller.snackText, false)
+        onToast: text => outcome.show(text, false)
     }
 
     Rectangle { anchors.fill: parent; color: "black" }
@@ -57,7 +66,7 @@ Item {
             objectName: "am-collection-title"
             anchors { left: parent.left; right: parent.right; leftMargin: 56; rightMargin: 56; verticalCenter: parent.verticalCenter }
             horizontalAlignment: Text.AlignHCenter
-            text: ShellServices.uiText(controller.shownTitle, S.localeName)
+            text: page.titleKey ? S[page.titleKey] : ShellServices.uiText(controller.title, S.localeName)
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 17
@@ -75,8 +84,8 @@ Item {
             id: stateView
             anchors.fill: parent
             // Rows shown stay over a reload: the view speaks only while the list has none.
-            visible: shows && controller.body !== "list"
-            loadState: controller.state
+            visible: shows && !page.shown
+            loadState: controller.list ? controller.list.state : null
             accent: "#FB213E"
             loadingComponent: Item {
                 AccentSpinner {
@@ -90,7 +99,7 @@ Item {
                 Text {
                     objectName: "am-collection-empty"
                     anchors.centerIn: parent
-                    text: ShellServices.uiText(controller.emptyText, S.localeName)
+                    text: ShellServices.uiText(controller.emptyKey, S.localeName)
                     color: Qt.rgba(1, 1, 1, 0.6)
                     font.pixelSize: 15
                 }
@@ -109,7 +118,7 @@ Item {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             wrapMode: Text.Wrap
-                            text: ShellServices.uiText(controller.errorMessage || "加载失败", S.localeName)
+                            text: ShellServices.uiText(controller.errorText || "加载失败", S.localeName)
                             textFormat: Text.PlainText
                             color: Qt.rgba(1, 1, 1, 0.8)
                             font.pixelSize: 15
@@ -119,7 +128,7 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: ShellServices.uiText("重试", S.localeName)
                             tint: "#FB213E"
-                            onClicked: controller.reload()
+                            onClicked: page.reload()
                         }
                     }
                 }
@@ -145,12 +154,12 @@ Item {
             x: 16
             width: parent.width - 20
             height: parent.height
-            visible: !page.songs && controller.body === "list"
+            visible: !page.songs && page.shown
             clip: true
             boundsBehavior: Flickable.DragOverBounds
             cellWidth: page.side + 12
-            cellHeight: page.side + controller.cardTextRoom + 16
-            model: page.songs ? null : controller.model
+            cellHeight: page.side + page.cardTextRoom + 16
+            model: page.songs || !controller.list ? null : controller.list.rows
             topMargin: 8
             bottomMargin: 150  // the last row clears the shell's bottom bar
             onContentYChanged: controller.scrolled(page.remainingOf(grid))
@@ -166,7 +175,7 @@ Item {
                 required property string cover
                 objectName: "am-collection-card-" + index
                 width: page.side
-                height: page.side + controller.cardTextRoom
+                height: page.side + page.cardTextRoom
                 Item {
                     id: art
                     width: page.side; height: page.side
@@ -208,7 +217,7 @@ Item {
                     text: ShellServices.uiText(card.subtitle, S.localeName)
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.55)
-                    font.pixelSize: controller.subtitleSize
+                    font.pixelSize: page.subtitleSize
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -216,7 +225,7 @@ Item {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
                     Accessible.name: card.title
-                    onClicked: controller.tap(card.index)
+                    onClicked: controller.open(card.index)
                 }
             }
         }
@@ -225,10 +234,10 @@ Item {
             id: songRows
             objectName: "am-collection-rows"
             anchors.fill: parent
-            visible: page.songs && controller.body === "list"
+            visible: page.songs && page.shown
             clip: true
             boundsBehavior: Flickable.DragOverBounds
-            model: page.songs ? controller.model : null
+            model: page.songs && controller.list ? controller.list.rows : null
             bottomMargin: 150
             // Rows keep their more button clear of the floating volume button, less their own padding.
             readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(songRows, songRows.parent).trailingLane - 6)
@@ -250,7 +259,7 @@ Item {
                 PressArea {
                     anchors.fill: parent
                     Accessible.name: row.title
-                    onClicked: controller.tap(row.index)
+                    onClicked: controller.open(row.index)
                 }
                 AppleMusicSongCover {
                     id: rowCover
@@ -298,17 +307,17 @@ Item {
                     anchors { right: parent.right; rightMargin: 6 + songRows.rowLane; verticalCenter: parent.verticalCenter }
                     width: 40; height: 40
                     contentItem: AppleMusicGlyph { kind: "more"; width: 18; height: 18; tint: "#8E8E93" }
-                    onClicked: controller.more(row.index)
+                    onClicked: controller.list.openMore(row.index)
                 }
             }
         }
 
         PullToRefresh {
             target: page.songs ? songRows : grid
-            visible: page.kind !== "ranking" && (refreshing || progress > 0)
-            refreshing: controller.state.loading
+            visible: page.pullsToRefresh && (refreshing || progress > 0)
+            refreshing: controller.list ? controller.list.state.loading : false
             accent: "#FB213E"
-            onRefreshRequested: if (page.kind !== "ranking") controller.reload()
+            onRefreshRequested: if (page.pullsToRefresh) page.reload()
         }
     }
 
@@ -317,7 +326,12 @@ Item {
         anchors { leftMargin: 12; rightMargin: 12; bottomMargin: 12 }
         isPlaying: MusicProvider.isPlaying
     }
-    AppleMusicSongSheetHost { controller: controller.songActions }
+    // The page's own sheet, over the list once it is built.
+    Loader {
+        anchors.fill: parent
+        active: controller.aside !== null
+        sourceComponent: AppleMusicSongSheetHost { controller: page.controller.aside }
+    }
     AppleMusicOutcomeBar {
         id: outcome
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16; bottomMargin: 84 }

@@ -3,5 +3,6 @@ import Vessany
 
 AppleMusicCollectionView {
     objectName: "apple-music-genre-collection-page"
-    kind: "genre"
+    route: "AppleMusicGenreCollectionPage"
+    cardTextRoom: 52
 }

@@ -3,5 +3,6 @@ import Vessany
 
 AppleMusicCollectionView {
     objectName: "apple-music-home-collection-page"
-    kind: "home"
+    route: "AppleMusicHomeCollectionPage"
+    cardTextRoom: 52
 }

@@ -3,5 +3,5 @@ import Vessany
 
 AppleMusicCollectionView {
     objectName: "apple-music-library-collection-page"
-    kind: "library"
+    route: "AppleMusicLibraryCollectionPage"
 }

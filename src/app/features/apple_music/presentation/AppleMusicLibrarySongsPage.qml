@@ -3,5 +3,5 @@ import Vessany
 
 AppleMusicCollectionView {
     objectName: "apple-music-library-songs-page"
-    kind: "songs"
+    route: "AppleMusicLibrarySongsPage"
 }

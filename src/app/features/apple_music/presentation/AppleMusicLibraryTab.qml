@@ -71,7 +71,8 @@ Flickable {
                         }
                         Text {
                             anchors { left: icon.right; leftMargin: 10; right: chevron.left; verticalCenter: parent.verticalCenter }
-                            text: ShellServices.uiText(entry.title, S.localeName)
+                            objectName: "am-library-entry-title-" + entry.index
+                            text: entry.record.titleKey ? S[entry.record.titleKey] : ShellServices.uiText(entry.title, S.localeName)
                             color: "white"
                             font.pixelSize: 14
                             font.weight: Font.Medium

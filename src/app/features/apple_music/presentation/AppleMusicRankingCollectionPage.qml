@@ -3,5 +3,6 @@ import Vessany
 
 AppleMusicCollectionView {
     objectName: "apple-music-ranking-collection-page"
-    kind: "ranking"
+    route: "AppleMusicRankingCollectionPage"
+    pullsToRefresh: false
 }

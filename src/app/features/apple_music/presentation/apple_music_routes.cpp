@@ -1,5 +1,6 @@
 #include "data/services/streaming/streaming_service_routes.h"
 #include "features/apple_music/presentation/apple_music_chart_list.h"
+#include "features/apple_music/presentation/apple_music_collection_list.h"
 #include "presentation/widgets/streaming/streaming_list_route.h"
 
 namespace {
@@ -27,5 +28,10 @@ namespace {
      .signIn = AppleMusicChartList::checkSignIn,
      .playRow = AppleMusicChartList::playRow,
      .attach = AppleMusicChartList::attach},
+    AppleMusicCollectionList::route(AppleMusicCollectionList::Kind::Home),
+    AppleMusicCollectionList::route(AppleMusicCollectionList::Kind::Genre),
+    AppleMusicCollectionList::route(AppleMusicCollectionList::Kind::Ranking),
+    AppleMusicCollectionList::route(AppleMusicCollectionList::Kind::Library),
+    AppleMusicCollectionList::route(AppleMusicCollectionList::Kind::Songs),
 });
 }  // namespace

@@ -51,9 +51,12 @@ struct AmSectionLibraryEntry {
     const char* label;
     const char* icon;  // the drawn symbol's kind
     const char* type;  // the collection type; empty: the songs page
+    // The catalogue's own words where the label's text means something else elsewhere
+    // ("播放列表" is also the play queue); empty: the label, looked up as shown.
+    const char* titleKey = "";
 };
 constexpr AmSectionLibraryEntry kSectionLibraryEntries[] = {{"最近添加", "clock", "recentAdded"},
-                                              {"播放列表", "queue", "playlists"},
+                                              {"播放列表", "queue", "playlists", "appleMusicLibraryPlaylist"},
                                               {"专辑", "album", "albums"},
                                               {"歌曲", "note", ""},
                                               {"艺人", "microphone", "artists"}};
@@ -81,7 +84,7 @@ AppleMusicSectionController::AppleMusicSectionController(Clock& clock, QObject* 
     for (const AmSectionLibraryEntry& e : kSectionLibraryEntries) {
         StreamingRow entry;
         entry.title = QString::fromUtf8(e.label);
-        entry.record = QVariantMap{{"icon", QString::fromUtf8(e.icon)}};
+        entry.record = QVariantMap{{"icon", QString::fromUtf8(e.icon)}, {"titleKey", QString::fromUtf8(e.titleKey)}};
         entries << entry;
     }
     m_libraryEntries->setRows(entries);
@@ -542,6 +545,7 @@ void AppleMusicSectionController::openLibraryEntry(int index) {
         return;
     }
     emit openRoute(QStringLiteral("AppleMusicLibraryCollectionPage"),
-                   {{"title", QString::fromUtf8(e.label)}, {"collectionType", QString::fromUtf8(e.type)}});
+                   {{"title", QString::fromUtf8(e.label)}, {"titleKey", QString::fromUtf8(e.titleKey)},
+                    {"collectionType", QString::fromUtf8(e.type)}});
 }
 #include "moc_apple_music_section_controller.cpp"

@@ -111,6 +111,11 @@ void StreamingListController::open(int row) {
     if (const StreamingRow* item = m_list->rows()->rowAt(row)) m_route->openRow(*this, *item, row);
 }
 
+void StreamingListController::scrolled(double remaining) {
+    m_remaining = remaining;
+    if (m_list && m_route->nearEnd && m_route->nearEnd(*this, remaining)) m_list->loadMore();
+}
+
 void StreamingListController::refreshWords() {
     if (m_list && m_route->emptyText) {
         const QString empty = emptyText();
@@ -147,6 +152,12 @@ void StreamingListController::build() {
             StreamingRowModel* rows = m_list->rowsOf(tab);
             connect(rows, &StreamingRowModel::countChanged, this, &StreamingListController::wordsChanged);
             connect(rows->state(), &StreamingLoadState::changed, this, &StreamingListController::wordsChanged);
+            // A full load starts the list anew: where its end was is the view's to tell again.
+            connect(rows->state(), &StreamingLoadState::changed, this, [this, rows] {
+                if (rows->state()->loading()) m_remaining = std::numeric_limits<double>::max();
+            });
+            // A page that left the list short of the view's end asks for the next one at once.
+            connect(rows, &StreamingRowModel::pageLoaded, this, [this] { scrolled(m_remaining); });
         }
         connect(m_list, &StreamingListPage::tabChanged, this, &StreamingListController::wordsChanged);
         refreshWords();

@@ -6,6 +6,7 @@
 #include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariantMap>
+#include <limits>
 #include <memory>
 #include <qqmlregistration.h>
 
@@ -73,6 +74,9 @@ public:
 
     // The row's tap: its page where the route opens one, else its play.
     Q_INVOKABLE void open(int row);
+    // The list moved: `remaining` pixels are left below what is shown. Near its end (the route's
+    // `nearEnd`) the next page is read; a page that lands with the end still near asks again.
+    Q_INVOKABLE void scrolled(double remaining);
     // For the route's roads: a page to open, words to tell once.
     void openPage(const QString& route, const QVariantMap& properties) { emit openRoute(route, properties); }
     void tell(const QString& text) { emit toast(text); }
@@ -108,4 +112,5 @@ private:
     std::unique_ptr<Road> m_road;
     StreamingListPage* m_list = nullptr;
     StreamingListAside m_aside;
+    double m_remaining = std::numeric_limits<double>::max();  // below what the view showed last
 };

@@ -80,6 +80,10 @@ struct StreamingListRoute {
     std::function<StreamingRow(const Opening&, StreamingRow row)> sheetRow;
     std::function<StreamingSongSheetPlace(const Opening&)> sheetPlace;
     std::function<QCoro::Task<>(Opening, StreamingRow row, StreamingSongSheetAnswer answer)> sheetAnswered;
+
+    // Whether the list's end, `remaining` pixels below what the page shows (its `scrolled`), is
+    // near enough to read the next page. Null: only the footer asks for more.
+    std::function<bool(const StreamingListController& page, double remaining)> nearEnd;
 };
 
 // The services' plain list routes, each service's listed once in its routes file as the library loads.
