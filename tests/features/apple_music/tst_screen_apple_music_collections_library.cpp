@@ -80,6 +80,7 @@ private slots:
                             << QStringList{u"المضافة مؤخرًا"_qs, u"قائمة التشغيل"_qs, u"الألبومات"_qs, u"الأغاني"_qs,
                                            u"الفنانون"_qs};
         QTest::newRow("ja") << "ja" << QStringList{u"最近追加した項目"_qs, u"プレイリスト"_qs, u"アルバム"_qs, u"曲"_qs, u"アーティスト"_qs};
+        QTest::newRow("pl") << "pl" << QStringList{u"Ostatnio dodane"_qs, u"Playlista"_qs, u"Albumy"_qs, u"Utwory"_qs, u"Artyści"_qs};
     }
     void libraryEntryWords() {
         QFETCH(QString, language);

@@ -52,14 +52,15 @@ struct AmSectionLibraryEntry {
     const char* icon;  // the drawn symbol's kind
     const char* type;  // the collection type; empty: the songs page
     // The catalogue's own words where the label's text means something else elsewhere
-    // ("播放列表" is also the play queue); empty: the label, looked up as shown.
+    // ("播放列表" is also the play queue, "艺人" in Polish the favourite artists); empty: the label,
+    // looked up as shown.
     const char* titleKey = "";
 };
 constexpr AmSectionLibraryEntry kSectionLibraryEntries[] = {{"最近添加", "clock", "recentAdded"},
                                               {"播放列表", "queue", "playlists", "appleMusicLibraryPlaylist"},
                                               {"专辑", "album", "albums"},
                                               {"歌曲", "note", ""},
-                                              {"艺人", "microphone", "artists"}};
+                                              {"艺人", "microphone", "artists", "artistsTab"}};
 }  // namespace
 
 // One lane of cards as a tab shows it.
