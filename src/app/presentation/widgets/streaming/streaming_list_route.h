@@ -80,6 +80,8 @@ struct StreamingListRoute {
     std::function<StreamingRow(const Opening&, StreamingRow row)> sheetRow;
     std::function<StreamingSongSheetPlace(const Opening&)> sheetPlace;
     std::function<QCoro::Task<>(Opening, StreamingRow row, StreamingSongSheetAnswer answer)> sheetAnswered;
+    // The tab the page opens on (its opener may name one), the only one it loads then; null: the first.
+    std::function<int(const Opening&)> firstTab;
 };
 
 // The services' plain list routes, each service's listed once in its routes file as the library loads.
