@@ -48,10 +48,10 @@ private slots:
         QVERIFY(s.push("KugouMineFavoriteSongsPage"));
         QVERIFY(s.waitFor("kugou-mine-favorite-songs-page"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-4"), 20'000);
-        auto* songs = s.item("kugou-mine-favorite-songs-page")->property("controller").value<KugouMineListController*>();
+        auto* songs = s.item("kugou-mine-favorite-songs-page")->property("controller").value<StreamingListController*>();
         QVERIFY(songs);
-        QTRY_VERIFY(songs->model()->state()->loaded());
-        QVERIFY(!songs->model()->hasMore());
+        QTRY_VERIFY(songs->list()->rows()->state()->loaded());
+        QVERIFY(!songs->list()->rows()->hasMore());
         // The platform's quality words read in the window's language.
         const auto tagOf = [&](const char* row) {
             QQuickItem* tag = QuickItems::findVisible(s.item(row), QStringLiteral("kugou-mine-row-quality"));
@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(tagOf("kugou-mine-row-0"), QStringLiteral("Master"));
         QCOMPARE(tagOf("kugou-mine-row-2"), QStringLiteral("Lossless"));
         const int songPages = s.platform.count("/favorite/song");
-        songs->loadMore();
+        songs->list()->loadMore();
         QCOMPARE(s.platform.count("/favorite/song"), songPages);
         // The fifth row, with the second one lacking an id, starts the player at the fourth kept track.
         QVERIFY(s.waitAtRest("kugou-mine-row-4"));
@@ -87,8 +87,8 @@ private slots:
         QVERIFY(s.waitAtRest("player-favorite-button"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("player-favorite-button")->isEnabled(), 10'000);
         QVERIFY(s.click("player-favorite-button"));
-        QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowCount(), 29, 10'000);
-        QCOMPARE(songs->model()->indexOfId("f5"), -1);
+        QTRY_COMPARE_WITH_TIMEOUT(songs->list()->rows()->rowCount(), 29, 10'000);
+        QCOMPARE(songs->list()->rows()->indexOfId("f5"), -1);
         QCOMPARE(s.platform.count("/favorite/song"), likedAsked);
         QVERIFY(s.leave("player-drag-handle-control", "music-screen"));
         // Unfavourite from the row's sheet: the platform's request, then the row is gone.
@@ -96,8 +96,8 @@ private slots:
         const int operations = s.platform.count("/favorite/oper/song");
         QVERIFY(s.click("kugou-song-sheet-row-favorite"));
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/favorite/oper/song") > operations, 10'000);
-        QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowCount(), 28, 10'000);
-        QCOMPARE(songs->model()->rowAt(0)->title, QStringLiteral("Liked Song 2"));
+        QTRY_COMPARE_WITH_TIMEOUT(songs->list()->rows()->rowCount(), 28, 10'000);
+        QCOMPARE(songs->list()->rows()->rowAt(0)->title, QStringLiteral("Liked Song 2"));
         QVERIFY(s.leave("kugou-mine-back", "kugou-mine-favorite-songs-page"));
 
         // Recent plays: opened again within five minutes, no new request.
@@ -127,10 +127,10 @@ private slots:
         // Followed singers: "-" shows "歌手"; the colour is the singer's own.
         QVERIFY(s.push("KugouMineFavoriteSingersPage", {{"initialTotal", 9}}));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-1"), 20'000);
-        auto* singers = s.item("kugou-mine-favorite-singers-page")->property("controller").value<KugouMineListController*>();
-        QCOMPARE(KugouRowRecord::of(singers->model()->recordAt(0)).avatarText, QStringLiteral("歌手"));
-        QCOMPARE(KugouRowRecord::of(singers->model()->recordAt(1)).avatarText, QStringLiteral("伦呀"));
-        QCOMPARE(KugouRowRecord::of(singers->model()->recordAt(0)).avatarColor,
+        auto* singers = s.item("kugou-mine-favorite-singers-page")->property("controller").value<StreamingListController*>();
+        QCOMPARE(KugouRowRecord::of(singers->list()->rows()->recordAt(0)).avatarText, QStringLiteral("歌手"));
+        QCOMPARE(KugouRowRecord::of(singers->list()->rows()->recordAt(1)).avatarText, QStringLiteral("伦呀"));
+        QCOMPARE(KugouRowRecord::of(singers->list()->rows()->recordAt(0)).avatarColor,
                  KugouScreenRules::avatarColor("s1").name(QColor::HexArgb));
         QVERIFY(s.waitAtRest("kugou-mine-row-1"));
         QVERIFY(!s.shot("kugou_mine_favorite_singers_1180x820").isEmpty());
@@ -142,8 +142,8 @@ private slots:
         // Favourite albums: "<singers> · 12首"; a tap opens the album's page.
         QVERIFY(s.push("KugouMineFavoriteAlbumsPage", {{"initialTotal", 1}}));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-0"), 20'000);
-        auto* albums = s.item("kugou-mine-favorite-albums-page")->property("controller").value<KugouMineListController*>();
-        QCOMPARE(albums->model()->rowAt(0)->subtitle, QStringLiteral("Kugou Singer · 12首"));
+        auto* albums = s.item("kugou-mine-favorite-albums-page")->property("controller").value<StreamingListController*>();
+        QCOMPARE(albums->list()->rows()->rowAt(0)->subtitle, QStringLiteral("Kugou Singer · 12首"));
         QVERIFY(s.waitAtRest("kugou-mine-row-0"));
         QVERIFY(!s.shot("kugou_mine_favorite_albums_420x860").isEmpty());
         QVERIFY(s.resizeTo({1180, 820}));
@@ -219,9 +219,9 @@ private slots:
         else if (report != u"liked before") frame(u"z9"_qs, u"Other Song"_qs, false);
         QVERIFY(s.push("KugouMineFavoriteSongsPage"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-2"), 20'000);
-        auto* songs = s.item("kugou-mine-favorite-songs-page")->property("controller").value<KugouMineListController*>();
+        auto* songs = s.item("kugou-mine-favorite-songs-page")->property("controller").value<StreamingListController*>();
         QVERIFY(songs);
-        QTRY_VERIFY(songs->model()->state()->loaded());
+        QTRY_VERIFY(songs->list()->rows()->state()->loaded());
         if (report == u"liked before") {
             QVERIFY(s.waitAtRest("kugou-mine-row-0") && s.click("kugou-mine-row-0"));
             QTRY_COMPARE_WITH_TIMEOUT(s.kugou.playingSongId(), QStringLiteral("f1"), 10'000);
@@ -253,16 +253,16 @@ private slots:
             const qsizetype asked = s.player.requests("/music/current_playlist/current_playing").size();
             QTRY_VERIFY_WITH_TIMEOUT(s.player.requests("/music/current_playlist/current_playing").size() >= asked + 2, 20'000);
         }
-        const auto markOf = [&](int row) { return songs->model()->data(songs->model()->index(row), StreamingRowModel::MarkRole).toString(); };
-        QTRY_VERIFY_WITH_TIMEOUT(songs->model()->rowCount() != 3 || markOf(1) == u"playing"_qs, 20'000);
-        QCOMPARE(songs->model()->rowCount(), 3);
+        const auto markOf = [&](int row) { return songs->list()->rows()->data(songs->list()->rows()->index(row), StreamingRowModel::MarkRole).toString(); };
+        QTRY_VERIFY_WITH_TIMEOUT(songs->list()->rows()->rowCount() != 3 || markOf(1) == u"playing"_qs, 20'000);
+        QCOMPARE(songs->list()->rows()->rowCount(), 3);
         QCOMPARE(markOf(1), u"playing"_qs);
         QVERIFY(s.item("kugou-mine-row-playing"));
         // Nothing later takes the row away.
         QVERIFY(QuickItems::waitAtRest(s.window));
-        QCOMPARE(songs->model()->rowCount(), 3);
+        QCOMPARE(songs->list()->rows()->rowCount(), 3);
         QStringList ids;
-        for (int row = 0; row < 3; ++row) ids << songs->model()->rowAt(row)->id;
+        for (int row = 0; row < 3; ++row) ids << songs->list()->rows()->rowAt(row)->id;
         QCOMPARE(ids, (QStringList{"f1", "f2", "f3"}));
         QCOMPARE(markOf(1), u"playing"_qs);
         QVERIFY(markOf(0) != u"playing"_qs && markOf(2) != u"playing"_qs);
@@ -275,7 +275,7 @@ private slots:
         QVERIFY2(s.startWithThreeLiked(), qPrintable(s.screen.errorString()));
         QVERIFY(s.push("KugouMineFavoriteSongsPage"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("kugou-mine-row-2"), 20'000);
-        auto* songs = s.item("kugou-mine-favorite-songs-page")->property("controller").value<KugouMineListController*>();
+        auto* songs = s.item("kugou-mine-favorite-songs-page")->property("controller").value<StreamingListController*>();
         QVERIFY(songs);
         LiveClock& clock = s.screen.clock();
         const auto preparing = [&](int row) {
@@ -298,7 +298,7 @@ private slots:
         QTRY_VERIFY(!preparing(1));
         const int shown = int(toasts().size());
         s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));
-        QTRY_VERIFY_WITH_TIMEOUT(!songs->services()->links().device->hasPendingPlayback(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<KugouMineServices*>(songs->services())->links().device->hasPendingPlayback(), 10'000);
         QCOMPARE(int(toasts().size()), shown);
         QCOMPARE(toasts().count(notStarted), 1);
     }

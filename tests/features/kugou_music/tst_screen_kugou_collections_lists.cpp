@@ -192,6 +192,56 @@ private slots:
         QCOMPARE(s.platform.faults, QStringList());
     }
 
+    // A row's page that can change the account's list (a favourite album's, a followed singer's, an
+    // own playlist's) has the list read again as it closes; closing a saved playlist's page asks the
+    // platform nothing. The saved playlists opened on their own tab never read the own ones.
+    void aRowsPageReadsTheListAgainAsItCloses_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QVariantMap>("given");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<int>("again");
+        QTest::newRow("favourite album") << "KugouMineFavoriteAlbumsPage" << QVariantMap{{"initialTotal", 1}} << "/favorite/album/list"
+                                         << "kugou-album-detail-page" << "kugou-collection-back" << 1;
+        QTest::newRow("followed singer") << "KugouMineFavoriteSingersPage" << QVariantMap{{"initialTotal", 1}} << "/favorite/singer/list"
+                                         << "kugou-singer-detail-page" << "kugou-singer-back" << 1;
+        QTest::newRow("own playlist") << "KugouMinePlaylistsPage" << QVariantMap{{"selfTotal", 1}, {"favoriteTotal", 1}}
+                                      << "/favorite/self/list" << "kugou-playlist-detail-page" << "kugou-collection-back" << 1;
+        QTest::newRow("saved playlist") << "KugouMinePlaylistsPage"
+                                        << QVariantMap{{"selfTotal", 1}, {"favoriteTotal", 1}, {"initialMode", "favorite"}}
+                                        << "/favorite/other/list" << "kugou-playlist-detail-page" << "kugou-collection-back" << 0;
+    }
+    void aRowsPageReadsTheListAgainAsItCloses() {
+        QFETCH(QString, route);
+        QFETCH(QVariantMap, given);
+        QFETCH(QString, path);
+        QFETCH(QString, page);
+        QFETCH(QString, back);
+        QFETCH(int, again);
+        CollectionsStage s;
+        QVERIFY2(signedInAt(s, {1180, 820}), qPrintable(s.screen.errorString()));
+        s.platform.answerData("/favorite/singer/list",
+                              QJsonObject{{"singers", QJsonArray{QJsonObject{{"singer_id", "s57"}, {"singer_name", "Fifty Seven"}}}}});
+        s.platform.answerData("/favorite/other/list",
+                              QJsonObject{{"list", QJsonArray{QJsonObject{{"playlist_id", "p8"}, {"name", "Kept List"},
+                                                                          {"playlist_extra_id", "e8"}, {"song_count", 3}}}}});
+        const int ownAsked = s.platform.count("/favorite/self/list");
+        QVERIFY(s.push(route, given));
+        QVERIFY(s.waitFor("kugou-mine-row-0", 20'000));
+        QVERIFY(s.platform.count(path) >= 1);
+        QVERIFY(s.open("kugou-mine-row-0", page));
+        // The row's page may read the same list for itself (whether a playlist is saved): counted from here.
+        QVERIFY(s.waitAtRest(back) && QuickItems::waitAtRest(s.window));
+        const int asked = s.platform.count(path);
+        QVERIFY(s.leave(back, page));
+        QVERIFY(s.waitFor("kugou-mine-row-0"));
+        if (again) QTRY_COMPARE_WITH_TIMEOUT(s.platform.count(path), asked + 1, 10'000);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(s.platform.count(path), asked + again);
+        if (given.contains("initialMode")) QCOMPARE(s.platform.count("/favorite/self/list"), ownAsked);
+    }
+
     // Nothing of the singer comes (its profile, hot songs and albums all fail): the detail says the
     // kit's words for the fault with Retry, which reads the singer again and shows it.
     void singerDetailFailureHasRetry() {

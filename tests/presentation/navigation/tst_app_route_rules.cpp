@@ -4,6 +4,7 @@
 #include "presentation/navigation/app_route_rules.h"
 #include "presentation/navigation/app_route_table.h"
 #include "presentation/navigation/player_dismiss_gesture.h"
+#include "presentation/widgets/streaming/streaming_list_route.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -262,10 +263,13 @@ private slots:
     void routesOfOneListPageShareItsPage() {
         QCOMPARE(AppRouteTable::pageUrl("KugouSingerSongsPage"), AppRouteTable::pageUrl("KugouSingerAlbumsPage"));
         QCOMPARE(AppRouteTable::pageUrl("KugouCategorySongsPage"), AppRouteTable::pageUrl("KugouCategoryAlbumsPage"));
+        // The account's lists: each route hands the page only the name of its list route.
         const QUrl mine = AppRouteTable::pageUrl("KugouMineFavoriteSongsPage");
-        for (const char* route : {"KugouMineFavoriteAlbumsPage", "KugouMineFavoriteSingersPage", "KugouMinePlaylistsPage"}) {
+        for (const QString route : {u"KugouMineFavoriteSongsPage"_qs, u"KugouMineFavoriteAlbumsPage"_qs, u"KugouMineFavoriteSingersPage"_qs,
+                                    u"KugouMinePlaylistsPage"_qs, u"KugouRecentPlaybackPage"_qs}) {
             QCOMPARE(AppRouteTable::pageUrl(route), mine);
-            QVERIFY(AppRouteTable::properties(route).contains("lists"));
+            QCOMPARE(AppRouteTable::properties(route), (QVariantMap{{u"listRoute"_qs, route}}));
+            QVERIFY(StreamingListRoutes::find(route));
         }
     }
 

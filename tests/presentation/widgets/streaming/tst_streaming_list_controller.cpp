@@ -20,12 +20,16 @@ public:
 
 Shelf* shelfOf(const StreamingListOpening& opening) { return qobject_cast<Shelf*>(opening.services); }
 
+// The letters of the pages asked for, in order.
+QStringList shelfAsked;
+
 // Its one page: as many songs as the opener's "count", named by the page's own letter.
 class ShelfSongs final : public StreamingPageSource {
 public:
     ShelfSongs(int count, QString letter) : m_count(count), m_letter(std::move(letter)) {}
     int pageSize() const override { return 20; }
     QCoro::Task<Outcome<StreamingPage>> fetchPage(int, QString) override {
+        shelfAsked << m_letter;
         if (m_count < 0) co_return Outcome<StreamingPage>::failure(OutcomeKind::Failed, u"shelf gone"_qs);
         StreamingPage page;
         for (int n = 0; n < m_count; ++n) page.rows.append({m_letter + QString::number(n), u"Song %1"_qs.arg(n)});
@@ -86,7 +90,8 @@ private:
      .playList = [](StreamingListOpening opening) -> QCoro::Task<Outcome<>> {
          if (Shelf* shelf = shelfOf(opening)) shelf->played << u"all"_qs;
          co_return Outcome<>();
-     }},
+     },
+     .firstTab = [](const StreamingListOpening& opening) { return opening.given.value(u"tab"_qs, 0).toInt(); }},
     // Counted words in the user's language, the failure's own words, and rows that open their page.
     {.name = u"ShelfAlbumsPage"_qs,
      .rowStyle = u"album"_qs,
@@ -206,6 +211,30 @@ private slots:
         QTRY_VERIFY(page->list()->canPlayAll());
         page->list()->playAll();
         QTRY_COMPARE(shelf.played, QStringList{u"all"_qs});
+    }
+
+    // The opener names the tab shown first: only that one loads; one past the tabs is the last.
+    void itOpensOnTheTabTheRouteNames_data() {
+        QTest::addColumn<int>("named");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("none") << -1 << 0 << u"new"_qs;
+        QTest::newRow("the second") << 1 << 1 << u"old"_qs;
+        QTest::newRow("past the tabs") << 5 << 1 << u"old"_qs;
+    }
+    void itOpensOnTheTabTheRouteNames() {
+        QFETCH(int, named);
+        QFETCH(int, shown);
+        QFETCH(QString, asked);
+        QmlScreenStage stage;
+        Shelf shelf;
+        shelfAsked.clear();
+        auto page = make(stage, "ShelfTabsPage", &shelf, named < 0 ? QVariantMap{} : QVariantMap{{u"tab"_qs, named}});
+        QVERIFY(page && page->list());
+        QCOMPARE(page->list()->tab(), shown);
+        QTRY_VERIFY(page->list()->state()->loaded());
+        QCOMPARE(page->list()->rows()->rowAt(0)->id, asked + u'0');
+        QCOMPARE(shelfAsked, QStringList{asked});
     }
 
     void itsWordsFollowTheLanguageTheListAndItsFailure() {

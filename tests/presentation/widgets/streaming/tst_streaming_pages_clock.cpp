@@ -25,7 +25,7 @@ private slots:
             "NetEaseAlbumDetailController {}",
             "KugouSearchPageController { services: null }",
             "KugouCollectionPageController { services: null }",
-            "KugouMineListController { services: null; kind: \"recentPlays\" }",
+            "StreamingListController { route: \"KugouRecentPlaybackPage\" }",
             "KugouFreeSongsController { services: null }",
             "KugouSingerPageController { services: null }",
             "KugouCategoryPageController { services: null }",

@@ -9,14 +9,16 @@ import Vessany
 // keeps the rows above its own "重试".
 Item {
     id: view
-    property KugouMineListController controller
-    property string rowStyle: "song"   // song, playlist, album, singer
+    property StreamingListController controller
+    readonly property string rowStyle: controller ? controller.rowStyle : "song"   // song, playlist, album, singer
+    readonly property KugouMineListAside aside: controller ? controller.aside : null
     property string emptyText
-    property real rowSpacing: 10
-    property real bottomSpace: 24
-    signal rowOpened(int index)
+    // Albums and singers stand apart a little more; songs end clear of the mini player.
+    property real rowSpacing: rowStyle === "album" ? 14 : rowStyle === "singer" ? 12 : 10
+    property real bottomSpace: rowStyle === "song" ? 104 : 24
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
-    readonly property StreamingRowModel model: controller ? controller.model : null
+    readonly property StreamingListPage page: controller ? controller.list : null
+    readonly property StreamingRowModel model: page ? page.rows : null
     readonly property StreamingLoadState loadState: model ? model.state : null
     readonly property bool empty: !model || model.count === 0
     // Back to the first row with a short ease-out (a tab switch).
@@ -64,7 +66,7 @@ Item {
                     flat: true
                     onClicked: {
                         const page = AppNavigator.push(view, "KugouLoginPage", { properties: {} })
-                        if (page) page.finished.connect(result => { if (result === true) view.controller.reload() })
+                        if (page) page.finished.connect(result => { if (result === true && view.page) view.page.reload() })
                     }
                 }
             }
@@ -92,7 +94,7 @@ Item {
                         visible: !!view.loadState && view.loadState.failed
                         text: view.ui("重试")
                         flat: true
-                        onClicked: view.controller.reload()
+                        onClicked: view.page.reload()
                     }
                 }
             }
@@ -111,12 +113,12 @@ Item {
         bottomMargin: view.bottomSpace
         boundsBehavior: Flickable.DragAndOvershootBounds
         onContentYChanged: {
-            if (view.controller && contentHeight - (contentY + height) <= view.controller.loadMoreDistance) view.controller.loadMore()
+            if (view.page && view.aside && contentHeight - (contentY + height) <= view.aside.loadMoreDistance) view.page.loadMore()
         }
         footer: StreamingMoreFooter {
             width: list.width
             rows: view.model || null
-            page: view.controller ? view.controller.list : null
+            page: view.page
             prefix: "kugou-mine-list"
             accent: "#E6B07A"
             textColor: Qt.rgba(1, 1, 1, 0.6)
@@ -142,7 +144,7 @@ Item {
             leftPadding: 16
             rightPadding: 8
             background: Rectangle { color: rowItem.down ? Qt.rgba(1, 1, 1, 0.05) : "transparent" }
-            onClicked: view.rowStyle === "song" ? view.controller.play(index) : view.rowOpened(index)
+            onClicked: view.controller.open(index)
             contentItem: Item {
                 Item {
                     id: art
@@ -249,7 +251,7 @@ Item {
                     width: visible ? 40 : 0
                     height: 40
                     Accessible.name: S.more
-                    onClicked: view.controller.openActions(rowItem.index)
+                    onClicked: view.page.openMore(rowItem.index)
                     Text { anchors.centerIn: parent; text: "\u22EF"; color: Qt.rgba(1, 1, 1, 0.7); font.pixelSize: 20 }
                 }
             }
@@ -258,6 +260,6 @@ Item {
     PullToRefresh {
         target: list
         refreshing: !!view.loadState && view.loadState.loading && !view.empty
-        onRefreshRequested: view.controller.refresh()
+        onRefreshRequested: if (view.aside) view.aside.refresh()
     }
 }

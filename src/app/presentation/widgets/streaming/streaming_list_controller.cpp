@@ -161,8 +161,9 @@ void StreamingListController::build() {
         }
         connect(m_list, &StreamingListPage::tabChanged, this, &StreamingListController::wordsChanged);
         refreshWords();
-        // A plain list loads as it opens.
-        m_list->setTab(0);
+        // A plain list loads as it opens, on the tab the route opens it on.
+        const int first = m_route->firstTab ? m_route->firstTab(m_road->opening()) : 0;
+        m_list->setTab(qBound(0, first, m_list->tabCount() - 1));
     }
     if (had || m_list) {
         emit listChanged();

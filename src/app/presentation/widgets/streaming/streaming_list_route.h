@@ -84,6 +84,9 @@ struct StreamingListRoute {
     // Whether the list's end, `remaining` pixels below what the page shows (its `scrolled`), is
     // near enough to read the next page. Null: only the footer asks for more.
     std::function<bool(const StreamingListController& page, double remaining)> nearEnd;
+
+    // The tab the page opens on (its opener may name one), the only one it loads then; null: the first.
+    std::function<int(const Opening&)> firstTab;
 };
 
 // The services' plain list routes, each service's listed once in its routes file as the library loads.
