@@ -3,11 +3,13 @@
 #include "features/qq_music/presentation/qq_music_artist_detail_controller.h"
 #include "features/qq_music/domain/qq_music_row_record.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "features/qq_music/presentation/qq_music_library_controller.h"
 #include "features/qq_music/presentation/qq_music_listing_rules.h"
-#include "features/qq_music/presentation/qq_music_new_content_controller.h"
+#include "features/qq_music/presentation/qq_music_new_content_list.h"
 #include "features/qq_music/presentation/qq_music_screens.h"
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
 #include "features/qq_music/qq_music_service.h"
@@ -34,6 +36,13 @@ struct ListingStage {
     void follow(Controller& c) {
         c.setServices(services.get());
         QObject::connect(&c, &Controller::toast, &c, [this](const QString& t) { toasts << t; });
+    }
+    // A list page as its QML makes it: its route, the page services and what the opener gave; it loads as it opens.
+    void open(StreamingListController& c, const QString& route, const QVariantMap& given = {}) {
+        c.setRoute(route);
+        follow(c);
+        c.setGiven(given);
+        c.componentComplete();
     }
     QJsonObject lastBody(const QString& path) const {
         return QJsonDocument::fromJson(f.player.requests(path).last().body).object();
@@ -433,39 +442,39 @@ private slots:
     void qqLateFilterAnswerKeepsTheChosenOne() {
         ListingStage s;
         QVERIFY(s.start());
-        QqMusicNewContentController c;
-        s.follow(c);
-        c.setContentType("songs");
-        c.list()->reload();
+        StreamingListController c;
+        s.open(c, "QqMusicNewContentPage", {{"contentType", "songs"}});
+        auto* filters = qobject_cast<QqMusicNewContentFilters*>(c.aside());
+        QVERIFY(filters);
         const auto firstTitle = [&c] {
-            const StreamingRow* row = c.model()->rowAt(0);
+            const StreamingRow* row = c.list()->rows()->rowAt(0);
             return row ? row->title : QString();
         };
-        QTRY_COMPARE(c.selectedFilterId(), QString("1"));
-        QTRY_VERIFY(c.model()->state()->loaded());
+        QTRY_COMPARE(filters->selectedFilterId(), QString("1"));
+        QTRY_VERIFY(c.list()->rows()->state()->loaded());
         QCOMPARE(s.f.player.requests("/qq/music/browse/new-songs").first().queryValue("tag"), QString());
-        QVERIFY(c.model()->state()->loaded());
+        QVERIFY(c.list()->rows()->state()->loaded());
         s.qq.heldNewContentFilters = {"2"};
-        c.selectFilter("2");
-        QVERIFY(c.model()->state()->loading());
-        QCOMPARE(c.model()->rowCount(), 0);  // another filter's rows never stand under its load
+        filters->selectFilter("2");
+        QVERIFY(c.list()->rows()->state()->loading());
+        QCOMPARE(c.list()->rows()->rowCount(), 0);  // another filter's rows never stand under its load
         QTRY_COMPARE(s.f.player.heldCount(), 1);
-        c.selectFilter("1");  // answered before: shown at once, no request
-        QVERIFY(c.model()->state()->loaded());
+        filters->selectFilter("1");  // answered before: shown at once, no request
+        QVERIFY(c.list()->rows()->state()->loaded());
         QCOMPARE(s.f.player.requestCount("/qq/music/browse/new-songs"), 2);
-        c.selectFilter("3");
+        filters->selectFilter("3");
         QTRY_COMPARE(firstTitle(), QString("QQ Song 9"));
-        QSignalSpy changed(&c, &QqMusicNewContentController::changed);
+        QSignalSpy changed(filters, &QqMusicNewContentFilters::changed);
         FakeReply late = FakeReply::json(
             R"({"code":200,"data":{"filters":[{"id":"2","title":"Tag 2"}],"selectedFilterId":"2","items":[{"songId":"1006","songMid":"qqmid6","title":"QQ Song 6","playable":true}]}})");
         s.f.player.releaseHeld(late);
         QTRY_VERIFY(!changed.isEmpty());
-        QCOMPARE(c.selectedFilterId(), QString("3"));
+        QCOMPARE(filters->selectedFilterId(), QString("3"));
         QCOMPARE(firstTitle(), QString("QQ Song 9"));
-        c.selectFilter("2");
+        filters->selectFilter("2");
         QCOMPARE(firstTitle(), QString("QQ Song 6"));
         QCOMPARE(s.f.player.requestCount("/qq/music/browse/new-songs"), 3);
-        c.activate(0);
+        c.open(0);
         QTRY_COMPARE(s.f.player.requestCount("/qq/music/playlist"), 1);
         QCOMPARE(s.lastBody("/qq/music/playlist").value("currentIndex").toInt(), 0);
     }

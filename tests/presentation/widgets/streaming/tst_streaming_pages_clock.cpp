@@ -32,7 +32,7 @@ private slots:
             "KugouMusicPageController { links: null }",
             "QqMusicLibraryController { services: null; kind: \"playlists\" }",
             "QqMusicSearchController { services: null }",
-            "QqMusicNewContentController { services: null; contentType: \"albums\" }",
+            "StreamingListController { route: \"QqMusicNewContentPage\"; given: ({ contentType: \"albums\" }) }",
             "QqMusicArtistDetailController { services: null }",
             "QqMusicContentDetailController { services: null }",
             "AppleMusicSearchPageController { screens: null }",
