@@ -30,7 +30,7 @@ private slots:
             "KugouSingerPageController { services: null }",
             "KugouCategoryPageController { services: null }",
             "KugouMusicPageController { links: null }",
-            "QqMusicLibraryController { services: null; kind: \"playlists\" }",
+            "StreamingListController { route: \"QqMusicLibraryPage/playlists\" }",
             "QqMusicSearchController { services: null }",
             "StreamingListController { route: \"QqMusicNewContentPage\"; given: ({ contentType: \"albums\" }) }",
             "QqMusicArtistDetailController { services: null }",

@@ -69,16 +69,8 @@ QCoro::Task<Outcome<>> playRow(StreamingListOpening opening, StreamingRow, int i
 }
 
 StreamingListAside attach(StreamingListPage& list, const StreamingListOpening& opening) {
-    QqMusicPageServices* services = qqNewContentServices(opening.services);
-    // The list's own pending play marks its row; the player's report ends it.
-    auto* marks = new RegistryRowMarks(&list);
-    QqMusicRows::followPlayer(*marks, services, false);
-    QqMusicRows::sharePendingPlay(list, services);
-    list.useMarks(marks);
-    QObject::connect(&list, &StreamingListPage::said, opening.owner, &StreamingListController::tell);
-    // The song sheet is the service's own: the page only borrows it.
-    return {new QqMusicNewContentFilters(list, opening),
-            std::shared_ptr<StreamingSongActions>(std::shared_ptr<void>(), QqMusicRows::songActions(services))};
+    std::shared_ptr<StreamingSongActions> sheet = QqMusicRows::followOnList(list, opening);
+    return {new QqMusicNewContentFilters(list, opening), std::move(sheet)};
 }
 
 QString title(const StreamingListController& page) {

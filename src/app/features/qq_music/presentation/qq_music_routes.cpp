@@ -1,4 +1,5 @@
 #include "data/services/streaming/streaming_service_routes.h"
+#include "features/qq_music/presentation/qq_music_library_list.h"
 #include "features/qq_music/presentation/qq_music_new_content_list.h"
 #include "presentation/widgets/streaming/streaming_list_route.h"
 
@@ -31,5 +32,12 @@ namespace {
      .attach = QqMusicNewContentList::attach,
      .title = QqMusicNewContentList::title,
      .openRow = QqMusicNewContentList::openRow},
+    QqMusicLibraryList::route(QStringLiteral("collected")),
+    QqMusicLibraryList::route(QStringLiteral("purchased")),
+    QqMusicLibraryList::route(QStringLiteral("playlists")),
+    QqMusicLibraryList::route(QStringLiteral("liked")),
+    QqMusicLibraryList::route(QStringLiteral("recent")),
+    QqMusicLibraryList::route(QStringLiteral("audiobooks")),
+    QqMusicLibraryList::route(QStringLiteral("followed")),
 });
 }  // namespace

@@ -80,6 +80,10 @@ struct StreamingListRoute {
     std::function<StreamingRow(const Opening&, StreamingRow row)> sheetRow;
     std::function<StreamingSongSheetPlace(const Opening&)> sheetPlace;
     std::function<QCoro::Task<>(Opening, StreamingRow row, StreamingSongSheetAnswer answer)> sheetAnswered;
+
+    // Each tab's row style where the tabs draw their rows differently (songs beside a grid of
+    // albums); none: `rowStyle` for every tab.
+    QStringList tabRowStyles;
 };
 
 // The services' plain list routes, each service's listed once in its routes file as the library loads.
