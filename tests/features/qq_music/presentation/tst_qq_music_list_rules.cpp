@@ -1,5 +1,5 @@
 #include "features/qq_music/presentation/qq_music_list_rules.h"
-#include "features/qq_music/presentation/qq_music_new_content_list.h"
+#include "features/qq_music/presentation/qq_music_new_content_filters.h"
 #include "features/qq_music/domain/qq_music_row_record.h"
 #include "features/qq_music/presentation/qq_music_page_source.h"
 #include "features/qq_music/presentation/qq_music_page_views.h"
@@ -212,7 +212,7 @@ private slots:
         QFETCH(QString, named);
         QFETCH(QString, keptAs);
         QFETCH(QString, shownAfter);
-        const QqMusicNewContentList::FilterAnswer answer = QqMusicNewContentList::filterAnswer(shown, asked, named);
+        const QqMusicNewContentFilters::FilterAnswer answer = QqMusicNewContentFilters::filterAnswer(shown, asked, named);
         QCOMPARE(answer.keptAs, keptAs);
         QCOMPARE(answer.shown, shownAfter);
     }
