@@ -355,7 +355,7 @@ public:
             // The filter chosen asked for its own songs, and is the one shown.
             if (kind.name == u"new songs") {
                 QCOMPARE(s.shell.player.requests(page.path).last().queryValue("tag"), u"2"_qs);
-                QTRY_COMPARE_WITH_TIMEOUT(m_controller->property("selectedFilterId").toString(), u"2"_qs, 10'000);
+                QTRY_COMPARE_WITH_TIMEOUT(m_controller->property("aside").value<QObject*>()->property("selectedFilterId").toString(), u"2"_qs, 10'000);
             }
             // The search searched again: its all tab heads with the same song hits.
             if (!page.query.isEmpty()) {

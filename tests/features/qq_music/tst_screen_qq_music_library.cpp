@@ -4,6 +4,7 @@
 #include "presentation/l10n/ui_text_context.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/main_tab_controller.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/toast_utils.h"
@@ -272,13 +273,13 @@ private slots:
         QVERIFY(s.pressAtRest("qq-filter-tab-2"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
         QVERIFY(s.pressAtRest("qq-filter-tab-3"));
-        const auto* shown = s.controllerOf("qq-new-content-page")->property("model").value<StreamingRowModel*>();
+        const auto* shown = s.controllerOf("qq-new-content-page")->property("list").value<StreamingListPage*>()->rows();
         QTRY_VERIFY_WITH_TIMEOUT(shown->state()->loaded() && shown->rowCount() > 0, 10'000);
         s.player.releaseHeld(FakeReply::json(
             R"({"code":200,"data":{"selectedFilterId":"2","items":[{"songId":"1006","songMid":"qqmid6","title":"QQ Song 6","playable":true}]}})"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 0, 10'000);
         QVERIFY(QuickItems::waitForFrame(s.window));
-        QCOMPARE(s.controllerOf("qq-new-content-page")->property("selectedFilterId").toString(), QString("3"));
+        QCOMPARE(s.controllerOf("qq-new-content-page")->property("aside").value<QObject*>()->property("selectedFilterId").toString(), QString("3"));
         QVERIFY(s.both("qq_library_new_songs", "qq-new-song-1"));
         QVERIFY(s.leave("qq-listing-back", "qq-new-content-page"));
         QVERIFY(s.pickTab(5));

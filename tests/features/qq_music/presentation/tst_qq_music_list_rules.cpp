@@ -1,4 +1,5 @@
 #include "features/qq_music/presentation/qq_music_list_rules.h"
+#include "features/qq_music/presentation/qq_music_new_content_filters.h"
 #include "features/qq_music/domain/qq_music_row_record.h"
 #include "features/qq_music/presentation/qq_music_page_source.h"
 #include "features/qq_music/presentation/qq_music_page_views.h"
@@ -189,6 +190,31 @@ private slots:
         model.reload();
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(model.data(model.index(0), StreamingRowModel::TitleRole).toString(), QString("z"));
+    }
+    // A filter's answer is kept under the filter it names (else the one asked), and selects that
+    // filter only while nothing, or the asked one, is shown: a late answer never pulls the user off another.
+    void aFilterAnswerSelectsOnlyWhileItsFilterIsShown_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("keptAs");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("the first answer names the player's own") << "" << "" << "1" << "1" << "1";
+        QTest::newRow("the chosen filter's own") << "2" << "2" << "2" << "2" << "2";
+        QTest::newRow("late: another filter chosen meanwhile") << "3" << "2" << "2" << "2" << "3";
+        QTest::newRow("naming none: kept as asked") << "2" << "2" << " " << "2" << "2";
+        QTest::newRow("the player names another for the asked") << "5" << "5" << "1" << "1" << "1";
+        QTest::newRow("nothing asked or named: not kept") << "" << "" << "" << "" << "";
+    }
+    void aFilterAnswerSelectsOnlyWhileItsFilterIsShown() {
+        QFETCH(QString, shown);
+        QFETCH(QString, asked);
+        QFETCH(QString, named);
+        QFETCH(QString, keptAs);
+        QFETCH(QString, shownAfter);
+        const QqMusicNewContentFilters::FilterAnswer answer = QqMusicNewContentFilters::filterAnswer(shown, asked, named);
+        QCOMPARE(answer.keptAs, keptAs);
+        QCOMPARE(answer.shown, shownAfter);
     }
 };
 

@@ -3,11 +3,13 @@
 #include "features/qq_music/presentation/qq_music_artist_detail_controller.h"
 #include "features/qq_music/domain/qq_music_row_record.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
-#include "features/qq_music/presentation/qq_music_library_controller.h"
+#include "features/qq_music/presentation/qq_music_own_playlists.h"
 #include "features/qq_music/presentation/qq_music_listing_rules.h"
-#include "features/qq_music/presentation/qq_music_new_content_controller.h"
+#include "features/qq_music/presentation/qq_music_new_content_filters.h"
 #include "features/qq_music/presentation/qq_music_screens.h"
 #include "features/qq_music/presentation/qq_music_song_sheet_controller.h"
 #include "features/qq_music/qq_music_service.h"
@@ -35,6 +37,14 @@ struct ListingStage {
         c.setServices(services.get());
         QObject::connect(&c, &Controller::toast, &c, [this](const QString& t) { toasts << t; });
     }
+    // A list page as its QML makes it: its route, the page services and what the opener gave; it loads as it opens.
+    void open(StreamingListController& c, const QString& route, const QVariantMap& given = {}) {
+        c.setRoute(route);
+        c.setLocaleName(QStringLiteral("zh_CN"));  // the words below are the Chinese ones
+        follow(c);
+        c.setGiven(given);
+        c.componentComplete();
+    }
     QJsonObject lastBody(const QString& path) const {
         return QJsonDocument::fromJson(f.player.requests(path).last().body).object();
     }
@@ -45,9 +55,9 @@ struct ListingStage {
     }
 };
 
-QStringList qqListingTitles(const QqMusicLibraryController& c) {
+QStringList qqListingTitles(const StreamingListController& c) {
     QStringList out;
-    for (const StreamingRow& row : c.rows()->rows()) out << row.record.value<QqMusicRowRecord>().title;
+    for (const StreamingRow& row : c.list()->rows()->rows()) out << row.record.value<QqMusicRowRecord>().title;
     return out;
 }
 
@@ -249,18 +259,18 @@ private slots:
     void qqOwnPlaylistIsCreatedAndDeleted() {
         ListingStage s;
         QVERIFY(s.start());
-        QqMusicLibraryController c;
-        s.follow(c);
-        c.setKind("playlists");
-        QAbstractItemModelTester tester(c.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        c.start();
+        StreamingListController c;
+        s.open(c, "QqMusicLibraryPage/playlists");
+        auto* own = qobject_cast<QqMusicOwnPlaylists*>(c.aside());
+        QVERIFY(own);
+        QAbstractItemModelTester tester(c.list()->rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_COMPARE(qqListingTitles(c), (QStringList{"Own Playlist 0", "Own Playlist 1"}));
-        QVERIFY(!c.createPlaylist("   "));
+        QVERIFY(!own->createPlaylist("   "));
         QCOMPARE(s.toasts.last(), QString("输入歌单名称"));
         const QString name(30, u'x');
-        QVERIFY(c.createPlaylist(name));
-        QVERIFY(c.creating());
-        QTRY_VERIFY(!c.creating());
+        QVERIFY(own->createPlaylist(name));
+        QVERIFY(own->creating());
+        QTRY_VERIFY(!own->creating());
         const QJsonObject created = s.lastBody("/qq/music/mine/playlists/create");
         QCOMPARE(created.keys(), (QStringList{"folderName", "requestId"}));
         QCOMPARE(created.value("folderName").toString(), name);
@@ -269,17 +279,17 @@ private slots:
         QCOMPARE(s.toasts.last(), QString("歌单创建成功"));
 
         // Delete asks first; no answers nothing; yes spins the row until page 0 is back without it.
-        c.askDelete(0);
-        QCOMPARE(c.deleteFolderId(), QString("7000"));
-        c.answerDelete(false);
+        own->askDelete(0);
+        QCOMPARE(own->deleteFolderId(), QString("7000"));
+        own->answerDelete(false);
         QCOMPARE(s.f.player.requestCount("/qq/music/mine/playlists/delete"), 0);
         const int listed = s.f.player.requestCount("/qq/music/mine/playlists");
-        c.askDelete(0);
-        c.answerDelete(true);
-        QCOMPARE(c.deletingIds(), QStringList{"7000"});
-        c.askDelete(0);  // already being deleted
-        QVERIFY(c.deleteFolderId().isEmpty());
-        QTRY_VERIFY(c.deletingIds().isEmpty());
+        own->askDelete(0);
+        own->answerDelete(true);
+        QCOMPARE(own->deletingIds(), QStringList{"7000"});
+        own->askDelete(0);  // already being deleted
+        QVERIFY(own->deleteFolderId().isEmpty());
+        QTRY_VERIFY(own->deletingIds().isEmpty());
         QCOMPARE(s.f.player.requestCount("/qq/music/mine/playlists/delete"), 1);
         QCOMPARE(s.f.player.requests("/qq/music/mine/playlists").last().queryValue("page"), QString("0"));
         QCOMPARE(s.f.player.requestCount("/qq/music/mine/playlists"), listed + 1);
@@ -291,23 +301,21 @@ private slots:
         ListingStage s;
         QVERIFY(s.start());
         s.qq.likedPageSize = 4;
-        QqMusicLibraryController c;
-        s.follow(c);
-        c.setKind("liked");
-        c.start();
-        QTRY_COMPARE(c.rows()->rowCount(), 4);
+        StreamingListController c;
+        s.open(c, "QqMusicLibraryPage/liked");
+        QTRY_COMPARE(c.list()->rows()->rowCount(), 4);
         QCOMPARE(c.title(), QString("我喜欢(6)"));  // the player's total while one page is loaded
-        c.loadMore();
-        QTRY_COMPARE(c.rows()->rowCount(), 6);
+        c.list()->loadMore();
+        QTRY_COMPARE(c.list()->rows()->rowCount(), 6);
         QCOMPARE(s.f.player.requests("/qq/music/mine/liked/songs").last().queryValue("cursor"), QString("c4"));
-        c.loadMore();  // the last page came without a cursor
+        c.list()->loadMore();  // the last page came without a cursor
         QCOMPARE(s.f.player.requestCount("/qq/music/mine/liked/songs"), 2);
 
         c.list()->openMore(1);
         QqMusicSongSheetController* sheet = s.service->screens()->songSheet();
         QVERIFY(sheet);
         sheet->choose("favorite");
-        QTRY_COMPARE(c.rows()->rowCount(), 5);
+        QTRY_COMPARE(c.list()->rows()->rowCount(), 5);
         QCOMPARE(s.lastBody("/qq/music/favorite/set").value("targetFavorite").toBool(), false);
         QVERIFY(!qqListingTitles(c).contains("QQ Song 1"));
         QCOMPARE(c.title(), QString("我喜欢(5)"));
@@ -316,15 +324,13 @@ private slots:
     void qqRecentNeverPagesAndPlaysItsSource() {
         ListingStage s;
         QVERIFY(s.start());
-        QqMusicLibraryController c;
-        s.follow(c);
-        c.setKind("recent");
-        c.start();
+        StreamingListController c;
+        s.open(c, "QqMusicLibraryPage/recent");
         QTRY_COMPARE(qqListingTitles(c), (QStringList{"QQ Song 3", "QQ Song 1"}));
-        c.loadMore();
-        c.loadMore();
+        c.list()->loadMore();
+        c.list()->loadMore();
         QCOMPARE(s.f.player.requestCount("/qq/music/mine/recent/songs"), 1);
-        c.activate(1);
+        c.open(1);
         QTRY_COMPARE(s.f.player.requestCount("/qq/music/playlist"), 1);
         QCOMPARE(s.lastBody("/qq/music/playlist").value("sourceType").toString(), QString("recent"));
     }
@@ -343,37 +349,33 @@ private slots:
         QFETCH(QString, second);
         ListingStage s;
         QVERIFY(s.start());
-        QqMusicLibraryController c;
-        s.follow(c);
-        c.setKind(kind);
-        c.start();
-        QTRY_VERIFY(c.rows()->state()->loaded());
-        c.selectTab(1);
-        QTRY_VERIFY(c.rows()->state()->loaded());
-        c.selectTab(0);
-        QVERIFY(c.rows()->state()->loaded());
-        c.selectTab(1);
+        StreamingListController c;
+        s.open(c, "QqMusicLibraryPage/" + kind);
+        QTRY_VERIFY(c.list()->rows()->state()->loaded());
+        c.list()->setTab(1);
+        QTRY_VERIFY(c.list()->rows()->state()->loaded());
+        c.list()->setTab(0);
+        QVERIFY(c.list()->rows()->state()->loaded());
+        c.list()->setTab(1);
         QCOMPARE(s.f.player.requestCount(first), 1);
         QCOMPARE(s.f.player.requestCount(second), 1);
-        QCOMPARE(c.layout(), QString("grid2"));
-        c.selectTab(2);
-        QCOMPARE(c.layout(), QString("grid3"));
+        QCOMPARE(c.shownRowStyle(), QString("grid2"));
+        c.list()->setTab(2);
+        QCOMPARE(c.shownRowStyle(), QString("grid3"));
     }
 
     void qqCollectedTabEmptyTextAndOpeners() {
         ListingStage s;
         QVERIFY(s.start());
         s.qq.collectedPlaylists.clear();
-        QqMusicLibraryController c;
-        s.follow(c);
-        c.setKind("collected");
-        c.start();
-        QTRY_VERIFY(c.rows()->state()->empty());
+        StreamingListController c;
+        s.open(c, "QqMusicLibraryPage/collected");
+        QTRY_VERIFY(c.list()->rows()->state()->empty());
         QCOMPARE(c.emptyText(), QString("暂无歌单收藏"));
-        QSignalSpy opened(&c, &QqMusicLibraryController::openRoute);
-        c.selectTab(2);
-        QTRY_VERIFY(c.rows()->state()->loaded());
-        c.activate(0);
+        QSignalSpy opened(&c, &StreamingListController::openRoute);
+        c.list()->setTab(2);
+        QTRY_VERIFY(c.list()->rows()->state()->loaded());
+        c.open(0);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().at(0).toString(), QString("QqMusicContentDetailPage"));
         const QVariantMap props = opened.first().at(1).toMap();
@@ -396,17 +398,12 @@ private slots:
         QFETCH(int, requests);
         ListingStage s;
         QVERIFY(s.start());
-        QqMusicLibraryController c;
-        s.follow(c);
-        c.setProperty("listingKind", listingKind);
-        c.setProperty("rankId", 12);
-        c.setProperty("categoryId", 1);
-        c.setKind("audiobooks");
-        c.start();
-        QTRY_VERIFY(c.rows()->state()->loaded());
-        c.loadMore();
-        QTRY_COMPARE(c.rows()->rowCount(), rows);
-        c.loadMore();
+        StreamingListController c;
+        s.open(c, "QqMusicLibraryPage/audiobooks", {{"listingKind", listingKind}, {"rankId", 12}, {"categoryId", 1}});
+        QTRY_VERIFY(c.list()->rows()->state()->loaded());
+        c.list()->loadMore();
+        QTRY_COMPARE(c.list()->rows()->rowCount(), rows);
+        c.list()->loadMore();
         QCOMPARE(s.f.player.requestCount(path), requests);
         if (listingKind == u"category") {
             QCOMPARE(s.pagesAsked(path), (QStringList{"0", "1"}));
@@ -417,14 +414,12 @@ private slots:
     void qqFollowedSingersOpenFollowed() {
         ListingStage s;
         QVERIFY(s.start());
-        QqMusicLibraryController c;
-        s.follow(c);
-        c.setKind("followed");
-        c.start();
-        QTRY_VERIFY(c.rows()->state()->loaded());
+        StreamingListController c;
+        s.open(c, "QqMusicLibraryPage/followed");
+        QTRY_VERIFY(c.list()->rows()->state()->loaded());
         QCOMPARE(c.title(), QString("关注歌手(2)"));
-        QSignalSpy opened(&c, &QqMusicLibraryController::openRoute);
-        c.activate(1);
+        QSignalSpy opened(&c, &StreamingListController::openRoute);
+        c.open(1);
         QCOMPARE(opened.first().at(0).toString(), QString("QqMusicArtistDetailPage"));
         QCOMPARE(opened.first().at(1).toMap().value("initiallyFollowed").toBool(), true);
     }
@@ -433,39 +428,39 @@ private slots:
     void qqLateFilterAnswerKeepsTheChosenOne() {
         ListingStage s;
         QVERIFY(s.start());
-        QqMusicNewContentController c;
-        s.follow(c);
-        c.setContentType("songs");
-        c.list()->reload();
+        StreamingListController c;
+        s.open(c, "QqMusicNewContentPage", {{"contentType", "songs"}});
+        auto* filters = qobject_cast<QqMusicNewContentFilters*>(c.aside());
+        QVERIFY(filters);
         const auto firstTitle = [&c] {
-            const StreamingRow* row = c.model()->rowAt(0);
+            const StreamingRow* row = c.list()->rows()->rowAt(0);
             return row ? row->title : QString();
         };
-        QTRY_COMPARE(c.selectedFilterId(), QString("1"));
-        QTRY_VERIFY(c.model()->state()->loaded());
+        QTRY_COMPARE(filters->selectedFilterId(), QString("1"));
+        QTRY_VERIFY(c.list()->rows()->state()->loaded());
         QCOMPARE(s.f.player.requests("/qq/music/browse/new-songs").first().queryValue("tag"), QString());
-        QVERIFY(c.model()->state()->loaded());
+        QVERIFY(c.list()->rows()->state()->loaded());
         s.qq.heldNewContentFilters = {"2"};
-        c.selectFilter("2");
-        QVERIFY(c.model()->state()->loading());
-        QCOMPARE(c.model()->rowCount(), 0);  // another filter's rows never stand under its load
+        filters->selectFilter("2");
+        QVERIFY(c.list()->rows()->state()->loading());
+        QCOMPARE(c.list()->rows()->rowCount(), 0);  // another filter's rows never stand under its load
         QTRY_COMPARE(s.f.player.heldCount(), 1);
-        c.selectFilter("1");  // answered before: shown at once, no request
-        QVERIFY(c.model()->state()->loaded());
+        filters->selectFilter("1");  // answered before: shown at once, no request
+        QVERIFY(c.list()->rows()->state()->loaded());
         QCOMPARE(s.f.player.requestCount("/qq/music/browse/new-songs"), 2);
-        c.selectFilter("3");
+        filters->selectFilter("3");
         QTRY_COMPARE(firstTitle(), QString("QQ Song 9"));
-        QSignalSpy changed(&c, &QqMusicNewContentController::changed);
+        QSignalSpy changed(filters, &QqMusicNewContentFilters::changed);
         FakeReply late = FakeReply::json(
             R"({"code":200,"data":{"filters":[{"id":"2","title":"Tag 2"}],"selectedFilterId":"2","items":[{"songId":"1006","songMid":"qqmid6","title":"QQ Song 6","playable":true}]}})");
         s.f.player.releaseHeld(late);
         QTRY_VERIFY(!changed.isEmpty());
-        QCOMPARE(c.selectedFilterId(), QString("3"));
+        QCOMPARE(filters->selectedFilterId(), QString("3"));
         QCOMPARE(firstTitle(), QString("QQ Song 9"));
-        c.selectFilter("2");
+        filters->selectFilter("2");
         QCOMPARE(firstTitle(), QString("QQ Song 6"));
         QCOMPARE(s.f.player.requestCount("/qq/music/browse/new-songs"), 3);
-        c.activate(0);
+        c.open(0);
         QTRY_COMPARE(s.f.player.requestCount("/qq/music/playlist"), 1);
         QCOMPARE(s.lastBody("/qq/music/playlist").value("currentIndex").toInt(), 0);
     }

@@ -92,6 +92,19 @@ private:
          co_return Outcome<>();
      },
      .firstTab = [](const StreamingListOpening& opening) { return opening.given.value(u"tab"_qs, 0).toInt(); }},
+    // Songs beside a grid of albums: each tab draws its rows its own way.
+    {.name = u"ShelfMixedPage"_qs,
+     .rowStyle = u"song"_qs,
+     .tabKeys = {u"shelfSongs"_qs, u"shelfAlbums"_qs},
+     .sources =
+         [](const StreamingListOpening&) {
+             std::vector<std::unique_ptr<StreamingPageSource>> sources;
+             sources.push_back(std::make_unique<ShelfSongs>(2, u"s"_qs));
+             sources.push_back(std::make_unique<ShelfSongs>(1, u"a"_qs));
+             return sources;
+         },
+     .playRow = [](StreamingListOpening, StreamingRow, int) -> QCoro::Task<Outcome<>> { co_return Outcome<>(); },
+     .tabRowStyles = {u"song"_qs, u"album"_qs}},
     // Counted words in the user's language, the failure's own words, and rows that open their page.
     {.name = u"ShelfAlbumsPage"_qs,
      .rowStyle = u"album"_qs,
@@ -235,6 +248,24 @@ private slots:
         QTRY_VERIFY(page->list()->state()->loaded());
         QCOMPARE(page->list()->rows()->rowAt(0)->id, asked + u'0');
         QCOMPARE(shelfAsked, QStringList{asked});
+    }
+
+    // The page draws the shown tab's rows as the route says for that tab, else in its one style.
+    void eachTabDrawsItsRowsAsTheRouteSays() {
+        QmlScreenStage stage;
+        Shelf shelf;
+        auto one = make(stage, "ShelfTabsPage", &shelf, {});
+        QVERIFY(one && one->list());
+        one->list()->setTab(1);
+        QCOMPARE(one->shownRowStyle(), u"album"_qs);
+        auto mixed = make(stage, "ShelfMixedPage", &shelf, {});
+        QVERIFY(mixed && mixed->list());
+        QCOMPARE(mixed->shownRowStyle(), u"song"_qs);
+        QSignalSpy redrawn(mixed.get(), &StreamingListController::wordsChanged);
+        mixed->list()->setTab(1);
+        QVERIFY(!redrawn.isEmpty());
+        QCOMPARE(mixed->shownRowStyle(), u"album"_qs);
+        QCOMPARE(mixed->rowStyle(), u"song"_qs);
     }
 
     void itsWordsFollowTheLanguageTheListAndItsFailure() {

@@ -1,4 +1,4 @@
 import QtQuick
 import Vessany
 
-QqMusicLibraryPage { kind: "collected" }
+QqMusicLibraryPage { kind: "collected"; cardSubtitles: true }

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vessany
 
-// A QQ Music library or listing page of one `kind` (see the controller): the
+// A QQ Music library or listing page of one `kind` (see its route): the
 // header, the tab bar when the kind has tabs, and the shown list. Own
 // playlists add the header's plus (the name dialog) and the delete question.
 Item {
@@ -16,27 +16,30 @@ Item {
     property var subCategoryId: 0
     property var rankId: 0
     property string listingKind: "category"
+    // Cards under their second line.
+    property bool cardSubtitles: false
     objectName: "qq-library-page-" + kind
     readonly property alias controller: controller
     readonly property PageNavigation navigation: PageNavigation { page: page }
     readonly property real sc: QqMusicDisplay.designScale(width)
     function handleBack() { navigation.back() }
 
-    QqMusicLibraryController {
+    // The kind's route; own playlists' editing hangs over their list (`aside`).
+    StreamingListController {
         id: controller
+        route: page.kind !== "" ? "QqMusicLibraryPage/" + page.kind : ""
         services: QqMusicPageServices
+        given: ({ title: page.title, listingKind: page.listingKind, categoryId: page.categoryId,
+                  subCategoryId: page.subCategoryId, rankId: page.rankId })
         localeName: S.localeName
-        listingTitle: page.title
-        listingKind: page.listingKind
-        categoryId: page.categoryId
-        subCategoryId: page.subCategoryId
-        rankId: page.rankId
-        kind: page.kind
         onToast: text => ToastUtils.show(text)
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
-        onDeleteQuestionChanged: if (deleteFolderId !== "") deleteDialog.open()
     }
-    Component.onCompleted: controller.start()
+    readonly property QtObject ownPlaylists: controller.aside
+    Connections {
+        target: page.ownPlaylists
+        function onDeleteQuestionChanged() { if (page.ownPlaylists.deleteFolderId !== "") deleteDialog.open() }
+    }
 
     Rectangle { anchors.fill: parent; color: "black" }
     QqMusicLibraryHeader {
@@ -44,25 +47,25 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         sc: page.sc
         title: controller.title
-        showsAdd: controller.kind === "playlists"
-        busy: controller.creating
+        showsAdd: page.kind === "playlists"
+        busy: page.ownPlaylists !== null && page.ownPlaylists.creating
         onBackPressed: page.navigation.back()
         onAddPressed: nameDialog.open()
     }
     Row {
         id: tabBar
         anchors { left: parent.left; right: parent.right; top: header.bottom }
-        height: controller.tabs.length > 0 ? 44 * page.sc : 0
+        height: controller.tabTitles.length > 0 ? 44 * page.sc : 0
         visible: height > 0
         Repeater {
-            model: controller.tabs
+            model: controller.tabTitles
             Item {
                 id: tab
                 required property string modelData
                 required property int index
-                readonly property bool selected: controller.selectedTab === index
+                readonly property bool selected: controller.list !== null && controller.list.tab === index
                 objectName: "qq-library-tab-" + index
-                width: tabBar.width / Math.max(1, controller.tabs.length)
+                width: tabBar.width / Math.max(1, controller.tabTitles.length)
                 height: tabBar.height
                 Text {
                     anchors.centerIn: parent
@@ -79,21 +82,22 @@ Item {
                     width: 18 * page.sc; height: 3 * page.sc; radius: height / 2
                     color: "#00F285"
                 }
-                PressArea { onClicked: controller.selectedTab = tab.index }
+                // A tab chosen again keeps what it shows.
+                PressArea { onClicked: if (!tab.selected) controller.list.tab = tab.index }
             }
         }
     }
     QqMusicLibraryContent {
         anchors { left: parent.left; right: parent.right; top: tabBar.bottom; bottom: parent.bottom }
         list: controller.list
-        layout: controller.layout
+        layout: controller.shownRowStyle
         emptyText: controller.emptyText
-        cardSubtitles: controller.cardSubtitles
-        deletingIds: controller.deletingIds
+        cardSubtitles: page.cardSubtitles
+        deletingIds: page.ownPlaylists !== null ? page.ownPlaylists.deletingIds : []
         sc: page.sc
-        onActivated: row => controller.activate(row)
+        onActivated: row => controller.open(row)
         onMoreRequested: row => controller.list.openMore(row)
-        onDeleteRequested: row => controller.askDelete(row)
+        onDeleteRequested: row => { if (page.ownPlaylists !== null) page.ownPlaylists.askDelete(row) }
     }
 
     CenteredNameInputDialog {
@@ -103,7 +107,7 @@ Item {
         hint: S.enterPlaylistName
         maximumLength: 30
         onOpened: text = ""
-        onConfirmed: name => { if (controller.createPlaylist(name)) close() }
+        onConfirmed: name => { if (page.ownPlaylists.createPlaylist(name)) close() }
     }
     AppConfirmationDialog {
         id: deleteDialog
@@ -111,10 +115,10 @@ Item {
         confirmationKind: AppConfirmationDialog.Destructive
         irreversible: true
         title: S.deletePlaylist
-        message: S.message("confirmDeletePlaylist", [controller.deleteTitle], S.localeName)
+        message: S.message("confirmDeletePlaylist", [page.ownPlaylists !== null ? page.ownPlaylists.deleteTitle : ""], S.localeName)
         confirmLabel: S.delete
         cancelKey: "qq-playlist-delete-cancel"
         confirmKey: "qq-playlist-delete-confirm"
-        onAnswered: confirmed => controller.answerDelete(confirmed)
+        onAnswered: confirmed => page.ownPlaylists.answerDelete(confirmed)
     }
 }

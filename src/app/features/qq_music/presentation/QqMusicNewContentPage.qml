@@ -14,15 +14,18 @@ Item {
     readonly property real sc: QqMusicDisplay.designScale(width)
     function handleBack() { navigation.back() }
 
-    QqMusicNewContentController {
+    // The filters and their kept answers hang over the list (`aside`).
+    StreamingListController {
         id: controller
+        route: "QqMusicNewContentPage"
         services: QqMusicPageServices
+        given: ({ contentType: page.contentType })
         localeName: S.localeName
-        contentType: page.contentType
         onToast: text => ToastUtils.show(text)
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
     }
-    Component.onCompleted: controller.list.reload()
+    readonly property QtObject filters: controller.aside
+    readonly property StreamingRowModel rows: controller.list ? controller.list.rows : null
 
     Rectangle { anchors.fill: parent; color: "black" }
     QqMusicLibraryHeader {
@@ -38,9 +41,9 @@ Item {
         anchors { left: parent.left; right: parent.right; top: header.bottom }
         height: 46 * page.sc
         sc: page.sc
-        filters: controller.filters
-        selectedId: controller.selectedFilterId
-        onChosen: filterId => controller.selectFilter(filterId)
+        filters: page.filters ? page.filters.filters : null
+        selectedId: page.filters ? page.filters.selectedFilterId : ""
+        onChosen: filterId => page.filters.selectFilter(filterId)
     }
     Item {
         id: body
@@ -49,8 +52,8 @@ Item {
         StreamingStateView {
             objectName: "qq-new-content-state"
             anchors.fill: parent
-            loadState: controller.model.state
-            visible: shows && controller.model.count === 0
+            loadState: page.rows ? page.rows.state : null
+            visible: shows && page.rows !== null && page.rows.count === 0
             accent: "#00F285"
             loadingComponent: Item {
                 BusyIndicator {
@@ -63,14 +66,14 @@ Item {
             failedComponent: Item {
                 QqMusicErrorView {
                     anchors.centerIn: parent
-                    error: controller.model.state.message
-                    onRetry: controller.model.state.retry()
+                    error: page.rows.state.message
+                    onRetry: page.rows.state.retry()
                 }
             }
             signedOutComponent: failedComponent
             emptyComponent: QqMusicBlankView {
                 text: ShellServices.uiText("暂时没有内容，下拉刷新试试", S.localeName)
-                onRefreshRequested: controller.reload()
+                onRefreshRequested: page.filters.reload()
             }
         }
         GridView {
@@ -80,7 +83,7 @@ Item {
             visible: count > 0
             clip: true
             boundsBehavior: Flickable.DragAndOvershootBounds
-            readonly property bool songs: controller.contentType === "songs"
+            readonly property bool songs: page.contentType !== "albums"
             readonly property real side: 20 * page.sc
             // A song row ends short of the list's edge; its more button keeps clear of the floating volume button.
             readonly property real rowEnd: 12 * page.sc
@@ -90,7 +93,7 @@ Item {
             topMargin: 12 * page.sc
             cellWidth: songs ? width : albumWidth + 16 * page.sc
             cellHeight: songs ? 76 * page.sc : albumWidth * 47 / 43 + 20 * page.sc
-            model: controller.model
+            model: page.rows
             footer: Item { width: grid.width; height: 108 * page.sc }
             delegate: Item {
                 id: cell
@@ -111,7 +114,7 @@ Item {
                     index: cell.index
                     sc: page.sc
                     playbackState: grid.songs ? cell.mark : "idle"
-                    onPressed_: controller.activate(cell.index)
+                    onPressed_: controller.open(cell.index)
                     onMorePressed: controller.list.openMore(cell.index)
                 }
                 QqMusicAlbumCard {
@@ -123,14 +126,14 @@ Item {
                     sc: page.sc
                     album: cell.row
                     showsSecondLine: false
-                    onTapped: controller.activate(cell.index)
+                    onTapped: controller.open(cell.index)
                 }
             }
         }
         PullToRefresh {
             target: grid
             accent: "#00F285"
-            onRefreshRequested: controller.reload()
+            onRefreshRequested: page.filters.reload()
         }
     }
 }

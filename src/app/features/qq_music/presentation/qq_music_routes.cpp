@@ -1,4 +1,7 @@
 #include "data/services/streaming/streaming_service_routes.h"
+#include "features/qq_music/presentation/qq_music_library_list.h"
+#include "features/qq_music/presentation/qq_music_new_content_list.h"
+#include "presentation/widgets/streaming/streaming_list_route.h"
 
 namespace {
 // QQ Music's pages by route name; the app's route table merges them.
@@ -18,5 +21,23 @@ namespace {
     {"QqMusicSearchPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicSearchPage.qml"},
     {"QqMusicSongCollectionPage", "qrc:/Vessany/features/qq_music/presentation/QqMusicSongCollectionPage.qml"},
     {"QqMusicWindowLayer", "qrc:/Vessany/features/qq_music/presentation/QqMusicWindowLayer.qml"}
+});
+
+// Its plain lists, built by the kit's list controller.
+[[maybe_unused]] const bool kQqMusicLists = StreamingListRoutes::add({
+    {.name = QStringLiteral("QqMusicNewContentPage"),
+     .sources = QqMusicNewContentList::sources,
+     .signIn = QqMusicNewContentList::checkSignIn,
+     .playRow = QqMusicNewContentList::playRow,
+     .attach = QqMusicNewContentList::attach,
+     .title = QqMusicNewContentList::title,
+     .openRow = QqMusicNewContentList::openRow},
+    QqMusicLibraryList::route(QStringLiteral("collected")),
+    QqMusicLibraryList::route(QStringLiteral("purchased")),
+    QqMusicLibraryList::route(QStringLiteral("playlists")),
+    QqMusicLibraryList::route(QStringLiteral("liked")),
+    QqMusicLibraryList::route(QStringLiteral("recent")),
+    QqMusicLibraryList::route(QStringLiteral("audiobooks")),
+    QqMusicLibraryList::route(QStringLiteral("followed")),
 });
 }  // namespace

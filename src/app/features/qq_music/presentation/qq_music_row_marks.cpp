@@ -9,6 +9,7 @@
 #include "features/qq_music/qq_music_service.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include <QLocale>
@@ -106,5 +107,15 @@ void sharePendingPlay(StreamingListPage& page, QqMusicPageServices* services) {
     QqMusicService* service = services ? services->service() : nullptr;
     page.shareFeedback(service ? service->playFeedback() : nullptr);
 }
-}  // namespace QqMusicRows
 
+std::shared_ptr<StreamingSongActions> followOnList(StreamingListPage& list, const StreamingListOpening& opening) {
+    auto* services = qobject_cast<QqMusicPageServices*>(opening.services);
+    // The list's own pending play marks its row; the player's report ends it.
+    auto* marks = new RegistryRowMarks(&list);
+    followPlayer(*marks, services, false);
+    sharePendingPlay(list, services);
+    list.useMarks(marks);
+    QObject::connect(&list, &StreamingListPage::said, opening.owner, &StreamingListController::tell);
+    return {std::shared_ptr<void>(), songActions(services)};
+}
+}  // namespace QqMusicRows

@@ -3,9 +3,11 @@
 #include "core/result/outcome.h"
 #include "data/services/streaming/platform/streaming_page_source.h"
 #include "features/qq_music/domain/qq_music_row_record.h"
+#include "presentation/widgets/streaming/streaming_list_route.h"
 #include "presentation/widgets/streaming/streaming_row_marks.h"
 #include <QCoroTask>
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 class QqMusicClient;
@@ -38,4 +40,8 @@ APP_EXPORT QCoro::Task<Outcome<>> checkSignIn(QqMusicClient& client);
 APP_EXPORT void followPlayer(RegistryRowMarks& marks, QqMusicPageServices* services, bool followsPlayPath = true);
 // A list page's taps pend on the service's one pending play (its clock, its marks elsewhere).
 APP_EXPORT void sharePendingPlay(StreamingListPage& page, QqMusicPageServices* services);
+// A plain list's QQ Music side as the kit builds it: the player's marks over its rows, its taps
+// on the service's pending play, its failures told by its page, and the service's song sheet it
+// borrows (held by the service, not by the list).
+APP_EXPORT std::shared_ptr<StreamingSongActions> followOnList(StreamingListPage& list, const StreamingListOpening& opening);
 }  // namespace QqMusicRows

@@ -102,6 +102,11 @@ QStringList StreamingListController::tabTitles() const {
     return titles;
 }
 
+QString StreamingListController::shownRowStyle() const {
+    if (!m_route) return {};
+    return m_route->tabRowStyles.value(m_list ? m_list->tab() : 0, m_route->rowStyle);
+}
+
 void StreamingListController::open(int row) {
     if (!m_list) return;
     if (!m_route->openRow) {

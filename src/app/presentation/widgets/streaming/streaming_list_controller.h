@@ -43,6 +43,8 @@ class APP_EXPORT StreamingListController : public QObject, public QQmlParserStat
     Q_PROPERTY(int count READ count NOTIFY wordsChanged)
     // Whether a row's tap opens a page rather than playing.
     Q_PROPERTY(bool rowsOpen READ rowsOpen NOTIFY routeChanged)
+    // How the shown tab draws its rows (the route's style of that tab, else its one style).
+    Q_PROPERTY(QString shownRowStyle READ shownRowStyle NOTIFY wordsChanged)
 
 public:
     explicit StreamingListController(QObject* parent = nullptr);
@@ -69,6 +71,7 @@ public:
     QStringList tabTitles() const;
     int count() const;
     bool rowsOpen() const { return m_route && m_route->openRow; }
+    QString shownRowStyle() const;
     // What the page was built with (null before).
     const StreamingListOpening* opening() const;
 

@@ -87,6 +87,10 @@ struct StreamingListRoute {
 
     // The tab the page opens on (its opener may name one), the only one it loads then; null: the first.
     std::function<int(const Opening&)> firstTab;
+
+    // Each tab's row style where the tabs draw their rows differently (songs beside a grid of
+    // albums); none: `rowStyle` for every tab.
+    QStringList tabRowStyles;
 };
 
 // The services' plain list routes, each service's listed once in its routes file as the library loads.
