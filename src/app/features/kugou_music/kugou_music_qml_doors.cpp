@@ -25,7 +25,8 @@ KugouMineServices* KugouMineServices::create(QQmlEngine*, QJSEngine*) {
         return nullptr;
     }
     KugouMineServices* services = &service->mineServices();
-    services->useRootPieces({MyApp::pieceForQml(&MyApp::searchPlayCommands), MyApp::pieceForQml(&MyApp::preferenceStore)});
+    services->useRootPieces({MyApp::pieceForQml(&MyApp::searchPlayCommands), MyApp::pieceForQml(&MyApp::preferenceStore),
+                             MyApp::pieceForQml(&MyApp::musicProvider)});
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
 }

@@ -1,9 +1,12 @@
+#include "features/kugou_music/presentation/kugou_catalogue_lists.h"
 #include "features/kugou_music/presentation/kugou_category_page_controller.h"
 #include "features/kugou_music/presentation/kugou_free_songs_controller.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "kugou_stage.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QJsonDocument>
@@ -26,6 +29,16 @@ QJsonObject freeSong(const QString& id, qint64 openTime, const QString& ticket =
     return s;
 }
 QJsonObject freeZone(const QString& title, const QJsonArray& songs) { return {{"title", title}, {"songs", songs}}; }
+// A category's full list as its page's QML builds it.
+std::unique_ptr<StreamingListController> categoryList(KugouStage& stage, const QString& route, const QString& id) {
+    auto page = std::make_unique<StreamingListController>();
+    page->classBegin();
+    page->setRoute(route);
+    page->setServices(&stage.service->mineServices());
+    page->setGiven({{"categoryId", id}, {"categoryName", "Night"}});
+    page->componentComplete();
+    return page;
+}
 QJsonObject freePlayBody(const KugouStage& stage) {
     return QJsonDocument::fromJson(stage.player.requests("/kugou/music/single").last().body).object();
 }
@@ -58,7 +71,7 @@ private slots:
         QFETCH(int, tapped);
         QFETCH(int, tracks);
         QFETCH(int, start);
-        const Category::PlayList list = Category::playListFrom(categoryRows(loaded, withoutId), tapped);
+        const KugouCatalogueLists::PlayList list = KugouCatalogueLists::playListFrom(categoryRows(loaded, withoutId), tapped);
         QCOMPARE(list.rows.size(), tracks);
         QCOMPARE(list.start, start);
         QCOMPARE(list.rows.at(list.start).id, QStringLiteral("c%1").arg(tapped + 1));
@@ -86,15 +99,12 @@ private slots:
     }
 
     void namesTitlesAndLines() {
-        Category detail, songs, albums;
-        songs.setProperty("mode", "songs");
-        albums.setProperty("mode", "albums");
-        for (Category* c : {&detail, &songs, &albums}) c->setProperty("categoryName", "  ");
+        Category detail;
+        detail.setProperty("categoryName", "  ");
         QCOMPARE(detail.displayName(), QStringLiteral("分类详情"));
-        QCOMPARE(songs.listTitle(), QStringLiteral("分类热门歌曲"));
-        QCOMPARE(albums.listTitle(), QStringLiteral("分类专辑精选"));
-        albums.setProperty("categoryName", " Jazz ");
-        QCOMPARE(albums.listTitle(), QStringLiteral("Jazz专辑精选"));
+        QCOMPARE(KugouCatalogueLists::categoryListTitle("  ", false), QStringLiteral("分类热门歌曲"));
+        QCOMPARE(KugouCatalogueLists::categoryListTitle("  ", true), QStringLiteral("分类专辑精选"));
+        QCOMPARE(KugouCatalogueLists::categoryListTitle(" Jazz ", true), QStringLiteral("Jazz专辑精选"));
 
         QCOMPARE(Category::albumLine(" Ann ", " 2021 ", " · "), QStringLiteral("Ann · 2021"));
         QCOMPARE(Category::albumLine("", "2021", "·"), QStringLiteral("2021"));
@@ -174,29 +184,26 @@ private slots:
                 songs.append(FakeKugouPlatform::songRecord(QStringLiteral("p%1-%2").arg(page).arg(i), QStringLiteral("Song %1").arg(i)));
             return FakeKugouPlatform::success(QJsonObject{{"songs", songs}});
         });
-        Category c;
-        c.setServices(&stage.service->mineServices());
-        c.setProperty("mode", "songs");
-        c.setProperty("categoryId", "c9");
-        c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(c.model()->rowCount() == 20 && c.model()->state()->loaded(), 10'000);
+        const auto page = categoryList(stage, "KugouCategorySongsPage", "c9");
+        StreamingListPage& c = *page->list();
+        QTRY_VERIFY_WITH_TIMEOUT(c.rows()->rowCount() == 20 && c.rows()->state()->loaded(), 10'000);
         stage.platform.queue("/category/songs", FakeReply::hang());
         c.loadMore();
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 1, 10'000);
         c.loadMore();  // one further page at a time
         c.reload();
-        QTRY_VERIFY_WITH_TIMEOUT(stage.platform.count("/category/songs") == 3 && !c.model()->loadingMore(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(stage.platform.count("/category/songs") == 3 && !c.rows()->loadingMore(), 10'000);
         stage.platform.tls.releaseHeld(FakeKugouPlatform::success(QJsonObject{{"songs", QJsonArray{FakeKugouPlatform::songRecord("late", "Late")}}}));
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 0, 10'000);
         QCoreApplication::processEvents();
-        QCOMPARE(c.model()->rowCount(), 20);
-        QCOMPARE(c.model()->indexOfId(QStringLiteral("late")), -1);
+        QCOMPARE(c.rows()->rowCount(), 20);
+        QCOMPARE(c.rows()->indexOfId(QStringLiteral("late")), -1);
         const QList<QJsonObject> asked = stage.platform.bodies("/category/songs");
         QCOMPARE(asked.at(1).value("page").toInt(), 2);
         QCOMPARE(asked.at(2).value("page").toInt(), 1);
         // The next page after the refresh is page 2 again.
         c.loadMore();
-        QTRY_VERIFY_WITH_TIMEOUT(c.model()->rowCount() == 40 && !c.model()->loadingMore(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.rows()->rowCount() == 40 && !c.rows()->loadingMore(), 10'000);
         QCOMPARE(stage.platform.bodies("/category/songs").last().value("page").toInt(), 2);
     }
 
@@ -205,20 +212,18 @@ private slots:
     void aMissingIdAsksNothing() {
         KugouStage stage;
         QVERIFY(stage.start());
-        Category detail, songs;
-        songs.setProperty("mode", "songs");
+        Category detail;
         QSignalSpy hints(&detail, &Category::hint);
-        for (Category* c : {&detail, &songs}) {
-            c->setServices(&stage.service->mineServices());
-            c->setProperty("categoryId", "  ");
-            c->start();
-        }
+        detail.setServices(&stage.service->mineServices());
+        detail.setProperty("categoryId", "  ");
+        detail.start();
+        const auto songs = categoryList(stage, "KugouCategorySongsPage", "  ");
         QVERIFY(detail.missingId());
         detail.openSongsPage();
         QCOMPARE(hints.count(), 1);
         QCOMPARE(hints.first().first().toString(), QStringLiteral("分类信息错误"));
-        QTRY_VERIFY_WITH_TIMEOUT(songs.model()->state()->failed(), 10'000);
-        QCOMPARE(songs.model()->state()->failure().message, QStringLiteral("分类信息错误"));
+        QTRY_VERIFY_WITH_TIMEOUT(songs->list()->state()->failed(), 10'000);
+        QCOMPARE(songs->list()->state()->failure().message, QStringLiteral("分类信息错误"));
         QCOMPARE(stage.platform.count("/category/songs") + stage.platform.count("/category/albums"), 0);
     }
 

@@ -12,6 +12,7 @@ class KugouMusicDeviceControlService;
 class KugouMusicHomeService;
 class KugouRecentPlays;
 class KugouSongSheet;
+class MusicProvider;
 class PreferencesPlugin;
 class SearchPlayCommands;
 class StreamingSongActions;
@@ -45,10 +46,12 @@ public:
     const Links& links() const { return m_links; }
     // The song actions a row's sheet opens through; null without the sheet.
     StreamingSongActions* sheetActions() const { return m_links.sheet ? m_links.songActions : nullptr; }
-    // The root's pieces the search page plays and keeps its history with; the QML factory sets them.
+    // The root's pieces the search page plays and keeps its history with, and the player the
+    // catalogue lists mark their rows by; the QML factory sets them.
     struct RootPieces {
         SearchPlayCommands* searchPlay = nullptr;
         PreferencesPlugin* preferences = nullptr;
+        MusicProvider* music = nullptr;
     };
     void useRootPieces(RootPieces pieces) { m_root = pieces; }
     const RootPieces& rootPieces() const { return m_root; }
