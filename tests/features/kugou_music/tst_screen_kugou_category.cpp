@@ -4,7 +4,7 @@
 #include "features/kugou_music/presentation/kugou_catalogue_lists.h"
 #include "features/kugou_music/presentation/kugou_category_page_controller.h"
 #include "presentation/widgets/streaming/streaming_list_controller.h"
-#include "features/kugou_music/presentation/kugou_free_songs_controller.h"
+#include "features/kugou_music/presentation/kugou_free_songs.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
@@ -520,9 +520,10 @@ private slots:
         QVERIFY(s.waitFor("kugou-free-songs-card", 20'000) && s.waitAtRest("kugou-free-songs-card"));
         QVERIFY(s.open("kugou-free-songs-card", "kugou-free-songs-page"));
         QVERIFY(s.waitFor("kugou_free_song_f2", 20'000));
-        auto* zone = s.controllerOf<KugouFreeSongsController>("kugou-free-songs-page");
+        auto* page = s.controllerOf<StreamingListController>("kugou-free-songs-page");
+        auto* zone = page ? qobject_cast<KugouFreeSongsZone*>(page->aside()) : nullptr;
         QVERIFY(zone);
-        QTRY_VERIFY_WITH_TIMEOUT(!zone->songs()->state()->loading(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->list()->state()->loading(), 10'000);
         QCOMPARE(zone->title(), QStringLiteral("Free zone"));
         QVERIFY(s.waitFor("kugou_free_songs_master_panel"));
         QVERIFY(!s.shotAt({420, 860}, "kugou_free_songs", "kugou_free_song_f2").isEmpty());
@@ -553,7 +554,7 @@ private slots:
         // A play the player takes but never starts: the card prepares through the 30 s on the
         // page's clock, then one word and the mark goes; nothing marks it current meanwhile.
         LiveClock& clock = s.screen.clock();
-        QSignalSpy hinted(zone, &KugouFreeSongsController::hint);
+        QSignalSpy hinted(page, &StreamingListController::toast);
         s.player.setRoute("POST", "/kugou/music/single", FakeReply::hold());
         const qint64 tapped = clock.nowMs();
         QVERIFY(s.click("kugou_free_song_play_f1"));
@@ -567,7 +568,7 @@ private slots:
         QCOMPARE(hinted.size(), 0);
         clock.advance(LiveClock::kShortOfEndMs);
         QTRY_COMPARE_WITH_TIMEOUT(hinted.size(), 1, LiveClock::kCatchUpMs);
-        QCOMPARE(hinted.first().first().toString(), StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, zone->localeName()));
+        QCOMPARE(hinted.first().first().toString(), StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, page->localeName()));
         QTRY_VERIFY(!lit("kugou_free_song_preparing_f1"));
         s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));
         QTRY_VERIFY_WITH_TIMEOUT(!zone->busy(), 10'000);

@@ -26,7 +26,7 @@ private slots:
             "KugouSearchPageController { services: null }",
             "KugouCollectionPageController { services: null }",
             "KugouMineListController { services: null; kind: \"recentPlays\" }",
-            "KugouFreeSongsController { services: null }",
+            "StreamingListController { route: \"KugouFreeSongsPage\" }",
             "KugouSingerPageController { services: null }",
             "KugouCategoryPageController { services: null }",
             "KugouMusicPageController { links: null }",
