@@ -316,7 +316,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(songs->rows()->rowCount() > 0 ? songs->rows()->rowAt(0)->id : QString(), QStringLiteral("ss2-1-1"), 10'000);
         QVERIFY(s.leave("kugou-singer-list-back", "kugou-singer-songs-page"));
 
-        // The albums list: a row opens its album's page.
+        // The albums list: a row's sheet queues the album as one of the singer's; a row opens its album's page.
         QVERIFY(s.resizeTo({1180, 820}));
         s.item("kugou-singer-detail-scroll")->setProperty("contentY", 400);  // where a user's scroll leaves it
         QVERIFY(s.waitAtRest("kugou-singer-albums-header"));
@@ -325,6 +325,17 @@ private slots:
         QVERIFY(s.waitFor("kugou-singer-row-3", 20'000));
         QVERIFY(s.waitAtRest("kugou-singer-row-3"));
         QVERIFY(!s.shot("kugou_singer_albums_1180x820").isEmpty());
+        const int queuedBefore = s.player.requests("/kugou/music/list/add").size();
+        QVERIFY(s.clickIn("kugou-singer-row-2", "kugou-singer-row-more"));
+        QVERIFY(s.sheetRowShown("queue"));
+        QVERIFY(s.click("kugou-song-sheet-row-queue"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/kugou/music/list/add").size(), queuedBefore + 1, 10'000);
+        const QJsonObject queued = kugouPlayerBody(s.player.requests("/kugou/music/list/add").last());
+        QCOMPARE(queued.value("card").toObject().value("extAlbumId").toString(), QStringLiteral("sa3"));
+        QCOMPARE(queued.value("source").toObject().value("type").toString(), QStringLiteral("singer_album"));
+        QCOMPARE(queued.value("source").toObject().value("id").toString(), QStringLiteral("s57"));
+        QCOMPARE(queued.value("source").toObject().value("name").toString(), QStringLiteral("Fifty Seven的专辑"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.service->songSheet().open() && !s.item("kugou-song-sheet-row-queue"), 10'000);
         QVERIFY(s.open("kugou-singer-row-1", "kugou-album-detail-page"));
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.bodies("/album/songs").size() > 0, 10'000);
         QCOMPARE(s.platform.bodies("/album/songs").last().value("album_id").toString(), QStringLiteral("sa2"));

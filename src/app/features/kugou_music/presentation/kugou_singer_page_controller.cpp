@@ -8,16 +8,13 @@
 #include "features/kugou_music/data/kugou_bi_report_service.h"
 #include "features/kugou_music/data/kugou_catalogue_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
-#include "features/kugou_music/data/kugou_device_track_factories.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
 #include "features/kugou_music/data/kugou_music_home_service.h"
 #include "features/kugou_music/data/kugou_row_record.h"
 #include "features/kugou_music/presentation/kugou_account_check.h"
 #include "features/kugou_music/presentation/kugou_catalogue_lists.h"
-#include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
-#include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
@@ -27,7 +24,6 @@
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/music_provider.h"
 #include <QLoggingCategory>
-#include <QSet>
 
 
 
