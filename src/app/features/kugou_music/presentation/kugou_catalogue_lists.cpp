@@ -120,6 +120,29 @@ QCoro::Task<KugouPageActions::Opening> categorySheetOpening(KugouMineServices::L
                         : co_await KugouPageActions::singerPage(links.home, row.singerId, row.singer, {});
 }
 
+QCoro::Task<KugouPageActions::Opening> singerSheetOpening(KugouMineServices::Links links, StreamingRow song,
+                                                         StreamingSongSheetAnswer answered, SingerPage singerPage) {
+    using Opening = KugouPageActions::Opening;
+    if (!links.sheet) co_return Opening{};
+    const KugouRowRecord row = KugouRowRecord::of(song.record);
+    const QString singer = row.singer;
+    if (answered.chosen == StreamingSongSheetChoice::kArtist) {
+        // A song of this singer, or the one its picker chose: another name is looked up.
+        const QString picked = links.sheet->chosenSinger().name;
+        const QString name = picked.isEmpty() ? singer.trimmed() : picked;
+        if (name.isEmpty() || name.compare(singerPage.shown, Qt::CaseInsensitive) == 0
+            || name.compare(singerPage.name.trimmed(), Qt::CaseInsensitive) == 0)
+            co_return Opening{.hint = singerPage.here};
+        co_return co_await KugouPageActions::singerPage(links.home, {}, name, {});
+    }
+    if (answered.chosen != StreamingSongSheetChoice::kAlbum) co_return Opening{};
+    if (row.albumId.isEmpty()) co_return Opening{.hint = QStringLiteral("专辑信息缺失，暂时无法打开")};
+    co_return Opening{.route = QStringLiteral("KugouAlbumDetailPage"),
+                      .properties = {{"albumId", row.albumId}, {"albumTitle", row.album}, {"albumImagePath", song.cover},
+                                     {"artistName", singer.isEmpty() ? singerPage.shown : singer}, {"qualityLabel", row.rawQuality},
+                                     {"publishTime", QString()}, {"intro", QString()}, {"albumExtraId", QString()}}};
+}
+
 KugouDeviceCard categoryCard(const QString& id, const QString& songId, const QString& title, const QString& image) {
     KugouDeviceCard card;
     card.category = card.resourceType = QStringLiteral("category");
@@ -281,28 +304,10 @@ QCoro::Task<> categorySheetAnswered(Opening opening, StreamingRow song, Streamin
 QCoro::Task<> singerSheetAnswered(Opening opening, StreamingRow song, StreamingSongSheetAnswer answered) {
     const Kind kind{.singer = true};
     QPointer<StreamingListController> page(opening.owner);
-    const KugouMineServices::Links links = linksOf(opening);
-    if (!links.sheet || !page) co_return;
-    const KugouRowRecord row = KugouRowRecord::of(song.record);
-    const QString singer = row.singer;
-    const QString shown = kind.shownName(opening);
-    if (answered.chosen == StreamingSongSheetChoice::kArtist) {
-        // A song of this singer, or the one its picker chose: another name is looked up.
-        const QString name = links.sheet->chosenSinger().name.isEmpty() ? singer.trimmed() : links.sheet->chosenSinger().name;
-        if (name.isEmpty() || name.compare(shown, Qt::CaseInsensitive) == 0
-            || name.compare(kind.rawName(opening).trimmed(), Qt::CaseInsensitive) == 0)
-            co_return page->tell(QStringLiteral("已在歌手歌曲页"));
-        const KugouPageActions::Opening opened = co_await KugouPageActions::singerPage(links.home, {}, name, {});
-        if (!page) co_return;
-        if (opened.route.isEmpty()) co_return page->tell(opened.hint);
-        page->openPage(opened.route, opened.properties);
-    } else if (answered.chosen == StreamingSongSheetChoice::kAlbum) {
-        if (row.albumId.isEmpty()) co_return page->tell(QStringLiteral("专辑信息缺失，暂时无法打开"));
-        page->openPage(QStringLiteral("KugouAlbumDetailPage"),
-                       {{"albumId", row.albumId}, {"albumTitle", row.album}, {"albumImagePath", song.cover},
-                        {"artistName", singer.isEmpty() ? shown : singer}, {"qualityLabel", row.rawQuality},
-                        {"publishTime", QString()}, {"intro", QString()}, {"albumExtraId", QString()}});
-    }
+    const KugouPageActions::Opening opened =
+        co_await singerSheetOpening(linksOf(opening), std::move(song), std::move(answered),
+                                    {kind.shownName(opening), kind.rawName(opening), QStringLiteral("已在歌手歌曲页")});
+    show(page, opened);
 }
 
 // A song row plays (a song the service gave no id is said, not sent); an album row opens its page.

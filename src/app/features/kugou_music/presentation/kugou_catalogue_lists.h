@@ -56,6 +56,15 @@ APP_EXPORT KugouDeviceTrack singerTrack(const StreamingRow& row);
 APP_EXPORT KugouDeviceCard categoryCard(const QString& id, const QString& songId, const QString& title, const QString& image);
 // Where a category song's sheet answer leads: the song's album, or the singer picked in the sheet,
 // else the song's own; nothing for another choice (or without the sheet).
+// The singer page a singer song's sheet is answered on: the name it shows, the one it was handed,
+// and what is said when the sheet's singer is that one.
+struct SingerPage {
+    QString shown, name, here;
+};
+// Where a singer song's sheet answer leads: another singer's page (looked up by name), or the song's
+// album; words instead for this singer or an album without an id; nothing for another choice.
+APP_EXPORT QCoro::Task<KugouPageActions::Opening> singerSheetOpening(KugouMineServices::Links links, StreamingRow song,
+                                                                    StreamingSongSheetAnswer answered, SingerPage page);
 APP_EXPORT QCoro::Task<KugouPageActions::Opening> categorySheetOpening(KugouMineServices::Links links, StreamingRow song,
                                                                       StreamingSongSheetAnswer answered);
 }  // namespace KugouCatalogueLists

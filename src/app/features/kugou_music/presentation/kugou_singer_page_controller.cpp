@@ -216,34 +216,11 @@ StreamingRow KugouSingerPageController::sheetRow(StreamingRow song) const {
 }
 
 QCoro::Task<> KugouSingerPageController::sheetAnswered(StreamingRow song, StreamingSongSheetAnswer answered) {
-    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
-    if (!sheet) co_return;
-    const KugouRowRecord row = KugouRowRecord::of(song.record);
-    const QString singer = row.singer;
-    const QString here = QStringLiteral("已在歌手详情页");
-    if (answered.chosen == StreamingSongSheetChoice::kArtist) {
-        // A song of this singer, or the one its picker chose: another name is looked up.
-        const QString name = sheet->chosenSinger().name.isEmpty() ? singer.trimmed() : sheet->chosenSinger().name;
-        if (name.isEmpty() || name.compare(displayName(), Qt::CaseInsensitive) == 0
-            || name.compare(m_name.trimmed(), Qt::CaseInsensitive) == 0)
-            co_return emit hint(here);
-        co_await openOtherSinger(name);
-    } else if (answered.chosen == StreamingSongSheetChoice::kAlbum) {
-        if (row.albumId.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法打开"));
-        emit openRoute(QStringLiteral("KugouAlbumDetailPage"),
-                       {{"albumId", row.albumId}, {"albumTitle", row.album}, {"albumImagePath", song.cover},
-                        {"artistName", singer.isEmpty() ? displayName() : singer}, {"qualityLabel", row.rawQuality},
-                        {"publishTime", QString()}, {"intro", QString()}, {"albumExtraId", QString()}});
-    }
-}
-
-QCoro::Task<> KugouSingerPageController::openOtherSinger(QString name) {
     QPointer<KugouSingerPageController> self(this);
-    const KugouPageActions::Opening opening =
-        co_await KugouPageActions::singerPage(m_services ? m_services->links().home : nullptr, {}, name, {});
-    if (!self) co_return;
-    if (opening.route.isEmpty()) co_return emit hint(opening.hint);
-    emit openRoute(opening.route, opening.properties);
+    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
+    const KugouPageActions::Opening opening = co_await KugouCatalogueLists::singerSheetOpening(
+        links, std::move(song), std::move(answered), {displayName(), m_name, QStringLiteral("已在歌手详情页")});
+    if (self) show(opening);
 }
 
 void KugouSingerPageController::openSongsPage() {

@@ -67,7 +67,6 @@ private:
     QCoro::Task<Outcome<>> playList() override;
     StreamingRow sheetRow(StreamingRow row) const override;
     QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override;
-    QCoro::Task<> openOtherSinger(QString name);
 
     QString m_singerId, m_name, m_image, m_intro;
     qint64 m_total = 0;
