@@ -6,6 +6,7 @@
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "providers/toast_utils.h"
@@ -189,7 +190,11 @@ public:
     StreamingListPage* list(const Kind&) override {
         return m_controller ? m_controller->property("list").value<StreamingListPage*>() : nullptr;
     }
-    QObject* controller(const Kind&) override { return m_controller; }
+    // The slot a reload runs: the page's own controller, or the kit's list a list route builds.
+    QObject* controller(const Kind&) override {
+        if (auto* route = qobject_cast<StreamingListController*>(m_controller)) return route->list();
+        return m_controller;
+    }
 
     void answerPages(const Kind& kind) override {
         const KugouListKind page = kugouListKind(kind.name);

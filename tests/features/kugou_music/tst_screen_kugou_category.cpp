@@ -1,8 +1,10 @@
 #include "grid_columns.h"
 #include "kugou_shell_stage.h"
 #include "layout_at_rest.h"
+#include "features/kugou_music/presentation/kugou_catalogue_lists.h"
 #include "features/kugou_music/presentation/kugou_category_page_controller.h"
-#include "features/kugou_music/presentation/kugou_free_songs_controller.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
+#include "features/kugou_music/presentation/kugou_free_songs.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
@@ -414,12 +416,14 @@ private slots:
         QVERIFY(s.waitAtRest("kugou-category-songs-header"));
         QVERIFY(s.open("kugou-category-songs-header", "kugou-category-songs-page"));
         QVERIFY(s.waitFor("kugou-category-row-0", 20'000));
-        auto* songs = s.controllerOf<KugouCategoryPageController>("kugou-category-songs-page");
-        QVERIFY(songs);
-        QCOMPARE(songs->listTitle(), QStringLiteral("Jazz热门歌曲"));
+        auto* songsPage = s.controllerOf<StreamingListController>("kugou-category-songs-page");
+        QVERIFY(songsPage && songsPage->list());
+        StreamingListPage* songs = songsPage->list();
+        QCOMPARE(KugouCatalogueLists::categoryListTitle(songsPage->given().value("categoryName").toString(), false),
+                 QStringLiteral("Jazz热门歌曲"));
         QVERIFY(!s.item("kugou-category-list-sort"));
-        QVERIFY(s.pageTo("kugou-category-list", songs->model(), 40));
-        QVERIFY(!songs->model()->hasMore());  // the third page came back empty
+        QVERIFY(s.pageTo("kugou-category-list", songs->rows(), 40));
+        QVERIFY(!songs->rows()->hasMore());  // the third page came back empty
         const QList<QJsonObject> pages = s.platform.bodies("/category/songs");
         QCOMPARE(pages.last().value("page").toInt(), 3);
         QCOMPARE(pages.last().value("size").toInt(), 20);
@@ -435,9 +439,9 @@ private slots:
         QCOMPARE(played.value("card").toObject().value("extSongId").toString(), QStringLiteral("cs25"));
         QCOMPARE(played.value("card").toObject().value("extCategoryId").toString(), QStringLiteral("c1"));
         // Preparing until the player itself reports the song, then playing.
-        QTRY_COMPARE(songs->model()->data(songs->model()->index(24), StreamingRowModel::MarkRole).toString(), u"preparing"_qs);
+        QTRY_COMPARE(songs->rows()->data(songs->rows()->index(24), StreamingRowModel::MarkRole).toString(), u"preparing"_qs);
         s.playerReports(u"cs25"_qs, u"Category Song"_qs, u"Singer"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(songs->model()->data(songs->model()->index(24), StreamingRowModel::MarkRole) == u"playing"_qs, 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(songs->rows()->data(songs->rows()->index(24), StreamingRowModel::MarkRole) == u"playing"_qs, 20'000);
         QVERIFY(!s.shotAt({420, 860}, "kugou_category_songs", "kugou-category-row-24").isEmpty());
         QVERIFY(!s.shotAt({1180, 820}, "kugou_category_songs", "kugou-category-list-title").isEmpty());
         // A pull at the top starts over from page one.
@@ -447,9 +451,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.count("/category/songs") > asked, 10'000);
         QCOMPARE(s.platform.bodies("/category/songs").at(asked).value("page").toInt(), 1);
         // The rows stay until page one lands, then page one stands alone; the end asks for page two again.
-        QTRY_VERIFY_WITH_TIMEOUT(!songs->model()->loadingMore() && songs->model()->hasMore(), 10'000);
-        QCOMPARE(songs->model()->rowCount(), 20);
-        QCOMPARE(songs->model()->rowAt(0)->id, QStringLiteral("cs1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!songs->rows()->loadingMore() && songs->rows()->hasMore(), 10'000);
+        QCOMPARE(songs->rows()->rowCount(), 20);
+        QCOMPARE(songs->rows()->rowAt(0)->id, QStringLiteral("cs1"));
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
             QMetaObject::invokeMethod(s.item("kugou-category-list"), "positionViewAtEnd");
             return s.platform.count("/category/songs") > asked + 1;
@@ -462,13 +466,15 @@ private slots:
         QVERIFY(s.waitAtRest("kugou-category-albums-header"));
         QVERIFY(s.open("kugou-category-albums-header", "kugou-category-albums-page"));
         QVERIFY(s.waitFor("kugou-category-row-0", 20'000));
-        auto* albums = s.controllerOf<KugouCategoryPageController>("kugou-category-albums-page");
-        QVERIFY(albums);
-        QCOMPARE(albums->listTitle(), QStringLiteral("Jazz专辑精选"));
-        QVERIFY(s.pageTo("kugou-category-list", albums->model(), 23));
-        QVERIFY(!albums->model()->hasMore());
+        auto* albumsPage = s.controllerOf<StreamingListController>("kugou-category-albums-page");
+        QVERIFY(albumsPage && albumsPage->list());
+        StreamingListPage* albums = albumsPage->list();
+        QCOMPARE(KugouCatalogueLists::categoryListTitle(albumsPage->given().value("categoryName").toString(), true),
+                 QStringLiteral("Jazz专辑精选"));
+        QVERIFY(s.pageTo("kugou-category-list", albums->rows(), 23));
+        QVERIFY(!albums->rows()->hasMore());
         QCOMPARE(s.platform.bodies("/category/albums").last().value("page").toInt(), 2);
-        QCOMPARE(albums->model()->rowAt(0)->subtitle, QStringLiteral("Cat Singer · 2019"));
+        QCOMPARE(albums->rows()->rowAt(0)->subtitle, QStringLiteral("Cat Singer · 2019"));
         QVERIFY(s.showRow("kugou-category-list", 1, "kugou-category-row-1"));
         QVERIFY(!s.shotAt({1180, 820}, "kugou_category_albums", "kugou-category-row-1").isEmpty());
         // A row's sheet: its two rows queue the album on the player and favourite it.
@@ -514,9 +520,10 @@ private slots:
         QVERIFY(s.waitFor("kugou-free-songs-card", 20'000) && s.waitAtRest("kugou-free-songs-card"));
         QVERIFY(s.open("kugou-free-songs-card", "kugou-free-songs-page"));
         QVERIFY(s.waitFor("kugou_free_song_f2", 20'000));
-        auto* zone = s.controllerOf<KugouFreeSongsController>("kugou-free-songs-page");
+        auto* page = s.controllerOf<StreamingListController>("kugou-free-songs-page");
+        auto* zone = page ? qobject_cast<KugouFreeSongsZone*>(page->aside()) : nullptr;
         QVERIFY(zone);
-        QTRY_VERIFY_WITH_TIMEOUT(!zone->songs()->state()->loading(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->list()->state()->loading(), 10'000);
         QCOMPARE(zone->title(), QStringLiteral("Free zone"));
         QVERIFY(s.waitFor("kugou_free_songs_master_panel"));
         QVERIFY(!s.shotAt({420, 860}, "kugou_free_songs", "kugou_free_song_f2").isEmpty());
@@ -547,7 +554,7 @@ private slots:
         // A play the player takes but never starts: the card prepares through the 30 s on the
         // page's clock, then one word and the mark goes; nothing marks it current meanwhile.
         LiveClock& clock = s.screen.clock();
-        QSignalSpy hinted(zone, &KugouFreeSongsController::hint);
+        QSignalSpy hinted(page, &StreamingListController::toast);
         s.player.setRoute("POST", "/kugou/music/single", FakeReply::hold());
         const qint64 tapped = clock.nowMs();
         QVERIFY(s.click("kugou_free_song_play_f1"));
@@ -561,7 +568,7 @@ private slots:
         QCOMPARE(hinted.size(), 0);
         clock.advance(LiveClock::kShortOfEndMs);
         QTRY_COMPARE_WITH_TIMEOUT(hinted.size(), 1, LiveClock::kCatchUpMs);
-        QCOMPARE(hinted.first().first().toString(), StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, zone->localeName()));
+        QCOMPARE(hinted.first().first().toString(), StreamingFailureText::catalogueText(u"streamingPlayNotStarted"_qs, page->localeName()));
         QTRY_VERIFY(!lit("kugou_free_song_preparing_f1"));
         s.player.releaseHeld(FakeReply::json(R"({"code":500,"message":"超时"})"));
         QTRY_VERIFY_WITH_TIMEOUT(!zone->busy(), 10'000);

@@ -5,6 +5,8 @@
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_play_feedback.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QSignalSpy>
@@ -342,13 +344,14 @@ private slots:
         // The songs list: 20 + 20 (a repeat dropped) + 5 of 45, then no more.
         QVERIFY(s.open("kugou-singer-songs-header", "kugou-singer-songs-page"));
         QVERIFY(s.waitFor("kugou-singer-row-0", 20'000));
-        auto* songs = s.item("kugou-singer-songs-page")->property("controller").value<KugouSingerPageController*>();
-        QVERIFY(songs);
-        QCOMPARE(songs->listTitle(), QStringLiteral("Fifty Seven的歌曲"));
+        auto* songsPage = s.item("kugou-singer-songs-page")->property("controller").value<StreamingListController*>();
+        QVERIFY(songsPage && songsPage->list());
+        StreamingListPage* songs = songsPage->list();
+        QCOMPARE(songsPage->title(), QStringLiteral("Fifty Seven的歌曲"));
         const auto toEnd = [&] { s.scrollToEnd("kugou-singer-list"); };
-        QTRY_VERIFY_WITH_TIMEOUT(([&] { toEnd(); return songs->model()->rowCount() == 45; }()), 20'000);
-        QTRY_VERIFY(!songs->model()->loadingMore());
-        QVERIFY(!songs->model()->hasMore());
+        QTRY_VERIFY_WITH_TIMEOUT(([&] { toEnd(); return songs->rows()->rowCount() == 45; }()), 20'000);
+        QTRY_VERIFY(!songs->rows()->loadingMore());
+        QVERIFY(!songs->rows()->hasMore());
         const int songPages = s.platform.count("/singer/songs");
         toEnd();
         QCOMPARE(s.platform.count("/singer/songs"), songPages);
@@ -360,10 +363,10 @@ private slots:
         QVERIFY(s.click("kugou-sort-option-1"));
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.bodies("/singer/songs").last().value("sort").toInt() == 2, 10'000);
         QCOMPARE(s.platform.bodies("/singer/songs").last().value("page").toInt(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(songs->model()->rowCount() > 0 ? songs->model()->rowAt(0)->id : QString(), QStringLiteral("ss2-1-1"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(songs->rows()->rowCount() > 0 ? songs->rows()->rowAt(0)->id : QString(), QStringLiteral("ss2-1-1"), 10'000);
         QVERIFY(s.leave("kugou-singer-list-back", "kugou-singer-songs-page"));
 
-        // The albums list: a row opens its album's page.
+        // The albums list: a row's sheet queues the album as one of the singer's; a row opens its album's page.
         QVERIFY(s.resizeTo({1180, 820}));
         s.item("kugou-singer-detail-scroll")->setProperty("contentY", 400);  // where a user's scroll leaves it
         QVERIFY(s.waitAtRest("kugou-singer-albums-header"));
@@ -372,6 +375,17 @@ private slots:
         QVERIFY(s.waitFor("kugou-singer-row-3", 20'000));
         QVERIFY(s.waitAtRest("kugou-singer-row-3"));
         QVERIFY(!s.shot("kugou_singer_albums_1180x820").isEmpty());
+        const int queuedBefore = s.player.requests("/kugou/music/list/add").size();
+        QVERIFY(s.clickIn("kugou-singer-row-2", "kugou-singer-row-more"));
+        QVERIFY(s.sheetRowShown("queue"));
+        QVERIFY(s.click("kugou-song-sheet-row-queue"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requests("/kugou/music/list/add").size(), queuedBefore + 1, 10'000);
+        const QJsonObject queued = kugouPlayerBody(s.player.requests("/kugou/music/list/add").last());
+        QCOMPARE(queued.value("card").toObject().value("extAlbumId").toString(), QStringLiteral("sa3"));
+        QCOMPARE(queued.value("source").toObject().value("type").toString(), QStringLiteral("singer_album"));
+        QCOMPARE(queued.value("source").toObject().value("id").toString(), QStringLiteral("s57"));
+        QCOMPARE(queued.value("source").toObject().value("name").toString(), QStringLiteral("Fifty Seven的专辑"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.service->songSheet().open() && !s.item("kugou-song-sheet-row-queue"), 10'000);
         QVERIFY(s.open("kugou-singer-row-1", "kugou-album-detail-page"));
         QTRY_VERIFY_WITH_TIMEOUT(s.platform.bodies("/album/songs").size() > 0, 10'000);
         QCOMPARE(s.platform.bodies("/album/songs").last().value("album_id").toString(), QStringLiteral("sa2"));
@@ -468,8 +482,11 @@ private slots:
         QVERIFY2(signedInAt(s, size), qPrintable(s.screen.errorString()));
         QVERIFY(s.push("KugouSingerSongsPage", {{"singerId", "s57"}, {"singerName", "Fifty Seven"}}));
         QVERIFY(s.waitFor("kugou-singer-row-2", 20'000));
-        auto* songs = s.item("kugou-singer-songs-page")->property("controller").value<KugouSingerPageController*>();
-        QVERIFY(songs && songs->feedback());
+        auto* songsPage = s.item("kugou-singer-songs-page")->property("controller").value<StreamingListController*>();
+        QVERIFY(songsPage && songsPage->list() && songsPage->list()->feedback());
+        StreamingListPage* songs = songsPage->list();
+        auto* services = qobject_cast<KugouMineServices*>(songsPage->services());
+        QVERIFY(services);
         LiveClock& clock = s.screen.clock();
         const auto markShown = [&](int row, const char* mark) {
             return QuickItems::findVisible(s.item(QStringLiteral("kugou-singer-row-%1").arg(row)), QString::fromLatin1(mark)) != nullptr;
@@ -478,7 +495,7 @@ private slots:
         s.player.setRoute("POST", "/kugou/music/single", FakeReply::hold());
         QVERIFY(s.waitAtRest("kugou-singer-row-2") && s.click("kugou-singer-row-2"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.heldCount(), 1, 10'000);
-        const StreamingRow tapped = *songs->model()->rowAt(2);
+        const StreamingRow tapped = *songs->rows()->rowAt(2);
         const QJsonObject played = kugouPlayerBody(s.player.requests("/kugou/music/single").last());
         QCOMPARE(played.value("tracks").toArray().first().toObject().value("id").toString(), tapped.id);
         QTRY_VERIFY_WITH_TIMEOUT(markShown(2, "kugou-singer-row-preparing"), 10'000);
@@ -488,7 +505,7 @@ private slots:
 
         // Its answer: the play was taken; the tap's mark stays until the player reports the song.
         s.player.releaseHeld(FakeReply::json(R"({"code":200,"message":"success","data":{"playbackState":"playing"}})"));
-        QTRY_VERIFY_WITH_TIMEOUT(!songs->services()->links().device->hasPendingPlayback(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!services->links().device->hasPendingPlayback(), 10'000);
         QVERIFY(markShown(2, "kugou-singer-row-preparing"));
 
         // The player reports it, the clock standing still: that row plays, no other.
@@ -505,7 +522,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(markShown(4, "kugou-singer-row-preparing"), 10'000);
         QVERIFY(!markShown(2, "kugou-singer-row-preparing"));
         QVERIFY(markShown(2, "kugou-singer-row-playing"));
-        s.playerReports(*songs->model()->rowAt(4));
+        s.playerReports(*songs->rows()->rowAt(4));
         QTRY_VERIFY_WITH_TIMEOUT(markShown(4, "kugou-singer-row-playing"), 20'000);
         QVERIFY(!markShown(2, "kugou-singer-row-playing"));
     }

@@ -1,9 +1,12 @@
+#include "features/kugou_music/presentation/kugou_catalogue_lists.h"
 #include "features/kugou_music/presentation/kugou_category_page_controller.h"
-#include "features/kugou_music/presentation/kugou_free_songs_controller.h"
+#include "features/kugou_music/presentation/kugou_free_songs.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "kugou_stage.h"
 #include "features/kugou_music/presentation/kugou_screen_rules.h"
 #include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/streaming/streaming_list_controller.h"
+#include "presentation/widgets/streaming/streaming_list_page.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include <QJsonDocument>
@@ -26,6 +29,22 @@ QJsonObject freeSong(const QString& id, qint64 openTime, const QString& ticket =
     return s;
 }
 QJsonObject freeZone(const QString& title, const QJsonArray& songs) { return {{"title", title}, {"songs", songs}}; }
+// A list route's page as its QML builds it: the category's full list, the free-songs zone.
+std::unique_ptr<StreamingListController> listPage(Clock& clock, const QString& route, const QVariantMap& given,
+                                                  KugouMineServices* services) {
+    auto page = std::make_unique<StreamingListController>(clock);
+    page->classBegin();
+    page->setRoute(route);
+    page->setServices(services);
+    page->setGiven(given);
+    page->componentComplete();
+    return page;
+}
+KugouFreeSongsZone* zoneOf(const StreamingListController& page) { return qobject_cast<KugouFreeSongsZone*>(page.aside()); }
+// A category's full list as its page's QML builds it.
+std::unique_ptr<StreamingListController> categoryList(KugouStage& stage, const QString& route, const QString& id) {
+    return listPage(AppClock::forPages(), route, {{"categoryId", id}, {"categoryName", "Night"}}, &stage.service->mineServices());
+}
 QJsonObject freePlayBody(const KugouStage& stage) {
     return QJsonDocument::fromJson(stage.player.requests("/kugou/music/single").last().body).object();
 }
@@ -37,7 +56,6 @@ using namespace kugou_category_pages_test;
 class TestKugouCategoryPages : public QObject {
     Q_OBJECT
     using Category = KugouCategoryPageController;
-    using Free = KugouFreeSongsController;
 
 private slots:
     void rowPlaysTheLoadedList_data() {
@@ -58,7 +76,7 @@ private slots:
         QFETCH(int, tapped);
         QFETCH(int, tracks);
         QFETCH(int, start);
-        const Category::PlayList list = Category::playListFrom(categoryRows(loaded, withoutId), tapped);
+        const KugouCatalogueLists::PlayList list = KugouCatalogueLists::playListFrom(categoryRows(loaded, withoutId), tapped);
         QCOMPARE(list.rows.size(), tracks);
         QCOMPARE(list.start, start);
         QCOMPARE(list.rows.at(list.start).id, QStringLiteral("c%1").arg(tapped + 1));
@@ -86,15 +104,12 @@ private slots:
     }
 
     void namesTitlesAndLines() {
-        Category detail, songs, albums;
-        songs.setProperty("mode", "songs");
-        albums.setProperty("mode", "albums");
-        for (Category* c : {&detail, &songs, &albums}) c->setProperty("categoryName", "  ");
+        Category detail;
+        detail.setProperty("categoryName", "  ");
         QCOMPARE(detail.displayName(), QStringLiteral("分类详情"));
-        QCOMPARE(songs.listTitle(), QStringLiteral("分类热门歌曲"));
-        QCOMPARE(albums.listTitle(), QStringLiteral("分类专辑精选"));
-        albums.setProperty("categoryName", " Jazz ");
-        QCOMPARE(albums.listTitle(), QStringLiteral("Jazz专辑精选"));
+        QCOMPARE(KugouCatalogueLists::categoryListTitle("  ", false), QStringLiteral("分类热门歌曲"));
+        QCOMPARE(KugouCatalogueLists::categoryListTitle("  ", true), QStringLiteral("分类专辑精选"));
+        QCOMPARE(KugouCatalogueLists::categoryListTitle(" Jazz ", true), QStringLiteral("Jazz专辑精选"));
 
         QCOMPARE(Category::albumLine(" Ann ", " 2021 ", " · "), QStringLiteral("Ann · 2021"));
         QCOMPARE(Category::albumLine("", "2021", "·"), QStringLiteral("2021"));
@@ -123,7 +138,7 @@ private slots:
         QFETCH(QString, intro);
         QFETCH(QString, highlight);
         QFETCH(QString, styled);
-        QCOMPARE(Free::highlighted(intro, highlight), styled);
+        QCOMPARE(KugouFreeSongs::highlighted(intro, highlight), styled);
     }
 
     // The zone handed over from the section comes back whole.
@@ -138,7 +153,7 @@ private slots:
         f.supportQualities = {"flac", "hires"};
         f.qualityLabel = "hires";
         p.songs = {f};
-        const KugouFreeSongsPayload back = Free::payloadOf(Free::rowOf(p));
+        const KugouFreeSongsPayload back = KugouFreeSongs::payloadOf(KugouFreeSongs::rowOf(p));
         QCOMPARE(back.title, p.title);
         QCOMPARE(back.songs.size(), 1);
         QCOMPARE(back.songs.first().song.duration, 1234);
@@ -149,18 +164,17 @@ private slots:
         QCOMPARE(back.imageUrl, p.imageUrl);
         QCOMPARE(back.intro, p.intro);
         // The page shows the zone it was handed before its own read lands: the song's own row.
-        Free page;
-        page.setInitialPayload(Free::rowOf(p));
-        QCOMPARE(page.title(), QStringLiteral("Zone"));
-        QCOMPARE(page.songs()->rowCount(), 1);
-        QCOMPARE(page.songs()->rowValue(0).id, QStringLiteral("f1"));
-        QCOMPARE(page.songs()->rowValue(0).title, QStringLiteral("One"));
-        QCOMPARE(page.songs()->rowValue(0).quality, QStringLiteral("hires"));
+        const auto page = listPage(AppClock::forPages(), "KugouFreeSongsPage", {{"initialPayload", QVariant::fromValue(KugouFreeSongs::rowOf(p))}}, nullptr);
+        QCOMPARE(zoneOf(*page)->title(), QStringLiteral("Zone"));
+        StreamingRowModel* songs = page->list()->rows();
+        QCOMPARE(songs->rowCount(), 1);
+        QCOMPARE(songs->rowValue(0).id, QStringLiteral("f1"));
+        QCOMPARE(songs->rowValue(0).title, QStringLiteral("One"));
+        QCOMPARE(songs->rowValue(0).quality, QStringLiteral("hires"));
         // Nothing handed: nothing shown, no zone made up.
-        Free bare;
-        bare.setInitialPayload(StreamingRow{});
-        QVERIFY(bare.title().isEmpty());
-        QCOMPARE(bare.songs()->rowCount(), 0);
+        const auto bare = listPage(AppClock::forPages(), "KugouFreeSongsPage", {{"initialPayload", QVariant::fromValue(StreamingRow{})}}, nullptr);
+        QVERIFY(zoneOf(*bare)->title().isEmpty());
+        QCOMPARE(bare->list()->rows()->rowCount(), 0);
     }
 
     // A refresh while a further page is out: the late page stays out of the refreshed list.
@@ -174,29 +188,26 @@ private slots:
                 songs.append(FakeKugouPlatform::songRecord(QStringLiteral("p%1-%2").arg(page).arg(i), QStringLiteral("Song %1").arg(i)));
             return FakeKugouPlatform::success(QJsonObject{{"songs", songs}});
         });
-        Category c;
-        c.setServices(&stage.service->mineServices());
-        c.setProperty("mode", "songs");
-        c.setProperty("categoryId", "c9");
-        c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(c.model()->rowCount() == 20 && c.model()->state()->loaded(), 10'000);
+        const auto page = categoryList(stage, "KugouCategorySongsPage", "c9");
+        StreamingListPage& c = *page->list();
+        QTRY_VERIFY_WITH_TIMEOUT(c.rows()->rowCount() == 20 && c.rows()->state()->loaded(), 10'000);
         stage.platform.queue("/category/songs", FakeReply::hang());
         c.loadMore();
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 1, 10'000);
         c.loadMore();  // one further page at a time
         c.reload();
-        QTRY_VERIFY_WITH_TIMEOUT(stage.platform.count("/category/songs") == 3 && !c.model()->loadingMore(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(stage.platform.count("/category/songs") == 3 && !c.rows()->loadingMore(), 10'000);
         stage.platform.tls.releaseHeld(FakeKugouPlatform::success(QJsonObject{{"songs", QJsonArray{FakeKugouPlatform::songRecord("late", "Late")}}}));
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 0, 10'000);
         QCoreApplication::processEvents();
-        QCOMPARE(c.model()->rowCount(), 20);
-        QCOMPARE(c.model()->indexOfId(QStringLiteral("late")), -1);
+        QCOMPARE(c.rows()->rowCount(), 20);
+        QCOMPARE(c.rows()->indexOfId(QStringLiteral("late")), -1);
         const QList<QJsonObject> asked = stage.platform.bodies("/category/songs");
         QCOMPARE(asked.at(1).value("page").toInt(), 2);
         QCOMPARE(asked.at(2).value("page").toInt(), 1);
         // The next page after the refresh is page 2 again.
         c.loadMore();
-        QTRY_VERIFY_WITH_TIMEOUT(c.model()->rowCount() == 40 && !c.model()->loadingMore(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.rows()->rowCount() == 40 && !c.rows()->loadingMore(), 10'000);
         QCOMPARE(stage.platform.bodies("/category/songs").last().value("page").toInt(), 2);
     }
 
@@ -205,20 +216,18 @@ private slots:
     void aMissingIdAsksNothing() {
         KugouStage stage;
         QVERIFY(stage.start());
-        Category detail, songs;
-        songs.setProperty("mode", "songs");
+        Category detail;
         QSignalSpy hints(&detail, &Category::hint);
-        for (Category* c : {&detail, &songs}) {
-            c->setServices(&stage.service->mineServices());
-            c->setProperty("categoryId", "  ");
-            c->start();
-        }
+        detail.setServices(&stage.service->mineServices());
+        detail.setProperty("categoryId", "  ");
+        detail.start();
+        const auto songs = categoryList(stage, "KugouCategorySongsPage", "  ");
         QVERIFY(detail.missingId());
         detail.openSongsPage();
         QCOMPARE(hints.count(), 1);
         QCOMPARE(hints.first().first().toString(), QStringLiteral("分类信息错误"));
-        QTRY_VERIFY_WITH_TIMEOUT(songs.model()->state()->failed(), 10'000);
-        QCOMPARE(songs.model()->state()->failure().message, QStringLiteral("分类信息错误"));
+        QTRY_VERIFY_WITH_TIMEOUT(songs->list()->state()->failed(), 10'000);
+        QCOMPARE(songs->list()->state()->failure().message, QStringLiteral("分类信息错误"));
         QCOMPARE(stage.platform.count("/category/songs") + stage.platform.count("/category/albums"), 0);
     }
 
@@ -244,11 +253,11 @@ private slots:
         stage.platform.answerData("/recommend/freesongs",
                                   freeZone("Zone", {freeSong("f1", kFreeNow), freeSong("f2", kFreeNow + 1),
                                                     freeSong("f3", kFreeNow + 60, QString()), freeSong("f4", kFreeNow + 600)}));
-        Free c(stage.clock);
-        c.setServices(&stage.service->mineServices());
-        QSignalSpy messages(&c, &Free::hint);
-        c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.songs()->state()->loading() && c.songs()->rowCount() == 4, 10'000);
+        const auto page = listPage(stage.clock, "KugouFreeSongsPage", {}, &stage.service->mineServices());
+        KugouFreeSongsZone& c = *zoneOf(*page);
+        StreamingRowModel* songs = page->list()->rows();
+        QSignalSpy messages(page.get(), &StreamingListController::toast);
+        QTRY_VERIFY_WITH_TIMEOUT(!songs->state()->loading() && songs->rowCount() == 4, 10'000);
         QCOMPARE(stage.platform.count("/recommend/freesongs"), 1);
         c.play(tapped);
         if (sent.isEmpty()) {
@@ -282,15 +291,13 @@ private slots:
         stage.kugou.playMode = FakePlayerKugou::PlayMode::Immediate;
         stage.platform.queue("/recommend/freesongs", FakeReply::hang());
         stage.platform.answerData("/recommend/freesongs", freeZone("Empty", {}));
-        Free c(stage.clock);
-        c.setServices(&stage.service->mineServices());
-        c.setProperty("autoplay", true);
-        QSignalSpy hints(&c, &Free::hint);
-        c.start();
+        const auto page = listPage(stage.clock, "KugouFreeSongsPage", {{"autoplay", true}}, &stage.service->mineServices());
+        KugouFreeSongsZone& c = *zoneOf(*page);
+        QSignalSpy hints(page.get(), &StreamingListController::toast);
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 1, 10'000);
         c.reload();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.songs()->state()->loading() && c.title() == u"Empty", 10'000);
-        QCOMPARE(c.songs()->rowCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->list()->rows()->state()->loading() && c.title() == u"Empty", 10'000);
+        QCOMPARE(page->list()->rows()->rowCount(), 0);
         stage.platform.tls.releaseHeld(FakeKugouPlatform::success(freeZone("Stale", {freeSong("f9", kFreeNow + 9)})));
         QTRY_COMPARE_WITH_TIMEOUT(stage.platform.tls.heldCount(), 0, 10'000);
         QCoreApplication::processEvents();
@@ -298,16 +305,14 @@ private slots:
         QCOMPARE(stage.player.requests("/kugou/music/single").size(), 0);
         QCOMPARE(hints.count(), 0);
 
-        Free later(stage.clock);
-        later.setServices(&stage.service->mineServices());
-        later.setProperty("autoplay", true);
         stage.platform.answerData("/recommend/freesongs", freeZone("Zone", {freeSong("f5", kFreeNow + 5), freeSong("f6", kFreeNow + 6)}));
-        later.start();
+        const auto laterPage = listPage(stage.clock, "KugouFreeSongsPage", {{"autoplay", true}}, &stage.service->mineServices());
+        KugouFreeSongsZone& later = *zoneOf(*laterPage);
         QTRY_COMPARE_WITH_TIMEOUT(stage.player.requests("/kugou/music/single").size(), 1, 10'000);
         QCOMPARE(freePlayBody(stage).value("card").toObject().value("extSongId").toString(), QStringLiteral("f5"));
         QTRY_VERIFY_WITH_TIMEOUT(!later.busy(), 10'000);
         later.reload();
-        QTRY_VERIFY_WITH_TIMEOUT(!later.songs()->state()->loading(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!laterPage->list()->rows()->state()->loading(), 10'000);
         QCOMPARE(stage.player.requests("/kugou/music/single").size(), 1);  // autoplay runs once
     }
 
@@ -317,20 +322,20 @@ private slots:
         KugouStage stage;
         QVERIFY(stage.start());
         stage.platform.answerData("/recommend/freesongs", freeZone("Zone", {freeSong("f1", kFreeNow), freeSong("f2", kFreeNow + 1)}));
-        Free c(stage.clock);
-        c.setServices(&stage.service->mineServices());
-        c.start();
-        QTRY_VERIFY_WITH_TIMEOUT(c.songs()->state()->loaded() && c.songs()->rowCount() == 2, 10'000);
+        const auto page = listPage(stage.clock, "KugouFreeSongsPage", {}, &stage.service->mineServices());
+        KugouFreeSongsZone& c = *zoneOf(*page);
+        StreamingRowModel* songs = page->list()->rows();
+        QTRY_VERIFY_WITH_TIMEOUT(songs->state()->loaded() && songs->rowCount() == 2, 10'000);
         stage.platform.answer("/recommend/freesongs", FakeReply::withStatus(503));
         c.reload();
-        QVERIFY(c.songs()->state()->loading());
-        QTRY_VERIFY_WITH_TIMEOUT(c.songs()->state()->failed(), 10'000);
-        QCOMPARE(c.songs()->state()->failure().kind, OutcomeKind::ServerError);
-        QCOMPARE(c.songs()->rowCount(), 2);
+        QVERIFY(songs->state()->loading());
+        QTRY_VERIFY_WITH_TIMEOUT(songs->state()->failed(), 10'000);
+        QCOMPARE(songs->state()->failure().kind, OutcomeKind::ServerError);
+        QCOMPARE(songs->rowCount(), 2);
         stage.platform.answerData("/recommend/freesongs", freeZone("Later", {freeSong("f3", kFreeNow)}));
         c.reload();
-        QTRY_VERIFY_WITH_TIMEOUT(c.songs()->state()->loaded() && c.title() == u"Later", 10'000);
-        QCOMPARE(c.songs()->rowCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(songs->state()->loaded() && c.title() == u"Later", 10'000);
+        QCOMPARE(songs->rowCount(), 1);
     }
 };
 

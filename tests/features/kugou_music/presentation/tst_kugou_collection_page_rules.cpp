@@ -1,6 +1,7 @@
 #include "features/kugou_music/application/kugou_name_lookup.h"
 #include "features/kugou_music/presentation/kugou_collection_page_controller.h"
 #include "features/kugou_music/presentation/kugou_cover_palette.h"
+#include "features/kugou_music/presentation/kugou_catalogue_lists.h"
 #include "features/kugou_music/presentation/kugou_singer_page_controller.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -117,7 +118,7 @@ private slots:
         QFETCH(qint64, total);
         QFETCH(int, loaded);
         QFETCH(bool, more);
-        QCOMPARE(KugouSingerPageController::songsHaveMore(page, total, loaded), more);
+        QCOMPARE(KugouCatalogueLists::songsHaveMore(page, total, loaded), more);
     }
 
     // Every order the sort sheet offers reads in the reader's language, and
@@ -132,11 +133,9 @@ private slots:
     void sortLabelsReadInEveryLanguage() {
         QFETCH(QString, mode);
         QFETCH(QString, locale);
-        KugouSingerPageController page;
-        page.setProperty("mode", mode);
         const UiTextContext context = UiTextContext::forLocale(QLocale(locale));
         QStringList shown;
-        for (const QString& label : page.sortLabels()) {
+        for (const QString& label : KugouCatalogueLists::sortLabels(mode == u"albums")) {
             QVERIFY(!label.isEmpty());
             QCOMPARE(localizeHardcodedUiText(UiTextContext::forLocale(QLocale("zh_CN")), label), label);
             const QString text = localizeHardcodedUiText(context, label);

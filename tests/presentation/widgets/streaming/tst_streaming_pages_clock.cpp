@@ -26,7 +26,7 @@ private slots:
             "KugouSearchPageController { services: null }",
             "KugouCollectionPageController { services: null }",
             "StreamingListController { route: \"KugouRecentPlaybackPage\" }",
-            "KugouFreeSongsController { services: null }",
+            "StreamingListController { route: \"KugouFreeSongsPage\" }",
             "KugouSingerPageController { services: null }",
             "KugouCategoryPageController { services: null }",
             "KugouMusicPageController { links: null }",

@@ -22,7 +22,6 @@ Item {
         services: KugouMineServices
         music: MusicProvider
         localeName: S.localeName
-        mode: "detail"
         categoryId: page.categoryId
         categoryName: page.categoryName
         categoryImagePath: page.categoryImagePath

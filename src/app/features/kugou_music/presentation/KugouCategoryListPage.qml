@@ -17,24 +17,22 @@ Item {
     function handleBack() { navigation.back() }
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
 
-    KugouCategoryPageController {
+    StreamingListController {
         id: controller
+        route: page.mode === "albums" ? "KugouCategoryAlbumsPage" : "KugouCategorySongsPage"
         services: KugouMineServices
-        music: MusicProvider
+        given: ({ categoryId: page.categoryId, categoryName: page.categoryName })
         localeName: S.localeName
-        mode: page.mode
-        categoryId: page.categoryId
-        categoryName: page.categoryName
-        onHint: text => ToastUtils.show(page.ui(text), 2000)
+        onToast: text => ToastUtils.show(page.ui(text), 2000)
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
     }
-    Component.onCompleted: controller.start()
 
     KugouSingerListBody {
         anchors.fill: parent
         controller: controller
         sortable: false
-        title: controller.shownListTitle
+        // Already in the window's language: the category named as its tile names it.
+        title: controller.title
         namePrefix: "kugou-category"
         onBackRequested: page.handleBack()
     }

@@ -12,21 +12,24 @@ Item {
     property streamingRow initialPayload
     property bool autoplay: false
     readonly property alias controller: controller
+    // The zone over the list (its read, its title, its one play at a time) and the cards.
+    readonly property QtObject zone: controller.aside
+    readonly property StreamingRowModel songs: controller.list ? controller.list.rows : null
+    readonly property bool loading: songs !== null && songs.state.loading
+    readonly property bool failed: songs !== null && songs.state.failed
     readonly property PageNavigation navigation: PageNavigation { page: page }
     function handleBack() { navigation.back() }
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
 
-    KugouFreeSongsController {
+    StreamingListController {
         id: controller
+        route: "KugouFreeSongsPage"
         services: KugouMineServices
-        music: MusicProvider
-        initialPayload: page.initialPayload
-        autoplay: page.autoplay
+        given: ({ initialPayload: page.initialPayload, autoplay: page.autoplay })
         localeName: S.localeName
-        onHint: text => ToastUtils.show(page.ui(text), 2000)
+        onToast: text => ToastUtils.show(page.ui(text), 2000)
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
     }
-    Component.onCompleted: controller.start()
 
     Rectangle { anchors.fill: parent; color: "black" }
     Flickable {
@@ -37,7 +40,7 @@ Item {
         contentHeight: content.height
         boundsBehavior: Flickable.DragAndOvershootBounds
         clip: true
-        onDragEnded: if (verticalOvershoot < -72) controller.reload()
+        onDragEnded: if (verticalOvershoot < -72 && page.zone) page.zone.reload()
         Column {
             id: content
             width: scroller.width
@@ -51,13 +54,13 @@ Item {
                 x: 16
                 width: parent.width - 32
                 height: 3
-                visible: controller.songs.state.loading
+                visible: page.loading
                 indeterminate: true
             }
             Row {
                 x: 16
                 spacing: 8
-                visible: controller.songs.state.failed
+                visible: page.failed
                 Text {
                     objectName: "kugou-free-songs-failed"
                     anchors.verticalCenter: parent.verticalCenter
@@ -70,7 +73,7 @@ Item {
                     text: S.retry
                     flat: true
                     palette.buttonText: "#E6B07A"
-                    onClicked: controller.reload()
+                    onClicked: page.zone.reload()
                 }
             }
             Row {
@@ -110,7 +113,7 @@ Item {
             Item {
                 width: parent.width
                 height: 180
-                visible: !controller.songs.state.loading && !controller.songs.state.failed && controller.songs.count === 0
+                visible: page.songs !== null && !page.loading && !page.failed && page.songs.count === 0
                 Text {
                     objectName: "kugou-free-songs-empty"
                     anchors.centerIn: parent
@@ -122,7 +125,7 @@ Item {
             ListView {
                 id: carousel
                 objectName: "kugou_free_songs_carousel"
-                visible: controller.songs.count > 0
+                visible: page.songs !== null && page.songs.count > 0
                 width: parent.width
                 height: 268
                 orientation: ListView.Horizontal
@@ -130,7 +133,7 @@ Item {
                 rightMargin: 16
                 spacing: 10
                 clip: true
-                model: controller.songs
+                model: page.songs
                 delegate: KugouMusicSelectedAlbumCard {
                     id: songCard
                     required property string rowId
@@ -145,9 +148,9 @@ Item {
                     playKey: "kugou_free_song_play_" + songId
                     item: ({ title: songCard.title, intro: songCard.subtitle,
                              image: KugouScreenRules.isWebImage(songCard.cover) ? songCard.cover : "" })
-                    enabled: !controller.busy && !controller.songs.state.loading
-                    onClicked: controller.play(songId)
-                    onPlay: controller.play(songId)
+                    enabled: page.zone !== null && !page.zone.busy && !page.loading
+                    onClicked: page.zone.play(songId)
+                    onPlay: page.zone.play(songId)
                     KugouPlayingCoverOverlay {
                         objectName: "kugou_free_song_playing_" + songCard.songId
                         anchors.fill: parent
@@ -199,7 +202,7 @@ Item {
                 x: 16
                 // A wide window keeps the figure at a phone's scale.
                 width: Math.min(parent.width - 32, 560)
-                description: controller.highlighted(S.kugouFreeSongsMasterIntro, S.kugouFreeSongsMasterHighlight)
+                description: page.zone ? page.zone.highlighted(S.kugouFreeSongsMasterIntro, S.kugouFreeSongsMasterHighlight) : ""
             }
             Item { width: 1; height: 110 }
         }

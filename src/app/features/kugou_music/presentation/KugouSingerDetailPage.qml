@@ -23,7 +23,6 @@ Item {
         id: controller
         services: KugouMineServices
         music: MusicProvider
-        mode: "detail"
         singerId: page.singerId
         singerName: page.singerName
         imageUrl: page.singerImagePath.length > 0 ? page.singerImagePath : page.imageUrl

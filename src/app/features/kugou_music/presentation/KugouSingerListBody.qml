@@ -8,21 +8,26 @@ import Vessany
 // within 220 points of the end, and a next page that failed retried at the end.
 Item {
     id: body
-    // A singer's or a category's page controller: the same list members.
-    required property QtObject controller
+    // The list's controller (a singer's or a category's route); its aside holds the orders and album sheets.
+    required property StreamingListController controller
     property bool sortable: true
     // The start of every part's object name.
     property string namePrefix: "kugou-singer"
-    readonly property bool albums: controller.mode === "albums"
-    readonly property StreamingRowModel model: controller.model
-    readonly property StreamingLoadState loadState: model.state
-    readonly property bool empty: model.count === 0
+    // More rows once the end is this near.
+    readonly property real loadMoreDistance: 220
+    readonly property bool albums: controller.rowStyle === "album"
+    readonly property StreamingListPage listPage: controller.list
+    readonly property StreamingRowModel model: listPage ? listPage.rows : null
+    readonly property StreamingLoadState loadState: model ? model.state : null
+    readonly property bool loading: loadState !== null && loadState.loading
+    readonly property bool failed: loadState !== null && loadState.failed
+    readonly property bool empty: !model || model.count === 0
     // The bar's title in the window's language; a category's page gives its own.
-    property string title: ui(controller.listTitle)
+    property string title: ui(controller.title)
     signal backRequested()
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
 
-    Binding { target: body.loadState; property: "localeName"; value: S.localeName }
+    Binding { target: body.loadState; when: body.loadState !== null; property: "localeName"; value: S.localeName }
     Rectangle { anchors.fill: parent; color: "#050505" }
     Item {
         id: bar
@@ -54,40 +59,40 @@ Item {
             palette.button: Qt.rgba(1, 1, 1, 0.08)
             palette.buttonText: "white"
             Accessible.name: body.ui("排序")
-            onClicked: { sortSheet.labels = body.controller.sortLabels; sortSheet.current = body.controller.sortIndex; sortSheet.open() }
+            onClicked: { sortSheet.labels = body.controller.aside.sortLabels; sortSheet.current = body.controller.aside.sortIndex; sortSheet.open() }
         }
     }
     KugouSortSheet {
         id: sortSheet
-        onChosen: index => body.controller.chooseSort(index)
+        onChosen: index => body.controller.aside.chooseSort(index)
     }
     KugouSpinner {
         objectName: body.namePrefix + "-list-loading"
         anchors.centerIn: list
-        visible: body.empty && body.loadState.loading
+        visible: body.empty && body.loading
         running: visible
     }
     Column {
         anchors { left: parent.left; right: parent.right; verticalCenter: list.verticalCenter; margins: 24 }
         spacing: 12
-        visible: body.empty && !body.loadState.loading
+        visible: body.empty && !body.loading
         Text {
             objectName: body.namePrefix + "-list-status"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: body.loadState.failed ? body.loadState.message : body.ui(body.albums ? "暂无专辑" : "暂无歌曲")
+            text: body.failed ? body.loadState.message : body.ui(body.controller.emptyKey)
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 14
         }
         Button {
             objectName: body.namePrefix + "-list-retry"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: body.loadState.failed
+            visible: body.failed
             text: body.ui("重试")
             flat: true
             palette.buttonText: "#E6B07A"
-            onClicked: body.controller.reload()
+            onClicked: body.listPage.reload()
         }
     }
     ListView {
@@ -102,9 +107,9 @@ Item {
         readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane - 8)
         boundsBehavior: Flickable.DragAndOvershootBounds
         // A pull past the top reloads from page one; the rows stay until it answers.
-        onDragEnded: if (verticalOvershoot < -72) body.controller.reload()
+        onDragEnded: if (verticalOvershoot < -72 && body.listPage) body.listPage.reload()
         onContentYChanged: {
-            if (contentHeight - (contentY + height) <= body.controller.loadMoreDistance) body.controller.loadMore()
+            if (body.listPage && contentHeight - (contentY + height) <= body.loadMoreDistance) body.listPage.loadMore()
         }
         // The next page on its way, or the words of the one that failed with its Retry.
         footer: StreamingMoreFooter {
@@ -133,7 +138,7 @@ Item {
             leftPadding: 16
             rightPadding: 8
             background: Rectangle { color: rowItem.down ? Qt.rgba(1, 1, 1, 0.05) : "transparent" }
-            onClicked: body.albums ? body.controller.openAlbum(index) : body.controller.play(index)
+            onClicked: body.controller.open(index)
             contentItem: Item {
                 Item {
                     id: art
@@ -207,7 +212,7 @@ Item {
                     opacity: 0.38
                     palette.buttonText: "white"
                     Accessible.name: S.more
-                    onClicked: body.albums ? body.controller.openAlbumMore(rowItem.index) : body.controller.list.openMore(rowItem.index)
+                    onClicked: body.albums ? body.controller.aside.openAlbumMore(rowItem.index) : body.listPage.openMore(rowItem.index)
                 }
             }
         }

@@ -16,18 +16,15 @@ Item {
     function handleBack() { navigation.back() }
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
 
-    KugouSingerPageController {
+    StreamingListController {
         id: controller
+        route: page.mode === "albums" ? "KugouSingerAlbumsPage" : "KugouSingerSongsPage"
         services: KugouMineServices
-        music: MusicProvider
-        mode: page.mode
-        singerId: page.singerId
-        singerName: page.singerName
+        given: ({ singerId: page.singerId, singerName: page.singerName })
         localeName: S.localeName
-        onHint: text => ToastUtils.show(page.ui(text), 2000)
+        onToast: text => ToastUtils.show(page.ui(text), 2000)
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
     }
-    Component.onCompleted: controller.start()
 
     KugouSingerListBody {
         anchors.fill: parent

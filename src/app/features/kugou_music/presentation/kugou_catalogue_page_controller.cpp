@@ -1,7 +1,4 @@
 #include "features/kugou_music/presentation/kugou_catalogue_page_controller.h"
-#include "core/async/detached_task.h"
-#include "features/kugou_music/data/kugou_device_records.h"
-#include "features/kugou_music/data/kugou_row_record.h"
 #include "features/kugou_music/presentation/kugou_account_check.h"
 #include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
@@ -12,12 +9,14 @@
 
 KugouCataloguePageController::KugouCataloguePageController(Clock& clock, QObject* parent)
     : QObject(parent),
+      // The hot songs come whole with the detail's read: the list page never asks for a page.
       m_page(new StreamingListPage(clock, *this,
-                                   std::make_unique<KugouListSource>(kPageSize, [this](int index) { return fetchPage(index); }),
+                                   std::make_unique<KugouListSource>(kHotSongs, [](int) -> QCoro::Task<Outcome<StreamingPage>> {
+                                       co_return Outcome<StreamingPage>::success(StreamingPage{});
+                                   }),
                                    this)),
       m_albums(new StreamingRowModel(this)),
       m_account(new KugouAccountCheck(this)),
-      m_albumMore(new KugouAlbumMore(m_account, this)),
       m_detailState(new StreamingLoadState(this)) {
     connect(m_page, &StreamingListPage::said, this, &KugouCataloguePageController::hint);
     connect(m_page, &StreamingListPage::signInAsked, this, [this] { emit openRoute(QStringLiteral("KugouLoginPage"), {}); });
@@ -51,10 +50,6 @@ void KugouCataloguePageController::setMusic(MusicProvider* music) {
     emit changed();
 }
 
-void KugouCataloguePageController::loadMore() {
-    if (!isDetail()) m_page->loadMore();
-}
-
 void KugouCataloguePageController::play(int row) {
     const StreamingRow* r = model()->rowAt(row);
     if (!r) return;
@@ -63,7 +58,7 @@ void KugouCataloguePageController::play(int row) {
 }
 
 void KugouCataloguePageController::openAlbum(int row) {
-    if (const StreamingRow* a = (isDetail() ? m_albums : model())->rowAt(row)) show(KugouPageActions::albumPage(*a));
+    if (const StreamingRow* a = m_albums->rowAt(row)) show(KugouPageActions::albumPage(*a));
 }
 
 void KugouCataloguePageController::show(const KugouPageActions::Opening& opening) {
@@ -83,18 +78,4 @@ StreamingSongActions* KugouCataloguePageController::songActions() const {
     return m_services ? m_services->sheetActions() : nullptr;
 }
 
-void KugouCataloguePageController::openAlbumSheet(int row, const QString& singer, const KugouDeviceSource& source) {
-    if (const StreamingRow* a = model()->rowAt(row))
-        Async::startDetached(runAlbumSheet(*a, singer, source), "kugou catalogue album sheet");
-}
-
-QCoro::Task<> KugouCataloguePageController::runAlbumSheet(StreamingRow album, QString fallback, KugouDeviceSource source) {
-    QPointer<KugouCataloguePageController> self(this);
-    if (!m_services) co_return;
-    const KugouMineServices::Links links = m_services->links();
-    const QString singer = KugouRowRecord::of(album.record).singer;
-    const QString said = co_await m_albumMore->open({links.sheet, links.device, links.favorites}, album,
-                                                    singer.isEmpty() ? fallback : singer, source);
-    if (self && !said.isEmpty()) emit hint(said);
-}
 #include "moc_kugou_catalogue_page_controller.cpp"

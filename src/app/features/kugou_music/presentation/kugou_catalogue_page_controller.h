@@ -10,18 +10,17 @@
 #include <qqmlregistration.h>
 
 class KugouAccountCheck;
-class KugouAlbumMore;
 class KugouMineServices;
 class MusicProvider;
 class StreamingLoadState;
 class StreamingPlayFeedback;
 class StreamingRowModel;
 
-// What a category's and a singer's pages share: the detail ("detail": six hot
-// songs, twelve albums) and its full songs ("songs") and albums ("albums")
-// lists, 20 a page, on the kit's list page (the shown songs, their load, marks,
-// pending play and sheet). A song row plays once the account is checked; an
-// album row opens the album, its more sheet queues or favourites it.
+// What a category's and a singer's detail pages share: six hot songs and
+// twelve albums read in one go under the page's header, the songs on the kit's
+// list page (their marks, pending play and sheet). A song row plays once the
+// account is checked; an album card opens the album. The full lists are the
+// plain list routes of `KugouCatalogueLists`.
 class APP_EXPORT KugouCataloguePageController : public QObject, protected StreamingListRoad {
     Q_OBJECT
     QML_ANONYMOUS
@@ -32,13 +31,11 @@ class APP_EXPORT KugouCataloguePageController : public QObject, protected Stream
     Q_MOC_INCLUDE("presentation/widgets/streaming/streaming_play_feedback.h")
     Q_PROPERTY(KugouMineServices* services READ services WRITE setServices NOTIFY changed REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY changed)
-    Q_PROPERTY(QString mode MEMBER m_mode NOTIFY changed)
     Q_PROPERTY(StreamingRowModel* albums READ albums CONSTANT)
     // The detail's load: its spinner, its failure with Retry, or its parts.
     Q_PROPERTY(StreamingLoadState* detailState READ detailState CONSTANT)
-    // The songs or albums list (the songs and albums pages).
+    // The hot songs.
     Q_PROPERTY(StreamingRowModel* model READ model CONSTANT)
-    Q_PROPERTY(int loadMoreDistance READ loadMoreDistance CONSTANT)
     Q_PROPERTY(StreamingListPage* list READ list CONSTANT)
     // A tapped song's play: these pages have no mini player to show it.
     Q_PROPERTY(StreamingPlayFeedback* feedback READ feedback CONSTANT)
@@ -47,7 +44,6 @@ class APP_EXPORT KugouCataloguePageController : public QObject, protected Stream
 public:
     static constexpr int kHotSongs = 6;
     static constexpr int kDetailAlbums = 12;
-    static constexpr int kPageSize = 20;
 
     ~KugouCataloguePageController() override;
 
@@ -62,12 +58,8 @@ public:
     StreamingPlayFeedback* feedback() const;
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
-    int loadMoreDistance() const { return 220; }
 
-    Q_INVOKABLE void loadMore();
-    // A hot song (detail) or a row of the songs list.
     Q_INVOKABLE void play(int row);
-    // An album card (detail) or a row of the albums list.
     Q_INVOKABLE void openAlbum(int row);
 
 signals:
@@ -78,29 +70,18 @@ signals:
 
 protected:
     KugouCataloguePageController(Clock& clock, QObject* parent);
-    bool isDetail() const { return m_mode == QLatin1String("detail"); }
-    bool isAlbums() const { return m_mode == QLatin1String("albums"); }
-    // Page `index` (from 0) of the songs or albums list.
-    virtual QCoro::Task<Outcome<StreamingPage>> fetchPage(int index) = 0;
     virtual void localeChosen(const QString&) {}
     void show(const KugouPageActions::Opening& opening);
     // The full songs or albums page of this one; `missing` is said instead while its `id` is blank.
     void openListPage(const QString& route, const QString& id, const QVariantMap& properties, const QString& missing);
-    // An album row's more sheet; the album's singer, else `singer`, is who it is by.
-    void openAlbumSheet(int row, const QString& singer, const KugouDeviceSource& source);
     QCoro::Task<Outcome<>> checkSignIn() override;
     StreamingSongActions* songActions() const override;
 
     QPointer<KugouMineServices> m_services;
     QPointer<MusicProvider> m_music;
-    QString m_mode = QStringLiteral("detail");
     StreamingListPage* m_page = nullptr;
     StreamingRowModel* m_albums = nullptr;
     KugouAccountCheck* m_account = nullptr;
-    KugouAlbumMore* m_albumMore = nullptr;
     StreamingLoadState* m_detailState = nullptr;
     QString m_localeName;
-
-private:
-    QCoro::Task<> runAlbumSheet(StreamingRow album, QString singer, KugouDeviceSource source);
 };

@@ -8,10 +8,10 @@
 class StreamingRowModel;
 class StreamingLoadState;
 
-// A Kugou category's pages: the detail ("detail": six hot songs in columns of
-// three and twelve albums), and its full songs ("songs") and albums
-// ("albums") lists, 20 a page. A row of the songs list plays the loaded list
-// from that song, a whole category, the tapped song first.
+// A Kugou category's detail: its hero and pinned bar over six hot songs in
+// columns of three and twelve albums, read in one go with one failure and
+// Retry; a hot song plays alone in the category's card. Its headers open the
+// full lists (`KugouCatalogueLists`).
 class APP_EXPORT KugouCategoryPageController : public KugouCataloguePageController {
     Q_OBJECT
     QML_ELEMENT
@@ -19,9 +19,6 @@ class APP_EXPORT KugouCategoryPageController : public KugouCataloguePageControll
     Q_PROPERTY(QString categoryName MEMBER m_name NOTIFY changed)
     Q_PROPERTY(QString categoryImagePath MEMBER m_image NOTIFY changed)
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
-    Q_PROPERTY(QString listTitle READ listTitle NOTIFY changed)
-    // The full list's title in the page's language: the category named as its tile names it.
-    Q_PROPERTY(QString shownListTitle READ shownListTitle NOTIFY changed)
     Q_PROPERTY(bool heroImage READ heroImage NOTIFY changed)
     Q_PROPERTY(bool missingId READ missingId NOTIFY changed)
     Q_PROPERTY(StreamingRowModel* songs READ songs CONSTANT)
@@ -33,19 +30,11 @@ public:
     ~KugouCategoryPageController() override;
 
     QString displayName() const;
-    QString listTitle() const;
-    QString shownListTitle() const;
     bool heroImage() const;
     bool missingId() const { return m_id.trimmed().isEmpty(); }
     // The detail's hot songs: the list page's rows, as the songs page's are.
     StreamingRowModel* songs() const { return model(); }
 
-    // What a row's play hands the player: the loaded songs with an id and where the tapped one stands among them.
-    struct PlayList {
-        QList<StreamingRow> rows;
-        int start = 0;
-    };
-    static PlayList playListFrom(const QList<StreamingRow>& loaded, int tapped);
     // The album line: singer and year, the non-blank ones joined, else "专辑".
     static QString albumLine(const QString& singer, const QString& year, const QString& separator);
 
@@ -54,15 +43,12 @@ public:
 
     Q_INVOKABLE void start();
     Q_INVOKABLE void reload();
-    Q_INVOKABLE void openAlbumMore(int row);
     Q_INVOKABLE void openSongsPage();
     Q_INVOKABLE void openAlbumsPage();
 
 private:
-    QString listWords() const;
     QCoro::Task<> runDetail();
     void failDetail(const Failure& failure);
-    QCoro::Task<Outcome<StreamingPage>> fetchPage(int index) override;
     // The kit's road: a song's play, the song's sheet.
     QCoro::Task<Outcome<>> playRow(StreamingRow row, int index) override;
     QCoro::Task<Outcome<>> playList() override;

@@ -47,7 +47,7 @@ public:
     // The song actions a row's sheet opens through; null without the sheet.
     StreamingSongActions* sheetActions() const { return m_links.sheet ? m_links.songActions : nullptr; }
     // The root's pieces the search page plays and keeps its history with, and the player the
-    // account's lists mark their rows by; the QML factory sets them.
+    // account's and the catalogue's lists mark their rows by; the QML factory sets them.
     struct RootPieces {
         SearchPlayCommands* searchPlay = nullptr;
         PreferencesPlugin* preferences = nullptr;

@@ -1,6 +1,6 @@
 #include "features/kugou_music/presentation/kugou_recommend_tab_controller.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
-#include "features/kugou_music/presentation/kugou_free_songs_controller.h"
+#include "features/kugou_music/presentation/kugou_free_songs.h"
 #include "features/kugou_music/application/kugou_music_home_provider.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
 #include "features/kugou_music/kugou_music_service.h"
@@ -355,6 +355,6 @@ void KugouRecommendTabController::openFreeSongs(bool autoplay) {
     // The zone the section holds shows while the page reads it afresh.
     const auto& payload = state().freeSongs;
     emit openRoute(QStringLiteral("KugouFreeSongsPage"),
-                   {{"autoplay", autoplay}, {"initialPayload", QVariant::fromValue(payload ? KugouFreeSongsController::rowOf(*payload) : StreamingRow{})}});
+                   {{"autoplay", autoplay}, {"initialPayload", QVariant::fromValue(payload ? KugouFreeSongs::rowOf(*payload) : StreamingRow{})}});
 }
 #include "moc_kugou_recommend_tab_controller.cpp"

@@ -8,15 +8,13 @@
 #include "features/kugou_music/data/kugou_bi_report_service.h"
 #include "features/kugou_music/data/kugou_catalogue_service.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
-#include "features/kugou_music/data/kugou_device_track_factories.h"
 #include "features/kugou_music/data/kugou_favorite_operations.h"
 #include "features/kugou_music/data/kugou_music_home_service.h"
 #include "features/kugou_music/data/kugou_row_record.h"
 #include "features/kugou_music/presentation/kugou_account_check.h"
-#include "features/kugou_music/presentation/kugou_collection_page_controller.h"
+#include "features/kugou_music/presentation/kugou_catalogue_lists.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
-#include "features/kugou_music/presentation/kugou_list_rows.h"
 #include "features/kugou_music/application/kugou_recent_song_actions.h"
 #include "features/kugou_music/presentation/kugou_song_sheet.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
@@ -26,20 +24,7 @@
 #include "presentation/widgets/streaming/streaming_row_model.h"
 #include "providers/music_provider.h"
 #include <QLoggingCategory>
-#include <QSet>
 
-namespace {
-StreamingRow kugouSingerSongRow(const KugouSingerSongDto& s) {
-    const KugouRowRecord record{
-        .singer = s.singerName.trimmed(), .album = s.albumName.trimmed(), .albumId = s.albumId.trimmed(), .rawQuality = s.qualityLabel};
-    return {.id = s.songId.trimmed(),
-            .title = s.songName.trimmed().isEmpty() ? QStringLiteral("-") : s.songName.trimmed(),
-            .subtitle = record.singer,
-            .cover = s.coverUrl.trimmed(),
-            .quality = KugouCollectionPageController::albumQualityLabel(s.qualityLabel),
-            .record = record.toVariant()};
-}
-}  // namespace
 
 
 KugouSingerPageController::KugouSingerPageController(QObject* parent)
@@ -57,7 +42,6 @@ QString KugouSingerPageController::errorText() const { return m_detailState->fai
 void KugouSingerPageController::localeChosen(const QString& name) { m_detailState->setLocaleName(name); }
 
 QString KugouSingerPageController::displayName() const {
-    if (m_mode == QLatin1String("albums")) return m_name.trimmed().isEmpty() ? QStringLiteral("歌手") : m_name.trimmed();
     return m_name.trimmed().isEmpty() ? QStringLiteral("歌手详情") : m_name.trimmed();
 }
 
@@ -69,18 +53,8 @@ QString KugouSingerPageController::songTotalText() const {
     return m_total >= 1 ? QString::number(m_total) + QStringLiteral("首歌曲") : QString();
 }
 
-QString KugouSingerPageController::listTitle() const {
-    return m_name + (m_mode == QLatin1String("albums") ? QStringLiteral("的专辑") : QStringLiteral("的歌曲"));
-}
-
 bool KugouSingerPageController::hasContent() const {
     return model()->rowCount() > 0 || m_albums->rowCount() > 0 || !m_intro.trimmed().isEmpty();
-}
-
-QStringList KugouSingerPageController::sortLabels() const {
-    return m_mode == QLatin1String("albums")
-               ? QStringList{QStringLiteral("发布时间"), QStringLiteral("专辑音质"), QStringLiteral("热度")}
-               : QStringList{QStringLiteral("最热"), QStringLiteral("最新")};
 }
 
 qint64 KugouSingerPageController::displayTotal(qint64 infoCount, qint64 songsTotal, qint64 held) {
@@ -89,15 +63,7 @@ qint64 KugouSingerPageController::displayTotal(qint64 infoCount, qint64 songsTot
     return held;
 }
 
-bool KugouSingerPageController::songsHaveMore(int page, qint64 total, int loaded) {
-    return total > 0 ? qint64(page) * kPageSize < total : loaded >= kPageSize;
-}
-
 void KugouSingerPageController::start() {
-    if (!isDetail()) {
-        m_page->reload();
-        return;
-    }
     m_singerId = m_singerId.trimmed();
     m_name = m_name.trimmed();
     m_image = m_image.trimmed();
@@ -110,10 +76,6 @@ void KugouSingerPageController::start() {
 }
 
 void KugouSingerPageController::reload() {
-    if (!isDetail()) {
-        m_page->reload();
-        return;
-    }
     Async::startDetached(runDetail(), "kugou singer detail");
     Async::startDetached(runFollowState(), "kugou singer follow state");
 }
@@ -147,7 +109,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     const auto hot = co_await catalogue->fetchSingerHotSongsPayload(1, m_singerId, kHotSongs);
     if (!self) co_return;
     if (hot) {
-        for (const KugouSingerSongDto& s : hot->songs) songs.append(kugouSingerSongRow(s));
+        for (const KugouSingerSongDto& s : hot->songs) songs.append(KugouCatalogueLists::singerSongRow(s));
         songsTotal = hot->total;
     } else {
         failures << hot.failure();
@@ -156,8 +118,7 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     if (!self) co_return;
     if (list) {
         for (const KugouSingerAlbumDto& a : *list)
-            albums.append(KugouPageActions::albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel,
-                                                     a.publishTime, a.publishYear, a.intro, QStringLiteral("·")));
+            albums.append(KugouCatalogueLists::albumRow(a, QStringLiteral("·")));
     } else {
         failures << list.failure();
     }
@@ -181,52 +142,6 @@ QCoro::Task<> KugouSingerPageController::runDetail() {
     if (known || failures.isEmpty()) m_detailState->finish(1);
     else m_detailState->fail(failures.first());
     emit detailChanged();
-}
-
-QCoro::Task<Outcome<StreamingPage>> KugouSingerPageController::fetchPage(int index) {
-    QPointer<KugouSingerPageController> self(this);
-    KugouCatalogueService* catalogue = m_services ? m_services->links().catalogue : nullptr;
-    const QString id = m_singerId.trimmed();
-    if (id.isEmpty() || !catalogue)
-        co_return Outcome<StreamingPage>::failure(OutcomeKind::Refused, QStringLiteral("歌手信息错误"));
-    const int page = index + 1;
-    const int sort = m_sort;
-    // The failure keeps its kind: the list words it as every streaming list does.
-    const auto failed = [](const Failure& failure) { return Outcome<StreamingPage>(failure); };
-    StreamingPage out;
-    if (m_mode == QLatin1String("albums")) {
-        const auto read = co_await catalogue->fetchSingerAlbums(page, id, kPageSize, sort + 1);
-        if (!self || sort != m_sort) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
-        if (!read) co_return failed(read.failure());
-        for (const KugouSingerAlbumDto& a : *read)
-            out.rows << KugouPageActions::albumRow(a.albumId, a.albumName, a.singerName, a.coverUrl, a.qualityLabel,
-                                                   a.publishTime, a.publishYear, a.intro, QStringLiteral(" · "));
-        out.hasMore = read->size() >= kPageSize;
-        co_return Outcome<StreamingPage>::success(std::move(out));
-    }
-    const auto read = co_await catalogue->fetchSingerHotSongsPayload(page, id, kPageSize, sort + 1);
-    if (!self || sort != m_sort) co_return Outcome<StreamingPage>::failure(OutcomeKind::Cancelled);
-    if (!read) co_return failed(read.failure());
-    // A song already listed (same id) is shown once; songs without an id always are.
-    QSet<QString> seen;
-    for (int i = 0; index > 0 && i < model()->rowCount(); ++i)
-        if (const QString held = model()->rowAt(i)->id; !held.isEmpty()) seen.insert(held);
-    for (const KugouSingerSongDto& s : read->songs) {
-        const QString songId = s.songId.trimmed();
-        if (!songId.isEmpty() && seen.contains(songId)) continue;
-        if (!songId.isEmpty()) seen.insert(songId);
-        out.rows << kugouSingerSongRow(s);
-    }
-    out.hasMore = songsHaveMore(page, read->total, int(read->songs.size()));
-    co_return Outcome<StreamingPage>::success(std::move(out));
-}
-
-void KugouSingerPageController::chooseSort(int index) {
-    if (index < 0 || index >= sortLabels().size() || index == m_sort) return;
-    m_sort = index;
-    emit sortChanged();
-    model()->clear();
-    m_page->reload();
 }
 
 QCoro::Task<> KugouSingerPageController::runFollowState() {
@@ -271,7 +186,7 @@ QCoro::Task<Outcome<>> KugouSingerPageController::playList() {
     KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
     if (!device) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const QString id = m_singerId.trimmed();
-    const QString name = isDetail() ? displayName() : m_name;
+    const QString name = displayName();
     const KugouDeviceSource source{QStringLiteral("singer"), id, name, {}};
     const auto reply = co_await device->playCollection(KugouDeviceCard::singer(id, name, name, m_image), name, m_image, source);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
@@ -283,20 +198,11 @@ QCoro::Task<Outcome<>> KugouSingerPageController::playRow(StreamingRow row, int)
     KugouMusicDeviceControlService* device = m_services ? m_services->links().device : nullptr;
     if (!device) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const QString id = m_singerId.trimmed();
-    const QString name = isDetail() ? displayName() : m_name;
-    const QString image = isDetail() ? m_image : QString();
-    const KugouRowRecord record = KugouRowRecord::of(row.record);
-    KugouSingerSongDto song;
-    song.songId = row.id;
-    song.songName = row.title;
-    song.singerName = record.singer;
-    song.albumName = record.album;
-    song.coverUrl = row.cover;
-    song.qualityLabel = record.rawQuality;
-    const KugouDeviceTrack track = KugouDeviceTracks::fromSingerSong(song);
+    const QString name = displayName();
+    const KugouDeviceTrack track = KugouCatalogueLists::singerTrack(row);
     const KugouDeviceSource source{QStringLiteral("singer"), id, name, {}};
     const auto reply = co_await device->playTrackList({track}, 0, source,
-                                                      KugouDeviceCard::singer(id, name, name, image, track.id), name, image);
+                                                      KugouDeviceCard::singer(id, name, name, m_image, track.id), name, m_image);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
     co_return KugouMusicDeviceControlService::playAnswer(reply, QStringLiteral("歌曲播放失败"));
 }
@@ -310,39 +216,11 @@ StreamingRow KugouSingerPageController::sheetRow(StreamingRow song) const {
 }
 
 QCoro::Task<> KugouSingerPageController::sheetAnswered(StreamingRow song, StreamingSongSheetAnswer answered) {
-    KugouSongSheet* sheet = m_services ? m_services->links().sheet : nullptr;
-    if (!sheet) co_return;
-    const KugouRowRecord row = KugouRowRecord::of(song.record);
-    const QString singer = row.singer;
-    const QString here = isDetail() ? QStringLiteral("已在歌手详情页") : QStringLiteral("已在歌手歌曲页");
-    if (answered.chosen == StreamingSongSheetChoice::kArtist) {
-        // A song of this singer, or the one its picker chose: another name is looked up.
-        const QString name = sheet->chosenSinger().name.isEmpty() ? singer.trimmed() : sheet->chosenSinger().name;
-        if (name.isEmpty() || name.compare(displayName(), Qt::CaseInsensitive) == 0
-            || name.compare(m_name.trimmed(), Qt::CaseInsensitive) == 0)
-            co_return emit hint(here);
-        co_await openOtherSinger(name);
-    } else if (answered.chosen == StreamingSongSheetChoice::kAlbum) {
-        if (row.albumId.isEmpty()) co_return emit hint(QStringLiteral("专辑信息缺失，暂时无法打开"));
-        emit openRoute(QStringLiteral("KugouAlbumDetailPage"),
-                       {{"albumId", row.albumId}, {"albumTitle", row.album}, {"albumImagePath", song.cover},
-                        {"artistName", singer.isEmpty() ? displayName() : singer}, {"qualityLabel", row.rawQuality},
-                        {"publishTime", QString()}, {"intro", QString()}, {"albumExtraId", QString()}});
-    }
-}
-
-QCoro::Task<> KugouSingerPageController::openOtherSinger(QString name) {
     QPointer<KugouSingerPageController> self(this);
-    const KugouPageActions::Opening opening =
-        co_await KugouPageActions::singerPage(m_services ? m_services->links().home : nullptr, {}, name, {});
-    if (!self) co_return;
-    if (opening.route.isEmpty()) co_return emit hint(opening.hint);
-    emit openRoute(opening.route, opening.properties);
-}
-
-void KugouSingerPageController::openAlbumMore(int row) {
-    openAlbumSheet(row, displayName(),
-                   {QStringLiteral("singer_album"), m_singerId.trimmed(), displayName() + QStringLiteral("的专辑"), {}});
+    const KugouMineServices::Links links = m_services ? m_services->links() : KugouMineServices::Links{};
+    const KugouPageActions::Opening opening = co_await KugouCatalogueLists::singerSheetOpening(
+        links, std::move(song), std::move(answered), {displayName(), m_name, QStringLiteral("已在歌手详情页")});
+    if (self) show(opening);
 }
 
 void KugouSingerPageController::openSongsPage() {
