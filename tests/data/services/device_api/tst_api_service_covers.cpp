@@ -49,7 +49,7 @@ private slots:
         QVERIFY(fx->start());
         dir = std::make_unique<QTemporaryDir>();
         coverSync = std::make_unique<CoverSyncService>(
-            MediaFileSyncService::Dependencies{fx->api.get(), fx->covers, nullptr, &fx->clock, dir->path()});
+            MediaFileSyncService::Dependencies{fx->api.get(), fx->covers, nullptr, fx->clock, dir->path()});
     }
 
     void sendsTheBracketFormExactly_data() {
