@@ -116,8 +116,7 @@ void MyApp::Members::buildStores(PluginRegistry& registry, const LocalAddressLoo
     m_api = std::make_unique<ApiService>(m_deviceNetwork.get(), &m_clock, std::move(apiLocalAddress));
     m_apiClients = std::make_unique<DeviceApiClients>(*m_api, ScanSyncSettings::fromPreferences(*m_preferenceStore));
     m_webSocket = std::make_unique<WebSocketService>(m_clock, m_preferenceStore);
-    DiscoveryEnvironment discovery;
-    discovery.clock = &m_clock;
+    DiscoveryEnvironment discovery{m_clock};
     m_scanner = std::make_unique<DualMdnsScanner>(discovery);
     m_networkDiagnostic = std::make_unique<NetworkDiagnosticService>(m_clock, registry.find<ConnectivityPlugin>());
 

@@ -676,12 +676,8 @@ SYSTEM_TIME_READERS = {
 # hands it the clock, and an entry that reads it no more is a breach. A service's folder lists its own
 # ("<file> waits for its clock: <why>").
 CLOCKS_TO_HAND = {
-    'data/services/device_api/api_service.cpp', 'data/services/discovery/custom_mdns_scanner.cpp',
-    'data/services/discovery/discovery_candidate_verifier.cpp', 'data/services/discovery/discovery_device_registry.cpp',
-    'data/services/discovery/dual_mdns_scanner.cpp', 'data/services/discovery/mdns_device_scanner.cpp',
-    'data/services/library_batch/device_local_library_batch_task.cpp', 'data/services/dac/dac_undok_discovery_service.cpp',
-    'data/services/preferences/dac_device_state_store.cpp', 'data/models/device/service_info.cpp',
-    'data/models/device/service_info.h', 'domain/playback/playback_timeline.cpp',
+    'data/services/device_api/api_service.cpp',
+    'data/models/device/service_info.cpp', 'data/models/device/service_info.h', 'domain/playback/playback_timeline.cpp',
 }
 
 
