@@ -113,7 +113,7 @@ void MyApp::Members::buildStores(PluginRegistry& registry, const LocalAddressLoo
     ApiService::LocalAddressLookup apiLocalAddress;
     if (localAddress)
         apiLocalAddress = [localAddress](const QString& host) { return localAddress(host).value_or(QString()); };
-    m_api = std::make_unique<ApiService>(m_deviceNetwork.get(), &m_clock, std::move(apiLocalAddress));
+    m_api = std::make_unique<ApiService>(m_deviceNetwork.get(), m_clock, std::move(apiLocalAddress));
     m_apiClients = std::make_unique<DeviceApiClients>(*m_api, ScanSyncSettings::fromPreferences(*m_preferenceStore));
     m_webSocket = std::make_unique<WebSocketService>(m_clock, m_preferenceStore);
     DiscoveryEnvironment discovery{m_clock};

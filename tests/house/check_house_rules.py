@@ -676,7 +676,6 @@ SYSTEM_TIME_READERS = {
 # hands it the clock, and an entry that reads it no more is a breach. A service's folder lists its own
 # ("<file> waits for its clock: <why>").
 CLOCKS_TO_HAND = {
-    'data/services/device_api/api_service.cpp',
     'data/models/device/service_info.cpp', 'data/models/device/service_info.h', 'domain/playback/playback_timeline.cpp',
 }
 

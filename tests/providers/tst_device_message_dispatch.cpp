@@ -19,7 +19,7 @@ class TestDeviceMessageDispatch : public QObject {
         FakeClock clock;
         PreferencesPlugin store;
         PreferencesUtils prefs{store, clock};
-        ApiService api{nullptr, &clock};
+        ApiService api{nullptr, clock};
         WebSocketService ws{clock, &store};
         FakeNetworkInterfaceSource interfaces;
         FakeTransportFactory transports;

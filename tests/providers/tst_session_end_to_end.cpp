@@ -124,7 +124,7 @@ private slots:
         QNetworkAccessManager network;
         PreferencesPlugin store;
         PreferencesUtils prefs(store, clock);
-        ApiService api(&network, &clock, [](const QString&) { return QStringLiteral("10.213.9.1"); });
+        ApiService api(&network, clock, [](const QString&) { return QStringLiteral("10.213.9.1"); });
         WebSocketService ws(clock, &store);
         DiscoveryEnvironment env{clock};
         env.interfaces = &vethOnly;

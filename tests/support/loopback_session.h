@@ -43,7 +43,7 @@ struct LoopbackSession {
     LoopbackSession() : LoopbackSession(Options()) {}
     explicit LoopbackSession(Options options) {
         interfaces.list = {FakeNetworkInterfaceSource::make("lo", 1, {"127.0.0.1"})};
-        api = std::make_unique<ApiService>(&network, &clock, [this](const QString&) { return localAddress; });
+        api = std::make_unique<ApiService>(&network, clock, [this](const QString&) { return localAddress; });
         ws = std::make_unique<WebSocketService>(clock, &store);
         DiscoveryEnvironment env{clock};
         env.serviceDiscovery = &plugin;

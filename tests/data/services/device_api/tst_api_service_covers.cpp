@@ -193,7 +193,7 @@ private slots:
     }
 
     void withoutLocalAddressNothingIsSent() {
-        ApiService api(&fx->network, &fx->clock, [](const QString&) { return QString(); });
+        ApiService api(&fx->network, fx->clock, [](const QString&) { return QString(); });
         api.setCurrentDeviceSource(&fx->device);
         CoversApi covers(api);
         QCOMPARE(ApiTestFixture::await(covers.getMusicCoversAlternative({{"S", "/s"}})).error.kind,
