@@ -305,7 +305,7 @@ INCLUDE_PATH = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 # folder, each with why (`house_allowances.txt`: "<file> <allowance>: <why>"),
 # so a new service lists its own and no rule names a service.
 ALLOWANCES = 'house_allowances.txt'
-ALLOWANCE_LINE = re.compile(r'^(\S+) (reaches up|holds rows|waits for its clock): (.+)$')
+ALLOWANCE_LINE = re.compile(r'^(\S+) (reaches up|holds rows): (.+)$')
 
 
 def folder_allowances(app_dir, allowance):
@@ -673,8 +673,7 @@ SYSTEM_TIME_READERS = {
     'data/database/database_helper.cpp': "file and row stamps, the wall time a write lands on disk",
 }
 # Code that still reads the system's time where the app's clock should be; each leaves once the root
-# hands it the clock, and an entry that reads it no more is a breach. A service's folder lists its own
-# ("<file> waits for its clock: <why>").
+# hands it the clock, and an entry that reads it no more is a breach.
 CLOCKS_TO_HAND = {
     'data/models/device/service_info.cpp', 'data/models/device/service_info.h', 'domain/playback/playback_timeline.cpp',
 }
@@ -682,7 +681,7 @@ CLOCKS_TO_HAND = {
 
 def clock_breaches(root, to_hand=None):
     breaches = []
-    to_hand = CLOCKS_TO_HAND | set(folder_allowances(root, 'waits for its clock')) if to_hand is None else to_hand
+    to_hand = CLOCKS_TO_HAND if to_hand is None else to_hand
     still = set()
     for rel, no, line, raw in code_lines(root):
         found = lambda what: breaches.append(f'{rel}:{no}: {what}: {raw.strip()}')

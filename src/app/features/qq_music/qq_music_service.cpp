@@ -1,6 +1,7 @@
 #include "features/qq_music/qq_music_service.h"
 #include "app_localizations.h"
 #include "core/async/clock.h"
+#include "data/services/device_api/api_service.h"
 #include "core/log/log_categories.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "data/services/session/current_device_source.h"
@@ -48,7 +49,7 @@ struct QqMusicService::Parts {
     bool full = false;
 };
 
-QqMusicService::QqMusicService(ApiService& api) : m_parts(std::make_shared<Parts>(api, Clock::system())) {
+QqMusicService::QqMusicService(ApiService& api) : m_parts(std::make_shared<Parts>(api, api.clock())) {
     m_quality = std::make_unique<QqMusicQuality>(m_parts->client);
     m_search->useResultsControls(m_noHandOver);
 }
