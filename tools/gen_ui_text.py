@@ -119,7 +119,7 @@ cstr = gen_catalogue.cpp_string
 # ---------------------------------------------------------------- reverse index
 
 def reverse_index(arb_dir, data):
-    keys, args, alias, tables = gen_catalogue.read_catalogue(arb_dir)
+    keys, args, alias, tables, _shared = gen_catalogue.read_catalogue(arb_dir)
     index = {k: i for i, k in enumerate(keys)}
     en, zh = tables['en'], tables['zh']
     older, without, shared = data['older'], data['withoutEntry'], data['shared']

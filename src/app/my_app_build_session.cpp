@@ -198,8 +198,7 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_dacInputsProvider = std::make_unique<DacInputsProvider>(*m_dacDeviceProvider, *m_dacNotifySession);
     m_dacPlaybackProvider = std::make_unique<DacPlaybackProvider>(*m_dacDeviceProvider, *m_dacNotifySession,
                                                                   *m_dacVolumeProvider, *m_dacInputsProvider);
-    DiscoveryEnvironment undokEnvironment;
-    undokEnvironment.clock = &m_clock;
+    DiscoveryEnvironment undokEnvironment{m_clock};
     undokEnvironment.serviceDiscovery = registry.find<ServiceDiscoveryPlugin>();
     m_dacDeviceProvider->setUndokDiscovery(
         [undok = std::make_shared<DacUndokDiscoveryService>(undokEnvironment)] { return undok->discover(); });

@@ -113,11 +113,10 @@ void MyApp::Members::buildStores(PluginRegistry& registry, const LocalAddressLoo
     ApiService::LocalAddressLookup apiLocalAddress;
     if (localAddress)
         apiLocalAddress = [localAddress](const QString& host) { return localAddress(host).value_or(QString()); };
-    m_api = std::make_unique<ApiService>(m_deviceNetwork.get(), &m_clock, std::move(apiLocalAddress));
+    m_api = std::make_unique<ApiService>(m_deviceNetwork.get(), m_clock, std::move(apiLocalAddress));
     m_apiClients = std::make_unique<DeviceApiClients>(*m_api, ScanSyncSettings::fromPreferences(*m_preferenceStore));
     m_webSocket = std::make_unique<WebSocketService>(m_clock, m_preferenceStore);
-    DiscoveryEnvironment discovery;
-    discovery.clock = &m_clock;
+    DiscoveryEnvironment discovery{m_clock};
     m_scanner = std::make_unique<DualMdnsScanner>(discovery);
     m_networkDiagnostic = std::make_unique<NetworkDiagnosticService>(m_clock, registry.find<ConnectivityPlugin>());
 
@@ -130,28 +129,27 @@ void MyApp::Members::buildStores(PluginRegistry& registry, const LocalAddressLoo
     m_musicHomeSummaryApi = std::make_unique<DeviceMusicHomeSummaryApi>(*m_apiClients->library, *m_apiClients->collections);
     m_musicHomeSummaryRepository = std::make_unique<MusicHomeSummaryRepository>(*m_musicHomeSummaryApi);
 
-    m_deviceArtwork = std::make_unique<DeviceArtworkService>(DeviceArtworkService::forApi(*m_api));
+    m_deviceArtwork = std::make_unique<DeviceArtworkService>(DeviceArtworkService::forApi(*m_api, m_clock));
     // Back on Home, the covers of the lists scrolled through are fetched again if they are shown again.
     releaseWithClosedPages(m_deviceArtwork.get(), [artwork = m_deviceArtwork.get()] { artwork->dropCachedCovers(); });
-    m_singerPhotoCache = std::make_unique<SingerPhotoCacheService>(deviceSingerPhotoFetcher(*m_apiClients->covers), &m_clock);
+    m_singerPhotoCache = std::make_unique<SingerPhotoCacheService>(deviceSingerPhotoFetcher(*m_apiClients->covers), m_clock);
     m_encyclopediaCache = std::make_unique<AiEncyclopediaMemoryCache>(m_clock);
     m_coverPalette = std::make_unique<CoverPaletteExtractor>(m_clock);
 
     m_coverSync = std::make_unique<CoverSyncService>(
-        MediaFileSyncService::Dependencies{m_api.get(), m_apiClients->covers.get(), m_database.get(), &m_clock, {}, m_paths});
+        MediaFileSyncService::Dependencies{m_api.get(), m_apiClients->covers.get(), m_database.get(), m_clock, {}, m_paths});
     m_singerPhotoSync = std::make_unique<SingerPhotoSyncService>(
-        MediaFileSyncService::Dependencies{m_api.get(), m_apiClients->covers.get(), m_database.get(), &m_clock, {}, m_paths});
+        MediaFileSyncService::Dependencies{m_api.get(), m_apiClients->covers.get(), m_database.get(), m_clock, {}, m_paths});
     m_mediaSync = std::make_unique<MediaSyncManager>(
-        MediaSyncManager::Dependencies{m_coverSync.get(), m_singerPhotoSync.get(), m_database.get(), &m_clock});
+        MediaSyncManager::Dependencies{m_coverSync.get(), m_singerPhotoSync.get(), m_database.get(), m_clock});
 
     m_lyrics = std::make_unique<LyricService>(deviceLyricFetcher(*m_apiClients->lyrics));
     m_lyricSource = std::make_unique<DeviceLyricSource>(*m_lyrics, *m_apiClients->lyrics, *m_apiClients->karaoke);
     m_encyclopediaSource = std::make_unique<DeviceAiEncyclopediaSource>(*m_apiClients->encyclopedia, *m_encyclopediaCache);
-    m_supportCooldowns = std::make_unique<MobileSupportCooldownStore>(*m_preferenceStore, &m_clock);
+    m_supportCooldowns = std::make_unique<MobileSupportCooldownStore>(*m_preferenceStore, m_clock);
     MobileSupportService::Options support;
     support.network = m_webNetwork.get();
     support.packageInfo = m_packageInfo;
-    support.clock = &m_clock;
     support.storedDeviceSn = [preferences = m_preferences.get()] { return preferences->getDeviceSn().value_or(QString()); };
     support.buildArchive = [log = m_diagnosticLog.get()](QJsonObject manifest) -> QCoro::Task<std::optional<QString>> {
         QString error;
@@ -163,7 +161,7 @@ void MyApp::Members::buildStores(PluginRegistry& registry, const LocalAddressLoo
         co_return path;
     };
     support.deleteArchive = [log = m_diagnosticLog.get()](const QString& path) { log->deleteArchive(path); };
-    m_support = std::make_unique<MobileSupportService>(std::move(support));
+    m_support = std::make_unique<MobileSupportService>(std::move(support), m_clock);
     m_versionService = std::make_unique<VersionService>(
         *m_webNetwork, QUrl(QString::fromLatin1(VersionService::kDefaultManifestUrl)), m_packageInfo);
     m_appUpdate = std::make_unique<AppUpdateService>();

@@ -24,7 +24,7 @@ const QString kTrackA = QStringLiteral("track-a");
 // A timeline on the fake clock holding one sample: 10 s into a 200 s track, playing.
 struct TimelineFixture {
     FakeClock clock;
-    PlaybackTimeline timeline{[this] { return clock.nowMs(); }};
+    PlaybackTimeline timeline;
     explicit TimelineFixture(qint64 durationMs = 200'000) {
         timeline.applyHttpSample(clock.nowMs(), durationMs, true, 10'000, kTrackA, 1.0);
     }
@@ -47,17 +47,17 @@ class TestPlaybackControlPolicies : public QObject {
 private slots:
     void timelineExtrapolatesAndCaps() {
         TimelineFixture f;
-        QCOMPARE(f.timeline.positionMs(), 10'000);
+        QCOMPARE(f.timeline.positionAt(f.clock.nowMs()), 10'000);
         f.clock.advance(5'000);
-        QCOMPARE(f.timeline.positionMs(), 15'000);
+        QCOMPARE(f.timeline.positionAt(f.clock.nowMs()), 15'000);
         f.clock.advance(1'000'000);
-        QCOMPARE(f.timeline.positionMs(), 200'000);  // never past the end
+        QCOMPARE(f.timeline.positionAt(f.clock.nowMs()), 200'000);  // never past the end
 
         TimelineFixture unknown(0);
         unknown.clock.advance(600'000);
-        QCOMPARE(unknown.timeline.positionMs(), 610'000);
+        QCOMPARE(unknown.timeline.positionAt(unknown.clock.nowMs()), 610'000);
         unknown.clock.advance(3'600'000);
-        QCOMPARE(unknown.timeline.positionMs(), 610'000);  // ten-minute cap
+        QCOMPARE(unknown.timeline.positionAt(unknown.clock.nowMs()), 610'000);  // ten-minute cap
         QCOMPARE(unknown.timeline.positionAt(unknown.clock.nowMs() - 10'000'000), 10'000);  // no running backwards
     }
 
@@ -83,35 +83,35 @@ private slots:
         TimelineFixture f;
         f.clock.advance(1'000);
         f.timeline.applyHttpSample(f.clock.nowMs(), 200'000, true, reported, timelineId, 1.0);
-        QCOMPARE(f.timeline.positionMs(), expected);
+        QCOMPARE(f.timeline.positionAt(f.clock.nowMs()), expected);
     }
 
     void timelinePlayStateSeekAndSpeed() {
         TimelineFixture f;
         f.clock.advance(2'000);
-        f.timeline.setPlaying(false);
+        f.timeline.setPlayingAt(false, f.clock.nowMs());
         f.clock.advance(5'000);
-        QCOMPARE(f.timeline.positionMs(), 12'000);
-        f.timeline.seekTo(250'000);
-        QCOMPARE(f.timeline.positionMs(), 200'000);
-        f.timeline.seekTo(-1);
-        QCOMPARE(f.timeline.positionMs(), 0);
-        f.timeline.setPlaying(true);
+        QCOMPARE(f.timeline.positionAt(f.clock.nowMs()), 12'000);
+        f.timeline.seekToAt(250'000, f.clock.nowMs());
+        QCOMPARE(f.timeline.positionAt(f.clock.nowMs()), 200'000);
+        f.timeline.seekToAt(-1, f.clock.nowMs());
+        QCOMPARE(f.timeline.positionAt(f.clock.nowMs()), 0);
+        f.timeline.setPlayingAt(true, f.clock.nowMs());
         f.clock.advance(1'000);
-        QCOMPARE(f.timeline.positionMs(), 1'000);
+        QCOMPARE(f.timeline.positionAt(f.clock.nowMs()), 1'000);
 
         f.timeline.applyHttpSample(f.clock.nowMs(), 200'000, true, 0, "fast", 2.0);
         f.clock.advance(1'000);
-        QCOMPARE(f.timeline.positionMs(), 2'000);
+        QCOMPARE(f.timeline.positionAt(f.clock.nowMs()), 2'000);
         f.timeline.applyHttpSample(f.clock.nowMs(), 200'000, true, 0, "nan", std::numeric_limits<double>::quiet_NaN());
         f.clock.advance(1'000);
-        QCOMPARE(f.timeline.positionMs(), 1'000);
+        QCOMPARE(f.timeline.positionAt(f.clock.nowMs()), 1'000);
 
         f.timeline.clear();
-        f.timeline.setPlaying(true);
-        f.timeline.seekTo(5'000);
+        f.timeline.setPlayingAt(true, f.clock.nowMs());
+        f.timeline.seekToAt(5'000, f.clock.nowMs());
         f.clock.advance(1'000);
-        QCOMPARE(f.timeline.positionMs(), 0);
+        QCOMPARE(f.timeline.positionAt(f.clock.nowMs()), 0);
         QVERIFY(!f.timeline.hasSample());
     }
 

@@ -140,6 +140,16 @@ def brand_words(names):
     return {w.lower() for n in names for w in re.findall(r'[A-Za-z][A-Za-z0-9]+', n)} - GENERIC_NAME_WORDS
 
 
+def bare_word_pattern(word, names):
+    """A brand word as a word of its own, in the spellings code writes a name in (tidal, Tidal, TIDAL, or as
+    the profile writes it), but not the first word of another thing's title ("Tidal Waves"; the brand's
+    own title is its whole name): a song called so is no service."""
+    spellings = {word, word.capitalize(), word.upper()}
+    spellings |= {w for n in names for w in re.findall(r'[A-Za-z][A-Za-z0-9]+', n) if w.lower() == word}
+    forms = '|'.join(sorted(map(re.escape, spellings)))
+    return rf'(?-i:\b(?:{forms})\b(?!\s+[A-Z][a-z]))'
+
+
 def service_identities(project):
     """{folder: (its own folders, the pattern of its package, source kind and names)} of every service, the
     app's and the tests' own, read from its folder."""
@@ -165,7 +175,7 @@ def service_identities(project):
                      for lit in pair if lit}
             words = [service_words(kind.group(1))] + ([re.escape(package.group(1))] if package else [])
             words += sorted({name_pattern(n) for n in names} - {''})
-            words += sorted({rf'\b{re.escape(w)}\b' for w in brand_words(names)})
+            words += sorted({bare_word_pattern(w, names) for w in brand_words(names)})
             found[folder] = (tuple(o.format(folder) for o in own), re.compile('|'.join(words), re.IGNORECASE))
     return found
 
@@ -224,11 +234,30 @@ def service_edits(project):
     return edits
 
 
+# A service's folder names itself and the shared kit, never another service: what two services
+# share (words, rules, looks) stands in the kit, the catalogue or the registry's hooks.
+def own_folder_edits(project):
+    """[(file in a service's app folder, the other services it names)]."""
+    services = service_identities(project)
+    edits = []
+    for folder in services:
+        base = os.path.join(project, 'src', 'app', 'features', folder)
+        for path, rel in code_and_views(base) if os.path.isdir(base) else []:
+            with open(path, encoding='utf-8', errors='replace') as f:
+                text = f.read()
+            named = [other for other, (_own, words) in services.items() if other != folder and words.search(text)]
+            if named:
+                edits.append((f'src/app/features/{folder}/{rel}', named))
+    return edits
+
+
 def service_name_breaches(root):
     project = os.path.normpath(os.path.join(root, os.pardir, os.pardir))
     breaches = []
     if not service_identities(project):
         breaches.append(f'no streaming service found below {project}: the service rules see nothing')
+    breaches += [f'{rel}: names {", ".join(named)}, another service, in a service\'s own folder'
+                 for rel, named in own_folder_edits(project)]
     edits = service_edits(project)
     if len(edits) > SHARED_BEYOND_TABLE:
         breaches += [f'{rel}: names {", ".join(named)}, a shared file a new service edits' for rel, named in edits]
@@ -627,12 +656,47 @@ SYSTEM_TIME = r'(?:Clock::system\s*\(\s*\)|QDateTime::current\w*\s*\(|QDate::cur
 SYSTEM_FALLBACK = re.compile(r'\?[^;?]*:\s*[*&]?\s*\(?\s*' + SYSTEM_TIME + r'|\?\s*[*&]?\s*' + SYSTEM_TIME + r'[^;?]*:'
                              r'|\bif\s*\(\s*!\s*[\w.>-]*[cC]lock\w*\s*\)\s*[\w.>-]*[cC]lock\w*\s*=\s*&?\s*' + SYSTEM_TIME)
 in_presentation = lambda rel: rel.startswith('presentation/') or '/presentation/' in rel
+# Below the pages too, a service takes the root's clock in its constructor (tests hand a fake): no
+# service fills a missing clock with the system's, and no code reads the system's time where the app's
+# clock should be. What reads the system's own time on purpose stands here, each with why.
+SYSTEM_TIME_READ = re.compile(r'\bQDateTime::current(?:DateTime|DateTimeUtc|MSecsSinceEpoch|SecsSinceEpoch)\s*\('
+                              r'|\bsystem_clock::now\s*\(')
+# The system clock handed on where the root's should be: a default method answering it, a constructor
+# building its parts on it.
+SYSTEM_HANDED = re.compile(r'\breturn\s+Clock::system\s*\(\s*\)|^\s*(?:\w+::)?\w+\s*\([^;]*\)\s*:[^;{]*\bClock::system\s*\('
+                           r'|^\s*:[^;{]*\bClock::system\s*\(')
+SYSTEM_TIME_READERS = {
+    'core/async/clock.cpp': 'the system clock itself, which every other reader goes through',
+    'my_app.cpp': "the root: the app's one clock is the system's, which it hands to everything it builds",
+    'app_main.cpp': "the start's wall time in the log, read before the root and its clock exist",
+    'core/log/diagnostic_log_service.cpp': "the exported log's file name, a file stamp of when the user saved it",
+    'data/database/database_helper.cpp': "file and row stamps, the wall time a write lands on disk",
+}
+# Code that still reads the system's time where the app's clock should be; each leaves once the root
+# hands it the clock, and an entry that reads it no more is a breach.
+CLOCKS_TO_HAND = {
+    'data/models/device/service_info.cpp', 'data/models/device/service_info.h',
+}
 
 
-def clock_breaches(root):
+def clock_breaches(root, to_hand=None):
     breaches = []
+    to_hand = CLOCKS_TO_HAND if to_hand is None else to_hand
+    still = set()
     for rel, no, line, raw in code_lines(root):
         found = lambda what: breaches.append(f'{rel}:{no}: {what}: {raw.strip()}')
+        fallback = SYSTEM_FALLBACK.search(line)
+        handed = SYSTEM_HANDED.search(line) and not SYSTEM_PAGE.search(line)
+        if (fallback and not in_presentation(rel) or handed or SYSTEM_TIME_READ.search(line)) and \
+                rel not in SYSTEM_TIME_READERS:
+            if rel in to_hand:
+                still.add(rel)
+            elif fallback and not in_presentation(rel):
+                found('a service on the system clock when none is handed: take the clock in the constructor')
+            elif handed:
+                found("the system clock handed on where the root's should be: take the clock in the constructor")
+            elif not fallback:
+                found("the system's time read where the app's clock should be: read the clock handed in")
         if SWAPPED_CLOCK.search(line) or CLOCK_SETTER.search(line):
             found('a clock swapped in after construction: hand it to the constructor')
         if WRITTEN_CLOCK.search(line):
@@ -643,6 +707,8 @@ def clock_breaches(root):
             found('a page on the system clock: build it on the clock it is handed')
         if in_presentation(rel) and SYSTEM_FALLBACK.search(line):
             found('the system time in place of a missing clock: take the clock in the constructor')
+    breaches.extend(f'{rel}: reads the system time no more: take it out of the clocks still to hand'
+                    for rel in sorted(set(to_hand) - still) if os.path.exists(os.path.join(root, rel)))
     return breaches
 
 

@@ -215,9 +215,27 @@ CASES = [
       'presentation/screens/a/a.cpp': 'A::A(QObject* parent) : A(AppClock::forPages(), parent) {}\n'
                                       'A::A(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}\n'
                                       'const qint64 ms = m_sinceRouted.elapsed();\nconst bool early = m_clock.nowMs() < kDelayMs ? true : false;',
-      'data/services/b.cpp': 'B::B(Clock* clock) : m_clock(clock ? clock : &Clock::system()) {}\n'
-                             'if (!m_deps.clock) m_deps.clock = &Clock::system();',
-      'my_app_build.cpp': 'm_appClock = std::make_unique<AppClock>(m_clock);'}, []),
+      'data/services/b.cpp': 'B::B(Clock& clock) : m_clock(clock) {}\nconst QDateTime now = m_clock.now();',
+      'core/async/clock.cpp': 'QDateTime now() const override { return QDateTime::currentDateTime(); }',
+      'my_app_build.cpp': 'm_appClock = std::make_unique<AppClock>(m_clock);',
+      'my_app.cpp': '    : MyApp(registry, Clock::system(), desktopLocale) {}',
+      'platform/f.cpp': 'co_await AsyncLatch::wait(started, Clock::system(), kQueryTimeoutMs);'}, []),
+    ('a service on the system clock when none is handed, or reading the system time', 'clocks',
+     {'data/services/b.cpp': 'B::B(Clock* clock) : m_clock(clock ? clock : &Clock::system()) {}\n'
+                             'if (!m_deps.clock) m_deps.clock = &Clock::system();\n'
+                             'const QDateTime now = (m_options.clock ? *m_options.clock : Clock::system()).now();',
+      'data/services/c.cpp': 'const QDateTime now = QDateTime::currentDateTime();\n'
+                             'return QString::number(QDateTime::currentMSecsSinceEpoch() * 1000);\n'
+                             'const auto t = std::chrono::system_clock::now();',
+      KUGOU + 'data/d.cpp': 'const qint64 ms = QDateTime::currentMSecsSinceEpoch();',
+      'presentation/screens/e/e_services.cpp': 'qint64 EServices::nowMs() const { return Clock::system().nowMs(); }\n'
+                                              'Clock& EServices::clock() { return Clock::system(); }',
+      KUGOU + 'kugou_music_service.cpp': 'KugouMusicService::KugouMusicService(ApiService& api) : m_parts(api, Clock::system()) {}'},
+     [('data/services/b.cpp:1', 'when none is handed'), ('data/services/b.cpp:2', 'when none is handed'),
+      ('data/services/b.cpp:3', 'when none is handed'), ('data/services/c.cpp:1', "app's clock should be"),
+      ('data/services/c.cpp:2', "app's clock should be"), ('data/services/c.cpp:3', "app's clock should be"),
+      (KUGOU + 'data/d.cpp:1', "app's clock should be"), ('presentation/screens/e/e_services.cpp:1', 'handed on'),
+      ('presentation/screens/e/e_services.cpp:2', 'handed on'), (KUGOU + 'kugou_music_service.cpp:1', 'handed on')]),
     ('a row model held with its reason', 'lists', {KUGOU + 'presentation/menu.h': 'StreamingRowModel m_menu;'}, []),
     ('a row model held with no reason', 'lists',
      {KUGOU + 'presentation/list.h': 'StreamingRowModel* m_rows = nullptr;', KUGOU + 'presentation/menu.h': 'StreamingRowModel m_menu;'},
@@ -245,14 +263,37 @@ WALL_CASES = [
 ]
 
 
+TIDAL = 'src/app/features/tidal_music/'
+QQ = 'src/app/features/qq_music/'
+# Two of the app's services and one of the tests' own, as their folders declare them.
+SERVICE_FOLDERS = {
+    TIDAL + 'tidal_music_service.h': 'class APP_EXPORT TidalMusicService final : public StreamingService {\n'
+    '    QString packageName() const override { return QStringLiteral("com.example.tidal"); }\n'
+    '    QString sourceKind() const override { return QStringLiteral("tidalMusic"); }\n};',
+    TIDAL + 'tidal_music_service.cpp': 'profile.displayName = u"Tidal HiFi"_qs;\nentry.listedAs = {u"潮汐音乐"_qs};',
+    TIDAL + 'data/tidal_api.cpp': 'QStringLiteral("com.example.tidal")',
+    QQ + 'qq_music_service.h': 'class APP_EXPORT QqMusicService final : public StreamingService {\n'
+    '    QString sourceKind() const override { return QStringLiteral("qqMusic"); }\n};',
+    QQ + 'qq_music_service.cpp': 'profile.displayName = u"QQ音乐"_qs;\nprofile.otherName = u"QQ Music"_qs;',
+    'tests/support/paper_radio/paper_radio_service.h': 'class PaperRadioService final : public StreamingService {\n'
+    '    QString sourceKind() const override { return QStringLiteral("paperRadio"); }\n};',
+    'src/app/my_app_streaming_table.h': 'using AppStreamingServiceTable = StreamingServiceTable<TidalMusicService>;',
+    'tests/support/paper_radio/paper_radio_service.cpp': 'profile.otherName = QStringLiteral("Paper Radio");',
+}
+
+
+def write_tree(root, files):
+    """Writes each {path under root: text} as a file, its folders made."""
+    for name, text in files.items():
+        os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+        with open(os.path.join(root, name), 'w', encoding='utf-8') as f:
+            f.write(text + '\n')
+
 class HouseRulesTest(unittest.TestCase):
     def test_cases(self):
         for case, which, files, expected in CASES:
             with self.subTest(case), tempfile.TemporaryDirectory() as root:
-                for name, text in files.items():
-                    os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
-                    with open(os.path.join(root, name), 'w', encoding='utf-8') as f:
-                        f.write(text + '\n')
+                write_tree(root, files)
                 if which == 'variants':
                     found = rule.variant_breaches(root, ceiling=1)
                 elif which == 'lists':
@@ -270,21 +311,6 @@ class HouseRulesTest(unittest.TestCase):
     # the files of the tests' support named for it, the table, the catalogue, the generated files and the
     # tests themselves do not count.
     def test_the_shared_files_a_service_edits(self):
-        tidal = 'src/app/features/tidal_music/'
-        qq = 'src/app/features/qq_music/'
-        services = {
-            tidal + 'tidal_music_service.h': 'class APP_EXPORT TidalMusicService final : public StreamingService {\n'
-            '    QString packageName() const override { return QStringLiteral("com.example.tidal"); }\n'
-            '    QString sourceKind() const override { return QStringLiteral("tidalMusic"); }\n};',
-            tidal + 'tidal_music_service.cpp': 'profile.displayName = u"Tidal HiFi"_qs;\nentry.listedAs = {u"潮汐音乐"_qs};',
-            tidal + 'data/tidal_api.cpp': 'QStringLiteral("com.example.tidal")',
-            qq + 'qq_music_service.h': 'class APP_EXPORT QqMusicService final : public StreamingService {\n'
-            '    QString sourceKind() const override { return QStringLiteral("qqMusic"); }\n};',
-            qq + 'qq_music_service.cpp': 'profile.displayName = u"QQ音乐"_qs;\nprofile.otherName = u"QQ Music"_qs;',
-            'tests/support/paper_radio/paper_radio_service.h': 'class PaperRadioService final : public StreamingService {\n'
-            '    QString sourceKind() const override { return QStringLiteral("paperRadio"); }\n};',
-            'src/app/my_app_streaming_table.h': 'using AppStreamingServiceTable = StreamingServiceTable<TidalMusicService>;',
-        }
         # (case, {file: text}, the services each file is counted for)
         rows = [
             ('the app names it by its class', {'src/app/presentation/a.cpp': 'auto* s = registry.service<TidalMusicService>();'},
@@ -316,14 +342,13 @@ class HouseRulesTest(unittest.TestCase):
             ('the catalogue and the generated files', {'src/app/presentation/l10n/data/catalogue.json': '["Tidal HiFi"]',
                                                        'src/app/generated/table.cpp': '"tidalMusic"'}, {}),
             ("the rules' own tests", {'tests/house/test_check_things.py': "'tidal_music'"}, {}),
+            ("a shared file names the tests' own service by its brand word",
+             {'src/app/presentation/d.cpp': 'const QString key = u"paper"_qs;'}, {'src/app/presentation/d.cpp': 'paper_radio'}),
             ('words that only hold a brand', {'src/app/presentation/b.cpp': 'QQuickItem* tidalwave = nullptr;  // qqq'}, {}),
         ]
         for case, files, counted in rows:
             with self.subTest(case), tempfile.TemporaryDirectory() as project:
-                for name, text in dict(services, **files).items():
-                    os.makedirs(os.path.dirname(os.path.join(project, name)), exist_ok=True)
-                    with open(os.path.join(project, name), 'w', encoding='utf-8') as f:
-                        f.write(text + '\n')
+                write_tree(project, dict(SERVICE_FOLDERS, **files))
                 self.assertEqual(rule.service_edits(project), [(rel, [folder]) for rel, folder in counted.items()])
                 found = rule.service_name_breaches(os.path.join(project, 'src', 'app'))
                 expected = [f'{rel}: names {folder}, a shared file a new service edits' for rel, folder in counted.items()]
@@ -331,6 +356,38 @@ class HouseRulesTest(unittest.TestCase):
                     expected.append(f'{len(counted)} shared files beyond the table (src/app/my_app_streaming_table.h) '
                                     'name a service, above 0')
                 self.assertEqual(found, expected)
+
+    # A service's folder names itself and the shared kit, never another service, the tests' own included;
+    # a word that holds a brand word, or a title that starts with one, names no service.
+    def test_a_services_folder_names_no_other(self):
+        rows = [
+            ("another service's words in a service's page", {TIDAL + 'presentation/sheet.qml': 'text: S.qqMusicQualityTitle'},
+             [(TIDAL + 'presentation/sheet.qml', ['qq_music'])]),
+            ("another service's brand in a service's comment", {TIDAL + 'data/a.cpp': '// as QQ and Paper do'},
+             [(TIDAL + 'data/a.cpp', ['qq_music', 'paper_radio'])]),
+            ('the kit and its own name', {TIDAL + 'data/a.cpp': '#include "data/services/streaming/streaming_page_source.h"\n'
+                                          'TidalMusicService* s = nullptr;  // Tidal HiFi'}, []),
+            ('a word holding a brand word, a title starting with one',
+             {TIDAL + 'data/a.cpp': 'song(u"Paper Boats"_qs);  // the wallpaper, newspapers'}, []),
+        ]
+        for case, files, named in rows:
+            with self.subTest(case), tempfile.TemporaryDirectory() as project:
+                write_tree(project, dict(SERVICE_FOLDERS, **files))
+                self.assertEqual(rule.own_folder_edits(project), named)
+                self.assertEqual(rule.service_name_breaches(os.path.join(project, 'src', 'app')),
+                                 [f'{rel}: names {", ".join(n)}, another service, in a service\'s own folder'
+                                  for rel, n in named])
+
+    # A file still to be handed its clock may read the system's time until it is; once it reads it no
+    # more, its entry must go.
+    def test_the_clocks_still_to_hand(self):
+        listed = {'data/services/a.cpp', 'data/services/b.cpp'}
+        files = {'data/services/a.cpp': 'A::A(Clock* c) : m_clock(c ? c : &Clock::system()) {}',
+                 'data/services/b.cpp': 'B::B(Clock& c) : m_clock(c) {}'}
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, files)
+            self.assertEqual(rule.clock_breaches(root, to_hand=listed),
+                             ['data/services/b.cpp: reads the system time no more: take it out of the clocks still to hand'])
 
     # A folder's allowances stand in its own file, each with why; lines of another form allow nothing.
     def test_a_folders_allowances_are_read_from_it(self):
@@ -362,10 +419,7 @@ class HouseRulesTest(unittest.TestCase):
     def test_wall_clock_cases(self):
         for case, files, expected in WALL_CASES:
             with self.subTest(case), tempfile.TemporaryDirectory() as root:
-                for name, text in files.items():
-                    os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
-                    with open(os.path.join(root, name), 'w', encoding='utf-8') as f:
-                        f.write(text + '\n')
+                write_tree(root, files)
                 found = [b[len(root) + 1:] for b in wall.check(root)]
                 self.assertEqual(len(found), len(expected), '\n'.join(found))
                 for (where, words), breach in zip(sorted(expected), sorted(found)):

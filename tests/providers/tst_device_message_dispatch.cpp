@@ -19,7 +19,7 @@ class TestDeviceMessageDispatch : public QObject {
         FakeClock clock;
         PreferencesPlugin store;
         PreferencesUtils prefs{store, clock};
-        ApiService api{nullptr, &clock};
+        ApiService api{nullptr, clock};
         WebSocketService ws{clock, &store};
         FakeNetworkInterfaceSource interfaces;
         FakeTransportFactory transports;
@@ -27,8 +27,7 @@ class TestDeviceMessageDispatch : public QObject {
         RealtimeMessageRouter router{clock};
         std::unique_ptr<DeviceSession> session;
         Rig() {
-            DiscoveryEnvironment env;
-            env.clock = &clock;
+            DiscoveryEnvironment env{clock};
             env.interfaces = &interfaces;
             env.transportFactory = transports.factory();
             env.useServiceDiscoveryPlugin = false;

@@ -124,10 +124,9 @@ private slots:
         QNetworkAccessManager network;
         PreferencesPlugin store;
         PreferencesUtils prefs(store, clock);
-        ApiService api(&network, &clock, [](const QString&) { return QStringLiteral("10.213.9.1"); });
+        ApiService api(&network, clock, [](const QString&) { return QStringLiteral("10.213.9.1"); });
         WebSocketService ws(clock, &store);
-        DiscoveryEnvironment env;
-        env.clock = &clock;
+        DiscoveryEnvironment env{clock};
         env.interfaces = &vethOnly;
         env.useServiceDiscoveryPlugin = false;  // a host daemon would browse the real LAN
         DualMdnsScanner scanner(env);

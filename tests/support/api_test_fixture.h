@@ -52,7 +52,7 @@ struct ApiTestFixture {
 
     bool start(bool bind = true) {
         if (!player.start()) return false;
-        api = std::make_unique<ApiService>(&network, &clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
+        api = std::make_unique<ApiService>(&network, clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
         api->setCurrentDeviceSource(&device);
         makeFamilies();
         if (bind) bindDevice({QStringLiteral("Fake"), player.host(), player.httpPort(), QStringLiteral("sn-1")});

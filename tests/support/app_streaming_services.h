@@ -5,6 +5,7 @@
 #include "data/services/streaming/streaming_artwork_rules.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "domain/streaming/streaming_playback_hooks.h"
+#include "fake_clock.h"
 #include "fake_current_device.h"
 #include "my_app_streaming_table.h"
 #include <memory>
@@ -25,7 +26,8 @@ std::unique_ptr<StreamingService> builtForTests(ApiService& api, Clock* clock, C
 // The services of `Table` as its registry loops over them, in its order.
 template <class Table>
 struct StreamingServicesOf {
-    ApiService api;  // a quality client's; tests that ask it answer through a fake first
+    FakeClock apiClock;  // the quality client's waits; nothing moves it
+    ApiService api{nullptr, apiClock};  // a quality client's; tests that ask it answer through a fake first
     FakeCurrentDevice player;  // the player of a service built whole
     StreamingServiceRegistry registry;
 

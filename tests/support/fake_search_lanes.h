@@ -54,8 +54,8 @@ struct StreamingOf<StreamingServiceTable<Services...>> {
     }
 
     std::tuple<Lane<Services>...> lanes;
-    ApiService api;  // a quality client's; never asked by search
     StreamingSearchChecks checks;
+    ApiService api{nullptr, checks.clock()};  // a quality client's, on the checks' clock; never asked by search
     StreamingServiceRegistry registry;
 };
 

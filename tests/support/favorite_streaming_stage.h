@@ -25,7 +25,8 @@ namespace FavoriteStreamingStage {
 struct ScriptedLink final : FavoriteDeviceLink {
     bool primary = true;
     StreamingAppsResponse library;
-    ApiService api;  // never asked: the streaming sources do not read the library
+    FakeClock apiClock;
+    ApiService api{nullptr, apiClock};  // never asked: the streaming sources do not read the library
     CollectionsApi collectionsApi{api};
     bool isPrimaryControlAvailable() const override { return primary; }
     CollectionsApi& collections() override { return collectionsApi; }

@@ -36,7 +36,7 @@ struct KugouStage {
 
     bool start(bool withHost = true) {
         if (!player.start() || !platform.start()) return false;
-        api = std::make_unique<ApiService>(&network, nullptr, [](const QString&) { return QStringLiteral("127.0.0.1"); });
+        api = std::make_unique<ApiService>(&network, Clock::system(), [](const QString&) { return QStringLiteral("127.0.0.1"); });
         api->setCurrentDeviceSource(&device);
         device.setPlayer(QStringLiteral("Fake"), player.host(), player.httpPort(), QStringLiteral("sn-1"));
         settings.declare(KugouMusicSettings::keys());

@@ -43,10 +43,9 @@ struct LoopbackSession {
     LoopbackSession() : LoopbackSession(Options()) {}
     explicit LoopbackSession(Options options) {
         interfaces.list = {FakeNetworkInterfaceSource::make("lo", 1, {"127.0.0.1"})};
-        api = std::make_unique<ApiService>(&network, &clock, [this](const QString&) { return localAddress; });
+        api = std::make_unique<ApiService>(&network, clock, [this](const QString&) { return localAddress; });
         ws = std::make_unique<WebSocketService>(clock, &store);
-        DiscoveryEnvironment env;
-        env.clock = &clock;
+        DiscoveryEnvironment env{clock};
         env.serviceDiscovery = &plugin;
         env.interfaces = &interfaces;
         env.transportFactory = transports.factory();

@@ -241,6 +241,28 @@ private slots:
         QCOMPARE(en.initializationFailed("boom"), en.libraryInitializationFailed(QVariant("boom")));
     }
 
+    // Words named after one service that every service's pages share answer to their shared name
+    // too: the same words in every language, and the key itself for code that hands keys on.
+    void sharedNamesSpeakTheirKeysWords_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("signIn");
+        QTest::newRow("en") << "en" << "Sound Quality" << "Please authorize login on the device";
+        QTest::newRow("zh") << "zh" << lookupS("zh").qqMusicQualityTitle() << lookupS("zh").neteaseAuthorizeOnDevice();
+    }
+    void sharedNamesSpeakTheirKeysWords() {
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        QFETCH(QString, signIn);
+        const S s = lookupS(locale);
+        QCOMPARE(s.streamingQualityTitle(), title);
+        QCOMPARE(s.message(S::streamingQualityTitleKey()), title);
+        QCOMPARE(s.streamingAuthorizeOnDevice(), signIn);
+        QCOMPARE(S::streamingAuthorizeOnDeviceKey(), QString("neteaseAuthorizeOnDevice"));
+        QCOMPARE(S::favoritesSectionLikedSongsKey(), QString("unifiedFavoritesSectionNetEaseLikedSongs"));
+        QVERIFY(s.message(S::streamingSongIdMissingCannotPlayKey()) != S::streamingSongIdMissingCannotPlayKey());
+    }
+
     // Inserted text is never read again.
     void substitutesInOnePass() {
         QCOMPARE(MessageCatalogue::substitute("{1} and {2}", {"{2}", "x"}), QString("{2} and x"));

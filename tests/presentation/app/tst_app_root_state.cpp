@@ -386,7 +386,7 @@ private slots:
         FakeWorld w;
         w.saved = false;
         QNetworkAccessManager network;
-        ApiService api(&network, &w.clock);
+        ApiService api(&network, w.clock);
         AppRootState root(w.deps());
         connect(&api, &ApiService::apiCompatibilityEvent, &root, [&root](const HttpApiCompatibilityEvent& e) {
             root.handleApiCompatibilityEvent(e.method, e.path, e.statusCode ? std::optional<int>(e.statusCode) : std::nullopt);

@@ -49,7 +49,7 @@ class TestArtworkImageProvider : public QObject {
     // The red cover the player serves, as the provider answers `prefix` + its URL at 96 × 96.
     static QImage servedCover(ApiTestFixture& fx, const QString& prefix) {
         serveRedCover(fx);
-        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api, fx.clock));
         QNetworkAccessManager network;
         ArtworkImageProvider provider(ArtworkImageProvider::loaderFor(artwork, network));
         const auto url = MusicCoverUrlBuilder::build(QString("/mnt/usb/a.jpg"), fx.api->baseUrl());
@@ -81,7 +81,7 @@ private slots:
         ApiTestFixture fx;
         QVERIFY(fx.start());
         serveRedCover(fx);
-        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api, fx.clock));
         QNetworkAccessManager network;
         QQmlEngine engine;
         engine.addImageProvider("artwork", new ArtworkImageProvider(ArtworkImageProvider::loaderFor(artwork, network)));
@@ -154,7 +154,7 @@ private slots:
         FakeReply reply = FakeReply::json(picture);
         reply.contentType = picture.startsWith("GIF") ? "image/gif" : "image/jpeg";
         fx.player.setRoute("GET", "/music/cover", reply);
-        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api, fx.clock));
         QNetworkAccessManager network;
         QQmlEngine engine;
         engine.addImageProvider("artwork", new ArtworkImageProvider(ArtworkImageProvider::loaderFor(artwork, network)));
@@ -219,7 +219,7 @@ private slots:
             [machine = PictureAddressRule::readMachine(hostsFile.fileName())]() -> QCoro::Task<PictureAddressRule::Machine> {
                 co_return machine;
             });
-        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api, fx.clock));
         QNetworkAccessManager network;
         const ArtworkImageProvider::Loader load = ArtworkImageProvider::loaderFor(artwork, network, rule);
         const QString target = url.contains("%1") ? url.arg(fx.player.host()) : url;
@@ -272,7 +272,7 @@ private slots:
         png.contentType = "image/png";
         fx.player.setDefaultReply(png);
         const qsizetype before = fx.player.requests().size();
-        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api, fx.clock));
         QNetworkAccessManager network;
         const ArtworkImageProvider::Loader load = ArtworkImageProvider::loaderFor(artwork, network);
         const std::optional<QByteArray> bytes = ApiTestFixture::await(load(fx.api->baseUrl() + path));
@@ -302,7 +302,7 @@ private slots:
         fx.player.setRoute("GET", "/cover/7.jpg", png);
         fx.player.setRoute("GET", "/music/progress",
                            FakeReply::json(R"({"hasActivePlayback":true,"current":5,"duration":10})"));
-        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api, fx.clock));
         QNetworkAccessManager network;
         ArtworkImageProvider provider(ArtworkImageProvider::loaderFor(artwork, network));
         QStringList urls;
@@ -358,7 +358,7 @@ private slots:
         ApiTestFixture fx;
         QVERIFY(fx.start());
         fx.player.setRoute("GET", "/music/cover", FakeReply::withStatus(404));
-        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api, fx.clock));
         QNetworkAccessManager network;
         QQmlEngine engine;
         engine.addImageProvider("artwork", new ArtworkImageProvider(ArtworkImageProvider::loaderFor(artwork, network)));

@@ -1,11 +1,7 @@
 #include "domain/playback/playback_timeline.h"
-#include "core/async/clock.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-PlaybackTimeline::PlaybackTimeline(std::function<qint64()> clock)
-    : m_clock(clock ? std::move(clock) : std::function<qint64()>([] { return Clock::system().nowMs(); })) {}
 
 double PlaybackTimeline::unroundedAt(qint64 clockMs) const {
     const qint64 elapsed = std::clamp<qint64>(clockMs - m_anchorTimeMs, 0, kMaxExtrapolationMs);

@@ -1,5 +1,7 @@
 #include "features/qq_music/qq_music_service.h"
+#include "app_localizations.h"
 #include "core/async/clock.h"
+#include "data/services/device_api/api_service.h"
 #include "core/log/log_categories.h"
 #include "data/services/search/streaming_search_checks.h"
 #include "data/services/session/current_device_source.h"
@@ -47,7 +49,7 @@ struct QqMusicService::Parts {
     bool full = false;
 };
 
-QqMusicService::QqMusicService(ApiService& api) : m_parts(std::make_shared<Parts>(api, Clock::system())) {
+QqMusicService::QqMusicService(ApiService& api) : m_parts(std::make_shared<Parts>(api, api.clock())) {
     m_quality = std::make_unique<QqMusicQuality>(m_parts->client);
     m_search->useResultsControls(m_noHandOver);
 }
@@ -158,9 +160,9 @@ void QqMusicService::describeIdentity(StreamingServiceProfile& profile) {
     // Its lists are read through the player without the app.
     tab.needsApp = false;
     tab.sections = {
-        {u"qq_created_playlists"_qs, u"自建歌单"_qs, T::playlist, R::owned, u"unifiedFavoritesSectionKugouCreatedPlaylists"_qs},
-        {u"qq_liked_songs"_qs, u"我喜欢的音乐"_qs, T::song, R::liked, u"unifiedFavoritesSectionNetEaseLikedSongs"_qs},
-        {u"qq_collected_playlists"_qs, u"收藏歌单"_qs, T::playlist, R::saved, u"unifiedFavoritesSectionKugouSavedPlaylists"_qs},
+        {u"qq_created_playlists"_qs, u"自建歌单"_qs, T::playlist, R::owned, S::favoritesSectionCreatedPlaylistsKey()},
+        {u"qq_liked_songs"_qs, u"我喜欢的音乐"_qs, T::song, R::liked, S::favoritesSectionLikedSongsKey()},
+        {u"qq_collected_playlists"_qs, u"收藏歌单"_qs, T::playlist, R::saved, S::favoritesSectionSavedPlaylistsKey()},
         {u"qq_albums"_qs, u"收藏专辑"_qs, T::album, R::saved, u"homeSectionAlbums"_qs},
         {u"qq_artists"_qs, u"关注歌手"_qs, T::artist, R::saved, u"favoriteSectionFollowedArtists"_qs}};
 }

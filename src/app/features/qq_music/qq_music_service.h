@@ -30,7 +30,7 @@ struct QqMusicItem;
 // only its entry, tab, hooks and quality.
 class APP_EXPORT QqMusicService final : public StreamingService {
 public:
-    // A registry entry whose lists nobody reads; its quality's request ids use the system clock.
+    // A registry entry whose lists nobody reads; its quality's request ids use the transport's clock.
     explicit QqMusicService(ApiService& api);
     // The app's: one client (and its request counter) for every operation, the
     // pending mark on `clock`, dropped with the home state when the player changes.

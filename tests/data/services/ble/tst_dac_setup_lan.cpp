@@ -20,8 +20,7 @@ namespace {
 struct Registration {
     explicit Registration(FakeClock& clock)
         : discovery([&] {
-              DiscoveryEnvironment env;
-              env.clock = &clock;
+              DiscoveryEnvironment env{clock};
               env.serviceDiscovery = &plugin;
               return env;
           }()),

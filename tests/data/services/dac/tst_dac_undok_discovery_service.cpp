@@ -10,8 +10,7 @@ class TestDacUndokDiscoveryService : public QObject {
     std::unique_ptr<FakeServiceDiscoveryPlugin> m_plugin;
 
     DacUndokDiscoveryService service() {
-        DiscoveryEnvironment env;
-        env.clock = &m_clock;
+        DiscoveryEnvironment env{m_clock};
         env.serviceDiscovery = m_plugin.get();
         return DacUndokDiscoveryService(env);
     }

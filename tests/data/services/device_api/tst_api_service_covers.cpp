@@ -49,7 +49,7 @@ private slots:
         QVERIFY(fx->start());
         dir = std::make_unique<QTemporaryDir>();
         coverSync = std::make_unique<CoverSyncService>(
-            MediaFileSyncService::Dependencies{fx->api.get(), fx->covers, nullptr, &fx->clock, dir->path()});
+            MediaFileSyncService::Dependencies{fx->api.get(), fx->covers, nullptr, fx->clock, dir->path()});
     }
 
     void sendsTheBracketFormExactly_data() {
@@ -193,7 +193,7 @@ private slots:
     }
 
     void withoutLocalAddressNothingIsSent() {
-        ApiService api(&fx->network, &fx->clock, [](const QString&) { return QString(); });
+        ApiService api(&fx->network, fx->clock, [](const QString&) { return QString(); });
         api.setCurrentDeviceSource(&fx->device);
         CoversApi covers(api);
         QCOMPARE(ApiTestFixture::await(covers.getMusicCoversAlternative({{"S", "/s"}})).error.kind,

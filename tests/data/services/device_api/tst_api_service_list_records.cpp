@@ -10,7 +10,7 @@ class TestApiServiceListRecords : public QObject {
 
     // A service bound to the fake player that finds no LAN address.
     static std::unique_ptr<ApiService> withoutLanAddress(ApiTestFixture& f) {
-        auto api = std::make_unique<ApiService>(&f.network, &f.clock, [](const QString&) { return QString(); });
+        auto api = std::make_unique<ApiService>(&f.network, f.clock, [](const QString&) { return QString(); });
         api->setCurrentDeviceSource(&f.device);
         return api;
     }

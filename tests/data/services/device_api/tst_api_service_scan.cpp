@@ -240,7 +240,7 @@ private slots:
         QVERIFY(f.startScan());
         f.prefs.remove(QStringLiteral("scan_sync_v2_client_id"));
         ApiTestFixture::await(f.scan->sendScanSyncV2Command(QStringLiteral("RESCAN"), QStringLiteral("/a")));
-        ApiService restarted(&f.network, &f.clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
+        ApiService restarted(&f.network, f.clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
         restarted.setCurrentDeviceSource(&f.device);
         ScanApi restartedScan(restarted, ScanSyncSettings::fromPreferences(f.prefs));
         ApiTestFixture::await(restartedScan.sendScanSyncV2Command(QStringLiteral("RESCAN"), QStringLiteral("/a")));

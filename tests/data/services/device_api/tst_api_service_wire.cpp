@@ -145,7 +145,7 @@ private slots:
     // On the real clock the stamp is the wall time in microseconds, still strictly increasing.
     void realClockStampsAreWallMicroseconds() {
         QNetworkAccessManager network;
-        ApiService api(&network);
+        ApiService api(&network, Clock::system());
         // Between two readings of the system's own clock, however long the machine took between them
         // (the thousand ids above may have pushed the strictly increasing stamp a millisecond ahead).
         const qint64 before = QDateTime::currentMSecsSinceEpoch();

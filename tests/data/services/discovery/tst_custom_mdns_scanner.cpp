@@ -51,8 +51,7 @@ private slots:
             FakeNetworkInterfaceSource::make("eth1", 5, {"fe80::9"}),
         };
         transports = {};
-        DiscoveryEnvironment env;
-        env.clock = clock;
+        DiscoveryEnvironment env{*clock};
         env.interfaces = interfaces;
         env.transportFactory = transports.factory();
         scanner = std::make_unique<CustomMdnsScanner>(kCustomScanService, env);

@@ -18,9 +18,8 @@ struct ScriptedProbes {
     std::optional<QString> serial;
     QStringList asked;
 
-    DiscoveryCandidateVerifier::Probes make(Clock* clock) {
+    DiscoveryCandidateVerifier::Probes make() {
         DiscoveryCandidateVerifier::Probes p;
-        p.clock = clock;
         p.localAddress = [this](const QString&) { return std::optional<QString>(localAddress); };
         p.health = [this](QString host, int port, int) -> QCoro::Task<bool> {
             asked << "health " + host + ":" + QString::number(port);
@@ -41,8 +40,8 @@ struct ScriptedProbes {
 struct Harness {
     FakeClock clock;
     ScriptedProbes script;
-    DiscoveryDeviceRegistry registry{&clock};
-    DiscoveryCandidateVerifier verifier{registry, script.make(&clock)};
+    DiscoveryDeviceRegistry registry{clock};
+    DiscoveryCandidateVerifier verifier{registry, script.make()};
     int session = registry.beginSession({});
 
     ServiceInfo discovered(const QString& address, std::optional<QString> sn = std::nullopt) {
@@ -90,8 +89,8 @@ private slots:
         salon.setRoute("GET", "/service/ping",
                        FakeReply::json(QString::fromUtf8(R"({"code":200,"data":{"sn":"SN-SALON","deviceName":"Salon ü"}})").toUtf8()));
         study.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200,"data":{"sn":"SN-STUDY","deviceName":"Study"}})"));
-        DiscoveryDeviceRegistry registry;
-        DiscoveryCandidateVerifier::Probes probes;  // the real HTTP probes
+        DiscoveryDeviceRegistry registry(Clock::system());  // the real HTTP probes answer in real time
+        DiscoveryCandidateVerifier::Probes probes;
         probes.localAddress = [](const QString&) { return std::optional<QString>("127.0.0.1"); };
         DiscoveryCandidateVerifier verifier(registry, probes);
         const int s = registry.beginSession({});
@@ -107,8 +106,8 @@ private slots:
         FakePlayer player;
         QVERIFY(player.start());
         player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-        DiscoveryDeviceRegistry registry;
-        DiscoveryCandidateVerifier::Probes probes;  // the real HTTP probes
+        DiscoveryDeviceRegistry registry(Clock::system());  // the real HTTP probes answer in real time
+        DiscoveryCandidateVerifier::Probes probes;
         probes.localAddress = [](const QString&) { return std::optional<QString>("127.0.0.1"); };
         DiscoveryCandidateVerifier verifier(registry, probes);
         QSignalSpy published(&verifier, &DiscoveryCandidateVerifier::verifiedDevicesChanged);

@@ -53,7 +53,8 @@ private slots:
     }
 
     void keepsAtMost64CandidatesAndMovesARememberedOneToTheEnd() {
-        DiscoveryDeviceRegistry r;
+        FakeClock clock;
+        DiscoveryDeviceRegistry r(clock);
         for (int i = 0; i < 64; ++i) r.remember(device("10.0.0." + QString::number(i)));
         r.remember(device("10.0.0.0"));  // again: moves to the newest place
         QCOMPARE(r.candidates().size(), 64);
@@ -79,7 +80,7 @@ private slots:
         QFETCH(bool, answered);
         QFETCH(int, hosts);
         FakeClock clock;
-        DiscoveryDeviceRegistry r(&clock);
+        DiscoveryDeviceRegistry r(clock);
         const int s = r.beginSession({});
         const ServiceInfo player = ServiceInfo({}, "Living Room", "_vsnctrl._tcp", "10.0.0.2", "10.0.0.2", 5000,
                                                std::nullopt, QString("SN-REAL"));
@@ -104,7 +105,8 @@ private slots:
     }
 
     void aHostPastItsBoundLosesItsOwnOldestUncheckedClaim() {
-        DiscoveryDeviceRegistry r;
+        FakeClock clock;
+        DiscoveryDeviceRegistry r(clock);
         const int s = r.beginSession({});
         r.rememberDiscovered(s, instance(1, 100));  // another host, heard first
         for (int i = 0; i < 8; ++i) r.rememberDiscovered(s, instance(0, i));
@@ -117,7 +119,8 @@ private slots:
     }
 
     void onlyClaimsUnderCheckLeaveANewcomerOutside() {
-        DiscoveryDeviceRegistry r;
+        FakeClock clock;
+        DiscoveryDeviceRegistry r(clock);
         const int s = r.beginSession({});
         for (int i = 0; i < DiscoveryDeviceRegistry::kMaxCandidates; ++i) {
             r.rememberDiscovered(s, instance(i, i));
@@ -136,7 +139,8 @@ private slots:
     }
 
     void historyNeverOverridesWhatHoldsTheEndpoint() {
-        DiscoveryDeviceRegistry r;
+        FakeClock clock;
+        DiscoveryDeviceRegistry r(clock);
         const int s = r.beginSession({});
         QVERIFY(r.rememberDiscovered(s, device("192.168.1.20", 5000, "A")) == false);
         QVERIFY(!r.rememberHistorical(s, device("192.168.1.20", 5000, "B")));
@@ -146,7 +150,8 @@ private slots:
     }
 
     void discoveringASerialDisplacesTheVerifiedEndpointEntry() {
-        DiscoveryDeviceRegistry r;
+        FakeClock clock;
+        DiscoveryDeviceRegistry r(clock);
         const int s = r.beginSession({});
         const ServiceInfo anon = device("192.168.1.20");
         r.rememberDiscovered(s, anon);
@@ -158,7 +163,8 @@ private slots:
     }
 
     void promotesAnAnonymousCandidateOnceItsSerialIsRead() {
-        DiscoveryDeviceRegistry r;
+        FakeClock clock;
+        DiscoveryDeviceRegistry r(clock);
         const int s = r.beginSession({});
         const ServiceInfo anon = device("192.168.1.20");
         r.rememberDiscovered(s, anon);
@@ -176,7 +182,8 @@ private slots:
     }
 
     void refusesWorkOfAnOlderSession() {
-        DiscoveryDeviceRegistry r;
+        FakeClock clock;
+        DiscoveryDeviceRegistry r(clock);
         const int old = r.beginSession({});
         const ServiceInfo d = device("192.168.1.20", 5000, "A");
         r.rememberDiscovered(old, d);
@@ -190,7 +197,7 @@ private slots:
 
     void recordsOnlyTheLatestCandidateAndHandsOutCopies() {
         FakeClock clock;
-        DiscoveryDeviceRegistry r(&clock);
+        DiscoveryDeviceRegistry r(clock);
         const int s = r.beginSession({});
         r.rememberDiscovered(s, device("192.168.1.20", 5000, "A"));
         QVERIFY(!r.recordVerified(s, device("192.168.1.21", 5000, "A")));  // identity sits elsewhere

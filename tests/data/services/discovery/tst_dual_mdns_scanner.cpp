@@ -43,8 +43,7 @@ private slots:
         interfaces = new FakeNetworkInterfaceSource;
         interfaces->list = {FakeNetworkInterfaceSource::make("wlan0", 3, {"192.168.1.5"})};
         transports = {};
-        DiscoveryEnvironment env;
-        env.clock = clock;
+        DiscoveryEnvironment env{*clock};
         env.serviceDiscovery = plugin;
         env.interfaces = interfaces;
         env.transportFactory = transports.factory();

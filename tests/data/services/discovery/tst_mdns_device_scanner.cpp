@@ -21,8 +21,7 @@ private slots:
     void init() {
         clock = new FakeClock;
         plugin = new FakeServiceDiscoveryPlugin;
-        DiscoveryEnvironment env;
-        env.clock = clock;
+        DiscoveryEnvironment env{*clock};
         env.serviceDiscovery = plugin;
         scanner = std::make_unique<MdnsDeviceScanner>("_vsnctrl._tcp", env);
     }
@@ -47,8 +46,7 @@ private slots:
         QCOMPARE(QCoro::waitFor(task), QString("Daemon not running"));
         QVERIFY(!scanner->isScanning());
         // With no plug-in at all the stand-in fails the same way.
-        DiscoveryEnvironment env;
-        env.clock = clock;
+        DiscoveryEnvironment env{*clock};
         env.useServiceDiscoveryPlugin = false;
         MdnsDeviceScanner bare("_vsnctrl._tcp", env);
         auto bareTask = bare.startScanning();

@@ -140,7 +140,7 @@ class TestMdnsRealResponder : public QObject {
     }
 
     std::unique_ptr<DualMdnsScanner> makeScanner() {
-        DiscoveryEnvironment env;
+        DiscoveryEnvironment env{Clock::system()};  // a real responder answers in real time
         env.interfaces = &vethOnly;
         env.useServiceDiscoveryPlugin = false;  // a host daemon would browse the real LAN
         return std::make_unique<DualMdnsScanner>(env);
@@ -230,7 +230,7 @@ private slots:
         const QString problem = startAvahiDaemon();
         if (!problem.isEmpty()) QSKIP(qPrintable("no private avahi-daemon: " + problem));
         AvahiServiceDiscoveryPlugin plugin;
-        DiscoveryEnvironment env;
+        DiscoveryEnvironment env{Clock::system()};  // a real responder answers in real time
         env.interfaces = &vethOnly;
         env.serviceDiscovery = &plugin;
         MdnsDeviceScanner scanner("_vsnctrl._tcp", env);

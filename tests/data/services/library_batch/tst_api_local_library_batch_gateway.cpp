@@ -157,9 +157,7 @@ private slots:
 
     void artworkComesFromThePlayer() {
         fx.player.setRoute("GET", "/music/cover", FakeReply::json("PNGDATA"));
-        auto deps = DeviceArtworkService::forApi(*fx.api);
-        deps.clock = &fx.clock;
-        DeviceArtworkService artwork(std::move(deps));
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api, fx.clock));
         const QString url = fx.api->baseUrl() + "/music/cover?path=%2Fa.flac";
         QVERIFY(artwork.isDeviceCoverUrl(url));
         const auto bytes = fx.await(artwork.load(url));

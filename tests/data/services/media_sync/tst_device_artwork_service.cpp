@@ -65,7 +65,7 @@ private slots:
         fetcher = new GatedFetcher;
         service = std::make_unique<DeviceArtworkService>(DeviceArtworkService::Dependencies{
             [this](QString url, DeviceArtworkService::Headers h) { return fetcher->fetch(url, h); },
-            [] { return quint64(7); }, [this] { return base; }, &clock});
+            [] { return quint64(7); }, [this] { return base; }, clock});
     }
     void cleanup() {
         service.reset();

@@ -116,11 +116,11 @@ private slots:
         QVERIFY(fx->start());
         syncClock = std::make_unique<FakeClock>();
         db = std::make_unique<DatabaseHelper>(dir->path());
-        const MediaFileSyncService::Dependencies deps{fx->api.get(), fx->covers, db.get(), syncClock.get(), mediaBase()};
+        const MediaFileSyncService::Dependencies deps{fx->api.get(), fx->covers, db.get(), *syncClock, mediaBase()};
         covers = std::make_unique<CoverSyncService>(deps);
         photos = std::make_unique<SingerPhotoSyncService>(deps);
         manager = std::make_unique<MediaSyncManager>(
-            MediaSyncManager::Dependencies{covers.get(), photos.get(), db.get(), syncClock.get()});
+            MediaSyncManager::Dependencies{covers.get(), photos.get(), db.get(), *syncClock});
     }
     void cleanup() {
         manager.reset();

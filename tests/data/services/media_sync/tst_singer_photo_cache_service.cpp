@@ -22,7 +22,7 @@ class TestSingerPhotoCacheService : public QObject {
                 if (m_throw) co_return std::nullopt;  // the request itself failed
                 co_return m_reply;
             },
-            &m_clock);
+            m_clock);
     }
     static Service::PhotoItem item(const QString& name, const QString& content) { return {name, content}; }
 
@@ -85,7 +85,7 @@ private slots:
                 while (!release) co_await m_clock.sleep(100);
                 co_return reply;
             },
-            &m_clock);
+            m_clock);
         auto first = service.preload({{"A", "/a"}});
         QVERIFY(!QCoro::waitFor(service.preload({{"A", "/a"}})));
         QCOMPARE(requests.size(), 1);

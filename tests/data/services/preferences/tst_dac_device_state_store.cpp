@@ -95,7 +95,7 @@ private slots:
                                                  {"displayAlias", "Study"}, {"modelName", "DAC-X1 Pro"}, {"model", "DAC-X1"},
                                                  {"sn", "S1"}, {"firmwareVersion", "V1.2"}},
                                      QJsonObject{{"name", "no address"}}}));
-        const auto entries = DacDeviceStateStore(prefs).getConfiguredDevices();
+        const auto entries = DacDeviceStateStore(prefs).getConfiguredDevices(QDateTime(QDate(2026, 3, 1), QTime(12, 0)));
         QVERIFY(entries.ok());
         QCOMPARE(entries->size(), 1);
         const ServiceInfo& e = entries->first();

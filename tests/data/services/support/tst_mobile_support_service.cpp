@@ -24,6 +24,7 @@ QByteArray okReply() { return R"({"success":true,"feedback_id":"fb-1","ticket_no
 class TestMobileSupportService : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    FakeClock m_clock;
     std::unique_ptr<QNetworkAccessManager> m_network;  // a fresh one per test: no TLS state carries over
     Identity m_pinned, m_other;
     QString m_assetPath;
@@ -56,7 +57,7 @@ private slots:
     void pinnedCertificateIsAccepted() {
         TlsTestServer server(m_pinned);
         server.body = okReply();
-        MobileSupportService service(options(server));
+        MobileSupportService service(options(server), m_clock);
         MobileSupportDeviceInfo info{QString("未知"), QString("Unknown"), QString("  "), QString(" 2.1 ")};
         const auto outcome = QCoro::waitFor(
             service.submitFeedback("bug", " me@x ", "  it broke  ", info, {"AA:BB:CC:DD:EE:FF"}));
@@ -81,7 +82,7 @@ private slots:
     void otherCertificateIsRefused() {
         TlsTestServer server(m_other);
         server.body = okReply();
-        MobileSupportService service(options(server));
+        MobileSupportService service(options(server), m_clock);
         const auto failure = failureOf(service.submitFeedback("bug", "", "x", std::nullopt, {"SN"}));
         QVERIFY(failure);
         QVERIFY(!failure->code());
@@ -147,7 +148,7 @@ private slots:
             deleted << path;
             QFile::remove(path);
         };
-        MobileSupportService service(o);
+        MobileSupportService service(o, m_clock);
         const auto failure = failureOf(service.uploadDiagnosticLogs(std::nullopt, {"SN1"}));
         QCOMPARE(failure ? failure->code().value_or("") : QString(), errorCode);
         QCOMPARE(deleted, QStringList{archive});
@@ -216,7 +217,7 @@ private slots:
         MobileSupportService::Options o;
         o.network = m_network.get();
         o.storedDeviceSn = [] { return QString("11:22:33:44:55:66"); };
-        MobileSupportService service(o);
+        MobileSupportService service(o, m_clock);
         QCOMPARE((*QCoro::waitFor(service.loadDeviceIdentity("aabbccddeeff", true))).deviceIdentifier,
                  QString("AA:BB:CC:DD:EE:FF"));
         QCOMPARE((*QCoro::waitFor(service.loadDeviceIdentity("", false))).deviceIdentifier, QString("11:22:33:44:55:66"));
@@ -228,7 +229,7 @@ private slots:
     void cooldownsExpireAndAreRemoved() {
         PreferencesPlugin preferences;
         FakeClock clock;
-        MobileSupportCooldownStore store(preferences, &clock);
+        MobileSupportCooldownStore store(preferences, clock);
         const QString key = "mobile_support.cooldown.v1.QUE6QkI6Q0M6REQ6RUU6RkY.feedback";
         QCOMPARE(MobileSupportCooldownStore::storageKey(" AA:BB:CC:DD:EE:FF ", MobileSupportCooldownType::feedback).value_or(QString()), key);
         const QDateTime until = clock.now().addSecs(60);

@@ -156,7 +156,7 @@ private slots:
     void withoutALocalAddressNothingIsSent() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        ApiService api(&f.network, &f.clock, [](const QString&) { return QString(); });
+        ApiService api(&f.network, f.clock, [](const QString&) { return QString(); });
         api.setCurrentDeviceSource(&f.device);
         AppleMusicApi apple(api);
         LogCapture log;

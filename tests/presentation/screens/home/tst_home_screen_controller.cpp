@@ -89,7 +89,7 @@ public:
 
 class ScriptedLibrary final : public LibraryPageServices {
 public:
-    explicit ScriptedLibrary(const Clock* clock) : LibraryPageServices(nullptr, clock) {}
+    explicit ScriptedLibrary(Clock& clock) : LibraryPageServices(clock) {}
     // The library's first song, answered at once.
     std::optional<MusicModel> first;
     int firstSongAsks = 0;
@@ -126,7 +126,7 @@ class TestHomeScreenController : public QObject {
     struct Fixture {
         FakeClock clock;
         ScriptedHomeServices services;
-        ScriptedLibrary library{&clock};
+        ScriptedLibrary library{clock};
         HomeScreenController controller{clock};
         Fixture() {
             controller.setServices(&services);

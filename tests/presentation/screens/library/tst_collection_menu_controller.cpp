@@ -1,4 +1,5 @@
 #include "fake_library_song_actions.h"
+#include "fake_clock.h"
 #include "presentation/screens/library/collection_menu_controller.h"
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -31,6 +32,9 @@ QList<MusicModel> songsOf(const QStringList& specs) {
 
 class PagedSongs final : public LibraryDetailServices {
 public:
+    // The page's clock; nothing here waits on it.
+    FakeClock ownClock;
+    PagedSongs() : LibraryDetailServices(ownClock) {}
     QList<QList<MusicModel>> pages;
     // Every page answers this one, however far it is read.
     std::optional<QList<MusicModel>> endless;
@@ -62,6 +66,9 @@ public:
 
 class FavoriteSends final : public LibraryPageServices {
 public:
+    // The page's clock; nothing here waits on it.
+    FakeClock ownClock;
+    FavoriteSends() : LibraryPageServices(ownClock) {}
     Outcome<> answer = Outcome<>::success();
     QStringList sent;
     QCoro::Task<Outcome<>> followArtist(QString name, bool follow) override {

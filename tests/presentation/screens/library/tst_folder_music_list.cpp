@@ -1,4 +1,5 @@
 #include "presentation/screens/library/folder_music_list_controller.h"
+#include "fake_clock.h"
 #include <QCoroFuture>
 #include <QPromise>
 #include <QSignalSpy>
@@ -23,6 +24,9 @@ MusicModel folderSongAt(const QString& folder, int i) {
 
 class ScriptedFolders final : public ScanSourcesServices {
 public:
+    // The page's clock; nothing here waits on it.
+    FakeClock ownClock;
+    ScriptedFolders() : ScanSourcesServices(ownClock) {}
     bool browse = false;
     QString sort;
     // Songs under each folder; a folder's sub-folders by path.
@@ -70,6 +74,9 @@ public:
 
 class ScriptedPlayer final : public LibraryDetailServices {
 public:
+    // The page's clock; nothing here waits on it.
+    FakeClock ownClock;
+    ScriptedPlayer() : LibraryDetailServices(ownClock) {}
     qint64 now = 1'000;
     QStringList played;
     QList<MusicModel> shown;

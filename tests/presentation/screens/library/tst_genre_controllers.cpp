@@ -1,4 +1,5 @@
 #include "domain/library/genre_category_definition.h"
+#include "fake_clock.h"
 #include "presentation/screens/library/genre_list_controller.h"
 #include "presentation/screens/library/genre_songs_controller.h"
 #include <QAbstractItemModelTester>
@@ -23,6 +24,9 @@ CategoriesResult categoriesOf(const QByteArray& text) { return CategoriesResult:
 
 class ScriptedGenreCategories final : public LibraryPageServices {
 public:
+    // The page's clock; nothing here waits on it.
+    FakeClock ownClock;
+    ScriptedGenreCategories() : LibraryPageServices(ownClock) {}
     // Replies in order; the last one repeats. A null reply waits for `release`.
     QList<std::optional<CategoriesResult>> replies;
     QList<std::shared_ptr<QPromise<CategoriesResult>>> held;
@@ -56,6 +60,9 @@ MusicModel genreSongAt(int i) {
 
 class ScriptedGenreSongs final : public LibraryDetailServices {
 public:
+    // The page's clock; nothing here waits on it.
+    FakeClock ownClock;
+    ScriptedGenreSongs() : LibraryDetailServices(ownClock) {}
     bool ready = true;
     QList<int> pageSizes;  // songs per page; later pages answer empty
     qint64 total = 0;

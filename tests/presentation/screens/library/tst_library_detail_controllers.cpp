@@ -1,4 +1,5 @@
 #include "presentation/screens/library/album_songs_controller.h"
+#include "fake_clock.h"
 #include "presentation/screens/library/artist_detail_controller.h"
 #include "presentation/screens/library/collection_menu_controller.h"
 #include "fake_player_controls.h"
@@ -149,7 +150,8 @@ public:
     void showPlaying(const MusicModel& song) override { shown << song; }
     void showPlayMode(int mode) override { modes << mode; }
 
-    ScriptedDetailServices() : LibraryDetailServices(nullptr) {}
+    FakeClock ownClock;  // its time is scripted above
+    ScriptedDetailServices() : LibraryDetailServices(ownClock) {}
 };
 
 void finish(const std::shared_ptr<QPromise<bool>>& promise, bool value) {

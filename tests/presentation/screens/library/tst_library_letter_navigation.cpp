@@ -21,6 +21,7 @@ ArtistItem artist(const QString& letter, int i) {
 
 class LetterPlayer final : public LibraryPageServices {
 public:
+    explicit LetterPlayer(Clock& clock) : LibraryPageServices(clock) {}
     QStringList lettersAsked;
     int topPages = 0;
     QStringList requests;  // "top" for the list's first page, "<letter>:<page>" for a letter's
@@ -58,7 +59,7 @@ public:
 
 struct Tab {
     FakeClock fake;
-    LetterPlayer player;
+    LetterPlayer player{fake};
     LibraryCategoryTabController c{fake};
     Tab() {
         c.setKind(LibraryCategoryTabController::Kind::Artists);

@@ -153,6 +153,7 @@ public:
     QHash<QString, QString> localCovers;
     int coverReads = 0;
     FakeClock clock;
+    ScriptedLibraryServices() : LibraryPageServices(clock) {}
     QList<MusicModel> withLocalCovers(const QString& deviceSn, const QList<MusicModel>& songs) override {
         ++coverReads;
         QList<MusicModel> out = songs;

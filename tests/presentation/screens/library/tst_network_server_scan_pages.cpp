@@ -24,6 +24,7 @@ FolderListResponse serverLevel(const QList<QPair<QString, QString>>& folders, co
 
 class NetworkScan final : public ScanSourcesServices {
 public:
+    explicit NetworkScan(Clock& clock) : ScanSourcesServices(clock) {}
     bool ready = true;
     Outcome<> answer;
     QStringList calls;
@@ -54,7 +55,7 @@ class TestNetworkServerScanPages : public QObject {
     struct BrowserStage {
         FakeClock fakeClock;
         ScriptedStorage storage{fakeClock};
-        NetworkScan scan;
+        NetworkScan scan{fakeClock};
         NetworkServerBrowserController controller{fakeClock};
         QSignalSpy snacks{&controller, &NetworkServerBrowserController::snackRequested};
         QSignalSpy toasts{&controller, &NetworkServerBrowserController::toastRequested};

@@ -1,4 +1,5 @@
 #include "presentation/screens/library/scan_folder_picker_controller.h"
+#include "fake_clock.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,6 +46,9 @@ public:
 
 class ScriptedScan final : public ScanSourcesServices {
 public:
+    // The page's clock; nothing here waits on it.
+    FakeClock ownClock;
+    ScriptedScan() : ScanSourcesServices(ownClock) {}
     bool ready = true;
     bool accept = true;
     QStringList calls;

@@ -32,7 +32,7 @@ ScanFolderListResponse listOf(const QList<ScanFolderModel>& folders, bool succes
 class ScriptedScanSources final : public ScanSourcesServices {
 public:
     FakeClock& clock;
-    explicit ScriptedScanSources(FakeClock& c) : clock(c) {}
+    explicit ScriptedScanSources(FakeClock& c) : ScanSourcesServices(c), clock(c) {}
 
     bool ready = true;
     bool v2 = false;

@@ -38,7 +38,7 @@ struct ScriptedBatchServices : SongBatchServices {
     PreferencesPlugin store;
     FakeClock& fakeClock;
     bool online = true;
-    explicit ScriptedBatchServices(FakeClock& c) : fakeClock(c) {}
+    explicit ScriptedBatchServices(FakeClock& c) : SongBatchServices(c), fakeClock(c) {}
     LocalLibraryBatchGateway* gateway() override { return &device; }
     PreferencesPlugin* taskStore() override { return &store; }
     Clock& clock() override { return fakeClock; }

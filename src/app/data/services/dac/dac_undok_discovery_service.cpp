@@ -7,7 +7,7 @@
 
 QCoro::Task<Expected<QList<ServiceInfo>, QString>> DacUndokDiscoveryService::discover(qint64 timeoutMs) const {
     using R = Expected<QList<ServiceInfo>, QString>;
-    Clock& clock = m_env.clock ? *m_env.clock : Clock::system();
+    Clock& clock = m_env.clock;
     auto scanner = std::make_unique<MdnsDeviceScanner>(kServiceType, m_env, kScanIntervalMs);
     auto latch = AsyncLatch::create();
     auto result = std::make_shared<std::optional<QList<ServiceInfo>>>();

@@ -32,10 +32,10 @@ QString devicePort(int port) { return QString::number(port > 0 ? port : ApiServi
 
 // ---- construction ------------------------------------------------------------
 
-ApiService::ApiService(QNetworkAccessManager* network, Clock* clock, LocalAddressLookup localAddress, QObject* parent)
+ApiService::ApiService(QNetworkAccessManager* network, Clock& clock, LocalAddressLookup localAddress, QObject* parent)
     : QObject(parent),
       m_network(network ? network : new QNetworkAccessManager(this)),
-      m_clock(clock ? clock : &Clock::system()),
+      m_clock(&clock),
       m_transport(new ApiTransport(*m_clock, this)),
       m_localAddress(localAddress ? std::move(localAddress) : LocalAddressLookup(systemLocalAddressToward)) {
     // Redirects would carry a request to another host than the bound device.

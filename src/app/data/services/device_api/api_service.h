@@ -52,8 +52,9 @@ public:
     static constexpr int kDefaultDevicePort = 5000;
     static constexpr qint64 kCompatibilityEventWindowMs = 5'000;
 
-    explicit ApiService(QNetworkAccessManager* network = nullptr, Clock* clock = nullptr,
-                        LocalAddressLookup localAddress = {}, QObject* parent = nullptr);
+    // On the root's clock (a test's fake); without a network manager it makes its own.
+    ApiService(QNetworkAccessManager* network, Clock& clock, LocalAddressLookup localAddress = {},
+               QObject* parent = nullptr);
     ~ApiService() override;
     // For teardown: no request in flight or started later wakes its caller.
     void close();

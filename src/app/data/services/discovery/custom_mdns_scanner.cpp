@@ -31,7 +31,7 @@ QByteArray buildMdnsPtrQuery(const QString& serviceName) {
 CustomMdnsScanner::CustomMdnsScanner(QString serviceName, DiscoveryEnvironment env, QObject* parent)
     : MdnsScanner(parent),
       m_serviceName(std::move(serviceName)),
-      m_clock(env.clock ? *env.clock : Clock::system()),
+      m_clock(env.clock),
       m_transportFactory(env.transportFactory ? env.transportFactory : [] { return DatagramTransport::createUdp(); }),
       m_interfaces(env.interfaces) {
     m_serviceType = m_serviceName;

@@ -29,7 +29,7 @@ public:
     static constexpr qint64 kRemoveAfterMs = 60'000;
     static constexpr qint64 kAutoStopMs = 60'000;
 
-    CustomMdnsScanner(QString serviceName, DiscoveryEnvironment env = {}, QObject* parent = nullptr);
+    CustomMdnsScanner(QString serviceName, DiscoveryEnvironment env, QObject* parent = nullptr);
     ~CustomMdnsScanner() override;
 
     // Empty on success, else the start's error. Does nothing while a scan runs or starts.

@@ -22,7 +22,6 @@ DiscoveryCandidateVerifier::DiscoveryCandidateVerifier(DiscoveryDeviceRegistry& 
     if (!m_probes.health) m_probes.health = &NetworkUtils::isDeviceHttpServiceHealthy;
     if (!m_probes.serial) m_probes.serial = &NetworkUtils::getDeviceHttpSerialNumber;
     if (!m_probes.identity) m_probes.identity = &NetworkUtils::getDeviceHttpIdentity;
-    if (!m_probes.clock) m_probes.clock = &Clock::system();
 }
 
 QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int session, bool force) {
@@ -61,7 +60,7 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     ServiceInfo published = candidate;
     switch (proof) {
     case DiscoveryIdentityProof::rejected:
-        PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate rejected", m_probes.clock->nowMs(),
+        PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate rejected", m_registry.clock().nowMs(),
                             kVerifierTag + "拒绝发现候选: " + candidate.name + " (本机=" + local.value_or("none") +
                                 ", 设备=" + candidate.address + ", freshMdns=" + (fresh ? "true" : "false") + ")");
         break;
@@ -70,13 +69,13 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
         if (stale()) co_return done(false);
         const QString readSerial = read ? read->trimmed() : QString();
         if (readSerial.isEmpty()) {
-            PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate no identity", m_probes.clock->nowMs(),
+            PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate no identity", m_registry.clock().nowMs(),
                                 kVerifierTag + "候选HTTP未提供身份，不发布: " + candidate.name + where);
         } else if (!serial.isEmpty()) {
             verified = DiscoveryCandidateVerificationPolicy::serialMatches(serial, readSerial);
             if (!verified) {
                 discard = true;
-                PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate serial mismatch", m_probes.clock->nowMs(),
+                PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate serial mismatch", m_registry.clock().nowMs(),
                                     kVerifierTag + "候选身份验证失败: " + candidate.name + " (期望SN=" + serial +
                                         ", 实际SN=" + readSerial + ")");
             }
@@ -84,7 +83,7 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
             published.sn = readSerial;
             verified = m_registry.promoteDiscoveredIdentity(session, candidate, published);
             if (!verified)
-                PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate stale promotion", m_probes.clock->nowMs(),
+                PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate stale promotion", m_registry.clock().nowMs(),
                                     kVerifierTag + "候选身份提升已过期或冲突，不发布: " + candidate.name + " (" +
                                         candidate.address + ":" + QString::number(port) + ", SN=" + readSerial + ")");
         }
@@ -97,7 +96,7 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
         if (stale()) co_return done(false);
         if (answer && contradicts(candidate, *answer)) {
             discard = true;
-            PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate contradicted", m_probes.clock->nowMs(),
+            PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate contradicted", m_registry.clock().nowMs(),
                                 kVerifierTag + "候选身份与应答不符: " + candidate.name + where + " (应答名称=" +
                                     answer->name + ")");
             break;
@@ -105,7 +104,7 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
         verified = answer && answer->healthy;
         for (int attempt = 0; attempt < 2 && !verified; ++attempt) {
             if (attempt > 0) {
-                co_await m_probes.clock->sleep(kRetryPauseMs);
+                co_await m_registry.clock().sleep(kRetryPauseMs);
                 if (stale()) co_return done(false);
             }
             verified = co_await m_probes.health(candidate.address, port, kProbeTimeoutMs);
@@ -123,7 +122,7 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     const bool changed = discard ? m_registry.discardCandidate(session, candidate)
                                  : m_registry.removeVerified(session, candidate);
     if (changed) emit verifiedDevicesChanged();
-    PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate failed", m_probes.clock->nowMs(),
+    PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate failed", m_registry.clock().nowMs(),
                         kVerifierTag + "候选设备HTTP验证失败，不发布到设备列表: " + candidate.name + " (" + candidate.address +
                             ":" + QString::number(candidate.port) + ")");
     co_return done(false);

@@ -28,7 +28,6 @@ public:
         std::function<QCoro::Task<std::optional<NetworkUtils::DeviceHttpIdentity>>(QString host, int port,
                                                                                    int timeoutMs)>
             identity;
-        Clock* clock = nullptr;
         // A player held offline (gone to standby) is not offered again from the waiting claims.
         std::function<bool(const ServiceInfo&)> heldOffline;
     };

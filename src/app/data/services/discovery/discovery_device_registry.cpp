@@ -6,7 +6,7 @@
 // ServiceInfo copies are deep (QMap is copied on write), so what the registry
 // hands out never shares its attribute maps with its own entries.
 
-DiscoveryDeviceRegistry::DiscoveryDeviceRegistry(Clock* clock) : m_clock(clock ? clock : &Clock::system()) {}
+DiscoveryDeviceRegistry::DiscoveryDeviceRegistry(Clock& clock) : m_clock(clock) {}
 
 QString DiscoveryDeviceRegistry::claimKey(const ServiceInfo& d) {
     return DiscoveryKeys::sessionKey(d) + QLatin1Char('|') + d.name.trimmed().toCaseFolded();
@@ -199,7 +199,7 @@ bool DiscoveryDeviceRegistry::recordVerified(int generation, const ServiceInfo& 
     if (!current(generation) || !isLatestCandidate(device)) return false;
     ServiceInfo copy = device;
     copy.isOnline = true;
-    copy.lastSeen = m_clock->now();
+    copy.lastSeen = m_clock.now();
     remember(copy);
     m_verified.insert(identityKey(copy), copy);
     return true;

@@ -27,7 +27,9 @@ public:
     static constexpr int kMaxCandidatesPerHost = 8;
     static constexpr int kMaxWaiting = 256;
 
-    explicit DiscoveryDeviceRegistry(Clock* clock = nullptr);
+    // On the root's clock (a test's fake); the session's verifier waits on it too.
+    explicit DiscoveryDeviceRegistry(Clock& clock);
+    Clock& clock() const { return m_clock; }
 
     static QString identityKey(const ServiceInfo& d) { return DiscoveryKeys::identityKey(d); }
     static QString endpointKey(const ServiceInfo& d) { return DiscoveryKeys::endpointKey(d); }
@@ -78,7 +80,7 @@ private:
     int dropRank(qsizetype i) const;
     static QString hostKey(const ServiceInfo& d) { return d.address.trimmed().toLower(); }
 
-    Clock* m_clock;
+    Clock& m_clock;
     QList<QPair<QString, ServiceInfo>> m_candidates;  // by claim key, oldest first
     QHash<QString, ServiceInfo> m_verified;            // by identity key
     QSet<QString> m_sessionDeviceKeys;

@@ -6,12 +6,12 @@ class Clock;
 class NetworkInterfaceSource;
 class ServiceDiscoveryPlugin;
 
-// What the scanners take from the machine. The clock, transport and
-// interfaces left empty mean the real thing: the system clock, QUdpSocket and
-// the system interface list. The DNS-SD plug-in is the root's registered one;
-// without it the client scanner has no browser. Tests fill in their own.
+// What the scanners take from the machine: the root's clock (a test's fake),
+// and a transport and interfaces that, left empty, mean the real thing:
+// QUdpSocket and the system interface list. The DNS-SD plug-in is the root's
+// registered one; without it the client scanner has no browser. Tests fill in their own.
 struct APP_EXPORT DiscoveryEnvironment {
-    Clock* clock = nullptr;
+    Clock& clock;
     DatagramTransport::Factory transportFactory;
     NetworkInterfaceSource* interfaces = nullptr;  // not owned
     ServiceDiscoveryPlugin* serviceDiscovery = nullptr;  // not owned

@@ -125,7 +125,7 @@ ServiceInfo DualMdnsScanner::mergeFields(const ServiceInfo& e, const ServiceInfo
 }
 
 DualMdnsScanner::DualMdnsScanner(DiscoveryEnvironment env, QObject* parent)
-    : QObject(parent), m_clock(env.clock ? *env.clock : Clock::system()) {
+    : QObject(parent), m_clock(env.clock) {
     m_primary = std::make_unique<MdnsDeviceScanner>(m_serviceType, env);
     const QString fullName = m_serviceType.endsWith(u".local") ? m_serviceType : m_serviceType + ".local";
     m_multicastScanner = std::make_unique<CustomMdnsScanner>(fullName, env);

@@ -39,7 +39,7 @@ public:
     static constexpr qint64 kMergeDelayMs = 200;
     static constexpr qint64 kAutoStopMs = 60'000;
 
-    explicit DualMdnsScanner(DiscoveryEnvironment env = {}, QObject* parent = nullptr);
+    explicit DualMdnsScanner(DiscoveryEnvironment env, QObject* parent = nullptr);
     ~DualMdnsScanner() override;
 
     // Empty on success, else why the start failed. While scanning it only

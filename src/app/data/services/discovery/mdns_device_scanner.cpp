@@ -15,7 +15,7 @@ MdnsDeviceScanner::MdnsDeviceScanner(QString serviceType, DiscoveryEnvironment e
                                      QObject* parent)
     : MdnsScanner(parent),
       m_serviceType(std::move(serviceType)),
-      m_clock(env.clock ? *env.clock : Clock::system()),
+      m_clock(env.clock),
       m_interfaces(env.interfaces),
       m_scanIntervalMs(scanIntervalMs) {
     if (env.useServiceDiscoveryPlugin) m_plugin = env.serviceDiscovery;

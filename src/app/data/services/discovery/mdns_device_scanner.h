@@ -25,7 +25,7 @@ public:
     static constexpr qint64 kOfflineAfterMs = 30'000;
     static constexpr qint64 kAutoStopMs = 60'000;
 
-    MdnsDeviceScanner(QString serviceType, DiscoveryEnvironment env = {},
+    MdnsDeviceScanner(QString serviceType, DiscoveryEnvironment env,
                       qint64 scanIntervalMs = kDefaultScanIntervalMs, QObject* parent = nullptr);
     ~MdnsDeviceScanner() override;
 

@@ -40,7 +40,6 @@ DeviceLocalLibraryBatchTask::DeviceLocalLibraryBatchTask(Options options, std::o
       m_restored(restoredRequest.has_value()),
       m_request(std::move(restoredRequest)),
       m_submitted(submitted) {
-    if (!m_options.clock) m_options.clock = &Clock::system();
     m_identity = m_options.gateway->deviceIdentity();
     m_serial = deviceSnNow();
     if (m_request) m_requestText = requestTextOf(*m_request);

@@ -26,7 +26,7 @@ public:
         LocalLibrarySelectionSnapshot selection;
         QString sortType;
         PreferencesPlugin* preferences = nullptr;  // whole-library tasks only
-        Clock* clock = nullptr;
+        Clock* clock = nullptr;  // required, like the gateway: the page's clock, which the root hands it
     };
 
     // Why a step stopped the task; `text` holds the code.

@@ -66,13 +66,12 @@ struct DeviceArtworkService::Pending {
 
 DeviceArtworkService::DeviceArtworkService(Dependencies deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)) {
-    if (!m_deps.clock) m_deps.clock = &Clock::system();
     if (m_deps.playerAnswers) m_deps.playerAnswers(this, [this] { emit playerAnswered(); });
 }
 
 DeviceArtworkService::~DeviceArtworkService() = default;
 
-DeviceArtworkService::Dependencies DeviceArtworkService::forApi(ApiService& api) {
+DeviceArtworkService::Dependencies DeviceArtworkService::forApi(ApiService& api, Clock& clock) {
     return Dependencies{
         [&api](QString url, Headers headers) -> QCoro::Task<Fetched> {
             ApiRequest request;
@@ -88,7 +87,7 @@ DeviceArtworkService::Dependencies DeviceArtworkService::forApi(ApiService& api)
         },
         [&api] { return api.deviceEndpointGeneration(); },
         [&api] { return api.baseUrl(); },
-        nullptr,
+        clock,
         [&api](QObject* context, std::function<void()> onAnswer) {
             return QObject::connect(&api, &ApiService::deviceHttpSuccess, context,
                                     [onAnswer = std::move(onAnswer)](const DeviceHttpSuccessEvent&) { onAnswer(); });
@@ -105,7 +104,7 @@ QCoro::Task<bool> DeviceArtworkService::waitForPlayerAnswer() {
         w->answered = true;
         emit w->done();
     });
-    m_deps.clock->singleShot(kPlayerBackWindowMs, w, [w] { emit w->done(); });
+    m_deps.clock.singleShot(kPlayerBackWindowMs, w, [w] { emit w->done(); });
     const QPointer<DeviceArtworkService> self(this);
     co_await QueuedSignalWait(w, &PlayerAnswerWait::done);
     if (self) --m_awaitingPlayer;
@@ -178,7 +177,7 @@ QCoro::Task<std::optional<QByteArray>> DeviceArtworkService::load(QString url, s
     if (auto hit = takeCached(key)) co_return hit;
 
     if (auto blocked = m_failedUntil.constFind(key); blocked != m_failedUntil.cend()) {
-        if (*blocked > m_deps.clock->nowMs()) co_return std::nullopt;
+        if (*blocked > m_deps.clock.nowMs()) co_return std::nullopt;
         m_failedUntil.erase(blocked);
     }
 
@@ -199,7 +198,7 @@ QCoro::Task<std::optional<QByteArray>> DeviceArtworkService::load(QString url, s
             cache(key, *pending->bytes);
         } else {
             pruneFailures();
-            m_failedUntil.insert(key, m_deps.clock->nowMs() + kFailureBlockMs);
+            m_failedUntil.insert(key, m_deps.clock.nowMs() + kFailureBlockMs);
         }
     }
     if (!result || result->isEmpty()) co_return std::nullopt;
@@ -242,7 +241,7 @@ void DeviceArtworkService::dropCachedCovers() {
 
 void DeviceArtworkService::pruneFailures() {
     if (m_failedUntil.size() < kMaxFailureEntries) return;
-    const qint64 now = m_deps.clock->nowMs();
+    const qint64 now = m_deps.clock.nowMs();
     for (auto it = m_failedUntil.begin(); it != m_failedUntil.end();)
         it = it.value() <= now ? m_failedUntil.erase(it) : std::next(it);
     if (m_failedUntil.size() >= kMaxFailureEntries) m_failedUntil.clear();

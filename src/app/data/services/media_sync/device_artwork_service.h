@@ -57,7 +57,7 @@ public:
         Fetcher fetch;
         std::function<quint64()> endpointGeneration;
         std::function<QString()> baseUrl;
-        Clock* clock = nullptr;
+        Clock& clock;
         AnswerObserver playerAnswers;
     };
 
@@ -68,7 +68,7 @@ public:
     ~DeviceArtworkService() override;
 
     // Fetching through the given device API client.
-    static Dependencies forApi(ApiService& api);
+    static Dependencies forApi(ApiService& api, Clock& clock);
 
     quint64 endpointGeneration() const;
     QCoro::Task<std::optional<QByteArray>> load(QString url, std::optional<quint64> endpointGeneration = {},

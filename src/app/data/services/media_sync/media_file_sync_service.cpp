@@ -15,7 +15,6 @@ void mediaSyncLog(const QString& line) { qCDebug(lcMediaSync).noquote() << line;
 
 MediaFileSyncService::MediaFileSyncService(Dependencies deps, Profile profile, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)), m_profile(std::move(profile)) {
-    if (!m_deps.clock) m_deps.clock = &Clock::system();
 }
 
 bool MediaFileSyncService::sameDeviceAsRunStart() const {
@@ -88,7 +87,7 @@ QCoro::Task<> MediaFileSyncService::run(quint64 generation) {
                      QString::number(to) + m_profile.batchSuffix);
         co_await processBatch(from, to);
         if (!self) co_return;
-        co_await m_deps.clock->sleep(kBatchPauseMs);
+        co_await m_deps.clock.sleep(kBatchPauseMs);
         if (!self) co_return;
     }
     if (!isCurrentRun(generation)) co_return;  // stopped, or a newer run owns the service

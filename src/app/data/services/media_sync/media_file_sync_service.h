@@ -23,7 +23,7 @@ public:
         ApiService* api = nullptr;
         CoversApi* covers = nullptr;  // the cover and singer-photo requests
         DatabaseHelper* database = nullptr;
-        Clock* clock = nullptr;      // null: the system clock
+        Clock& clock;
         QString storageBase;         // empty: the platform's (external storage, else documents)
         const PathProviderPlugin* paths = nullptr;  // the platform's folders; null: none
     };

@@ -26,7 +26,6 @@ bool mediaSyncNeeded(bool tableExists, const QString& table, const std::function
 }  // namespace
 
 MediaSyncManager::MediaSyncManager(Dependencies deps) : m_deps(deps) {
-    if (!m_deps.clock) m_deps.clock = &Clock::system();
 }
 
 void MediaSyncManager::rememberStart(const QString& serial, qint64 now) {
@@ -44,7 +43,7 @@ void MediaSyncManager::rememberStart(const QString& serial, qint64 now) {
 }
 
 QCoro::Task<> MediaSyncManager::startSmartSync(QString serial) {
-    const qint64 now = m_deps.clock->nowMs();
+    const qint64 now = m_deps.clock.nowMs();
     if (const auto it = m_lastStartMs.constFind(serial);
         it != m_lastStartMs.cend() && now - it.value() < kMinStartIntervalMs)
         co_return;

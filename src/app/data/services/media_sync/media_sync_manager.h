@@ -22,7 +22,7 @@ public:
         CoverSyncService* covers = nullptr;
         SingerPhotoSyncService* photos = nullptr;
         DatabaseHelper* database = nullptr;
-        Clock* clock = nullptr;  // null: the system clock
+        Clock& clock;
     };
 
     explicit MediaSyncManager(Dependencies deps);

@@ -4,10 +4,9 @@
 #include <exception>
 #include "core/log/log_categories.h"
 
-SingerPhotoCacheService::SingerPhotoCacheService(Fetcher fetcher, Clock* clock)
+SingerPhotoCacheService::SingerPhotoCacheService(Fetcher fetcher, Clock& clock)
     : m_fetcher(std::move(fetcher)), m_clock(clock) {}
 
-Clock& SingerPhotoCacheService::clock() const { return m_clock ? *m_clock : Clock::system(); }
 
 std::optional<QByteArray> SingerPhotoCacheService::get(const QString& artistName) const {
     const auto it = m_photos.constFind(artistName.trimmed());
@@ -29,7 +28,7 @@ void SingerPhotoCacheService::pruneFailures(qint64 now) {
 }
 
 QCoro::Task<bool> SingerPhotoCacheService::preload(QList<Artist> artists) {
-    const qint64 now = clock().nowMs();
+    const qint64 now = m_clock.nowMs();
     pruneFailures(now);
     QJsonArray entries;
     QStringList requested;

@@ -42,7 +42,7 @@ public:
     // Photos are kept for the session but bounded; the oldest stored leaves first.
     static constexpr int kMaxPhotos = 300;
 
-    explicit SingerPhotoCacheService(Fetcher fetcher, Clock* clock = nullptr);
+    SingerPhotoCacheService(Fetcher fetcher, Clock& clock);
 
     bool hasFetcher() const { return bool(m_fetcher); }
 
@@ -51,12 +51,11 @@ public:
     QCoro::Task<bool> preload(QList<Artist> artists);
 
 private:
-    Clock& clock() const;
     void store(const QString& name, const QByteArray& bytes);
     void pruneFailures(qint64 now);
 
     Fetcher m_fetcher;
-    Clock* m_clock;
+    Clock& m_clock;
     QHash<QString, QByteArray> m_photos;
     QStringList m_photoOrder;
     QSet<QString> m_inFlight;

@@ -293,12 +293,11 @@ std::optional<ServiceInfo> DacDeviceStateStore::deviceFromInfo(const QJsonObject
                        textValue(record, QStringLiteral("sn")), when.isValid() ? when : now, false);
 }
 
-Expected<QList<ServiceInfo>, QString> DacDeviceStateStore::getConfiguredDevices() const {
+Expected<QList<ServiceInfo>, QString> DacDeviceStateStore::getConfiguredDevices(const QDateTime& now) const {
     using Result = Expected<QList<ServiceInfo>, QString>;
     const auto records = getConfiguredDeviceInfos();
     if (!records) return Result::failure(records.error());
     QList<ServiceInfo> out;
-    const QDateTime now = QDateTime::currentDateTime();
     for (const QJsonObject& r : *records)
         if (auto d = deviceFromInfo(r, now)) out << *d;
     return Result::success(out);

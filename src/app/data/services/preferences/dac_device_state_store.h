@@ -24,8 +24,9 @@ public:
     // the shorter list is written back. A stored
     // value that is not the JSON it should be is an error, not an empty list.
     Expected<QList<QJsonObject>, QString> getConfiguredDeviceInfos() const;
-    // The records as entries for the device lists; records without an address are skipped.
-    Expected<QList<ServiceInfo>, QString> getConfiguredDevices() const;
+    // The records as entries for the device lists, seen `now` (the caller's clock) where a record has no
+    // time of its own; records without an address are skipped.
+    Expected<QList<ServiceInfo>, QString> getConfiguredDevices(const QDateTime& now) const;
     // The first stored record the entry names; none for an entry that is not a DAC.
     Expected<std::optional<QJsonObject>, QString> findConfiguredDeviceInfo(const ServiceInfo& entry) const;
     // Stores the entry as the newest record, over the record it replaces (keys

@@ -52,12 +52,11 @@ DeviceSession::DeviceSession(ApiService& api, WebSocketService& webSocket, Realt
     if (!m_network.tcpReachable) m_network.tcpReachable = &NetworkUtils::isTcpReachable;
     if (!m_network.httpHealthy) m_network.httpHealthy = &NetworkUtils::isDeviceHttpServiceHealthy;
     if (!m_network.httpSerial) m_network.httpSerial = &NetworkUtils::getDeviceHttpSerialNumber;
-    m_registry = std::make_unique<DiscoveryDeviceRegistry>(&m_clock);
+    m_registry = std::make_unique<DiscoveryDeviceRegistry>(m_clock);
     DiscoveryCandidateVerifier::Probes probes;
     probes.localAddress = m_network.localAddress;
     probes.health = m_network.httpHealthy;
     probes.serial = m_network.httpSerial;
-    probes.clock = &m_clock;
     probes.heldOffline = [this](const ServiceInfo& d) { return isHeldOffline(d); };
     m_verifier = std::make_unique<DiscoveryCandidateVerifier>(*m_registry, probes);
     connect(m_verifier.get(), &DiscoveryCandidateVerifier::verifiedDevicesChanged, this,

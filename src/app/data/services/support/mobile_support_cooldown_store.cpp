@@ -3,11 +3,11 @@
 #include "platform/preferences_plugin.h"
 #include <stdexcept>
 
-MobileSupportCooldownStore::MobileSupportCooldownStore(PreferencesPlugin& preferences, Clock* clock)
+MobileSupportCooldownStore::MobileSupportCooldownStore(PreferencesPlugin& preferences, Clock& clock)
     : m_preferences(preferences), m_clock(clock) {}
 
 QDateTime MobileSupportCooldownStore::nowUtc() const {
-    return (m_clock ? *m_clock : Clock::system()).now().toUTC();
+    return m_clock.now().toUTC();
 }
 
 QString MobileSupportCooldownStore::typeKey(MobileSupportCooldownType type) {

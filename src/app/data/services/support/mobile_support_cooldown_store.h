@@ -21,7 +21,7 @@ class APP_EXPORT MobileSupportCooldownStore {
 public:
     static constexpr auto kKeyPrefix = "mobile_support.cooldown.v1";
 
-    explicit MobileSupportCooldownStore(PreferencesPlugin& preferences, Clock* clock = nullptr);
+    MobileSupportCooldownStore(PreferencesPlugin& preferences, Clock& clock);
 
     // A blank identifier names no player: save stores nothing and answers
     // false, load answers none.
@@ -38,5 +38,5 @@ private:
     QDateTime nowUtc() const;
 
     PreferencesPlugin& m_preferences;
-    Clock* m_clock;
+    Clock& m_clock;
 };

@@ -32,7 +32,8 @@ QHttpPart textPart(const QString& name, const QString& value) {
 
 }  // namespace
 
-MobileSupportService::MobileSupportService(Options options) : m_options(std::move(options)) {
+MobileSupportService::MobileSupportService(Options options, Clock& clock)
+    : m_options(std::move(options)), m_clock(clock) {
     Q_ASSERT_X(m_options.network, "MobileSupportService", "the caller passes its web client");
 }
 
@@ -212,7 +213,7 @@ QCoro::Task<MobileSupportService::Outcome<MobileSupportResult>> MobileSupportSer
     using Result = Outcome<MobileSupportResult>;
     const auto metadata = collectMetadata(deviceInfo);
     if (auto untrusted = ensureTlsTrust()) co_return Result::failure(std::move(*untrusted));
-    const QDateTime now = (m_options.clock ? *m_options.clock : Clock::system()).now();
+    const QDateTime now = m_clock.now();
     QJsonObject manifest{
         {"schema_version", 1},
         {"created_at_utc", now.toUTC().toString(Qt::ISODateWithMs)},

@@ -42,7 +42,6 @@ public:
         QString certificateAssetPath = QString::fromLatin1(kCertificateAsset);
         QNetworkAccessManager* network = nullptr;  // required; outlives the service
         PackageInfoPlugin* packageInfo = nullptr;  // null: versions are sent empty
-        Clock* clock = nullptr;
         // The serial number remembered from the last connection (preference store).
         std::function<QString()> storedDeviceSn;
         // The diagnostic log's zip with the given manifest: its file path, none
@@ -51,7 +50,7 @@ public:
         std::function<void(const QString& path)> deleteArchive;
     };
 
-    explicit MobileSupportService(Options options);
+    MobileSupportService(Options options, Clock& clock);
     ~MobileSupportService();
     const Options& options() const { return m_options; }
     // Points every later request at another support host; its certificate
@@ -91,5 +90,6 @@ private:
                                                           const std::optional<QString>& feedbackId);
 
     Options m_options;
+    Clock& m_clock;
     std::optional<QByteArray> m_pinnedDer;
 };

@@ -1,6 +1,7 @@
 #include "features/apple_music/presentation/apple_music_section_controller.h"
 #include "presentation/widgets/app_clock.h"
 #include "features/apple_music/data/apple_music_api_client.h"
+#include "app_localizations.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -142,7 +143,7 @@ void AppleMusicSectionController::setPhase(const QString& phase) {
 }
 
 QString AppleMusicSectionController::needLoginKey() const {
-    return m_loginTimedOut ? QStringLiteral("pleaseCheckDeviceSide") : QStringLiteral("neteaseAuthorizeOnDevice");
+    return m_loginTimedOut ? QStringLiteral("pleaseCheckDeviceSide") : S::streamingAuthorizeOnDeviceKey();
 }
 
 QStringList AppleMusicSectionController::tabLabels() const {

@@ -1,4 +1,5 @@
 #include "features/kugou_music/domain/kugou_playback_hooks.h"
+#include "app_localizations.h"
 #include "core/log/log_categories.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
@@ -203,3 +204,5 @@ Text KugouPlaybackHooks::comparableSongPath(const QString& path) const {
     const Text id = KugouTrackIdentity::extractSongId(path);
     return id ? Text(QLatin1String(KugouTrackIdentity::kPathPrefix) + id->toLower()) : std::nullopt;
 }
+
+QString KugouPlaybackHooks::missingSongMessageKey() const { return S::streamingSongIdMissingCannotPlayKey(); }

@@ -19,7 +19,7 @@ public:
     // Its app resumes its own session, so a play needs no song; its modes run 1 → 2 → 3 → 1.
     bool resumesWithoutSongPath() const override { return true; }
     bool hidesSongMore() const override { return true; }
-    QString missingSongMessageKey() const override { return QStringLiteral("neteaseSongIdMissingCannotPlay"); }
+    QString missingSongMessageKey() const override;
     int shownPlayMode(int mode) const override { return mode == 2 || mode == 3 ? mode : 1; }
     std::optional<int> nextPlayMode(int current) const override;
     Text favoriteSongId(const QString& songPath, const QString& mediaIdentity) const override;

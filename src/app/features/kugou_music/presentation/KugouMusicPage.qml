@@ -75,7 +75,7 @@ Item {
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
             onClicked: page.back()
         }
-        // The section's mark as NetEase's and QQ Music's bars show theirs: the service's picture
+        // The section's mark as every service's bar shows its own: the service's picture
         // (the one Discover and the search draw for it) and its name, readable.
         Row {
             objectName: "kugou-page-logo"

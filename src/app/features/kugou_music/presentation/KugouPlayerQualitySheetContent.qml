@@ -41,7 +41,7 @@ Item {
             x: 24 * sheet.f
             topPadding: 16 * sheet.f
             bottomPadding: 16 * sheet.f
-            text: S.qqMusicQualityTitle
+            text: S.message(controller.titleKey, [], S.localeName)
             color: "white"
             font.pixelSize: 18 * sheet.f
             font.weight: Font.DemiBold

@@ -1,4 +1,5 @@
 #include "features/kugou_music/presentation/kugou_player_quality_controller.h"
+#include "app_localizations.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "features/kugou_music/data/kugou_device_control_service.h"
@@ -58,14 +59,16 @@ QList<KugouPlayerQualityController::Row> KugouPlayerQualityController::rowsOf(co
     return out;
 }
 
+QString KugouPlayerQualityController::titleKey() { return S::streamingQualityTitleKey(); }
+
 KugouPlayerQualityController::Message KugouPlayerQualityController::failureMessage(KugouCurrentTrackQualityFailure failure) {
     using F = KugouCurrentTrackQualityFailure;
     switch (failure) {
-    case F::unsupported: return {QStringLiteral("neteasePlaybackQualityUnsupportedForCurrentSong"), {}};
+    case F::unsupported: return {S::streamingQualityUnsupportedForCurrentSongKey(), {}};
     case F::noCurrentSong: return {{}, QStringLiteral("当前没有可切换音质的酷狗歌曲")};
-    case F::trackChanged: return {QStringLiteral("neteasePlaybackQualityTrackChanged"), {}};
+    case F::trackChanged: return {S::streamingQualityTrackChangedKey(), {}};
     case F::serviceNotReady: return {{}, QStringLiteral("酷狗服务暂未就绪，请稍后重试")};
-    case F::invalidRequest: return {QStringLiteral("neteasePlaybackQualityInvalidRequest"), {}};
+    case F::invalidRequest: return {S::streamingQualityInvalidRequestKey(), {}};
     case F::resultUnconfirmed:
     case F::unknown: break;
     }

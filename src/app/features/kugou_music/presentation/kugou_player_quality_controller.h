@@ -25,6 +25,8 @@ class APP_EXPORT KugouPlayerQualityController : public QObject {
     // Loaded, and none of the sheet's qualities is offered for the song.
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QString switchingKey READ switchingKey NOTIFY changed)
+    // The sheet's title: the words every service's quality sheet shows.
+    Q_PROPERTY(QString titleKey READ titleKey CONSTANT)
 
 public:
     struct Row {
@@ -50,6 +52,7 @@ public:
     StreamingRowModel* rows() { return &m_rows; }
     bool empty() const { return !m_loading && !failed() && rowsOf(*m_state).isEmpty(); }
     QString switchingKey() const { return m_switchingKey; }
+    static QString titleKey();
 
     Q_INVOKABLE void load();
     Q_INVOKABLE void select(const QString& key);

@@ -59,7 +59,7 @@ QString NetEaseQualitySheetController::switching() const {
     return m_switching ? NetEasePlaybackQuality::wireValue(*m_switching) : QString();
 }
 
-QString NetEaseQualitySheetController::title() const { return catalogue().qqMusicQualityTitle(); }
+QString NetEaseQualitySheetController::title() const { return catalogue().streamingQualityTitle(); }
 QString NetEaseQualitySheetController::retryText() const {
     const S s = catalogue();
     return s.loadFailed() + QStringLiteral(" · ") + s.retry();

@@ -141,7 +141,7 @@ NetEaseSearchPageController::NetEaseSearchPageController(QObject* parent)
     : NetEaseSearchPageController(AppClock::forPages(), parent) {}
 
 NetEaseSearchPageController::NetEaseSearchPageController(Clock& clock, QObject* parent)
-    : QObject(parent), m_hotRows(new StreamingRowModel(this)) {
+    : QObject(parent), m_clock(clock), m_hotRows(new StreamingRowModel(this)) {
     // No keyword yet: every tab's list waits for the first search.
     m_list = new StreamingListPage(clock, *this, searchSources([](int) { return nullptr; }), this);
     m_hotRows->setViewFetches(false);
@@ -382,7 +382,7 @@ QCoro::Task<Outcome<>> NetEaseSearchPageController::playRow(StreamingRow row, in
     QJsonObject item{{u"id"_qs, song.id}, {u"title"_qs, song.name}, {u"artist"_qs, song.artist},
                      {u"sourceMetadata"_qs, QJsonObject{{u"songId"_qs, song.id}}}};
     if (!song.coverUrl.trimmed().isEmpty()) item.insert(u"coverArt"_qs, song.coverUrl);
-    const QString requestId = u"search_netease_"_qs + QString::number(QDateTime::currentMSecsSinceEpoch() * 1000);
+    const QString requestId = u"search_netease_"_qs + QString::number(m_clock.uniqueWallMicros());
     const SearchPlayResult result = co_await screens->searchPlay()->playSearchSongKeepingQueue(item, requestId, u"netease"_qs);
     if (!self) co_return Outcome<>::failure(OutcomeKind::Cancelled);
     if (!result.isUnsupported()) {

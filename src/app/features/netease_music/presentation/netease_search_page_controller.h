@@ -149,6 +149,7 @@ private:
     void saveRecent();
     QString texts(int which) const;
 
+    Clock& m_clock;
     QPointer<QObject> m_screens;
     std::unique_ptr<NetEaseOpenApiSearch> m_search;
     bool m_signedIn = false;

@@ -13,16 +13,13 @@
 #include "providers/music_provider.h"
 
 AppLibraryDetailServices::AppLibraryDetailServices(Services services, QObject* parent)
-    : LibraryDetailServices(parent), m_s(services) {
+    : LibraryDetailServices(services.clock, parent), m_s(services) {
     connect(&m_s.favorites, &FavoriteCommands::collectChanged, this, &LibraryDetailServices::favoritesConfirmed);
 }
 
 bool AppLibraryDetailServices::isPrimaryControlAvailable() const { return m_s.play.isPrimaryControlAvailable(); }
 QString AppLibraryDetailServices::connectionContext() const { return m_s.session.connectionHealthContext(); }
 QString AppLibraryDetailServices::coverBaseUrl() const { return m_s.library.transport().baseUrl(); }
-qint64 AppLibraryDetailServices::wallMicros() const { return m_s.clock.uniqueWallMicros(); }
-qint64 AppLibraryDetailServices::nowMs() const { return m_s.clock.nowMs(); }
-QCoro::Task<> AppLibraryDetailServices::sleep(qint64 ms) { return m_s.clock.sleep(ms); }
 
 QCoro::Task<std::optional<MusicModel>> AppLibraryDetailServices::currentTrack() {
     const auto item = co_await m_s.nowPlaying.getCurrentPlayingMusic(true);

@@ -37,9 +37,6 @@ public:
     QString connectionContext() const override;
     std::optional<QString> storedDeviceSn() override;
     QString coverBaseUrl() const override;
-    qint64 wallMicros() const override;
-    qint64 nowMs() const override;
-    QCoro::Task<> sleep(qint64 ms) override;
     QCoro::Task<std::optional<MusicModel>> currentTrack() override;
     QCoro::Task<std::optional<MusicProgress>> musicProgress() override;
     QCoro::Task<ApiResult<CollectListResponse>> albumSongsPage(QString album, int page, int pageSize) override;

@@ -16,7 +16,7 @@
 #include <QPointer>
 
 AppLibraryPageServices::AppLibraryPageServices(Services services, QObject* parent)
-    : LibraryPageServices(parent, &services.clock), m_s(services) {
+    : LibraryPageServices(services.clock, parent), m_s(services) {
     m_s.session.observeCurrentDevice(this, [this] { emit deviceChanged(); });
 }
 
@@ -47,7 +47,6 @@ QList<MusicModel> AppLibraryPageServices::withLocalCovers(const QString& deviceS
     return songs;
 }
 
-std::unique_ptr<ClockTimer> AppLibraryPageServices::createTimer(QObject* parent) { return m_s.clock.createTimer(parent); }
 
 QCoro::Task<bool> AppLibraryPageServices::ensurePrimaryControl() {
     if (isPrimaryControlAvailable()) co_return true;

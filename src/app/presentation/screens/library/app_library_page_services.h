@@ -39,7 +39,6 @@ public:
     bool isPrimaryControlAvailable() const override;
     QCoro::Task<bool> ensurePrimaryControl() override;
     QList<MusicModel> withLocalCovers(const QString& deviceSn, const QList<MusicModel>& songs) override;
-    std::unique_ptr<ClockTimer> createTimer(QObject* parent) override;
     QString coverBaseUrl() const override;
     QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> libraryOverview() override;
     QCoro::Task<ApiResult<std::optional<MusicModel>>> libraryFirstSong(QString deviceKey) override;

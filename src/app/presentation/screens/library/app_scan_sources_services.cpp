@@ -11,7 +11,7 @@
 #include <QJsonDocument>
 
 AppScanSourcesServices::AppScanSourcesServices(Services services, QObject* parent)
-    : ScanSourcesServices(parent), m_s(services) {
+    : ScanSourcesServices(services.clock, parent), m_s(services) {
     connect(&m_s.scan, &LibraryScanCommands::changed, this, &ScanSourcesServices::liveChanged);
     connect(&m_s.scan, &LibraryScanCommands::scanProgress, this, &ScanSourcesServices::scanProgress);
 }
@@ -23,8 +23,6 @@ QString AppScanSourcesServices::cacheKey(const QString& serial) {
 
 bool AppScanSourcesServices::isPrimaryControlAvailable() const { return m_s.play.isPrimaryControlAvailable(); }
 bool AppScanSourcesServices::supportsScanSyncV2() const { return m_s.scan.supportsScanSyncV2(); }
-qint64 AppScanSourcesServices::nowMs() const { return m_s.clock.nowMs(); }
-std::unique_ptr<ClockTimer> AppScanSourcesServices::createTimer(QObject* parent) { return m_s.clock.createTimer(parent); }
 
 QCoro::Task<Outcome<ScanFolderListResponse>> AppScanSourcesServices::folderList() {
     if (m_s.scan.supportsScanSyncV2()) co_return co_await m_s.scan.getScanFolderListV2();

@@ -29,8 +29,6 @@ public:
 
     bool isPrimaryControlAvailable() const override;
     bool supportsScanSyncV2() const override;
-    qint64 nowMs() const override;
-    std::unique_ptr<ClockTimer> createTimer(QObject* parent) override;
     QCoro::Task<Outcome<ScanFolderListResponse>> folderList() override;
     QList<ScanFolderModel> cachedFolders(const QString& serial) const override;
     bool saveFolders(const QString& serial, const QList<ScanFolderModel>& folders) override;

@@ -22,7 +22,6 @@ public:
 
     LocalLibraryBatchGateway* gateway() override { return &m_gateway; }
     PreferencesPlugin* taskStore() override { return &m_s.store; }
-    Clock& clock() override { return m_s.clock; }
     bool isPrimaryControlAvailable() const override;
 
 private:

@@ -11,9 +11,9 @@ QString LibraryDetailServices::coverUrl(const QString& coverArt) const {
     return MusicCoverUrlBuilder::build(coverArt, coverBaseUrl()).value_or(QString());
 }
 
-qint64 LibraryDetailServices::wallMicros() const { return Clock::system().uniqueWallMicros(); }
-qint64 LibraryDetailServices::nowMs() const { return Clock::system().nowMs(); }
-QCoro::Task<> LibraryDetailServices::sleep(qint64 ms) { return Clock::system().sleep(ms); }
+qint64 LibraryDetailServices::wallMicros() const { return m_clock.uniqueWallMicros(); }
+qint64 LibraryDetailServices::nowMs() const { return m_clock.nowMs(); }
+QCoro::Task<> LibraryDetailServices::sleep(qint64 ms) { return m_clock.sleep(ms); }
 QCoro::Task<std::optional<MusicModel>> LibraryDetailServices::currentTrack() { co_return std::nullopt; }
 QCoro::Task<std::optional<MusicProgress>> LibraryDetailServices::musicProgress() { co_return std::nullopt; }
 

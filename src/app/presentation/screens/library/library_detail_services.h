@@ -12,6 +12,7 @@
 #include <functional>
 #include <qqmlregistration.h>
 
+class Clock;
 class QJSEngine;
 class QQmlEngine;
 
@@ -80,5 +81,9 @@ signals:
     void favoritesConfirmed();
 
 protected:
-    explicit LibraryDetailServices(QObject* parent = nullptr) : QObject(parent) {}
+    // On the root's clock (a test hands a fake).
+    explicit LibraryDetailServices(Clock& clock, QObject* parent = nullptr) : QObject(parent), m_clock(clock) {}
+
+private:
+    Clock& m_clock;
 };

@@ -7,7 +7,7 @@ LibraryPageServices* LibraryPageServices::create(QQmlEngine*, QJSEngine*) {
     return MyApp::forQml(&MyApp::libraryPageServices);
 }
 
-std::unique_ptr<ClockTimer> LibraryPageServices::createTimer(QObject* parent) { return Clock::system().createTimer(parent); }
+std::unique_ptr<ClockTimer> LibraryPageServices::createTimer(QObject* parent) { return m_clock.createTimer(parent); }
 
 QString LibraryPageServices::coverUrl(const QString& coverArt) const {
     return MusicCoverUrlBuilder::build(coverArt, coverBaseUrl()).value_or(QString());
@@ -39,7 +39,7 @@ QList<MusicModel> LibraryPageServices::cachedSongs(const QString& deviceSn) cons
 void LibraryPageServices::setCachedSongs(const QString& deviceSn, const QList<MusicModel>& songs) {
     if (deviceSn.trimmed().isEmpty()) return;
     m_cachedSongs.put(deviceSn, {songs.mid(0, kCachedSongs),
-                                 m_cacheClock ? std::optional<qint64>(m_cacheClock->nowMs()) : std::nullopt});
+                                 m_clock.nowMs()});
 }
 
 std::optional<qint64> LibraryPageServices::cachedSongsStoredAtMs(const QString& deviceSn) const {

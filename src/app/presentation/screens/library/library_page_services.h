@@ -99,7 +99,7 @@ public:
     virtual QList<MusicModel> cachedSongs(const QString& deviceSn) const;
     virtual void setCachedSongs(const QString& deviceSn, const QList<MusicModel>& songs);
     // When the songs of `deviceSn` were stored, on the cache's clock; none
-    // without an entry or a clock.
+    // without an entry.
     std::optional<qint64> cachedSongsStoredAtMs(const QString& deviceSn) const;
 
     // The songs with the local cover files the cover sync recorded for
@@ -115,8 +115,8 @@ public:
     static constexpr int kCachedDevices = 8;
 
 protected:
-    explicit LibraryPageServices(QObject* parent = nullptr, const Clock* cacheClock = nullptr)
-        : QObject(parent), m_cacheClock(cacheClock) {}
+    // On the root's clock (a test hands a fake): it times the pages and stamps the song cache.
+    explicit LibraryPageServices(Clock& clock, QObject* parent = nullptr) : QObject(parent), m_clock(clock) {}
 
 signals:
     // The current player, its link or its serial changed.
@@ -130,7 +130,7 @@ private:
         QList<MusicModel> songs;
         std::optional<qint64> storedAtMs;
     };
-    const Clock* m_cacheClock;
+    Clock& m_clock;
     // Reading an entry makes it the most recently used.
     mutable LruMap<QString, CachedSongs> m_cachedSongs{kCachedDevices};
 };

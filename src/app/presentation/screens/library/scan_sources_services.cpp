@@ -6,8 +6,8 @@ ScanSourcesServices* ScanSourcesServices::create(QQmlEngine*, QJSEngine*) {
     return MyApp::forQml(&MyApp::scanSourcesServices);
 }
 
-qint64 ScanSourcesServices::nowMs() const { return Clock::system().nowMs(); }
-std::unique_ptr<ClockTimer> ScanSourcesServices::createTimer(QObject* parent) { return Clock::system().createTimer(parent); }
+qint64 ScanSourcesServices::nowMs() const { return m_clock.nowMs(); }
+std::unique_ptr<ClockTimer> ScanSourcesServices::createTimer(QObject* parent) { return m_clock.createTimer(parent); }
 QCoro::Task<Outcome<ScanFolderListResponse>> ScanSourcesServices::folderList() {
     co_return Outcome<ScanFolderListResponse>::success(ScanFolderListResponse::defaultValue());
 }

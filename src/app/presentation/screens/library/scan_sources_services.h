@@ -14,6 +14,7 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+class Clock;
 class ClockTimer;
 class QJSEngine;
 class QQmlEngine;
@@ -82,5 +83,9 @@ signals:
     void liveChanged();
 
 protected:
-    explicit ScanSourcesServices(QObject* parent = nullptr) : QObject(parent) {}
+    // On the root's clock (a test hands a fake).
+    explicit ScanSourcesServices(Clock& clock, QObject* parent = nullptr) : QObject(parent), m_clock(clock) {}
+
+private:
+    Clock& m_clock;
 };

@@ -6,5 +6,5 @@ SongBatchServices* SongBatchServices::create(QQmlEngine*, QJSEngine*) {
     return MyApp::forQml(&MyApp::songBatchServices);
 }
 
-Clock& SongBatchServices::clock() { return Clock::system(); }
+Clock& SongBatchServices::clock() { return m_clock; }
 #include "moc_song_batch_services.cpp"

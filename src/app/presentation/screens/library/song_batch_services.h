@@ -29,5 +29,9 @@ public:
     virtual bool isPrimaryControlAvailable() const { return false; }
 
 protected:
-    explicit SongBatchServices(QObject* parent = nullptr) : QObject(parent) {}
+    // On the root's clock (a test hands a fake).
+    explicit SongBatchServices(Clock& clock, QObject* parent = nullptr) : QObject(parent), m_clock(clock) {}
+
+private:
+    Clock& m_clock;
 };
