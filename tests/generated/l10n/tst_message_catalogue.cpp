@@ -52,7 +52,7 @@ private slots:
         QTest::newRow("dac") << "Messages of DAC setup" << 40 << 0;
         QTest::newRow("netease") << "Messages of NetEase Cloud Music pages" << 72 << 3;
         QTest::newRow("quality") << "Messages of streaming playback quality" << 55 << 0;
-        QTest::newRow("kugou qq apple") << "Messages of Kugou, QQ Music and Apple Music pages" << 51 << 5;
+        QTest::newRow("kugou qq apple") << "Messages of Kugou, QQ Music and Apple Music pages" << 52 << 5;
         QTest::newRow("streaming shared") << "Messages shared by the streaming-service pages" << 35 << 0;
     }
     void groupCountsMatch() {
