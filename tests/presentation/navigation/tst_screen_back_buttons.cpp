@@ -14,6 +14,24 @@
 class TestScreenBackButtons : public QObject {
     Q_OBJECT
 
+    // The route pushed over the Devices tab under the root navigator, mirrored in Arabic as the
+    // app's window is; its back button once the page is at rest.
+    static void openPage(QmlScreenStage& qml, const QString& route, const QString& backButton, const QString& language,
+                         QSize size, QQuickWindow*& window, QQuickItem*& back) {
+        qml.app().localeProvider().setLanguageTag(language);
+        window = qml.show(QmlScreenStage::mirroringShellWindow(2), size);
+        QVERIFY2(window, qPrintable(qml.errorString()));
+        auto* shell = window->findChild<QQuickItem*>(QStringLiteral("shell"));
+        QVERIFY(shell);
+        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), QStringLiteral("addDeviceButton")));
+        const QVariant page = route == u"ScreenPlaceholderPage" ? QVariant(AppRouteTable::placeholderUrl()) : QVariant(route);
+        QVERIFY(qml.app().appNavigator().push(shell, page, {{"rootNavigator", true}}));
+        QQuickItem* shown = nullptr;
+        QTRY_VERIFY2((shown = QuickItems::findVisible(window->contentItem(), backButton)), "the page shows no back button");
+        QVERIFY(QuickItems::waitAtRest(window));
+        back = shown;
+    }
+
 private slots:
     void theBackButtonIsTheAppsChevron_data() {
         QTest::addColumn<QString>("route");
@@ -46,18 +64,10 @@ private slots:
         QFETCH(QSize, size);
         const bool rtl = language == u"ar";
         QmlScreenStage qml;
-        qml.app().localeProvider().setLanguageTag(language);
-        // The Devices tab under the root navigator, mirrored in Arabic as the app's window is.
-        QQuickWindow* window = qml.show(QmlScreenStage::mirroringShellWindow(2), size);
-        QVERIFY2(window, qPrintable(qml.errorString()));
-        auto* shell = window->findChild<QQuickItem*>(QStringLiteral("shell"));
-        QVERIFY(shell);
-        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), QStringLiteral("addDeviceButton")));
-        const QVariant page = route == u"ScreenPlaceholderPage" ? QVariant(AppRouteTable::placeholderUrl()) : QVariant(route);
-        QVERIFY(qml.app().appNavigator().push(shell, page, {{"rootNavigator", true}}));
+        QQuickWindow* window = nullptr;
         QQuickItem* back = nullptr;
-        QTRY_VERIFY2((back = QuickItems::findVisible(window->contentItem(), backButton)), "the page shows no back button");
-        QVERIFY(QuickItems::waitAtRest(window));
+        openPage(qml, route, backButton, language, size, window, back);
+        QVERIFY(back);
 
         const QString edge = QuickItems::notFromLeadingEdge(window, {back}, 16, rtl);
         QVERIFY2(edge.isEmpty(), qPrintable(edge));
@@ -69,6 +79,29 @@ private slots:
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("back_button_%1_%2_%3x%4")
                                                  .arg(route, language).arg(size.width()).arg(size.height()), 500)
                      .isEmpty());
+    }
+
+    // A service draws its own back arrow; it still stands at the page's leading edge.
+    void aServicesBackButtonStandsAtTheLeadingEdge_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("backButton");
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"en", "ar"}) {
+            QTest::addRow("NetEase saved albums %s", language) << u"NetEaseMineAlbumCollectionPage"_qs << u"netease-mine-back"_qs << language;
+            QTest::addRow("NetEase search %s", language) << u"NetEaseSearchPage"_qs << u"netease-search-back"_qs << language;
+        }
+    }
+    void aServicesBackButtonStandsAtTheLeadingEdge() {
+        QFETCH(QString, route);
+        QFETCH(QString, backButton);
+        QFETCH(QString, language);
+        QmlScreenStage qml;
+        QQuickWindow* window = nullptr;
+        QQuickItem* back = nullptr;
+        openPage(qml, route, backButton, language, QSize(720, 900), window, back);
+        QVERIFY(back);
+        const QString edge = QuickItems::notFromLeadingEdge(window, {back}, 24, language == u"ar");
+        QVERIFY2(edge.isEmpty(), qPrintable(edge));
     }
 };
 

@@ -40,8 +40,8 @@ Item {
         height: 32
         NetEaseBackButton {
             objectName: "netease-mine-back"
-            x: 16
-            anchors.verticalCenter: parent.verticalCenter
+            // Anchored, so it stands at the leading edge in a mirrored layout too.
+            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             onClicked: view.back()
         }
         Label {
