@@ -674,9 +674,7 @@ SYSTEM_TIME_READERS = {
 }
 # Code that still reads the system's time where the app's clock should be; each leaves once the root
 # hands it the clock, and an entry that reads it no more is a breach.
-CLOCKS_TO_HAND = {
-    'data/models/device/service_info.cpp', 'data/models/device/service_info.h',
-}
+CLOCKS_TO_HAND = set()
 
 
 def clock_breaches(root, to_hand=None):

@@ -93,8 +93,10 @@ private slots:
     }
 
     void configuredDacTakesTheSavedPlayersPlace() {
-        auto dac = Rules::configuredDacEntry(json(R"({"alias":"Control Desk","ip":"10.0.0.7","model":"DAC-ZOD1"})"));
+        const QDateTime seen = QDateTime::fromString(u"2026-03-01T10:00:00"_qs, Qt::ISODate);
+        auto dac = Rules::configuredDacEntry(json(R"({"alias":"Control Desk","ip":"10.0.0.7","model":"DAC-ZOD1"})"), seen);
         QVERIFY(dac);
+        QCOMPARE(dac->lastSeen, seen);
         QVERIFY(Rules::isConfiguredDac(*dac));
         const QList<ServiceInfo> saved{entry("A", "10.0.0.1"), entry("Desk", "10.0.0.3", {}, "DAC-ZOD1"), entry("B", "10.0.0.2")};
         const auto merged = Rules::mergeConfiguredDacs(saved, {*dac});

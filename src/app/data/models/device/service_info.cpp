@@ -12,7 +12,7 @@ ServiceInfo::ServiceInfo(QMap<QString, QString> attributes_, QString name_, QStr
       port(port_),
       model(std::move(model_)),
       sn(std::move(sn_)),
-      lastSeen(lastSeen_.isValid() ? lastSeen_ : QDateTime::currentDateTime()),
+      lastSeen(std::move(lastSeen_)),
       isOnline(isOnline_) {}
 
 QString ServiceInfo::toString() const {

@@ -20,10 +20,11 @@ struct APP_EXPORT ServiceInfo {
     qint64 port = 0;
     std::optional<QString> model;
     std::optional<QString> sn;
+    // When it was last heard or connected to, on the finder's clock; invalid: not yet.
     QDateTime lastSeen;
     bool isOnline = true;
 
-    ServiceInfo() : lastSeen(QDateTime::currentDateTime()) {}
+    ServiceInfo() = default;
     ServiceInfo(QMap<QString, QString> attributes, QString name, QString type, QString hostName,
                 QString address, qint64 port, std::optional<QString> model = std::nullopt,
                 std::optional<QString> sn = std::nullopt, QDateTime lastSeen = {}, bool isOnline = true);

@@ -31,9 +31,11 @@ QList<QPair<QString, ServiceInfo>> DeviceSession::savedDeviceCache() const {
         std::optional<QString> model, sn;
         if (record.value(u"model").isString()) model = record.value(u"model").toString();
         if (record.value(u"sn").isString()) sn = record.value(u"sn").toString();
+        // A record without its time counts as just seen, as it always has.
+        const QDateTime connected = QDateTime::fromString(record.value(u"lastConnectedTime").toString(), Qt::ISODate);
         ServiceInfo device({}, record.value(u"name").toString(), QStringLiteral("_vsnctrl._tcp"), address, address,
                            record.value(u"port").toInt(int(ServiceInfo::kDefaultHttpPort)), model, sn,
-                           QDateTime::fromString(record.value(u"lastConnectedTime").toString(), Qt::ISODate), false);
+                           connected.isValid() ? connected : m_clock.now(), false);
         if (isDacDevice(device)) continue;
         const QString key = savedDeviceKey(device);
         const bool known =

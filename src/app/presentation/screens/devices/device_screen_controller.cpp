@@ -141,7 +141,7 @@ QCoro::Task<> DeviceScreenController::loadManagedDevices(bool probeNonCurrent) {
             co_return;
         }
         for (const QJsonObject& r : *records)
-            if (auto dac = DeviceScreenRules::configuredDacEntry(r)) dacs << *dac;
+            if (auto dac = DeviceScreenRules::configuredDacEntry(r, m_clock ? m_clock->now() : QDateTime())) dacs << *dac;
     }
     for (const ServiceInfo& d : list)
         qCInfo(lcUi).noquote() << "   └─ 设备: " << d.name << ", IP: " << d.address << ", SN: " << d.sn.value_or(QString());

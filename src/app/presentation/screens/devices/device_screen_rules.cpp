@@ -73,7 +73,7 @@ std::optional<ServiceInfo> DeviceScreenRules::savedEntry(const QJsonObject& save
                        sn.isString() ? std::optional<QString>(sn.toString()) : std::nullopt, lastSeen, false);
 }
 
-std::optional<ServiceInfo> DeviceScreenRules::configuredDacEntry(const QJsonObject& record) {
+std::optional<ServiceInfo> DeviceScreenRules::configuredDacEntry(const QJsonObject& record, const QDateTime& seen) {
     auto first = [&record](std::initializer_list<const char*> keys) -> std::optional<QString> {
         for (const char* k : keys)
             if (auto v = deviceRulesText(record, k); v && !v->trimmed().isEmpty()) return v->trimmed();
@@ -94,7 +94,7 @@ std::optional<ServiceInfo> DeviceScreenRules::configuredDacEntry(const QJsonObje
     const qint64 port = record.value(QLatin1String("port")).toInteger(0);
     return ServiceInfo(attributes, name, kServiceType, *address, *address, port,
                        model ? model : std::optional<QString>(QStringLiteral("DAC-")), first({"sn", "serialNumber"}),
-                       QDateTime(), false);
+                       seen, false);
 }
 
 QList<ServiceInfo> DeviceScreenRules::mergeConfiguredDacs(QList<ServiceInfo> saved, const QList<ServiceInfo>& dacs) {

@@ -29,7 +29,7 @@ public:
     // A saved "recent_devices" object as an entry; none when it cannot be read.
     static std::optional<ServiceInfo> savedEntry(const QJsonObject& saved);
     // A stored DAC configuration record as a configured DAC entry; none without an address.
-    static std::optional<ServiceInfo> configuredDacEntry(const QJsonObject& record);
+    static std::optional<ServiceInfo> configuredDacEntry(const QJsonObject& record, const QDateTime& seen);
     // Each DAC replaces the first saved entry of the same device, else is appended.
     static QList<ServiceInfo> mergeConfiguredDacs(QList<ServiceInfo> saved, const QList<ServiceInfo>& dacs);
 
