@@ -92,9 +92,11 @@ struct LibrarySongActionsStage {
     bool waitFor(const QString& name, int ms = 10'000) {
         return QTest::qWaitFor([&] { return item(name) != nullptr; }, ms);
     }
-    // Presses `name` (inside the visible `within` when given) once two frames drew it at
-    // the same place: a sheet or dialog that slides in is pressed where it comes to rest.
+    // Presses `name` (inside the visible `within` when given) once nothing slides or fades and two
+    // frames drew it at the same place: a sheet or dialog that slides in is pressed where it comes
+    // to rest, and a row under a page still opening or closing is pressed once that page stands.
     bool press(const QString& name, const QString& within = {}) {
+        if (!QuickItems::waitAtRest(window)) return false;
         const auto find = [&]() -> QQuickItem* {
             QQuickItem* scope = within.isEmpty() ? window->contentItem() : item(within);
             return scope ? QuickItems::findVisible(scope, name) : nullptr;
