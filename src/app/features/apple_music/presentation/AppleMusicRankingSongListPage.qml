@@ -30,6 +30,8 @@ Item {
         route: "AppleMusicRankingSongListPage"
         services: AppleMusicScreens
         given: ({ songs: page.songs })
+        // A play's failure is said in the window's language.
+        localeName: S.localeName
     }
 
     Rectangle { anchors.fill: parent; color: "black" }
