@@ -87,7 +87,9 @@ inline const bool kKugouLayoutPart = ServiceParts::add({
     // A streaming service's song sheet: its cover at the reading side, the Latin title beside it.
     {{"kugou song sheet", "KugouCategoryDetailPage", "kugou-category-hot-0/kugou-category-hot-more", "kugou-song-sheet",
       PopupKind::Sheet}},
-    {QStringLiteral("KugouCategoryDetailPage"), QStringLiteral("KugouSingerDetailPage"), QStringLiteral("KugouMineAccountPage")},
+    {QStringLiteral("KugouCategoryDetailPage"), QStringLiteral("KugouSingerDetailPage"), QStringLiteral("KugouMineAccountPage"),
+     // A list whose title and tab captions count what it holds.
+     QStringLiteral("KugouMinePlaylistsPage")},
 });
 
 }  // namespace LayoutRouteSweep

@@ -57,7 +57,8 @@ inline const bool kNetEaseLayoutPart = ServiceParts::add({
     &NetEaseLayoutPart::pageProperties,
     &NetEaseLayoutPart::rowsShownBy,
     {},
-    {},
+    // A list whose words (its title, its empty text) follow the language.
+    {QStringLiteral("NetEaseMineAlbumCollectionPage")},
 });
 
 }  // namespace LayoutRouteSweep
