@@ -57,6 +57,13 @@ private:
     QPointer<Shelf> m_shelf;
 };
 
+// One page source a tab: so many songs, named by the tab's letter.
+std::vector<std::unique_ptr<StreamingPageSource>> shelves(std::initializer_list<std::pair<int, QString>> tabs) {
+    std::vector<std::unique_ptr<StreamingPageSource>> sources;
+    for (const auto& [count, letter] : tabs) sources.push_back(std::make_unique<ShelfSongs>(count, letter));
+    return sources;
+}
+
 [[maybe_unused]] const bool kShelfLists = StreamingListRoutes::add({
     {.name = u"ShelfSongsPage"_qs,
      .titleKey = u"shelfSongs"_qs,
@@ -79,13 +86,7 @@ private:
     {.name = u"ShelfTabsPage"_qs,
      .rowStyle = u"album"_qs,
      .tabKeys = {u"shelfNew"_qs, u"shelfOld"_qs},
-     .sources =
-         [](const StreamingListOpening&) {
-             std::vector<std::unique_ptr<StreamingPageSource>> sources;
-             sources.push_back(std::make_unique<ShelfSongs>(2, u"new"_qs));
-             sources.push_back(std::make_unique<ShelfSongs>(1, u"old"_qs));
-             return sources;
-         },
+     .sources = [](const StreamingListOpening&) { return shelves({{2, u"new"_qs}, {1, u"old"_qs}}); },
      .playRow = [](StreamingListOpening, StreamingRow, int) -> QCoro::Task<Outcome<>> { co_return Outcome<>(); },
      .playList = [](StreamingListOpening opening) -> QCoro::Task<Outcome<>> {
          if (Shelf* shelf = shelfOf(opening)) shelf->played << u"all"_qs;
@@ -96,13 +97,7 @@ private:
     {.name = u"ShelfMixedPage"_qs,
      .rowStyle = u"song"_qs,
      .tabKeys = {u"shelfSongs"_qs, u"shelfAlbums"_qs},
-     .sources =
-         [](const StreamingListOpening&) {
-             std::vector<std::unique_ptr<StreamingPageSource>> sources;
-             sources.push_back(std::make_unique<ShelfSongs>(2, u"s"_qs));
-             sources.push_back(std::make_unique<ShelfSongs>(1, u"a"_qs));
-             return sources;
-         },
+     .sources = [](const StreamingListOpening&) { return shelves({{2, u"s"_qs}, {1, u"a"_qs}}); },
      .playRow = [](StreamingListOpening, StreamingRow, int) -> QCoro::Task<Outcome<>> { co_return Outcome<>(); },
      .tabRowStyles = {u"song"_qs, u"album"_qs}},
     // Counted words in the user's language, the failure's own words, and rows that open their page.
