@@ -270,10 +270,14 @@ private slots:
         QTest::addColumn<bool>("applies");
         QTest::addColumn<bool>("result");
         QTest::addColumn<int>("statusReads");  // after the command
-        QTest::newRow("confirmed with the status in the reply") << 1 << true << true << true << 0;
-        QTest::newRow("confirmed by reading the status") << 1 << false << true << true << 1;
-        QTest::newRow("taken, state unchanged") << 1 << true << false << false << 0;
-        QTest::newRow("refused") << 0 << false << false << false << 1;
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("error");
+        const QString notDone = QStringLiteral("静音操作未完成"), failed = QStringLiteral("静音操作失败");
+        QTest::newRow("confirmed with the status in the reply") << 1 << true << true << true << 0 << false << QString();
+        QTest::newRow("confirmed by reading the status") << 1 << false << true << true << 1 << false << QString();
+        QTest::newRow("taken, state unchanged") << 1 << true << false << false << 0 << false << notDone;
+        QTest::newRow("refused") << 0 << false << false << false << 1 << false << notDone;
+        QTest::newRow("request failed") << 1 << false << false << false << 1 << true << failed;
     }
     void muteShowsOnlyWhatThePlayerConfirms() {
         QFETCH(int, code);
@@ -281,6 +285,8 @@ private slots:
         QFETCH(bool, applies);
         QFETCH(bool, result);
         QFETCH(int, statusReads);
+        QFETCH(bool, fails);
+        QFETCH(QString, error);
         Stage s;
         QVERIFY(s.start());
         FakeMusicMutePlayer mute(false, QStringLiteral("XLR_RCA"));
@@ -290,6 +296,7 @@ private slots:
         mute.code = code;
         mute.echoStatus = echoStatus;
         mute.applies = applies;
+        mute.fails = fails;
         s.api.player.clearLog();
         // Each muted state shown, with whether the command had reached the player then.
         QList<QPair<bool, bool>> shown;
@@ -304,7 +311,7 @@ private slots:
             if (muted) QVERIFY2(sent, "the mute showed before the player was asked");
         QVERIFY(shown.first().first == false && s.audio->musicMutePending() == false);
         QCOMPARE(s.audio->musicMutedShown(), result);
-        QCOMPARE(s.provider->errorMessage(), result ? QString() : QStringLiteral("静音操作未完成"));
+        QCOMPARE(s.provider->errorMessage(), error);
         // Asking for what is already shown sends nothing.
         s.api.player.clearLog();
         QVERIFY(ApiTestFixture::await(s.audio->setMusicMuted(result)));

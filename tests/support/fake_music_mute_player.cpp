@@ -29,6 +29,7 @@ void FakeMusicMutePlayer::install(FakePlayer& player) {
             if (operate == u"changeVolume") taken.delayMs = volumeDelayMs;
             return taken;
         }
+        if (fails) return FakeReply::withStatus(500, R"({"code":0,"message":"busy"})");
         if (applies) status["musicMuted"] = command.value("muted").toBool();
         QJsonObject reply{{"code", code}};
         if (echoStatus) reply["data"] = status;

@@ -10,12 +10,14 @@ class FakePlayer;
 // A fake player's audio status with music mute, and its settings commands:
 // "changeMusicMute" is answered with `code` and, with `echoStatus`, the
 // status after the change as "data"; with `applies` false the player takes
-// the command and keeps its state. Other commands are accepted.
+// the command and keeps its state; with `fails` the request fails. Other
+// commands are accepted.
 struct FakeMusicMutePlayer {
     QJsonObject status;  // the "data" of "/settings/audio/status"
     int code = 1;
     bool echoStatus = true;
     bool applies = true;
+    bool fails = false;     // the mute command is answered with a server error
     int delayMs = 0;        // before the mute answer
     int volumeDelayMs = 0;  // before a volume command's answer
     // Every settings command's "operate" and when it arrived (ms since install).

@@ -37,8 +37,10 @@ QList<QJsonObject> FakeSoundProcessingDevice::toneWrites(const FakePlayer& playe
 
 void FakeSoundProcessingDevice::install(FakePlayer& player) {
     player.setRouteHandler("GET", path("/status"), [this](const RecordedRequest&) {
-        if (failWithStatus) return FakeReply::withStatus(failWithStatus, R"({"code":0,"message":"refused"})");
-        return FakeReply::json(envelope(status));
+        FakeReply reply = failWithStatus ? FakeReply::withStatus(failWithStatus, R"({"code":0,"message":"refused"})")
+                                         : FakeReply::json(envelope(status));
+        reply.delayMs = statusDelayMs;
+        return reply;
     });
     player.setRouteHandler("POST", path("/eq"), [this](const RecordedRequest& r) {
         if (failWithStatus) return FakeReply::withStatus(failWithStatus, R"({"code":0,"message":"refused"})");

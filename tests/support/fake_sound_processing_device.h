@@ -13,6 +13,7 @@ struct FakeSoundProcessingDevice {
     // 0: answer; otherwise the HTTP status every route answers with (404 for
     // firmware without the routes).
     int failWithStatus = 0;
+    int statusDelayMs = 0;  // before the status answer
     // Delay of each "/eq" answer, to keep a write in flight.
     int toneWriteDelayMs = 0;
 

@@ -291,9 +291,11 @@ QCoro::Task<bool> DeviceAudioProvider::setMusicMuted(bool muted) {
     }
     const bool confirmed = reply.ok() && reply->accepted && m_audio.musicMuted == muted;
     if (!confirmed) {
+        // A request that failed is a failure; one the player answered without
+        // the change is an unfinished one.
         if (!reply.ok())
             qCWarning(lcUi).noquote() << kAudioRoutesTag + QStringLiteral("播放静音失败: ") + reply.error.toString();
-        m_settings.showError(QStringLiteral("静音操作未完成"));
+        m_settings.showError(reply.ok() ? QStringLiteral("静音操作未完成") : QStringLiteral("静音操作失败"));
     }
     co_return finish(confirmed);
 }

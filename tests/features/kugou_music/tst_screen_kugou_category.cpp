@@ -46,11 +46,11 @@ QJsonArray categoryAlbums(int page, int count) {
     return out;
 }
 // A zone song free for a day from now (on the app's real clock), or one whose window has ended.
-QJsonObject zoneSong(const QString& id, bool free) {
+QJsonObject zoneSong(const QString& id, bool free, const QJsonArray& qualities = {"flac", "hires"}) {
     QJsonObject s = FakeKugouPlatform::songRecord(id, "Zone " + id, "Zone Singer");
     s.insert("ticket", "tk-" + id);
     s.insert("open_time", free ? QDateTime::currentSecsSinceEpoch() + 86'400 : 1'000);
-    s.insert("support_quality", QJsonArray{"flac", "hires"});
+    s.insert("support_quality", qualities);
     return s;
 }
 QJsonObject categoryPlayBody(const RecordedRequest& r) { return QJsonDocument::fromJson(r.body).object(); }
@@ -93,7 +93,9 @@ class TestScreenKugouCategory : public QObject {
             platform.answerData("/album/songs", QJsonObject{{"album_name", "Category Album 2"}, {"songs", FakeKugouPlatform::songRecords(3)}});
             platform.answerData("/recommend/freesongs",
                                 QJsonObject{{"title", "Free zone"}, {"intro", "Free for newcomers"},
-                                            {"songs", QJsonArray{zoneSong("f1", true), zoneSong("f2", true), zoneSong("f3", false)}}});
+                                            {"songs", QJsonArray{zoneSong("f1", true), zoneSong("f2", true),
+                                                                 // A label no badge stands for: its own chip.
+                                                                 zoneSong("f3", false, {"dolby"})}}});
             platform.answerData("/perfection_album/search", QJsonObject{{"list", QJsonArray{}}, {"total", 0}});
             platform.answerData("/perfection_album/tags", QJsonObject{{"list", QJsonArray{}}});
             platform.answerData("/playlist/songs", QJsonObject{{"songs", QJsonArray{}}});
@@ -577,6 +579,7 @@ private slots:
         // The ended song: one reload, the message, nothing played.
         const int loads = s.platform.count("/recommend/freesongs");
         QVERIFY(s.showRow("kugou_free_songs_carousel", 2, "kugou_free_song_f3"));
+        QTRY_COMPARE(s.item("kugou_free_song_quality_f3")->property("text").toString(), QStringLiteral("Dolby"));
         QVERIFY(s.click("kugou_free_song_f3"));
         QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(QStringLiteral("Free access has ended. Refresh and try again.")), 10'000);
         QCOMPARE(s.platform.count("/recommend/freesongs"), loads + 1);

@@ -36,6 +36,10 @@ private slots:
         QTest::newRow("no line break in a group") << u"Now playing: A\nB"_qs << u"de"_qs << u"Now playing: A\nB"_qs;
         QTest::newRow("empty group") << u"Device Info - "_qs << u"de"_qs << u"Device Info - "_qs;
         QTest::newRow("unknown text") << u"Hello"_qs << u"de"_qs << u"Hello"_qs;
+        // Japanese writes a range with a wave dash.
+        QTest::newRow("ja sort label range") << u"Name A-Z"_qs << u"ja"_qs << u"名前 A ～ Z"_qs;
+        QTest::newRow("ja port range") << u"Please enter a valid port number (1-65535)"_qs << u"ja"_qs
+                                       << u"有効なポート番号 (1 ～ 65535) を入力してください。"_qs;
     }
     void lookup() {
         QFETCH(QString, text);

@@ -187,8 +187,10 @@ Item {
                         color: "#F0C48D"
                         Text {
                             id: chipText
+                            objectName: "kugou_free_song_quality_" + songCard.songId
                             anchors.centerIn: parent
-                            text: songCard.quality
+                            // The platform's label is Chinese; it reads in the user's language.
+                            text: page.ui(songCard.quality)
                             textFormat: Text.PlainText
                             color: "black"
                             font.pixelSize: 10

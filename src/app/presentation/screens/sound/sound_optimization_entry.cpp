@@ -11,7 +11,8 @@ void SoundOptimizationEntry::setSound(SoundProcessingProvider* sound) {
 }
 
 void SoundOptimizationEntry::openIfSupported() {
-    if (!m_sound) return;
+    // A second tap while the player is asked would open a second overview.
+    if (!m_sound || m_checking) return;
     m_checking = true;
     emit checkingChanged();
     Async::startDetached([](QPointer<SoundOptimizationEntry> self, QPointer<SoundProcessingProvider> sound) -> QCoro::Task<> {

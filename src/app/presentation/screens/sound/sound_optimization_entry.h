@@ -22,7 +22,8 @@ public:
     bool checking() const { return m_checking; }
 
     // Answers with `openRequested` or `noticeRequested` (a catalogue key),
-    // unless this entry (the screen that asked) is gone by then.
+    // unless this entry (the screen that asked) is gone by then; a call
+    // while one is being answered does nothing.
     Q_INVOKABLE void openIfSupported();
 
 signals:
