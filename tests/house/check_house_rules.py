@@ -120,7 +120,7 @@ SERVICE_WORDS = '|'.join(service_words(kind) for _f, _c, kind in STREAMING_SERVI
 # user and those the player lists its app under). A test-only service stands in
 # a folder of its own under the tests' support, declared the same way.
 PACKAGE_NAME = re.compile(r'\bpackageName\(\)\s*const\s+override\s*\{\s*return\s+QStringLiteral\("([\w.]+)"\)')
-PROFILE_NAMES = re.compile(r'\b(?:profile\.(?:displayName|otherName)|entry\.listedAs)\s*=\s*([^;]*);')
+PROFILE_NAMES = re.compile(r'\b(?:profile\.(?:displayName|otherName|apps)|entry\.listedAs)\s*=\s*([^;]*);')
 NAME_LITERAL = re.compile(r'u"([^"]+)"_qs|QStringLiteral\("([^"]+)"\)')
 SUPPORT = os.path.join('tests', 'support')
 
@@ -136,18 +136,45 @@ def name_pattern(name):
 GENERIC_NAME_WORDS = {'music', 'hifi', 'hi', 'fi', 'app', 'cloud', 'radio'}
 
 
+# A Chinese name's brand is what stands before its generic ending ("潮汐" of "潮汐音乐"); a lone
+# character is too common a word to count.
+GENERIC_CJK_ENDINGS = ('云音乐', '音乐', '云')
+
+
 def brand_words(names):
     return {w.lower() for n in names for w in re.findall(r'[A-Za-z][A-Za-z0-9]+', n)} - GENERIC_NAME_WORDS
 
 
+def cjk_brand_words(names):
+    words = set()
+    for run in (r for n in names for r in re.findall(r'[\u4e00-\u9fff]+', n)):
+        for ending in GENERIC_CJK_ENDINGS:
+            if run.endswith(ending):
+                run = run[:-len(ending)]
+                break
+        if len(run) >= 2:
+            words.add(run)
+    return words
+
+
+# Names of other things that start with a brand word glued to another.
+OTHER_THINGS = ('AppleWebKit',)
+
+
 def bare_word_pattern(word, names):
-    """A brand word as a word of its own, in the spellings code writes a name in (tidal, Tidal, TIDAL, or as
-    the profile writes it), but not the first word of another thing's title ("Tidal Waves"; the brand's
-    own title is its whole name): a song called so is no service."""
+    """A brand word as a word of its own or glued to another as code glues words (tidalBadge, TidalSearch,
+    tidal_id), in the spellings code writes a name in (tidal, Tidal, TIDAL, or as the profile writes it),
+    but not inside another word (tidalwave, QQuickItem) nor the first word of another thing's title
+    ("Tidal Waves"; the brand's own title is its whole name): a song called so is no service."""
     spellings = {word, word.capitalize(), word.upper()}
     spellings |= {w for n in names for w in re.findall(r'[A-Za-z][A-Za-z0-9]+', n) if w.lower() == word}
-    forms = '|'.join(sorted(map(re.escape, spellings)))
-    return rf'(?-i:\b(?:{forms})\b(?!\s+[A-Z][a-z]))'
+    forms = []
+    for spelling in sorted(spellings):
+        # A word starts after no letter, or a capitalised one after a small letter (camel case).
+        before = r'(?<![A-Za-z0-9])' if spelling[0].islower() else r'(?<![A-Z0-9])'
+        others = ''.join(rf'(?!{re.escape(c[len(spelling):])})' for c in OTHER_THINGS if c.startswith(spelling))
+        forms.append(before + re.escape(spelling) + others)
+    return rf'(?-i:(?:{"|".join(forms)})(?![a-z])(?!\s+[A-Z][a-z]))'
 
 
 def service_identities(project):
@@ -176,6 +203,7 @@ def service_identities(project):
             words = [service_words(kind.group(1))] + ([re.escape(package.group(1))] if package else [])
             words += sorted({name_pattern(n) for n in names} - {''})
             words += sorted({bare_word_pattern(w, names) for w in brand_words(names)})
+            words += sorted(map(re.escape, cjk_brand_words(names)))
             found[folder] = (tuple(o.format(folder) for o in own), re.compile('|'.join(words), re.IGNORECASE))
     return found
 

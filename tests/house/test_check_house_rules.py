@@ -277,6 +277,17 @@ SERVICE_FOLDERS = {
     QQ + 'qq_music_service.cpp': 'profile.displayName = u"QQ音乐"_qs;\nprofile.otherName = u"QQ Music"_qs;',
     'tests/support/paper_radio/paper_radio_service.h': 'class PaperRadioService final : public StreamingService {\n'
     '    QString sourceKind() const override { return QStringLiteral("paperRadio"); }\n};',
+    'src/app/features/apple_music/apple_music_service.h': 'class APP_EXPORT AppleMusicService final : public StreamingService {\n'
+    '    QString sourceKind() const override { return QStringLiteral("appleMusic"); }\n};',
+    'src/app/features/apple_music/apple_music_service.cpp': 'profile.displayName = u"Apple Music"_qs;',
+    'src/app/features/netease_music/netease_music_service.h': 'class APP_EXPORT NetEaseMusicService final : public StreamingService {\n'
+    '    QString sourceKind() const override { return QStringLiteral("neteaseMusic"); }\n};',
+    'src/app/features/netease_music/netease_music_service.cpp':
+    'profile.apps = {{u"网易云音乐"_qs}, StreamingAppMatch::Fold::ignoringCaseAndSpace, {u"网易云"_qs}};',
+    'src/app/features/kugou_music/kugou_music_service.h': 'class APP_EXPORT KugouMusicService final : public StreamingService {\n'
+    '    QString sourceKind() const override { return QStringLiteral("kugouMusic"); }\n};',
+    'src/app/features/kugou_music/kugou_music_service.cpp':
+    'profile.apps = {{u"酷狗音乐"_qs, u"RODAZ OvAv"_qs},\n                StreamingAppMatch::Fold::ignoringCaseAndSpace, {u"kugou"_qs}};',
     'src/app/my_app_streaming_table.h': 'using AppStreamingServiceTable = StreamingServiceTable<TidalMusicService>;',
     'tests/support/paper_radio/paper_radio_service.cpp': 'profile.otherName = QStringLiteral("Paper Radio");',
 }
@@ -345,6 +356,15 @@ class HouseRulesTest(unittest.TestCase):
             ("a shared file names the tests' own service by its brand word",
              {'src/app/presentation/d.cpp': 'const QString key = u"paper"_qs;'}, {'src/app/presentation/d.cpp': 'paper_radio'}),
             ('words that only hold a brand', {'src/app/presentation/b.cpp': 'QQuickItem* tidalwave = nullptr;  // qqq'}, {}),
+            ('a brand glued to a word', {'src/app/presentation/e.cpp': 'bool qqBadge = true;'},
+             {'src/app/presentation/e.cpp': 'qq_music'}),
+            ('a capitalised brand glued to a word', {'src/app/presentation/f.h': 'class AppleSearch;'},
+             {'src/app/presentation/f.h': 'apple_music'}),
+            ('a short Chinese name', {'src/app/presentation/g.qml': 'text: "网易"'},
+             {'src/app/presentation/g.qml': 'netease_music'}),
+            ("a Chinese name no profile spells alone", {'src/app/presentation/h.cpp': '// 酷狗的歌'},
+             {'src/app/presentation/h.cpp': 'kugou_music'}),
+            ('another thing that starts with a brand', {'src/app/presentation/i.cpp': 'agent = "AppleWebKit/537.36";'}, {}),
         ]
         for case, files, counted in rows:
             with self.subTest(case), tempfile.TemporaryDirectory() as project:

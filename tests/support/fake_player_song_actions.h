@@ -49,7 +49,7 @@ public:
     QList<bool> addAnswers;
     QList<bool> editAnswers;
     QList<std::optional<CurrentPlaylistItem>> currentAnswers;
-    QList<std::optional<QString>> qqAnswers;
+    QList<std::optional<QString>> qualityAnswers;
 
     QList<PlayerSongActions::ExternalFavorite> externalCalls;
     QList<Collect> collectCalls;
@@ -58,7 +58,7 @@ public:
     QList<PlayerSongActions::SongEdit> editCalls;
     QStringList editPaths;
     int currentCalls = 0;
-    int qqCalls = 0;
+    int qualityCalls = 0;
 
     template <class T>
     static T takeNext(QList<T>& script, T fallback) {
@@ -109,8 +109,8 @@ public:
         co_return answer;
     }
     QCoro::Task<Outcome<QString>> currentSongQuality(ThirdPartyMusicInfo) override {
-        ++qqCalls;
-        const auto answer = takeNext(qqAnswers, std::optional<QString>());
+        ++qualityCalls;
+        const auto answer = takeNext(qualityAnswers, std::optional<QString>());
         co_await clock.sleep(replyMs);
         if (!answer) co_return Failure{OutcomeKind::Refused, QStringLiteral("no quality list")};
         co_return *answer;

@@ -153,16 +153,16 @@ private slots:
     // Switching songs while the first answer travels drops that answer.
     void qqAnswerOfAnEarlierSongIsDropped() {
         Rig rig;
-        rig.device.qqAnswers = {QStringLiteral("master_tape"), QStringLiteral("hq")};
+        rig.device.qualityAnswers = {QStringLiteral("master_tape"), QStringLiteral("hq")};
         rig.playQq(QStringLiteral("001AAA"));
         rig.clock.advance(PlayerAudioMetadataRefresher::kQualityDelayMs);
-        QCOMPARE(rig.device.qqCalls, 1);
+        QCOMPARE(rig.device.qualityCalls, 1);
         rig.playQq(QStringLiteral("002BBB"));
         rig.clock.advance(rig.device.replyMs);  // the first answer arrives, for a song no longer shown
         QVERIFY(!rig.refresher.askedQuality());
         QVERIFY(rig.screen.serviceBadgeType() != QString("masterTape"));
         rig.clock.advance(PlayerAudioMetadataRefresher::kQualityDelayMs + rig.device.replyMs);
-        QCOMPARE(rig.device.qqCalls, 2);
+        QCOMPARE(rig.device.qualityCalls, 2);
         QCOMPARE(rig.refresher.askedQuality(), std::optional<QString>("hq"));
         QCOMPARE(rig.refresher.askedQualityIdentity(),
                  rig.services.registry.quality(QStringLiteral("com.vessany.qqmusic"))
@@ -174,23 +174,23 @@ private slots:
     // A track whose own label already gives a badge is not asked for, unless the quality sheet closed.
     void qqOwnLabelSkipsTheReadUnlessForced() {
         Rig rig;
-        rig.device.qqAnswers = {QStringLiteral("dolby")};
+        rig.device.qualityAnswers = {QStringLiteral("dolby")};
         rig.playQq(QStringLiteral("003CCC"), QStringLiteral("SQ"));
         rig.clock.advance(1000);
-        QCOMPARE(rig.device.qqCalls, 0);
+        QCOMPARE(rig.device.qualityCalls, 0);
         rig.refresher.forceCurrentSongQualityRefresh();
         rig.clock.advance(PlayerAudioMetadataRefresher::kQualityDelayMs + rig.device.replyMs);
-        QCOMPARE(rig.device.qqCalls, 1);
+        QCOMPARE(rig.device.qualityCalls, 1);
         QCOMPARE(rig.refresher.askedQuality(), std::optional<QString>("dolby"));
     }
 
     // A failed read leaves the state as it was.
     void qqFailureChangesNothing() {
         Rig rig;
-        rig.device.qqAnswers = {std::nullopt};
+        rig.device.qualityAnswers = {std::nullopt};
         rig.playQq(QStringLiteral("004DDD"));
         rig.clock.advance(1000);
-        QCOMPARE(rig.device.qqCalls, 1);
+        QCOMPARE(rig.device.qualityCalls, 1);
         QVERIFY(!rig.refresher.askedQuality());
     }
 };

@@ -51,7 +51,7 @@ Item {
         BarButton {
             objectName: "qq-filter"
             visible: bar.showsFilter
-            glyph: "qrc:/Vessany/assets/images/svg/qq_artist_filter.svg"
+            glyph: "qrc:/Vessany/assets/images/svg/icon_list_filter.svg"
             tip: bar.playlistFilter ? S.uiFilterPlaylists : S.uiFilterArtists
             onClicked: bar.filterPressed()
         }

@@ -177,7 +177,7 @@ Item {
             LibraryBarAction {
                 objectName: "music-library-song-format-filter"
                 visible: controller.currentTabIndex === 1 && !page.selecting
-                iconName: "qq_artist_filter"
+                iconName: "icon_list_filter"
                 tint: controller.songFormatFilter !== "" ? "#2F78F6" : page.textColor
                 label: S.songAudioFormatTitle
                 onClicked: page.openFormatSheet()
