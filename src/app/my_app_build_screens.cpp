@@ -106,7 +106,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
     QObject::connect(m_coverSync.get(), &CoverSyncService::syncCompleted, m_libraryPageServices.get(),
                      &LibraryPageServices::coverSyncFinished);
     m_songBatchServices = std::make_unique<AppSongBatchServices>(AppSongBatchServices::Services{
-        *m_api, *m_musicRepository, *m_apiClients->libraryActions, *m_preferenceStore, m_clock, *m_playCommands});
+        *m_api, *m_musicRepository, *m_apiClients->libraryActions, *m_preferenceStore, *m_playCommands});
     m_storageBrowseServices = std::make_unique<AppStorageBrowseServices>(AppStorageBrowseServices::Services{
         *m_deviceSession, *m_apiClients->folders, *m_playCommands, *m_libraryEditCommands, *m_musicProvider,
         *m_apiClients->storage, *m_apiClients->streamingApps, *m_queueCommands});

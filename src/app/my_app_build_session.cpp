@@ -213,7 +213,7 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_dacSetupHandOver = std::make_unique<AppDacSetupHandOver>(*m_dacSetupReady, *m_dacSetupRegistrar,
                                                                *m_dacDeviceProvider, *m_deviceSession,
                                                                *m_deviceSession);
-    m_dacSetupServices = std::make_unique<DacSetupServices>(*m_bleCentral, m_clock, *m_dacSetupHandOver);
+    m_dacSetupServices = std::make_unique<DacSetupServices>(*m_bleCentral, *m_dacSetupHandOver);
     m_foregroundPollSession = std::make_unique<MdnsForegroundPollSession>(*m_deviceSession, *m_api, *m_apiClients->nowPlaying);
     m_foregroundPollSession->setDacSessionActive(
         [dac = m_dacDeviceProvider.get()] { return dac->isConnected() || dac->isConnecting(); });

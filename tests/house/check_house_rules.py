@@ -678,6 +678,11 @@ SYSTEM_PAGE = re.compile(r'\b(?:StreamingListPage|StreamingPlayFeedback)\s*\(\s*
 WRITTEN_CLOCK = re.compile(r'\bQ_PROPERTY\s*\(\s*(?:\w*Clock\s*\*?\s*\w+|[\w:<>]+\s*\*?\s*(?:app)?[cC]lock)\s[^)]*\b(?:WRITE|MEMBER)\b')
 CLOCK_SETTER = re.compile(r'\bset(?:App)?Clock\s*\(')
 ASSIGNED_CLOCK = re.compile(r'(?:^|[;{])\s*(?:this\s*->\s*)?m_\w*[cC]lock\s*=\s*&?\s*(?:clock|appClock)\b')
+# A clock reached through a services object QML sets after construction: a page holding it, or a
+# timer made on it, runs on whatever clock that object brings when it comes.
+SERVICES_CLOCK = re.compile(r'\b\w*[sS]ervices\w*\s*(?:->|\.)\s*clock\s*\(\s*\)')
+HANDED_CLOCK = re.compile(r'(?:^|[(,])\s*Clock\s*&\s*\w+\s*[,)=]')
+SYSTEM_CLOCK = re.compile(r'\bClock::system\s*\(')
 SYSTEM_TIME = r'(?:Clock::system\s*\(\s*\)|QDateTime::current\w*\s*\(|QDate::currentDate\s*\(|QTime::currentTime\s*\(|QElapsedTimer\b|\w+\s*\.\s*elapsed\s*\(\s*\))'
 # The system's time as the other side of a missing clock: `c ? c->clock() : Clock::system()`, or a
 # missing clock filled in with it.
@@ -688,7 +693,7 @@ in_presentation = lambda rel: rel.startswith('presentation/') or '/presentation/
 # service fills a missing clock with the system's, and no code reads the system's time where the app's
 # clock should be. What reads the system's own time on purpose stands here, each with why.
 SYSTEM_TIME_READ = re.compile(r'\bQDateTime::current(?:DateTime|DateTimeUtc|MSecsSinceEpoch|SecsSinceEpoch)\s*\('
-                              r'|\bsystem_clock::now\s*\(')
+                              r'|\bQDate::currentDate\s*\(|\bQTime::currentTime\s*\(|\bsystem_clock::now\s*\(')
 # The system clock handed on where the root's should be: a default method answering it, a constructor
 # building its parts on it.
 SYSTEM_HANDED = re.compile(r'\breturn\s+Clock::system\s*\(\s*\)|^\s*(?:\w+::)?\w+\s*\([^;]*\)\s*:[^;{]*\bClock::system\s*\('
@@ -699,6 +704,7 @@ SYSTEM_TIME_READERS = {
     'app_main.cpp': "the start's wall time in the log, read before the root and its clock exist",
     'core/log/diagnostic_log_service.cpp': "the exported log's file name, a file stamp of when the user saved it",
     'data/database/database_helper.cpp': "file and row stamps, the wall time a write lands on disk",
+    'data/services/ble/app_logger.cpp': "the DAC log's line times, the wall time a line is written",
 }
 # Code that still reads the system's time where the app's clock should be; each leaves once the root
 # hands it the clock, and an entry that reads it no more is a breach.
@@ -709,8 +715,14 @@ def clock_breaches(root, to_hand=None):
     breaches = []
     to_hand = CLOCKS_TO_HAND if to_hand is None else to_hand
     still = set()
-    for rel, no, line, raw in code_lines(root):
+    lines = list(code_lines(root))
+    taking_clock = {rel for rel, _no, line, _raw in lines if HANDED_CLOCK.search(line)}
+    for rel, no, line, raw in lines:
         found = lambda what: breaches.append(f'{rel}:{no}: {what}: {raw.strip()}')
+        if in_presentation(rel) and SERVICES_CLOCK.search(line):
+            found('a clock reached through a services object set after construction: take it in the constructor')
+        if rel in taking_clock and SYSTEM_CLOCK.search(line) and rel not in SYSTEM_TIME_READERS:
+            found('the system clock beside the clock handed in: use the one handed in')
         fallback = SYSTEM_FALLBACK.search(line)
         handed = SYSTEM_HANDED.search(line) and not SYSTEM_PAGE.search(line)
         if (fallback and not in_presentation(rel) or handed or SYSTEM_TIME_READ.search(line)) and \

@@ -186,7 +186,9 @@ CASES = [
       ('presentation/widgets/b.cpp:1', 'system clock')]),
     ('pages built on the clock they are handed', 'clocks',
      {KUGOU + 'presentation/a.cpp': 'KugouA::KugouA(Clock& clock, QObject* parent)\n    : m_list(new StreamingListPage(clock, *this, nullptr, this)) {}\n'
-                                    '// no useClock( here\nauto& c = Clock::system();'}, []),
+                                    '// no useClock( here\nauto& c = Clock::system();'},
+     # The system clock in a file that is handed one is a second clock, not the page's.
+     [(KUGOU + 'presentation/a.cpp:4', 'beside the clock handed in')]),
     ('a clock QML writes, a clock setter, and a clock member set after construction', 'clocks',
      {'presentation/screens/a/a.h': 'Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY changed REQUIRED)\n'
                                     '    Q_PROPERTY(QObject* clock MEMBER m_clock NOTIFY changed)\n    void setClock(AppClock* clock);',
@@ -236,6 +238,17 @@ CASES = [
       ('data/services/c.cpp:2', "app's clock should be"), ('data/services/c.cpp:3', "app's clock should be"),
       (KUGOU + 'data/d.cpp:1', "app's clock should be"), ('presentation/screens/e/e_services.cpp:1', 'handed on'),
       ('presentation/screens/e/e_services.cpp:2', 'handed on'), (KUGOU + 'kugou_music_service.cpp:1', 'handed on')]),
+    ('a clock reached through a services object, the system clock beside a handed one, a date read', 'clocks',
+     {'presentation/screens/d/d_controller.cpp': 'void D::setServices(DServices* services) {\n    m_clock = &services->clock();\n}',
+      'presentation/screens/f/f_controller.cpp': 'void F::setServices(FServices* s) {\n'
+                                                 '    m_stallTimer = m_services->clock().createTimer(this);\n}',
+      'presentation/screens/g/g_wiring.cpp': 'G::Wiring G::wire(MyApp& app, Clock& clock) {\n'
+                                             '    w.wifi = std::make_unique<Reader>(props, Clock::system());\n}',
+      'presentation/screens/h/h.cpp': 'H::H(QObject* parent) : QObject(parent), m_today(QDate::currentDate()) {}'},
+     [('presentation/screens/d/d_controller.cpp:2', 'through a services object'),
+      ('presentation/screens/f/f_controller.cpp:2', 'through a services object'),
+      ('presentation/screens/g/g_wiring.cpp:2', 'beside the clock handed in'),
+      ('presentation/screens/h/h.cpp:1', "app's clock should be")]),
     ('a row model held with its reason', 'lists', {KUGOU + 'presentation/menu.h': 'StreamingRowModel m_menu;'}, []),
     ('a row model held with no reason', 'lists',
      {KUGOU + 'presentation/list.h': 'StreamingRowModel* m_rows = nullptr;', KUGOU + 'presentation/menu.h': 'StreamingRowModel m_menu;'},

@@ -79,8 +79,6 @@ public:
     NetEaseSongActions* songSheetActions() { return &m_songActionService; }
     // The user's lists over the OpenAPI (liked songs, collected albums and artists); none before useOpenApi.
     NetEaseOpenApiLibrary* openApiLibrary() const { return m_library.get(); }
-    // The clock the service's waits run on; none before useOpenApi.
-    Clock* clock() const { return m_clock; }
     // A home view's own state (its bundle, its taps to the player); none before useOpenApi.
     std::unique_ptr<NetEaseMusicHomeProvider> createHomeProvider(QObject* parent = nullptr);
 

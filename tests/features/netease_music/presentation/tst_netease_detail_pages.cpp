@@ -259,7 +259,7 @@ private slots:
         DetailStage s;
         QVERIFY(s.begin());
         s.netease.firmwareSign = u"1.0.5"_qs;
-        NetEaseAlbumDetailController c;
+        NetEaseAlbumDetailController c{s.fixture.clock};  // the 800 ms check waits on the page's clock
         s.attach(c);
         c.setCard(detailAlbumCard(u"al80"_qs));
         c.start();
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(s.begin());
         s.netease.firmwareSign = u"1.0.5"_qs;
         s.netease.singleReply = FakeReply::json(R"({"code":500,"message":"busy"})");
-        NetEaseRecommendTabController tab;
+        NetEaseRecommendTabController tab{s.fixture.clock};
         tab.setScreens(s.screens.get());
         tab.setLocaleName(u"en"_qs);
         QObject::connect(&tab, &NetEaseRecommendTabController::toast, [&s](const QString& t) { s.toasts << t; });

@@ -8,6 +8,7 @@
 #include "presentation/app/app_root_state.h"
 #include "presentation/screens/dac_setup/ble_device_scan_controller.h"
 #include "presentation/screens/dac_setup/dac_setup_flow.h"
+#include "presentation/widgets/app_clock.h"
 #include "presentation/screens/dac_setup/dac_setup_services.h"
 #include "presentation/screens/dac_setup/wifi_network_list_controller.h"
 #include "qml_screen_stage.h"
@@ -58,7 +59,7 @@ class TestScreenDacSetup : public QObject {
         FakeBleCentral::Peripheral& peripheral = central.addPeripheral(kSetupDacId, "DAC-X1 Study");
         FakeDacBlePeripheral dac{central, kSetupDacId};
         FakeDacSetupHandOver handOver;
-        DacSetupServices services{central, clock, handOver};
+        DacSetupServices services{central, handOver};
         QmlScreenStage screen;
         QQuickWindow* window = nullptr;
         QQuickItem* scanPage = nullptr;
@@ -66,6 +67,7 @@ class TestScreenDacSetup : public QObject {
         bool open(QSize size, const QString& seriesName = "X Series") {
             window = screen.show(kSetupWindow, size);
             if (!window) return false;
+            const AppClock served(clock);  // the flow's link to the DAC runs on the test's clock
             // A push is refused while the navigator is still in a transition: pushed again until taken.
             const bool pushed = QTest::qWaitFor([&] {
                 QVariant route;

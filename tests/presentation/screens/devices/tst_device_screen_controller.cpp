@@ -49,7 +49,7 @@ private slots:
         world.current = ServiceInfo({}, "Live", "_vsnctrl._tcp", "10.0.0.9", "10.0.0.9", 5000, {}, "L");
         world.playerOnline = true;
         world.reachable = {"Hall"};
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         QAbstractItemModelTester tester(tab.devices(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
@@ -64,7 +64,7 @@ private slots:
     void statusScanRunsEightSecondsOnlyFromTheFirstRefreshAndTheForeground() {
         TabWorld world;
         world.saved = {savedPlayerRecord("Den", "10.0.0.1", "A")};
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_COMPARE(world.scanStarts, 1);
@@ -88,7 +88,7 @@ private slots:
     void sessionNotificationsProbeOnlyWhenTheTopologyChanged() {
         TabWorld world;
         world.saved = {savedPlayerRecord("Den", "10.0.0.1", "A")};
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_COMPARE(world.probed.size(), 1);
@@ -111,7 +111,7 @@ private slots:
         world.current = den;
         world.playerOnline = true;
         world.reachable = {"Den", "Hall"};
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_COMPARE(names(tab), (QStringList{"Den+", "Hall+"}));
@@ -148,7 +148,7 @@ private slots:
         world.saved = {players["Den"], players["Hall"], players["Loft"]};
         world.last = players[lastBefore];
         world.current = ServiceInfo({}, "Hall", "_vsnctrl._tcp", "10.0.0.2", "10.0.0.2", 5000, {}, "B");
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         QSignalSpy modelSelection(&tab, &DeviceScreenController::openModelSelection);
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
@@ -174,7 +174,7 @@ private slots:
     void theConnectedPlayerIsMirroredFromItsOptions() {
         TabWorld world;
         connectHall(world);
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         QSignalSpy mirror(&tab, &DeviceScreenController::openRemoteControl);
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
@@ -209,7 +209,7 @@ private slots:
         TabWorld world;
         connectHall(world);
         world.powerAccepted = accepted;
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         QSignalSpy rename(&tab, &DeviceScreenController::openRename);
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
@@ -242,7 +242,7 @@ private slots:
         world.saved = {savedPlayerRecord("Den", "10.0.0.1", "A")};
         world.last = world.saved.first();
         if (withDac) world.dacs = {QJsonObject{{"alias", "Desk DAC"}, {"ip", "10.0.0.4"}, {"model", "DAC-ZOD1"}}};
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         QSignalSpy modelSelection(&tab, &DeviceScreenController::openModelSelection);
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
@@ -280,7 +280,7 @@ private slots:
         world.saved = {savedPlayerRecord("Den", "10.0.0.1", "A"), savedPlayerRecord("Hall", "10.0.0.2", "B")};
         QFETCH(QString, language);
         world.language = language;
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         QSignalSpy modelSelection(&tab, &DeviceScreenController::openModelSelection);
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
@@ -310,7 +310,7 @@ private slots:
         MusicModel untitled;
         untitled.name = QStringLiteral("");
         world.local_track = untitled;  // a local track without artist
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         tab.setServices(world.services());
         QTEST(tab.trackArtist(), "artist");
         world.local_track.reset();
@@ -322,7 +322,7 @@ private slots:
         TabWorld world;
         world.saved = {savedPlayerRecord("Den", "10.0.0.1", "A")};
         world.dacStoreError = QStringLiteral("dac store unreadable");
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTest::qWait(0);

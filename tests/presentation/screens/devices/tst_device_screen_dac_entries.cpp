@@ -65,7 +65,7 @@ private slots:
         world.connectedDac = "10.0.0.5";
         world.current = ServiceInfo({}, "Live", "_vsnctrl._tcp", "10.0.0.9", "10.0.0.9", 5000, {}, "L");
         world.playerOnline = playerOnline;
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         QAbstractItemModelTester tester(tab.devices(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
@@ -94,7 +94,7 @@ private slots:
         DacTabWorld world;
         world.dacConnectSucceeds = succeeds;
         world.dacError = error;
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         QVERIFY(showBoth(world, tab));
         tab.tapDevice(dacTabRow(tab, "Desk"));
         QTRY_COMPARE(world.dacConnects, QStringList{"10.0.0.4"});
@@ -140,7 +140,7 @@ private slots:
         world.local = local.isEmpty() ? std::nullopt : std::optional(local);
         world.storedSsid = stored;
         world.wifi = wifi.isEmpty() ? std::nullopt : std::optional(wifi);
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         QVERIFY(showBoth(world, tab));
         QSignalSpy setup(&tab, &DeviceScreenController::openBluetoothSetup);
         tab.tapDevice(dacTabRow(tab, "Desk"));
@@ -171,7 +171,7 @@ private slots:
         } world;
         world.current = ServiceInfo({}, "Live", "_vsnctrl._tcp", "10.0.0.9", "10.0.0.9", 5000, {}, "L");
         world.playerOnline = true;
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_COMPARE(tab.managedDevices().size(), 3);
@@ -192,7 +192,7 @@ private slots:
     void optionsOfTheConnectedDacDisconnectAndDelete() {
         DacTabWorld world;
         world.connectedDac = "10.0.0.4";
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         QVERIFY(showBoth(world, tab));
         const int row = dacTabRow(tab, "Desk");
         QStringList keys;
@@ -211,7 +211,7 @@ private slots:
     void reconfiguringClosesTheDacSessionThenOpensTheScan() {
         DacTabWorld world;
         world.connectedDac = "10.0.0.4";
-        DeviceScreenController tab;
+        DeviceScreenController tab{world.clock};
         QVERIFY(showBoth(world, tab));
         QSignalSpy setup(&tab, &DeviceScreenController::openBluetoothSetup);
         tab.runOption(dacTabRow(tab, "Desk"), "reconfigureNetwork");

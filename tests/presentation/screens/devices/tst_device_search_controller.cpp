@@ -101,7 +101,7 @@ class TestDeviceSearchController : public QObject {
         FakeDiscovery discovery;
         FakeSession session;
         std::unique_ptr<DevicesServices> services = servicesOver(discovery, session, clock);
-        DeviceSearchController controller;
+        DeviceSearchController controller{clock};
         QAbstractItemModelTester tester{controller.devices(), QAbstractItemModelTester::FailureReportingMode::QtTest};
         Page() {
             session.clock = &clock;
@@ -255,7 +255,7 @@ private slots:
         FakeSession session;
         session.clock = &clock;
         auto services = servicesOver(discovery, session, clock);
-        auto controller = std::make_unique<DeviceSearchController>();
+        auto controller = std::make_unique<DeviceSearchController>(clock);
         controller->setServices(services.get());
         controller->pageShown();
         clock.advance(100);

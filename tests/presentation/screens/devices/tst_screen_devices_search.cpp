@@ -71,18 +71,20 @@ class TestScreenDevicesSearch : public QObject {
     Q_OBJECT
 
     struct Screen {
+        FakeClock clock;  // first: the pages' timers go before it
         PluginRegistry registry;
         std::unique_ptr<MyApp> app;
+        std::optional<AppClock> pagesClock;  // the pages pushed are built on the test's clock
         QQmlEngine engine;
         std::unique_ptr<QQuickWindow> window;
         QQuickItem* stack = nullptr;
-        FakeClock clock;
         QList<ServiceInfo> devices;
         bool scanning = true;
 
         explicit Screen(QSize size, const QString& language = QStringLiteral("en")) {
             registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
             app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{language, {}});
+            pagesClock.emplace(clock);
             engine.addImportPath(QStringLiteral("qrc:/"));
             QmlWarningGuard::install();
             QQmlComponent component(&engine);

@@ -36,12 +36,9 @@ struct EchoingGateway : FakeLibraryBatchGateway {
 struct ScriptedBatchServices : SongBatchServices {
     EchoingGateway device;
     PreferencesPlugin store;
-    FakeClock& fakeClock;
     bool online = true;
-    explicit ScriptedBatchServices(FakeClock& c) : SongBatchServices(c), fakeClock(c) {}
     LocalLibraryBatchGateway* gateway() override { return &device; }
     PreferencesPlugin* taskStore() override { return &store; }
-    Clock& clock() override { return fakeClock; }
     bool isPrimaryControlAvailable() const override { return online; }
 };
 
@@ -62,7 +59,7 @@ QList<MusicModel> batchSongs(int count) {
 
 struct Page {
     FakeClock clock;
-    std::unique_ptr<ScriptedBatchServices> services = std::make_unique<ScriptedBatchServices>(clock);
+    std::unique_ptr<ScriptedBatchServices> services = std::make_unique<ScriptedBatchServices>();
     SongSelectionController selection;
     std::unique_ptr<SongBatchController> batch;
     QList<QPair<QString, QVariantList>> toasts;
@@ -70,7 +67,7 @@ struct Page {
     Page() { reopen(); }
     // The page again, as after a restart: the same store, a new controller.
     void reopen() {
-        batch = std::make_unique<SongBatchController>();
+        batch = std::make_unique<SongBatchController>(clock);
         batch->setServices(services.get());
         batch->setProperty("selection", QVariant::fromValue(&selection));
         QObject::connect(batch.get(), &SongBatchController::toastRequested,

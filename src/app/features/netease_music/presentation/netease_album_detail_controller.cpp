@@ -260,7 +260,7 @@ QCoro::Task<Outcome<>> NetEaseAlbumDetailController::runPlay(QList<NetEaseSongRe
     if (!control || rows.isEmpty()) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const NetEaseDeviceControl::Source source{sourceId(), sourceCategory(), title, subtitle, shownCover()};
     co_return co_await control->playCollectionFromSource(Rules::rotatedCards(rows, start), source,
-                                                         NetEaseDetailSongSheet::playCheck(this, m_screens));
+                                                         NetEaseDetailSongSheet::playCheck(this, m_screens, m_list->clock()));
 }
 
 void NetEaseAlbumDetailController::toggleCollect() {

@@ -234,7 +234,7 @@ QCoro::Task<Outcome<>> NetEaseArtistDetailController::playList() {
     if (!control) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     const NetEaseDeviceControl::Source source{sourceId(), QStringLiteral("artist"), shownName().trimmed(), {}, shownAvatar()};
     co_return co_await control->playCollectionFromSource(ArtistRules::rotatedCards(loadedSongRows(), 0), source,
-                                                         NetEaseDetailSongSheet::playCheck(this, m_screens));
+                                                         NetEaseDetailSongSheet::playCheck(this, m_screens, m_list->clock()));
 }
 
 void NetEaseArtistDetailController::addAllToQueue() {

@@ -40,10 +40,8 @@ bool detailSameText(const QString& a, const QString& b) {
 }
 
 // The check runs as a coroutine of its own, its values in its frame (not in the lambda's captures).
-QCoro::Task<bool> detailPlayedAfterAll(QPointer<QObject> alive, QPointer<NetEaseMusicScreens> services,
+QCoro::Task<bool> detailPlayedAfterAll(QPointer<QObject> alive, QPointer<NetEaseMusicScreens> services, Clock* clock,
                                        NetEaseQueueCard card) {
-    Clock* clock = services ? services->clock() : nullptr;
-    if (!clock) co_return false;
     co_await clock->sleep(800);
     if (!alive || !services || !services->music()) co_return false;
     const MusicProvider* music = services->music();
@@ -52,10 +50,13 @@ QCoro::Task<bool> detailPlayedAfterAll(QPointer<QObject> alive, QPointer<NetEase
 }
 }  // namespace
 
-NetEaseDeviceControl::AppendOnFailure NetEaseDetailSongSheet::playCheck(QObject* page, NetEaseMusicScreens* screens) {
+NetEaseDeviceControl::AppendOnFailure NetEaseDetailSongSheet::playCheck(QObject* page, NetEaseMusicScreens* screens,
+                                                                        Clock& clock) {
     QPointer<QObject> alive = page;
     QPointer<NetEaseMusicScreens> services = screens;
-    return [alive, services](NetEaseQueueCard card) { return detailPlayedAfterAll(alive, services, std::move(card)); };
+    return [alive, services, clock = &clock](NetEaseQueueCard card) {
+        return detailPlayedAfterAll(alive, services, clock, std::move(card));
+    };
 }
 
 QCoro::Task<std::optional<bool>> NetEaseDetailSongSheet::toggleCollected(NetEaseMusicScreens* screens,

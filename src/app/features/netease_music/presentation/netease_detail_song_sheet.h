@@ -28,7 +28,7 @@ struct APP_EXPORT NetEaseDetailSongSheet {
                                                                      QString albumTitle, QString albumSubtitle,
                                                                      QString artistId = {});
     // After 800 ms: whether the player plays the card's song after all; false once `page` is gone.
-    static NetEaseDeviceControl::AppendOnFailure playCheck(QObject* page, NetEaseMusicScreens* screens);
+    static NetEaseDeviceControl::AppendOnFailure playCheck(QObject* page, NetEaseMusicScreens* screens, Clock& clock);
 
     // Collects or uncollects a playlist: the new state, or none with the failure's
     // words in the page's language in `failure`.

@@ -128,8 +128,8 @@ QCoro::Task<Outcome<StreamingPage>> load(QPointer<NetEaseMusicScreens> screens, 
     co_return R::success(std::move(out));
 }
 
-QCoro::Task<Outcome<>> runPlay(QPointer<NetEaseMusicScreens> screens, QPointer<QObject> page, QString kind, QString locale,
-                               QList<NetEaseSongRecord> queue) {
+QCoro::Task<Outcome<>> runPlay(QPointer<NetEaseMusicScreens> screens, QPointer<QObject> page, Clock* clock, QString kind,
+                               QString locale, QList<NetEaseSongRecord> queue) {
     NetEaseDeviceControl* control = screens ? screens->deviceControl() : nullptr;
     if (!control || queue.isEmpty()) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     QList<NetEaseQueueCard> cards;
@@ -141,8 +141,11 @@ QCoro::Task<Outcome<>> runPlay(QPointer<NetEaseMusicScreens> screens, QPointer<Q
     const QString cover = cards.first().coverUrl;
     co_return co_await control->playCollectionFromSource(std::move(cards),
                                                          {category(kind), category(kind), label(kind, locale), {}, cover},
-                                                         NetEaseDetailSongSheet::playCheck(page, screens));
+                                                         NetEaseDetailSongSheet::playCheck(page, screens, *clock));
 }
+
+// The clock the page was built on (its list stands while a row can be tapped).
+Clock* clockOf(const StreamingListOpening& opening) { return &opening.owner->list()->clock(); }
 
 // The shown rows' songs: the page asks a play only while it stands.
 QList<NetEaseSongRecord> shownSongs(const StreamingListOpening& opening) {
@@ -166,12 +169,12 @@ QCoro::Task<Outcome<>> checkSignIn(StreamingListOpening opening) {
 
 QCoro::Task<Outcome<>> playRow(StreamingListOpening opening, StreamingRow row, int index) {
     auto [songs, start] = NetEaseDetailList::tappedIn(shownSongs(opening), row, index);
-    return runPlay(screensOf(opening), opening.owner, kindOf(opening.given), localeOf(opening),
+    return runPlay(screensOf(opening), opening.owner, clockOf(opening), kindOf(opening.given), localeOf(opening),
                    NetEaseMineListRules::queueFrom(songs, start));
 }
 
 QCoro::Task<Outcome<>> playList(StreamingListOpening opening) {
-    return runPlay(screensOf(opening), opening.owner, kindOf(opening.given), localeOf(opening),
+    return runPlay(screensOf(opening), opening.owner, clockOf(opening), kindOf(opening.given), localeOf(opening),
                    NetEaseMineListRules::queueFrom(shownSongs(opening), 0));
 }
 

@@ -69,7 +69,6 @@ NetEaseSongSheet* NetEaseMusicScreens::songSheet() const { return m_service ? m_
 NetEaseFavoriteLibrary* NetEaseMusicScreens::library() const {
     return m_service ? m_service->openApiLibrary() : nullptr;
 }
-Clock* NetEaseMusicScreens::clock() const { return m_service ? m_service->clock() : nullptr; }
 NetEaseImageCache* NetEaseMusicScreens::imageCache() const { return m_service ? m_service->imageCache() : nullptr; }
 StreamingPlayFeedback* NetEaseMusicScreens::playbackFeedback() const { return m_service ? m_service->playbackFeedback() : nullptr; }
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <qqmlregistration.h>
 
-class Clock;
 class S;
 class MusicProvider;
 class NeteaseMusicApi;
@@ -69,7 +68,6 @@ public:
     StreamingSongActions* rowSongActions() const;
     NetEaseSongSheet* songSheet() const;
     NetEaseFavoriteLibrary* library() const;
-    Clock* clock() const;
     NetEaseImageCache* imageCache() const;
     CoverPaletteExtractor* palette() const { return m_palette; }
     void usePalette(CoverPaletteExtractor* palette) { m_palette = palette; }

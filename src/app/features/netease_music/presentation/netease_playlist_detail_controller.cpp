@@ -307,7 +307,7 @@ QCoro::Task<Outcome<>> NetEasePlaylistDetailController::runPlay(QList<NetEaseSon
     NetEaseDeviceControl::Source source{id.isEmpty() ? u"playlist"_qs : id, u"playlist"_qs, shownTitle(), subtitle,
                                         shownCover()};
     co_return co_await control->playCollectionFromSource(std::move(cards), std::move(source),
-                                                         NetEaseDetailSongSheet::playCheck(this, screens));
+                                                         NetEaseDetailSongSheet::playCheck(this, screens, m_list->clock()));
 }
 
 void NetEasePlaylistDetailController::showMore() { Async::startDetached(runMore(), "NetEase playlist more sheet"); }

@@ -1,7 +1,9 @@
 #include "features/netease_music/presentation/netease_recommend_tab_controller.h"
 #include "app_localizations.h"
 #include <algorithm>
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/log/log_categories.h"
 #include "features/netease_music/data/netease_failure_log.h"
 #include "features/netease_music/application/netease_music_home_provider.h"
@@ -50,7 +52,10 @@ QVariantMap recommendCardView(const QJsonObject& card) {
 }  // namespace
 
 NetEaseRecommendTabController::NetEaseRecommendTabController(QObject* parent)
-    : QObject(parent), m_today(QDate::currentDate()), m_quickCards(new StreamingRowModel(this)) {
+    : NetEaseRecommendTabController(AppClock::forPages(), parent) {}
+
+NetEaseRecommendTabController::NetEaseRecommendTabController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_today(clock.now().date()), m_quickCards(new StreamingRowModel(this)) {
     // Connected first, so the rows are current before any view re-reads the tab.
     connect(this, &NetEaseRecommendTabController::changed, this, &NetEaseRecommendTabController::publishRows);
     publishRows();
@@ -270,7 +275,7 @@ QCoro::Task<> NetEaseRecommendTabController::playQuickCard(QJsonObject card) {
                                         recommendTrimmed(card, u"subtitle"), recommendTrimmed(card, u"coverUrl")};
     // A refused play goes on only if the player plays the first song after all.
     const Outcome<> played = co_await control->playCollectionFromSource(
-        playable, source, NetEaseDetailSongSheet::playCheck(this, m_screens));
+        playable, source, NetEaseDetailSongSheet::playCheck(this, m_screens, m_clock));
     if (!self) co_return;
     finish(played ? s.neteasePlayCommandSent() : (played.message().isEmpty() ? s.neteaseQuickPlayFailed() : played.message()));
 }

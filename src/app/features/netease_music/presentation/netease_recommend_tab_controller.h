@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <qqmlregistration.h>
 
+class Clock;
+
 class NetEaseMusicHomeProvider;
 
 // NetEase's recommend tab over the home state: the three quick cards (the
@@ -32,7 +34,9 @@ class APP_EXPORT NetEaseRecommendTabController : public QObject {
     // The quick card whose songs are being read and sent ("" when none).
     Q_PROPERTY(QString busyQuickKind READ busyQuickKind NOTIFY changed)
 public:
+    // QML's constructor runs on the clock the root serves to pages.
     explicit NetEaseRecommendTabController(QObject* parent = nullptr);
+    explicit NetEaseRecommendTabController(Clock& clock, QObject* parent = nullptr);
 
     NetEaseMusicScreens* screens() const { return m_screens; }
     void setScreens(NetEaseMusicScreens* screens);
@@ -86,6 +90,7 @@ private:
     QString m_localeName;
     int m_lastNoticeVersion = 0;
     QString m_busyKind;
+    Clock& m_clock;
     QDate m_today;
     StreamingRowModel* m_quickCards = nullptr;
     NetEaseHubLanes m_lanes{this};

@@ -259,7 +259,7 @@ QCoro::Task<Outcome<>> NetEaseToplistDetailController::playList() {
     const QString title = shownTitle().trimmed().isEmpty() ? shownSubtitle() : shownTitle();
     co_return co_await control->playCollectionFromSource(
         std::move(cards), {id.isEmpty() ? u"toplist"_qs : id, u"toplist"_qs, title, shownSubtitle(), shownCover()},
-        NetEaseDetailSongSheet::playCheck(this, screens));
+        NetEaseDetailSongSheet::playCheck(this, screens, m_list->clock()));
 }
 
 void NetEaseToplistDetailController::showMore() { Async::startDetached(runMore(), "NetEase toplist more sheet"); }

@@ -6,6 +6,7 @@
 #include "presentation/screens/dac_setup/dac_setup_services.h"
 #include "presentation/screens/dac_setup/wifi_network_list_controller.h"
 #include "presentation/screens/dac_setup/wifi_password_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include <QLocale>
@@ -19,7 +20,9 @@ T* keptByCpp(T* object) {
 }
 }  // namespace
 
-DacSetupFlow::DacSetupFlow(QObject* parent) : QObject(parent) {}
+DacSetupFlow::DacSetupFlow(QObject* parent) : DacSetupFlow(AppClock::forPages(), parent) {}
+
+DacSetupFlow::DacSetupFlow(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
 
 DacSetupFlow::~DacSetupFlow() {
     // The controllers lean on the service; they go first.
@@ -58,7 +61,7 @@ WifiNetworkListController* DacSetupFlow::openDevice(const QString& deviceId) {
     if (device.id.isEmpty()) return nullptr;
     m_deviceTitle = device.platformName.trimmed().isEmpty() ? DacSetupLan::kDefaultModelName
                                                             : device.platformName.trimmed();
-    m_fsapi = std::make_unique<FsapiService>(m_services->central(), m_services->clock());
+    m_fsapi = std::make_unique<FsapiService>(m_services->central(), m_clock);
     m_wifiList.reset(keptByCpp(new WifiNetworkListController(*m_fsapi, device, lookupS(QLocale(m_localeName)))));
     m_selectedDevice = device;
     emit stageChanged();

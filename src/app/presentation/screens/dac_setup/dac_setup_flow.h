@@ -11,6 +11,8 @@
 #include <memory>
 #include <qqmlregistration.h>
 
+class Clock;
+
 // One DAC set-up from the scan page to the end: the scan page makes it and
 // hands it to the Wi-Fi pages above it. It owns the page controllers and the
 // provisioning service that the Wi-Fi list page opens and the password page
@@ -27,7 +29,9 @@ class APP_EXPORT DacSetupFlow : public QObject {
     Q_PROPERTY(WifiPasswordController* openNetwork READ openNetwork NOTIFY stageChanged)
     Q_PROPERTY(QString deviceTitle READ deviceTitle NOTIFY stageChanged)
 public:
+    // QML's constructor runs on the clock the root serves to pages.
     explicit DacSetupFlow(QObject* parent = nullptr);
+    explicit DacSetupFlow(Clock& clock, QObject* parent = nullptr);
     ~DacSetupFlow() override;
 
     DacSetupServices* services() const { return m_services; }
@@ -64,6 +68,7 @@ signals:
 private:
     std::unique_ptr<WifiPasswordController> makePassword(const QString& ssid);
 
+    Clock& m_clock;
     QPointer<DacSetupServices> m_services;
     QString m_localeName;
     QString m_deviceModel;

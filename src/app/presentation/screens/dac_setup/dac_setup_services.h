@@ -4,13 +4,12 @@
 #include <qqmlregistration.h>
 
 class BleCentral;
-class Clock;
 class DacSetupHandOver;
 class QJSEngine;
 class QQmlEngine;
 
-// What the DAC set-up pages use: the Bluetooth LE central, the clock and the
-// LAN side of the hand-over. The root builds one over the real pieces (QML
+// What the DAC set-up pages use: the Bluetooth LE central and the LAN side
+// of the hand-over. The root builds one over the real pieces (QML
 // takes it from create()); screen tests build one over fakes.
 class APP_EXPORT DacSetupServices : public QObject {
     Q_OBJECT
@@ -18,15 +17,13 @@ class APP_EXPORT DacSetupServices : public QObject {
     QML_SINGLETON
 
 public:
-    DacSetupServices(BleCentral& central, Clock& clock, DacSetupHandOver& handOver, QObject* parent = nullptr);
+    DacSetupServices(BleCentral& central, DacSetupHandOver& handOver, QObject* parent = nullptr);
     static DacSetupServices* create(QQmlEngine*, QJSEngine*);
 
     BleCentral& central() const { return m_central; }
-    Clock& clock() const { return m_clock; }
     DacSetupHandOver& handOver() const { return m_handOver; }
 
 private:
     BleCentral& m_central;
-    Clock& m_clock;
     DacSetupHandOver& m_handOver;
 };

@@ -44,8 +44,7 @@ AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, CurrentDeviceSourc
                                                    Clock& clock, const DevicesServices::Parts& overrides,
                                                    RemoteKeyCommands* keys) {
     Wiring w;
-    w.wifi = std::make_unique<WifiNetworkNameReader>(std::make_shared<SystemBusNetworkManagerProperties>(),
-                                                     Clock::system());
+    w.wifi = std::make_unique<WifiNetworkNameReader>(std::make_shared<SystemBusNetworkManagerProperties>(), clock);
     w.gateway = std::make_unique<AppDevicesGateway>(Deps{session, sessionCommands, discovery, app.preferences(), app.preferenceStore(), app.toasts(),
                                                          app.catalogue(), app.musicProvider(), app.api(),
                                                          app.dacDeviceProvider(), app.connectivity(), app.webSocket(),

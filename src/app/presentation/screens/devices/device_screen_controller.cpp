@@ -4,6 +4,7 @@
 #include <cmath>
 #include "app_localizations.h"
 #include "core/async/clock.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/device/device_item_tap_decision.h"
@@ -19,7 +20,16 @@
 #include <algorithm>
 #include <exception>
 
-DeviceScreenController::DeviceScreenController(QObject* parent) : QObject(parent) {
+DeviceScreenController::DeviceScreenController(QObject* parent) : DeviceScreenController(AppClock::forPages(), parent) {}
+
+DeviceScreenController::DeviceScreenController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_statusScanTimer(clock.createTimer(this)) {
+    m_statusScanTimer->setSingleShot(true);
+    connect(m_statusScanTimer.get(), &ClockTimer::timeout, this, [this] {
+        m_statusScanActive = false;
+        if (auto lease = std::exchange(m_statusScanLease, std::nullopt); lease && discovery())
+            discovery()->stopScan(QStringLiteral("managed_device_status_timeout"), *lease);
+    });
     m_connectFlow = new DeviceConnectFlow(this);
     // The tab's player connect switches the session; success refreshes the list, not the route.
     m_connectFlow->setSwitchesDevice(true);
@@ -48,22 +58,13 @@ void DeviceScreenController::setServices(DevicesServices* services) {
     m_connectFlow->setServices(services);
     m_multiRoom->setServices(services);
     if (!services) {
-        m_clock = nullptr;
-        m_statusScanTimer.reset();
+        m_statusScanTimer->stop();
         emit servicesChanged();
         return;
     }
     connect(services, &DevicesServices::sessionChanged, this, &DeviceScreenController::deviceScreenSessionChanged);
     connect(services, &DevicesServices::dacChanged, this, &DeviceScreenController::deviceScreenSessionChanged);
     connect(services, &DevicesServices::nowPlayingChanged, this, &DeviceScreenController::nowPlayingChanged);
-    m_clock = &services->clock();
-    m_statusScanTimer = m_clock->createTimer(this);
-    m_statusScanTimer->setSingleShot(true);
-    connect(m_statusScanTimer.get(), &ClockTimer::timeout, this, [this] {
-        m_statusScanActive = false;
-        if (auto lease = std::exchange(m_statusScanLease, std::nullopt); lease && discovery())
-            discovery()->stopScan(QStringLiteral("managed_device_status_timeout"), *lease);
-    });
     emit servicesChanged();
 }
 
@@ -141,7 +142,7 @@ QCoro::Task<> DeviceScreenController::loadManagedDevices(bool probeNonCurrent) {
             co_return;
         }
         for (const QJsonObject& r : *records)
-            if (auto dac = DeviceScreenRules::configuredDacEntry(r, m_clock ? m_clock->now() : QDateTime())) dacs << *dac;
+            if (auto dac = DeviceScreenRules::configuredDacEntry(r, m_clock.now())) dacs << *dac;
     }
     for (const ServiceInfo& d : list)
         qCInfo(lcUi).noquote() << "   └─ 设备: " << d.name << ", IP: " << d.address << ", SN: " << d.sn.value_or(QString());
@@ -193,7 +194,7 @@ QCoro::Task<> DeviceScreenController::runStatusScan(qint64 generation) {
 void DeviceScreenController::stopStatusScan(const QString& reason) {
     ++m_statusScanGeneration;
     if (m_statusScanLease && discovery() && discovery()->isScanning()) discovery()->stopScan(reason, *m_statusScanLease);
-    if (m_statusScanTimer) m_statusScanTimer->stop();
+    m_statusScanTimer->stop();
     m_statusScanActive = false;
     m_statusScanLease.reset();
 }
@@ -261,7 +262,7 @@ QCoro::Task<> DeviceScreenController::probeDevices(QList<ServiceInfo> devices) {
         if (DeviceScreenRules::isSameDevice(e, current)) flag = online;
         if (flag == e.isOnline) continue;
         e.isOnline = flag;
-        if (flag && m_clock) e.lastSeen = m_clock->now();
+        if (flag) e.lastSeen = m_clock.now();
         changed = true;
     }
     if (changed) setManaged(sorted(next));

@@ -54,7 +54,9 @@ class APP_EXPORT DeviceScreenController : public QObject {
 public:
     static constexpr qint64 kStatusScanMs = 8000;
 
+    // QML's constructor runs on the clock the root serves to pages.
     explicit DeviceScreenController(QObject* parent = nullptr);
+    explicit DeviceScreenController(Clock& clock, QObject* parent = nullptr);
     ~DeviceScreenController() override;
     DevicesServices* services() const;
     void setServices(DevicesServices* services);
@@ -144,7 +146,7 @@ private:
     NowPlayingSource* nowPlaying() const;
 
     QPointer<DevicesServices> m_services;
-    Clock* m_clock = nullptr;
+    Clock& m_clock;
     std::unique_ptr<ClockTimer> m_statusScanTimer;
     ManagedDeviceListModel m_model;
     DeviceConnectFlow* m_connectFlow = nullptr;

@@ -1,5 +1,6 @@
 #include "presentation/screens/devices/device_search_controller.h"
 #include "app_localizations.h"
+#include "presentation/widgets/app_clock.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -66,8 +67,16 @@ QList<ServiceInfo> DeviceSearchController::mergeForDisplay(const QList<ServiceIn
     return shown;
 }
 
-DeviceSearchController::DeviceSearchController(QObject* parent)
-    : QObject(parent), m_connectFlow(new DeviceConnectFlow(this)) {}
+DeviceSearchController::DeviceSearchController(QObject* parent) : DeviceSearchController(AppClock::forPages(), parent) {}
+
+DeviceSearchController::DeviceSearchController(Clock& clock, QObject* parent)
+    : QObject(parent),
+      m_connectFlow(new DeviceConnectFlow(this)),
+      m_resultTimer(clock.createTimer()),
+      m_timeoutTimer(clock.createTimer()) {
+    m_resultTimer->setSingleShot(true);
+    m_timeoutTimer->setSingleShot(true);
+}
 
 DeviceSearchController::~DeviceSearchController() {
     m_disposed = true;
@@ -88,11 +97,7 @@ void DeviceSearchController::setServices(DevicesServices* services) {
     if (m_services) disconnect(m_services, nullptr, this, nullptr);
     m_services = services;
     m_connectFlow->setServices(services);
-    m_clock = services ? &services->clock() : nullptr;
-    m_resultTimer = m_clock ? m_clock->createTimer() : nullptr;
-    if (m_resultTimer) m_resultTimer->setSingleShot(true);
-    m_timeoutTimer = m_clock ? m_clock->createTimer() : nullptr;
-    if (m_timeoutTimer) m_timeoutTimer->setSingleShot(true);
+    cancelTimers();
     if (m_services) connect(m_services, &DevicesServices::sessionChanged, this, &DeviceSearchController::onSessionChanged);
     emit servicesChanged();
 }
@@ -126,7 +131,7 @@ void DeviceSearchController::stopScan(const QString& reason) {
 }
 
 void DeviceSearchController::startSearching(std::optional<ServiceInfo> preferred) {
-    if (!m_clock || !discovery()) return;
+    if (!discovery()) return;
     m_resumeOnForeground = false;
     const quint64 generation = ++m_generation;
     cancelTimers();

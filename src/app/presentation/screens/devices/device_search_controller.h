@@ -58,7 +58,9 @@ public:
     // places of entries that stay.
     static QList<ServiceInfo> mergeForDisplay(const QList<ServiceInfo>& devices, QStringList& order);
 
+    // QML's constructor runs on the clock the root serves to pages.
     explicit DeviceSearchController(QObject* parent = nullptr);
+    explicit DeviceSearchController(Clock& clock, QObject* parent = nullptr);
     ~DeviceSearchController() override;
     DevicesServices* services() const;
     void setServices(DevicesServices* services);
@@ -117,7 +119,6 @@ private:
     DeviceDiscoveryGateway* discovery() const;
 
     QPointer<DevicesServices> m_services;
-    Clock* m_clock = nullptr;
     DiscoveredDeviceListModel m_model;
     DeviceConnectFlow* m_connectFlow = nullptr;
     Step m_step = Step::searching;

@@ -2,7 +2,7 @@
 #include "data/services/commands/play_commands.h"
 
 AppSongBatchServices::AppSongBatchServices(Services services, QObject* parent)
-    : SongBatchServices(services.clock, parent), m_s(services), m_gateway(services.api, services.repository, services.actions) {}
+    : SongBatchServices(parent), m_s(services), m_gateway(services.api, services.repository, services.actions) {}
 
 bool AppSongBatchServices::isPrimaryControlAvailable() const { return m_s.play.isPrimaryControlAvailable(); }
 #include "moc_app_song_batch_services.cpp"

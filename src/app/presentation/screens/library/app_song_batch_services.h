@@ -6,7 +6,7 @@
 class PlayCommands;
 
 // The batch services over the root's device API client, music repository,
-// preference store, clock and play commands.
+// preference store and play commands.
 class APP_EXPORT AppSongBatchServices final : public SongBatchServices {
     Q_OBJECT
 public:
@@ -15,7 +15,6 @@ public:
         MusicRepository& repository;
         LibraryActionsApi& actions;
         PreferencesPlugin& store;
-        Clock& clock;
         PlayCommands& play;
     };
     explicit AppSongBatchServices(Services services, QObject* parent = nullptr);

@@ -2,6 +2,7 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "presentation/widgets/app_clock.h"
 #include "data/services/library_batch/device_local_library_batch_task.h"
 #include "data/services/library_batch/selected_songs_batch_task.h"
 
@@ -39,23 +40,24 @@ bool batchReasonHas(const LocalLibraryBatchTask& task, const char* marker) {
 }
 }  // namespace
 
-SongBatchController::SongBatchController(QObject* parent) : QObject(parent) {}
+SongBatchController::SongBatchController(QObject* parent) : SongBatchController(AppClock::forPages(), parent) {}
+
+SongBatchController::SongBatchController(Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_stallTimer(clock.createTimer(this)) {
+    m_stallTimer->setSingleShot(true);
+    connect(m_stallTimer.get(), &ClockTimer::timeout, this, [this] {
+        // The task stops at its next step; the result then tells that the outcome is unknown.
+        qCWarning(lcLibrary).noquote() << "[LibraryBatch] no progress for 120 s, stop waiting";
+        m_stalled = true;
+    });
+}
 
 SongBatchController::~SongBatchController() = default;
 
 void SongBatchController::setServices(SongBatchServices* services) {
     if (m_services == services) return;
     m_services = services;
-    m_stallTimer.reset();
-    if (m_services) {
-        m_stallTimer = m_services->clock().createTimer(this);
-        m_stallTimer->setSingleShot(true);
-        connect(m_stallTimer.get(), &ClockTimer::timeout, this, [this] {
-            // The task stops at its next step; the result then tells that the outcome is unknown.
-            qCWarning(lcLibrary).noquote() << "[LibraryBatch] no progress for 120 s, stop waiting";
-            m_stalled = true;
-        });
-    }
+    m_stallTimer->stop();
     emit servicesChanged();
 }
 
@@ -106,7 +108,7 @@ void SongBatchController::restorePending() {
     LocalLibraryBatchTask::Options options;
     options.gateway = m_services->gateway();
     options.preferences = m_services->taskStore();
-    options.clock = &m_services->clock();
+    options.clock = &m_clock;
     if (m_selection) options.selection = m_selection->snapshot();
     const QPointer<SongBatchController> self(this);
     options.isActive = [self] { return self && self->m_shown && !self->m_stalled; };
@@ -168,7 +170,7 @@ void SongBatchController::choose(const QString& action, const QVariantMap& input
     options.format = m_choiceFormat;
     options.gateway = m_services->gateway();
     options.preferences = m_services->taskStore();
-    options.clock = &m_services->clock();
+    options.clock = &m_clock;
     options.selection = m_choiceSnapshot;
     options.sortType = LocalLibraryBatchTask::sortTypeFor(m_choiceSort);
     const QPointer<SongBatchController> self(this);
@@ -183,7 +185,7 @@ void SongBatchController::onProgress(qint64 done, qint64 total) {
     if (done == m_done && total == m_total) return;
     m_done = done;
     m_total = total;
-    if (m_stallTimer) m_stallTimer->start(kStallMs);
+    m_stallTimer->start(kStallMs);
     emit progressChanged();
 }
 
@@ -198,7 +200,7 @@ QCoro::Task<> SongBatchController::runPass(std::shared_ptr<LocalLibraryBatchTask
     m_total = 0;
     emit progressChanged();
     setRunning(true);
-    if (m_stallTimer) m_stallTimer->start(kStallMs);
+    m_stallTimer->start(kStallMs);
     const qint64 before = batchSucceededCount(*task);
     DeviceLocalLibraryBatchTask* device = asWholeLibraryTask(task.get());
     const auto progress = [self](qint64 done, qint64 total) {
@@ -213,7 +215,7 @@ QCoro::Task<> SongBatchController::runPass(std::shared_ptr<LocalLibraryBatchTask
             co_await task->run(progress);
     }
     if (!self) co_return;
-    if (m_stallTimer) m_stallTimer->stop();
+    m_stallTimer->stop();
     setRunning(false);
     if (!m_shown) co_return;
 

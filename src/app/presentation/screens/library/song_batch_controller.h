@@ -12,6 +12,7 @@
 #include <memory>
 #include <qqmlregistration.h>
 
+class Clock;
 class ClockTimer;
 class LocalLibraryBatchTask;
 
@@ -47,7 +48,9 @@ public:
     // A pass whose done/total has not moved for this long stops waiting.
     static constexpr qint64 kStallMs = 120'000;
 
+    // QML's constructor runs on the clock the root serves to pages.
     explicit SongBatchController(QObject* parent = nullptr);
+    explicit SongBatchController(Clock& clock, QObject* parent = nullptr);
     ~SongBatchController() override;
 
     SongBatchServices* services() const { return m_services; }
@@ -135,5 +138,6 @@ private:
     qint64 m_done = 0;
     qint64 m_total = 0;
     QVariantMap m_result;
+    Clock& m_clock;
     std::unique_ptr<ClockTimer> m_stallTimer;
 };

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <qqmlregistration.h>
 
-class Clock;
 class LocalLibraryBatchGateway;
 class PreferencesPlugin;
 class QJSEngine;
@@ -11,7 +10,7 @@ class QQmlEngine;
 
 // What the songs tab's batch actions reach: the batch gateway of the current
 // player, the store that keeps an unfinished whole-library task per serial,
-// the clock of their polls and whether commands can be sent. The root's one
+// and whether commands can be sent. The root's one
 // (AppSongBatchServices) works over the real device API; this base has no
 // player behind it.
 class APP_EXPORT SongBatchServices : public QObject {
@@ -25,13 +24,8 @@ public:
 
     virtual LocalLibraryBatchGateway* gateway() { return nullptr; }
     virtual PreferencesPlugin* taskStore() { return nullptr; }
-    virtual Clock& clock();
     virtual bool isPrimaryControlAvailable() const { return false; }
 
 protected:
-    // On the root's clock (a test hands a fake).
-    explicit SongBatchServices(Clock& clock, QObject* parent = nullptr) : QObject(parent), m_clock(clock) {}
-
-private:
-    Clock& m_clock;
+    explicit SongBatchServices(QObject* parent = nullptr) : QObject(parent) {}
 };

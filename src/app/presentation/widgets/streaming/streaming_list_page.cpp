@@ -33,7 +33,7 @@ StreamingListPage::StreamingListPage(Clock& clock, StreamingListRoad& road, std:
 
 StreamingListPage::StreamingListPage(Clock& clock, StreamingListRoad& road,
                                      std::vector<std::unique_ptr<StreamingPageSource>> sources, QObject* parent)
-    : QObject(parent), m_road(road), m_own(new StreamingPlayFeedback(clock, this)), m_feedback(m_own) {
+    : QObject(parent), m_road(road), m_clock(clock), m_own(new StreamingPlayFeedback(clock, this)), m_feedback(m_own) {
     for (auto& source : sources) {
         auto* rows = new StreamingRowModel(this);
         rows->setSource(std::move(source));

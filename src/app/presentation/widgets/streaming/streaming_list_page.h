@@ -97,6 +97,8 @@ public:
     // The registry's marks over every played tab, following this page's pending play. Null: nothing is marked.
     void useMarks(RegistryRowMarks* marks);
     RegistryRowMarks* marks() const { return m_marks; }
+    // The clock the page was built on: what its service's waits after a play run on.
+    Clock& clock() const { return m_clock; }
 
     // The shown tab from its first page (a pull, Retry).
     Q_INVOKABLE void reload();
@@ -128,6 +130,7 @@ private:
     QCoro::Task<bool> mayPlay();
 
     StreamingListRoad& m_road;
+    Clock& m_clock;
     StreamingPlayFeedback* m_own;
     StreamingPlayFeedback* m_feedback;
     QList<StreamingRowModel*> m_tabs;
