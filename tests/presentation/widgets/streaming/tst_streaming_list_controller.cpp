@@ -292,7 +292,7 @@ private slots:
         QmlScreenStage stage;
         Shelf shelf;
         auto albums = make(stage, "ShelfAlbumsPage", &shelf, {{u"count"_qs, 2}});
-        QVERIFY(albums && albums->list() && albums->rowsOpen());
+        QVERIFY(albums && albums->list());
         QTRY_COMPARE(albums->count(), 2);
         QSignalSpy opened(albums.get(), &StreamingListController::openRoute);
         QSignalSpy told(albums.get(), &StreamingListController::toast);
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(opened.count() + told.count(), 2);
 
         auto songs = make(stage, "ShelfSongsPage", &shelf, {{u"count"_qs, 3}});
-        QVERIFY(songs && !songs->rowsOpen());
+        QVERIFY(songs);
         QTRY_COMPARE(songs->count(), 3);
         songs->open(1);
         QTRY_COMPARE(shelf.played, QStringList{u"s1@1"_qs});

@@ -23,9 +23,6 @@ public:
     StreamingRow sheetRow(StreamingRow row) const override {
         return m_route.sheetRow ? m_route.sheetRow(m_opening, std::move(row)) : row;
     }
-    StreamingSongSheetPlace sheetPlace() const override {
-        return m_route.sheetPlace ? m_route.sheetPlace(m_opening) : StreamingSongSheetPlace{};
-    }
     QCoro::Task<> sheetAnswered(StreamingRow row, StreamingSongSheetAnswer answer) override {
         if (m_route.sheetAnswered) return m_route.sheetAnswered(m_opening, std::move(row), std::move(answer));
         return StreamingListRoad::sheetAnswered(std::move(row), std::move(answer));

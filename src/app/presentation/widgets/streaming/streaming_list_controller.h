@@ -41,8 +41,6 @@ class APP_EXPORT StreamingListController : public QObject, public QQmlParserStat
     Q_PROPERTY(QStringList tabTitles READ tabTitles NOTIFY wordsChanged)
     // The shown tab's rows.
     Q_PROPERTY(int count READ count NOTIFY wordsChanged)
-    // Whether a row's tap opens a page rather than playing.
-    Q_PROPERTY(bool rowsOpen READ rowsOpen NOTIFY routeChanged)
     // How the shown tab draws its rows (the route's style of that tab, else its one style).
     Q_PROPERTY(QString shownRowStyle READ shownRowStyle NOTIFY wordsChanged)
 
@@ -70,7 +68,6 @@ public:
     QString errorText() const;
     QStringList tabTitles() const;
     int count() const;
-    bool rowsOpen() const { return m_route && m_route->openRow; }
     QString shownRowStyle() const;
     // What the page was built with (null before).
     const StreamingListOpening* opening() const;

@@ -76,9 +76,8 @@ struct StreamingListRoute {
     // the road calls the page's `openPage` or `tell`. Null: a tap plays.
     std::function<void(StreamingListController& page, const StreamingRow& row, int index)> openRow;
 
-    // The row's sheet: the row it opens over, its place, and the page following its answer.
+    // The row's sheet: the row it opens over, and the page following its answer.
     std::function<StreamingRow(const Opening&, StreamingRow row)> sheetRow;
-    std::function<StreamingSongSheetPlace(const Opening&)> sheetPlace;
     std::function<QCoro::Task<>(Opening, StreamingRow row, StreamingSongSheetAnswer answer)> sheetAnswered;
 
     // Whether the list's end, `remaining` pixels below what the page shows (its `scrolled`), is
