@@ -1,8 +1,29 @@
 #include "core/net/network_utils.h"
+#include "data/services/discovery/discovery_check_turns.h"
 #include "player_announcements.h"
 #include "loopback_session.h"
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <memory>
+#include <unistd.h>
+
+namespace {
+// A host whose player port accepts every connection and never sends a byte.
+class SilentHost {
+public:
+    bool start(const QHostAddress& address) { return m_server.listen(address, FakePlayer::kHttpPort); }
+    QString host() const { return m_server.serverAddress().toString(); }
+    // Connections accepted so far (each a check that reached the host); they stay open, unread.
+    int accepted() {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) socket->setParent(&m_server);
+        return int(m_server.findChildren<QTcpSocket*>().size());
+    }
+
+private:
+    QTcpServer m_server;
+};
+}  // namespace
 
 // A LAN with many announcing hosts (a shop, an office, or one machine
 // answering from several addresses): the scanner hears each host's instances
@@ -81,6 +102,83 @@ private slots:
                  qPrintable(listed().join(", ")));
         QVERIFY(real.requestCount("/service/ping") >= 1);
         // Nothing the others announced is listed beside it.
+        QCOMPARE(listed(), QStringList{expected});
+    }
+
+    // Hosts whose player port accepts a check and never answers it: each
+    // gives its place up after the first-byte deadline, and the player takes
+    // its turn by when it was heard (or first of all, when it is the player
+    // connected to last), not behind every host announced after it.
+    void silentHostsDoNotKeepThePlayerFromItsCheck_data() {
+        QTest::addColumn<int>("heardBefore");  // hosts announced before the player
+        QTest::addColumn<bool>("known");       // the player connected to last
+        QTest::newRow("200 silent hosts x 8, the player heard first") << 0 << false;
+        QTest::newRow("200 silent hosts x 8, the player in their midst") << 100 << false;
+        QTest::newRow("200 silent hosts x 8, the known player heard last") << 200 << true;
+    }
+    void silentHostsDoNotKeepThePlayerFromItsCheck() {
+        QFETCH(int, heardBefore);
+        QFETCH(bool, known);
+        constexpr int kHosts = 200;
+        constexpr int kInstancesPerHost = 8;
+        // A /24 of this process's own on loopback, beside no other test's fakes.
+        const QString net = QStringLiteral("127.77.%1.").arg(20 + ::getpid() % 200);
+        FakePlayer real;
+        QVERIFY(real.startAt(QHostAddress(net + "250")));
+        real.setRoute("GET", "/service/ping",
+                      FakeReply::json(R"({"code":200,"data":{"sn":"SN-REAL","deviceName":"Living Room"}})"));
+        std::vector<std::unique_ptr<SilentHost>> hosts;
+        for (int h = 0; h < kHosts; ++h) {
+            hosts.push_back(std::make_unique<SilentHost>());
+            QVERIFY2(hosts.back()->start(QHostAddress(net + QString::number(h + 1))), qPrintable(net));
+        }
+        LoopbackSession loop;
+        loop.localAddress = net + "254";
+        if (known) loop.prefs.saveLastConnectedDevice("Living Room", real.host(), 5000, std::nullopt, QString("SN-REAL"));
+        auto scanned = std::make_shared<bool>(false);
+        [](DeviceSession* s, std::shared_ptr<bool> done) -> QCoro::Task<> {
+            co_await s->startScanning("test");
+            *done = true;
+        }(loop.session.get(), scanned);
+        QTRY_VERIFY(*scanned);
+        FakeDatagramTransport& socket = *loop.transports.last;
+        // One query's answers arrive together, before any check can answer.
+        for (int h = 0; h < kHosts; ++h) {
+            if (h == heardBefore)
+                socket.deliver(playerAnnouncement("Living Room", {"sn=SN-REAL", "device_model=X1"}), real.host());
+            for (int i = 0; i < kInstancesPerHost; ++i) {
+                const int n = h * kInstancesPerHost + i;
+                socket.deliver(playerAnnouncement("Speaker " + QString::number(n), {QStringLiteral("sn=SN-%1").arg(n)}),
+                               hosts[size_t(h)]->host());
+            }
+        }
+        if (heardBefore == kHosts)
+            socket.deliver(playerAnnouncement("Living Room", {"sn=SN-REAL", "device_model=X1"}), real.host());
+        const auto listed = [&] { return listedDevices(*loop.session); };
+        const auto asked = [&] {
+            int n = 0;
+            for (const auto& h : hosts) n += h->accepted();
+            return n;
+        };
+        const QString expected = "Living Room@" + real.host() + "#SN-REAL";
+        // Its own check, after the first checks of the hosts heard before it
+        // (a stranger's turn), each ended by the first-byte deadline: listed
+        // within 15 s here (the scan lasts 20), however many hosts are silent.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         loop.clock.advance(20);
+                         return listed().contains(expected);
+                     },
+                     15'000),
+                 qPrintable(QString("%1 silent checks, %2 pings to the player; listed: %3")
+                                .arg(asked())
+                                .arg(real.requestCount("/service/ping"))
+                                .arg(listed().join(", "))));
+        // Turns went by host and by first hearing: before it, at most the
+        // hosts a stranger heard earlier had their first check, and the
+        // places that came free while its own ran.
+        const int ahead = known ? 0 : heardBefore;
+        QVERIFY2(asked() <= ahead + 2 * DiscoveryCheckTurns::kMaxRunning, qPrintable(QString::number(asked())));
         QCOMPARE(listed(), QStringList{expected});
     }
 };
