@@ -108,15 +108,21 @@ private slots:
     // Hosts whose player port accepts a check and never answers it: each
     // gives its place up after the first-byte deadline, and the player takes
     // its turn by when it was heard (or first of all, when it is the player
-    // connected to last), not behind every host announced after it.
+    // connected to last), not behind every host announced after it. Hosts
+    // that refuse their checks, or answer as players of their own, hide it
+    // no more.
     void silentHostsDoNotKeepThePlayerFromItsCheck_data() {
+        QTest::addColumn<int>("hostsDo");      // 0 accept and stay silent, 1 refuse, 2 answer as themselves
         QTest::addColumn<int>("heardBefore");  // hosts announced before the player
         QTest::addColumn<bool>("known");       // the player connected to last
-        QTest::newRow("200 silent hosts x 8, the player heard first") << 0 << false;
-        QTest::newRow("200 silent hosts x 8, the player in their midst") << 100 << false;
-        QTest::newRow("200 silent hosts x 8, the known player heard last") << 200 << true;
+        QTest::newRow("200 silent hosts x 8, the player heard first") << 0 << 0 << false;
+        QTest::newRow("200 silent hosts x 8, the player in their midst") << 0 << 100 << false;
+        QTest::newRow("200 silent hosts x 8, the known player heard last") << 0 << 200 << true;
+        QTest::newRow("200 refusing hosts x 8, the player in their midst") << 1 << 100 << false;
+        QTest::newRow("200 hosts x 8 answering as themselves, the player in their midst") << 2 << 100 << false;
     }
     void silentHostsDoNotKeepThePlayerFromItsCheck() {
+        QFETCH(int, hostsDo);
         QFETCH(int, heardBefore);
         QFETCH(bool, known);
         constexpr int kHosts = 200;
@@ -127,10 +133,20 @@ private slots:
         QVERIFY(real.startAt(QHostAddress(net + "250")));
         real.setRoute("GET", "/service/ping",
                       FakeReply::json(R"({"code":200,"data":{"sn":"SN-REAL","deviceName":"Living Room"}})"));
+        const auto hostAddress = [&](int h) { return net + QString::number(h + 1); };
         std::vector<std::unique_ptr<SilentHost>> hosts;
+        std::vector<std::unique_ptr<FakePlayer>> others;  // nothing listens at a refusing host
         for (int h = 0; h < kHosts; ++h) {
-            hosts.push_back(std::make_unique<SilentHost>());
-            QVERIFY2(hosts.back()->start(QHostAddress(net + QString::number(h + 1))), qPrintable(net));
+            if (hostsDo == 0) {
+                hosts.push_back(std::make_unique<SilentHost>());
+                QVERIFY2(hosts.back()->start(QHostAddress(hostAddress(h))), qPrintable(net));
+            } else if (hostsDo == 2) {
+                others.push_back(std::make_unique<FakePlayer>());
+                QVERIFY2(others.back()->startAt(QHostAddress(hostAddress(h))), qPrintable(net));
+                others.back()->setRoute("GET", "/service/ping",
+                                        FakeReply::json(R"({"code":200,"data":{"sn":"SN-H)" + QByteArray::number(h) +
+                                                        R"(","deviceName":"Host )" + QByteArray::number(h) + R"("}})"));
+            }
         }
         LoopbackSession loop;
         loop.localAddress = net + "254";
@@ -142,18 +158,23 @@ private slots:
         }(loop.session.get(), scanned);
         QTRY_VERIFY(*scanned);
         FakeDatagramTransport& socket = *loop.transports.last;
-        // One query's answers arrive together, before any check can answer.
+        // The answers to one query come in over a fifth of a second, a host
+        // a millisecond, before any check can answer: the player's is the
+        // older the sooner it came.
+        const auto announcePlayer = [&] {
+            socket.deliver(playerAnnouncement("Living Room", {"sn=SN-REAL", "device_model=X1"}), real.host());
+            loop.clock.advance(1);
+        };
         for (int h = 0; h < kHosts; ++h) {
-            if (h == heardBefore)
-                socket.deliver(playerAnnouncement("Living Room", {"sn=SN-REAL", "device_model=X1"}), real.host());
+            if (h == heardBefore) announcePlayer();
             for (int i = 0; i < kInstancesPerHost; ++i) {
                 const int n = h * kInstancesPerHost + i;
                 socket.deliver(playerAnnouncement("Speaker " + QString::number(n), {QStringLiteral("sn=SN-%1").arg(n)}),
-                               hosts[size_t(h)]->host());
+                               hostAddress(h));
             }
+            loop.clock.advance(1);
         }
-        if (heardBefore == kHosts)
-            socket.deliver(playerAnnouncement("Living Room", {"sn=SN-REAL", "device_model=X1"}), real.host());
+        if (heardBefore == kHosts) announcePlayer();
         const auto listed = [&] { return listedDevices(*loop.session); };
         const auto asked = [&] {
             int n = 0;
@@ -163,7 +184,8 @@ private slots:
         const QString expected = "Living Room@" + real.host() + "#SN-REAL";
         // Its own check, after the first checks of the hosts heard before it
         // (a stranger's turn), each ended by the first-byte deadline: listed
-        // within 15 s here (the scan lasts 20), however many hosts are silent.
+        // within 15 s here, inside the 20 s a search for players lasts,
+        // however many hosts are silent.
         QVERIFY2(QTest::qWaitFor(
                      [&] {
                          loop.clock.advance(20);
@@ -178,7 +200,8 @@ private slots:
         // hosts a stranger heard earlier had their first check, and the
         // places that came free while its own ran.
         const int ahead = known ? 0 : heardBefore;
-        QVERIFY2(asked() <= ahead + 2 * DiscoveryCheckTurns::kMaxRunning, qPrintable(QString::number(asked())));
+        if (hostsDo == 0)
+            QVERIFY2(asked() <= ahead + 2 * DiscoveryCheckTurns::kMaxRunning, qPrintable(QString::number(asked())));
         QCOMPARE(listed(), QStringList{expected});
     }
 };
