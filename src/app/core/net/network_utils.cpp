@@ -335,20 +335,26 @@ QCoro::Task<std::optional<QString>> NetworkUtils::readDeviceSerialNumberEndpoint
 QCoro::Task<std::optional<NetworkUtils::DeviceHttpIdentity>> NetworkUtils::readDeviceIdentityEndpoint(
     QString host, int port, QString path, int timeoutMs) {
     // Head and body each get their own time-out; together at most twice it.
-    co_return (co_await readDeviceIdentityFrom(host, port, path, timeoutMs, 2 * timeoutMs)).identity;
+    co_return (co_await readDeviceIdentityFrom(host, port, path, timeoutMs, 2 * timeoutMs, false)).identity;
 }
 
 QCoro::Task<NetworkUtils::DeviceHttpRead> NetworkUtils::readDeviceHttpIdentity(QString host, int port,
                                                                               int firstByteMs, int wholeMs) {
-    co_return co_await readDeviceIdentityFrom(host, port, QStringLiteral("/service/ping"), firstByteMs, wholeMs);
+    co_return co_await readDeviceIdentityFrom(host, port, QStringLiteral("/service/ping"), firstByteMs, wholeMs, true);
 }
 
 QCoro::Task<NetworkUtils::DeviceHttpRead> NetworkUtils::readDeviceIdentityFrom(QString host, int port, QString path,
-                                                                              int firstByteMs, int wholeMs) {
-    // A client of its own, closed after the read: a serial check must not
-    // ride on a connection that belonged to another device at that address.
-    std::unique_ptr<QNetworkAccessManager> client(newDeviceClient());
+                                                                              int firstByteMs, int wholeMs,
+                                                                              bool sharedClient) {
+    // A serial check must not ride on a connection that belonged to another
+    // device at that address: a client of its own, closed after the read. A
+    // scan's many checks share one client instead (each client has a thread
+    // of its own), each read on a connection closed after it.
+    static QNetworkAccessManager* const scanClient = newDeviceClient();
+    std::unique_ptr<QNetworkAccessManager> own(sharedClient ? nullptr : newDeviceClient());
+    QNetworkAccessManager* client = sharedClient ? scanClient : own.get();
     QNetworkRequest request = deviceRequestFor(host, port, path);
+    if (sharedClient) request.setRawHeader("Connection", "close");
     // No byte for this long (the first one included) ends the read.
     request.setTransferTimeout(firstByteMs);
     std::unique_ptr<QNetworkReply> reply(client->get(request));

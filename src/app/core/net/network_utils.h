@@ -76,5 +76,5 @@ private:
     static QCoro::Task<std::optional<DeviceHttpIdentity>> readDeviceIdentityEndpoint(QString host, int port,
                                                                                     QString path, int timeoutMs);
     static QCoro::Task<DeviceHttpRead> readDeviceIdentityFrom(QString host, int port, QString path, int firstByteMs,
-                                                              int wholeMs);
+                                                              int wholeMs, bool sharedClient);
 };

@@ -158,9 +158,9 @@ private slots:
         }(loop.session.get(), scanned);
         QTRY_VERIFY(*scanned);
         FakeDatagramTransport& socket = *loop.transports.last;
-        // The answers to one query come in over a fifth of a second, a host
-        // a millisecond, before any check can answer: the player's is the
-        // older the sooner it came.
+        // The answers to one query come in over a tenth of a second, two
+        // hosts a millisecond, all before the list is merged and any check
+        // can answer: the player's is the older the sooner it came.
         const auto announcePlayer = [&] {
             socket.deliver(playerAnnouncement("Living Room", {"sn=SN-REAL", "device_model=X1"}), real.host());
             loop.clock.advance(1);
@@ -172,7 +172,7 @@ private slots:
                 socket.deliver(playerAnnouncement("Speaker " + QString::number(n), {QStringLiteral("sn=SN-%1").arg(n)}),
                                hostAddress(h));
             }
-            loop.clock.advance(1);
+            if (h % 2 == 1) loop.clock.advance(1);
         }
         if (heardBefore == kHosts) announcePlayer();
         const auto listed = [&] { return listedDevices(*loop.session); };
