@@ -334,26 +334,49 @@ QCoro::Task<std::optional<QString>> NetworkUtils::readDeviceSerialNumberEndpoint
 
 QCoro::Task<std::optional<NetworkUtils::DeviceHttpIdentity>> NetworkUtils::readDeviceIdentityEndpoint(
     QString host, int port, QString path, int timeoutMs) {
-    // A client of its own, closed after the read: a serial check must not
-    // ride on a connection that belonged to another device at that address.
-    std::unique_ptr<QNetworkAccessManager> client(newDeviceClient());
-    QNetworkRequest request = deviceRequestFor(host, port, path);
-    request.setTransferTimeout(timeoutMs);
-    std::unique_ptr<QNetworkReply> reply(client->get(request));
     // Head and body each get their own time-out; together at most twice it.
+    co_return (co_await readDeviceIdentityFrom(host, port, path, timeoutMs, 2 * timeoutMs, false)).identity;
+}
+
+QCoro::Task<NetworkUtils::DeviceHttpRead> NetworkUtils::readDeviceHttpIdentity(QString host, int port,
+                                                                              int firstByteMs, int wholeMs) {
+    co_return co_await readDeviceIdentityFrom(host, port, QStringLiteral("/service/ping"), firstByteMs, wholeMs, true);
+}
+
+QCoro::Task<NetworkUtils::DeviceHttpRead> NetworkUtils::readDeviceIdentityFrom(QString host, int port, QString path,
+                                                                              int firstByteMs, int wholeMs,
+                                                                              bool sharedClient) {
+    // A serial check must not ride on a connection that belonged to another
+    // device at that address: a client of its own, closed after the read. A
+    // scan's many checks share one client instead (each client has a thread
+    // of its own), each read on a connection closed after it.
+    static QNetworkAccessManager* const scanClient = newDeviceClient();
+    std::unique_ptr<QNetworkAccessManager> own(sharedClient ? nullptr : newDeviceClient());
+    QNetworkAccessManager* client = sharedClient ? scanClient : own.get();
+    QNetworkRequest request = deviceRequestFor(host, port, path);
+    if (sharedClient) request.setRawHeader("Connection", "close");
+    // No byte for this long (the first one included) ends the read.
+    request.setTransferTimeout(firstByteMs);
+    std::unique_ptr<QNetworkReply> reply(client->get(request));
     const bool finished =
-        reply->isFinished() || co_await signalledWithin(reply.get(), &QNetworkReply::finished, 2 * timeoutMs);
+        reply->isFinished() || co_await signalledWithin(reply.get(), &QNetworkReply::finished, wholeMs);
+    DeviceHttpRead read;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!finished) {
         reply->abort();
-        co_return std::nullopt;
+        read.silent = status == 0;
+        co_return read;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299) co_return std::nullopt;
+    // Ended by the time-out with no status line: the host said nothing. A refusal or a closed connection is an
+    // answer of sorts, and quick.
+    const auto error = reply->error();
+    read.silent = status == 0 && (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError);
+    if (status < 200 || status > 299) co_return read;
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-    if (!doc.isObject()) co_return std::nullopt;
+    if (!doc.isObject()) co_return read;
     QJsonObject o = doc.object();
     const bool coded = o.contains(u"code") && !o.value(u"code").isNull();
-    if (coded && !JsonReader::isSuccessCode(o.value(u"code"))) co_return std::nullopt;
+    if (coded && !JsonReader::isSuccessCode(o.value(u"code"))) co_return read;
     if (const QJsonValue data = o.value(u"data"); data.isObject()) {
         const QJsonObject inner = data.toObject();
         for (auto it = inner.begin(); it != inner.end(); ++it) o.insert(it.key(), it.value());
@@ -367,7 +390,8 @@ QCoro::Task<std::optional<NetworkUtils::DeviceHttpIdentity>> NetworkUtils::readD
     };
     identity.serial = first({"sn", "device_sn", "deviceSn", "serialNumber"});
     identity.name = first({"deviceName", "device_name", "name"});
-    co_return identity;
+    read.identity = identity;
+    co_return read;
 }
 
 QCoro::Task<bool> NetworkUtils::isSavedDeviceHttpServiceHealthy(QString address, QString savedSerial,

@@ -45,6 +45,13 @@ public:
         bool healthy = false;  // the reply carried a success code, as the health rule asks of this path
     };
     static QCoro::Task<std::optional<DeviceHttpIdentity>> getDeviceHttpIdentity(QString host, int port, int timeoutMs);
+    // One read of "/service/ping": the identity when it is one, and whether the host stayed silent (it sent no byte
+    // for `firstByteMs`, having accepted the connection or not); the whole read ends by `wholeMs`.
+    struct DeviceHttpRead {
+        std::optional<DeviceHttpIdentity> identity;
+        bool silent = false;
+    };
+    static QCoro::Task<DeviceHttpRead> readDeviceHttpIdentity(QString host, int port, int firstByteMs, int wholeMs);
     static QCoro::Task<bool> isSavedDeviceHttpServiceHealthy(QString address, QString savedSerial,
                                                             std::optional<QString> localAddress, int port);
     // After a confirmed network change: forget pooled clients and preferred paths.
@@ -68,4 +75,6 @@ private:
                                                                              int timeoutMs);
     static QCoro::Task<std::optional<DeviceHttpIdentity>> readDeviceIdentityEndpoint(QString host, int port,
                                                                                     QString path, int timeoutMs);
+    static QCoro::Task<DeviceHttpRead> readDeviceIdentityFrom(QString host, int port, QString path, int firstByteMs,
+                                                              int wholeMs, bool sharedClient);
 };

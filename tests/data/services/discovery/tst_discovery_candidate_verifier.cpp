@@ -17,8 +17,11 @@ struct ScriptedProbes {
     QList<bool> healthAnswers;
     std::optional<QString> serial;
     QStringList asked;
+    // The ping: the hosts it went to, in order; it stays silent, after `pingHoldMs` on the clock.
+    QStringList pinged;
+    int pingHoldMs = 0;
 
-    DiscoveryCandidateVerifier::Probes make() {
+    DiscoveryCandidateVerifier::Probes make(Clock& clock) {
         DiscoveryCandidateVerifier::Probes p;
         p.localAddress = [this](const QString&) { return std::optional<QString>(localAddress); };
         p.health = [this](QString host, int port, int) -> QCoro::Task<bool> {
@@ -29,8 +32,11 @@ struct ScriptedProbes {
             asked << "serial " + host;
             co_return serial;
         };
-        p.identity = [](QString, int, int) -> QCoro::Task<std::optional<NetworkUtils::DeviceHttpIdentity>> {
-            co_return std::nullopt;
+        p.identity = [this, &clock](QString host, int, int, int) -> QCoro::Task<NetworkUtils::DeviceHttpRead> {
+            pinged << host;
+            if (pingHoldMs == 0) co_return {};
+            co_await clock.sleep(pingHoldMs);
+            co_return NetworkUtils::DeviceHttpRead{std::nullopt, true};
         };
         return p;
     }
@@ -41,7 +47,7 @@ struct Harness {
     FakeClock clock;
     ScriptedProbes script;
     DiscoveryDeviceRegistry registry{clock};
-    DiscoveryCandidateVerifier verifier{registry, script.make()};
+    DiscoveryCandidateVerifier verifier{registry, script.make(clock)};
     int session = registry.beginSession({});
 
     ServiceInfo discovered(const QString& address, std::optional<QString> sn = std::nullopt) {
@@ -120,6 +126,77 @@ private slots:
         QCOMPARE(registry.verifiedDevices().size(), 1);
         QCOMPARE(registry.verifiedDevices()[0].address, player.host());
         NetworkUtils::resetDeviceHttpHealthClients();
+    }
+
+    // At the player's address over real HTTP: a host that accepts and never
+    // answers is asked once and gives its place up at the first-byte
+    // deadline; one that answers, even with an error, is asked again on the
+    // other health paths; a slow answer inside the deadline is listed.
+    void aSilentHostIsAskedOnce_data() {
+        QTest::addColumn<int>("ping");  // 0 never answers, 1 answers 500, 2 answers after 300 ms
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("askedAgain");
+        QTest::newRow("accepts and stays silent") << 0 << false << false;
+        QTest::newRow("answers an error") << 1 << false << true;
+        QTest::newRow("answers slowly") << 2 << true << false;
+    }
+    void aSilentHostIsAskedOnce() {
+        QFETCH(int, ping);
+        QFETCH(bool, listed);
+        QFETCH(bool, askedAgain);
+        FakePlayer host;
+        QVERIFY(host.start());
+        FakeReply reply = FakeReply::json(R"({"code":200})");
+        if (ping == 0) reply = FakeReply::hang();
+        if (ping == 1) reply = FakeReply::withStatus(500);
+        if (ping == 2) reply.delayMs = 300;
+        host.setRoute("GET", "/service/ping", reply);
+        host.setDefaultReply(ping == 0 ? FakeReply::hang() : FakeReply::withStatus(404));
+        DiscoveryDeviceRegistry registry(Clock::system());  // the real HTTP probes answer in real time
+        DiscoveryCandidateVerifier::Probes probes;
+        probes.localAddress = [](const QString&) { return std::optional<QString>("127.0.0.1"); };
+        DiscoveryCandidateVerifier verifier(registry, probes);
+        const int s = registry.beginSession({});
+        const ServiceInfo c = candidate(host.host());
+        registry.rememberDiscovered(s, c);
+        QCOMPARE(verify(verifier, c, s), listed);
+        QCOMPARE(host.requests().size() > 1, askedAgain);
+        NetworkUtils::resetDeviceHttpHealthClients();
+    }
+
+    // Offered newest heard first, as the scan lists them: the checks start
+    // first heard first, every host once before any host twice, a few at a
+    // time; a place a silent host gives up goes to the next turn, and a known
+    // player heard last goes before them all.
+    void offeredClaimsTakeTurnsByHostAndFirstHeard() {
+        Harness h;
+        h.script.pingHoldMs = 1'000;
+        constexpr int kHosts = 10;
+        QList<ServiceInfo> heard;
+        for (int i = 0; i < 8; ++i)
+            for (int host = 1; host <= kHosts; ++host) {
+                ServiceInfo c = candidate(QStringLiteral("192.168.1.%1").arg(host), QStringLiteral("SN-%1-%2").arg(host).arg(i));
+                c.name = QStringLiteral("Speaker %1-%2").arg(host).arg(i);
+                // Each host's instances heard one after another, host by host.
+                c.lastSeen = QDateTime::fromMSecsSinceEpoch(1'000'000 + (host * 8 + i) * 10);
+                heard.prepend(c);
+            }
+        ServiceInfo player = candidate("192.168.1.200", QString("SN-REAL"));
+        player.lastSeen = QDateTime::fromMSecsSinceEpoch(2'000'000);
+        heard.prepend(player);  // the newest
+        h.verifier.offer(heard, h.session, DiscoveryKnownPlayers{{"SN-REAL"}, {}});
+        QCOMPARE(h.script.pinged.size(), DiscoveryCheckTurns::kMaxRunning);
+        QStringList expected{"192.168.1.200"};
+        for (int round = 0; expected.size() < 1 + 2 * DiscoveryCheckTurns::kMaxRunning; ++round)
+            for (int host = 1; host <= kHosts; ++host) expected << QStringLiteral("192.168.1.%1").arg(host);
+        QCOMPARE(h.script.pinged, expected.mid(0, DiscoveryCheckTurns::kMaxRunning));
+        QCOMPARE(h.verifier.waitingCount(), 8 * kHosts + 1 - DiscoveryCheckTurns::kMaxRunning);
+        // The silent ones give their places up together; the next turns take them.
+        h.clock.advance(1'000);
+        QCOMPARE(h.script.pinged, expected.mid(0, 2 * DiscoveryCheckTurns::kMaxRunning));
+        // A claim no longer heard stops waiting.
+        h.verifier.offer({}, h.session);
+        QCOMPARE(h.verifier.waitingCount(), 0);
     }
 
     void aFailedFirstHealthProbeIsRetriedOnceAfter120ms() {

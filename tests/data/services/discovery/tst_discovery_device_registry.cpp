@@ -130,9 +130,7 @@ private slots:
         QVERIFY(!r.isLatestCandidate(instance(500, 500)));
         QVERIFY(!r.beginCheck(instance(500, 500)));  // nothing is checked that is not held
         QCOMPARE(r.candidates().size(), DiscoveryDeviceRegistry::kMaxCandidates);
-        // It waits to be offered again once a check ends.
-        QCOMPARE(namesOf(r.takeWaiting()), QStringList{"Speaker 500@10.1.500.1"});
-        QVERIFY(r.takeWaiting().isEmpty());
+        // Once a check ends without an answer, that claim makes room for it.
         r.endCheck(instance(3, 3), false);
         QVERIFY(r.remember(instance(500, 500)));
         QVERIFY(!r.isLatestCandidate(instance(3, 3)));

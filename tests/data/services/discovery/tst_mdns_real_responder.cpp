@@ -1,3 +1,4 @@
+#include "core/async/clock.h"
 #include "data/services/discovery/custom_mdns_scanner.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include "dns_packet_builder.h"

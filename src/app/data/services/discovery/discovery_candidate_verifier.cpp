@@ -5,6 +5,7 @@
 #include "data/services/discovery/discovery_device_registry.h"
 #include "core/net/network_utils.h"
 #include <QPointer>
+#include <algorithm>
 #include "core/log/log_categories.h"
 #include "core/log/peer_input_log.h"
 
@@ -21,7 +22,7 @@ DiscoveryCandidateVerifier::DiscoveryCandidateVerifier(DiscoveryDeviceRegistry& 
     if (!m_probes.localAddress) m_probes.localAddress = [](const QString& t) { return NetworkUtils::getLocalIPAddress(t); };
     if (!m_probes.health) m_probes.health = &NetworkUtils::isDeviceHttpServiceHealthy;
     if (!m_probes.serial) m_probes.serial = &NetworkUtils::getDeviceHttpSerialNumber;
-    if (!m_probes.identity) m_probes.identity = &NetworkUtils::getDeviceHttpIdentity;
+    if (!m_probes.identity) m_probes.identity = &NetworkUtils::readDeviceHttpIdentity;
 }
 
 QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int session, bool force) {
@@ -41,7 +42,6 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
         if (self) {
             m_inFlight.remove(key);
             m_registry.endCheck(candidate, result);
-            offerWaiting(session);
         }
         return result;
     };
@@ -92,8 +92,11 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     case DiscoveryIdentityProof::httpHealth: {
         // Another player may answer at an address mDNS paired with this name
         // (a stale or shared reply): its ping reply must not contradict it.
-        const auto answer = co_await m_probes.identity(candidate.address, port, kProbeTimeoutMs);
+        const DiscoveryCheckDeadline deadline(m_registry.clock());
+        const NetworkUtils::DeviceHttpRead read = co_await m_probes.identity(
+            candidate.address, port, DiscoveryCheckDeadline::kFirstByteMs, 2 * kProbeTimeoutMs);
         if (stale()) co_return done(false);
+        const std::optional<NetworkUtils::DeviceHttpIdentity>& answer = read.identity;
         if (answer && contradicts(candidate, *answer)) {
             discard = true;
             PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate contradicted", m_registry.clock().nowMs(),
@@ -102,10 +105,17 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
             break;
         }
         verified = answer && answer->healthy;
+        // A host that accepted and said nothing gives its place up now, not after every retry.
+        if (!verified && !deadline.goesOn(read.silent ? DiscoveryProbeOutcome::silent : DiscoveryProbeOutcome::answered)) {
+            PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate silent", m_registry.clock().nowMs(),
+                                kVerifierTag + "候选主机无应答，结束验证: " + candidate.name + where);
+            break;
+        }
         for (int attempt = 0; attempt < 2 && !verified; ++attempt) {
             if (attempt > 0) {
                 co_await m_registry.clock().sleep(kRetryPauseMs);
                 if (stale()) co_return done(false);
+                if (!deadline.goesOn(DiscoveryProbeOutcome::answered)) break;
             }
             verified = co_await m_probes.health(candidate.address, port, kProbeTimeoutMs);
             if (stale()) co_return done(false);
@@ -128,18 +138,80 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     co_return done(false);
 }
 
-void DiscoveryCandidateVerifier::offerWaiting(int session) {
-    // A check that ends at once while claims are offered leaves the offering to this loop.
-    if (m_offering || m_registry.sessionGeneration() != session) return;
-    m_offering = true;
-    const QList<ServiceInfo> waiting = m_registry.takeWaiting();
-    for (const ServiceInfo& c : waiting) {
-        if (m_registry.sessionGeneration() != session) break;
-        if (m_probes.heldOffline && m_probes.heldOffline(c)) continue;
-        if (m_registry.rememberDiscovered(session, c)) emit verifiedDevicesChanged();
-        Async::startDetached(verify(c, session), "waiting candidate verification");
+void DiscoveryCandidateVerifier::resetTurns(int session) {
+    m_turnsSession = session;
+    m_waiting.clear();
+    m_heardOrder.clear();
+    m_startedPerHost.clear();
+    m_heardCount = 0;
+}
+
+void DiscoveryCandidateVerifier::offer(const QList<ServiceInfo>& heard, int session, const DiscoveryKnownPlayers& known) {
+    if (m_registry.sessionGeneration() != session) return;
+    if (m_turnsSession != session) resetTurns(session);
+    // The list runs newest heard first; the claims new in it take their order
+    // by when they were heard, oldest first (those heard at one instant keep
+    // the list's order, which is the order they were first heard in).
+    QList<qsizetype> fresh;
+    QSet<QString> latest;
+    for (qsizetype i = 0; i < heard.size(); ++i) {
+        const QString key = DiscoveryDeviceRegistry::claimKey(heard[i]);
+        if (!m_heardOrder.contains(key) && !latest.contains(key)) fresh << i;
+        latest.insert(key);
     }
-    m_offering = false;
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [&](qsizetype a, qsizetype b) { return heard[a].lastSeen < heard[b].lastSeen; });
+    for (const qsizetype i : std::as_const(fresh)) m_heardOrder.insert(DiscoveryDeviceRegistry::claimKey(heard[i]), ++m_heardCount);
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) it = latest.contains(it.key()) ? std::next(it) : m_waiting.erase(it);
+    const QString inFlight = QString::number(session) + QLatin1Char('|');
+    for (const ServiceInfo& d : heard) {
+        const QString key = DiscoveryDeviceRegistry::claimKey(d);
+        if (m_inFlight.contains(inFlight + key)) continue;
+        if (m_registry.verifiedEndpoint(session, d) == DiscoveryKeys::endpointKey(d)) {
+            m_waiting.remove(key);
+            continue;
+        }
+        m_waiting.insert(key, Waiting{d, DiscoveryTurn{d.address.trimmed().toLower(), m_heardOrder.value(key), known.contains(d)}});
+    }
+    takeTurns(session);
+}
+
+void DiscoveryCandidateVerifier::takeTurns(int session) {
+    // A check that ends at once while turns are taken leaves the next turns to this loop.
+    if (m_taking) return;
+    m_taking = true;
+    while (m_running < DiscoveryCheckTurns::kMaxRunning && m_turnsSession == session &&
+           m_registry.sessionGeneration() == session) {
+        QList<QString> keys;
+        QList<DiscoveryTurn> turns;
+        for (auto it = m_waiting.cbegin(); it != m_waiting.cend(); ++it) {
+            keys << it.key();
+            turns << it->turn;
+        }
+        const qsizetype i = DiscoveryCheckTurns::next(turns, m_startedPerHost);
+        if (i < 0) break;
+        const Waiting w = m_waiting.take(keys[i]);
+        if (m_probes.heldOffline && m_probes.heldOffline(w.device)) continue;
+        // The registry holds it while it is checked; with no room (every place
+        // held by a check or an answer) it keeps its turn until a check ends.
+        if (m_registry.rememberDiscovered(session, w.device)) emit verifiedDevicesChanged();
+        if (!m_registry.isLatestCandidate(w.device)) {
+            m_waiting.insert(keys[i], w);
+            break;
+        }
+        ++m_startedPerHost[w.turn.host];
+        Async::startDetached(runTurn(w.device, session), "discovery check");
+    }
+    m_taking = false;
+}
+
+QCoro::Task<> DiscoveryCandidateVerifier::runTurn(ServiceInfo candidate, int session) {
+    ++m_running;
+    QPointer<DiscoveryCandidateVerifier> self(this);
+    co_await verify(candidate, session);
+    if (!self) co_return;
+    --m_running;
+    takeTurns(m_turnsSession);
 }
 
 bool DiscoveryCandidateVerifier::contradicts(const ServiceInfo& candidate,

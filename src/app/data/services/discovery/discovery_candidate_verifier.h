@@ -2,7 +2,9 @@
 #include "app_export.h"
 #include "core/net/network_utils.h"
 #include "data/models/device/service_info.h"
+#include "data/services/discovery/discovery_check_turns.h"
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <functional>
@@ -13,7 +15,10 @@ class DiscoveryDeviceRegistry;
 
 // Tests one discovery candidate over HTTP as the verification policy asks
 // (a health probe, or the device's serial number) and records it in the
-// registry. The probes and the local-address lookup are injectable.
+// registry. The claims heard by the scan take their turns for a check
+// (DiscoveryCheckTurns), a few at once, so that many announcing or silent
+// hosts cannot keep a player from its check. The probes and the
+// local-address lookup are injectable.
 class APP_EXPORT DiscoveryCandidateVerifier : public QObject {
     Q_OBJECT
 public:
@@ -24,16 +29,22 @@ public:
         std::function<std::optional<QString>(const QString& targetIp)> localAddress;
         std::function<QCoro::Task<bool>(QString host, int port, int timeoutMs)> health;
         std::function<QCoro::Task<std::optional<QString>>(QString host, int port, int timeoutMs)> serial;
-        // Who answers the ping at the candidate's address (its serial and name).
-        std::function<QCoro::Task<std::optional<NetworkUtils::DeviceHttpIdentity>>(QString host, int port,
-                                                                                   int timeoutMs)>
+        // Who answers the ping at the candidate's address (its serial and name), or that it stayed silent.
+        std::function<QCoro::Task<NetworkUtils::DeviceHttpRead>(QString host, int port, int firstByteMs, int wholeMs)>
             identity;
-        // A player held offline (gone to standby) is not offered again from the waiting claims.
+        // A player held offline (gone to standby) is not checked when its turn comes.
         std::function<bool(const ServiceInfo&)> heldOffline;
     };
 
     explicit DiscoveryCandidateVerifier(DiscoveryDeviceRegistry& registry, QObject* parent = nullptr);
     DiscoveryCandidateVerifier(DiscoveryDeviceRegistry& registry, Probes probes, QObject* parent = nullptr);
+
+    // The claims of the scan's latest list: each not listed yet waits for its turn; one no longer heard stops
+    // waiting. A known player goes ahead of strangers.
+    void offer(const QList<ServiceInfo>& heard, int session, const DiscoveryKnownPlayers& known = {});
+    // Claims waiting for their turn, and checks running that took one.
+    int waitingCount() const { return int(m_waiting.size()); }
+    int runningCount() const { return m_running; }
 
     // True when the candidate (or its promoted copy) is now verified.
     QCoro::Task<bool> verify(ServiceInfo candidate, int session, bool force = false);
@@ -45,11 +56,24 @@ signals:
     void verifiedDevicesChanged();
 
 private:
-    // Offers the claims the registry's bound left waiting, now that a check ended.
-    void offerWaiting(int session);
+    struct Waiting {
+        ServiceInfo device;
+        DiscoveryTurn turn;
+    };
+    // Starts the checks whose turn it is while places are free.
+    void takeTurns(int session);
+    QCoro::Task<> runTurn(ServiceInfo candidate, int session);
+    void resetTurns(int session);
 
     DiscoveryDeviceRegistry& m_registry;
     Probes m_probes;
     QSet<QString> m_inFlight;
-    bool m_offering = false;
+    // The turns of one scan session, by claim key.
+    int m_turnsSession = -1;
+    QHash<QString, Waiting> m_waiting;
+    QHash<QString, quint64> m_heardOrder;
+    QHash<QString, int> m_startedPerHost;
+    quint64 m_heardCount = 0;
+    int m_running = 0;
+    bool m_taking = false;
 };

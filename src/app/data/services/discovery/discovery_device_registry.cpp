@@ -33,24 +33,7 @@ bool DiscoveryDeviceRegistry::remember(const ServiceInfo& device) {
     const QString key = claimKey(device);
     if (const qsizetype i = indexOf(key); i >= 0) m_candidates.removeAt(i);
     m_candidates.append({key, device});
-    const bool kept = enforceBounds(key);
-    for (qsizetype i = 0; i < m_waiting.size(); ++i)
-        if (m_waiting[i].first == key) {
-            m_waiting.removeAt(i);
-            break;
-        }
-    if (!kept) {
-        m_waiting.append({key, device});
-        if (m_waiting.size() > kMaxWaiting) m_waiting.removeFirst();
-    }
-    return kept;
-}
-
-QList<ServiceInfo> DiscoveryDeviceRegistry::takeWaiting() {
-    QList<ServiceInfo> out;
-    for (const auto& entry : std::as_const(m_waiting)) out << entry.second;
-    m_waiting.clear();
-    return out;
+    return enforceBounds(key);
 }
 
 int DiscoveryDeviceRegistry::dropRank(qsizetype i) const {
@@ -137,14 +120,12 @@ int DiscoveryDeviceRegistry::beginSession(const QList<ServiceInfo>& devices) {
     rememberAll(devices);
     m_verified.clear();
     m_sessionDeviceKeys.clear();
-    m_waiting.clear();
     return ++m_sessionGeneration;
 }
 
 void DiscoveryDeviceRegistry::invalidateSession() {
     m_verified.clear();
     m_sessionDeviceKeys.clear();
-    m_waiting.clear();
     ++m_sessionGeneration;
 }
 

@@ -19,13 +19,13 @@ class Clock;
 // then in all, but a bound never drops a claim whose check is running or that
 // answered as itself: a claim whose check failed goes first, then one never
 // checked, oldest first, from the host holding the most. A LAN of many
-// announcing hosts cannot push out a player whose check is under way.
+// announcing hosts cannot push out a player whose check is under way; who is
+// checked next is the verifier's turn order (DiscoveryCheckTurns).
 class APP_EXPORT DiscoveryDeviceRegistry {
 public:
     static constexpr int kMaxCandidates = 64;
     // As many as one host may announce to a scanner (MdnsScanner::kMaxInstancesPerHost).
     static constexpr int kMaxCandidatesPerHost = 8;
-    static constexpr int kMaxWaiting = 256;
 
     // On the root's clock (a test's fake); the session's verifier waits on it too.
     explicit DiscoveryDeviceRegistry(Clock& clock);
@@ -38,7 +38,8 @@ public:
 
     int sessionGeneration() const { return m_sessionGeneration; }
 
-    // False when the bound leaves no room for it (every other claim is being checked or answered).
+    // False when the bound leaves no room for it (every other claim is being checked or answered): the
+    // verifier keeps its turn until a check ends.
     bool remember(const ServiceInfo& device);
     void rememberAll(const QList<ServiceInfo>& devices);
     int beginSession(const QList<ServiceInfo>& devices);
@@ -57,9 +58,6 @@ public:
     bool beginCheck(const ServiceInfo& device);
     void endCheck(const ServiceInfo& device, bool answered);
     bool isChecking(const ServiceInfo& device) const;
-    // The claims the bound left waiting outside (oldest first, at most
-    // kMaxWaiting), handed out once: they are offered again as checks end.
-    QList<ServiceInfo> takeWaiting();
     // Whether this claim is still a candidate.
     bool isLatestCandidate(const ServiceInfo& device) const;
     bool wasDiscoveredInSession(int generation, const ServiceInfo& device) const;
@@ -86,6 +84,5 @@ private:
     QSet<QString> m_sessionDeviceKeys;
     QHash<QString, int> m_checking;  // claim key → checks running
     QSet<QString> m_failedChecks;    // claims whose last check did not answer as them
-    QList<QPair<QString, ServiceInfo>> m_waiting;  // by claim key, oldest first
     int m_sessionGeneration = 0;
 };

@@ -34,6 +34,7 @@ class PreferencesUtils;
 class RealtimeMessageRouter;
 class WebSocketService;
 struct DeviceHttpSuccessEvent;
+struct DiscoveryKnownPlayers;
 
 // The one current player and how it is reached: the HTTP main connection
 // (connect, heartbeat, offline marking, reconnect), discovery control and the
@@ -276,6 +277,8 @@ private:
     QCoro::Task<> validateCurrentDeviceAfterWifiChange(quint64 generation, ServiceInfo device);
     QCoro::Task<> restartDiscoveryAfterNetworkChange(quint64 generation);
     void onDevicesVerified();
+    // The current player and the one connected to last, by serial and by address.
+    DiscoveryKnownPlayers knownPlayers();
     QCoro::Task<std::optional<qint64>> beginAndCompleteScan(QString reason);
     void reconcileScanLifecycleWithScanner(const QString& reason);
 

@@ -136,22 +136,35 @@ void DeviceSession::onDevicesChanged(const QList<ServiceInfo>& devices) {
     // Only devices that answer over HTTP are published.
     const int session = m_registry->sessionGeneration();
     bool changed = false;
+    QList<ServiceInfo> heard;
     for (const ServiceInfo& d : devices) {
         changed = m_registry->rememberDiscovered(session, d) || changed;
         if (isForcedOffline(d)) {
             changed = m_registry->removeVerified(session, d) || changed;
             continue;
         }
-        Async::startDetached(
-            [](DiscoveryCandidateVerifier* v, ServiceInfo c, int s) -> QCoro::Task<> { co_await v->verify(c, s); }(
-                m_verifier.get(), d, session),
-            "discovery verification");
+        heard << d;
     }
+    // Each claim takes its turn for a check; the player this app knows goes first.
+    m_verifier->offer(heard, session, knownPlayers());
     // Every announcement on the LAN gives one: a crowded or hostile LAN sets the pace.
     PeerInputLog::debug(lcSession, "[DeviceSession] candidates heard", m_clock.nowMs(),
                         kSessionTag + QStringLiteral("双协议扫描器发现 ") + QString::number(devices.size()) +
                             QStringLiteral(" 个候选设备"));
     if (changed) onDevicesVerified();
+}
+
+DiscoveryKnownPlayers DeviceSession::knownPlayers() {
+    DiscoveryKnownPlayers known;
+    const auto add = [&known](const QString& serial, const QString& address) {
+        if (!serial.trimmed().isEmpty()) known.serials << serial.trimmed();
+        if (!address.trimmed().isEmpty()) known.addresses << address.trimmed();
+    };
+    if (m_currentDevice) add(m_currentDevice->sn.value_or(QString()), m_currentDevice->address);
+    // The player connected to last, found or typed in by hand.
+    if (const auto saved = m_preferences.getLastConnectedDevice())
+        add(saved->value(u"sn").toString(), saved->value(u"address").toString());
+    return known;
 }
 
 void DeviceSession::onDevicesVerified() { refreshPublishedDiscoveryDevices(m_registry->verifiedDevices()); }
