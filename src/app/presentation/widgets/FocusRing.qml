@@ -26,6 +26,8 @@ Rectangle {
     property T.Popup answersFirst: null
     // Room kept clear at a list's bottom end (a floating player over it).
     property real endRoom: 0
+    // Off for a control whose Enter does more than a press (a choice that also confirms it).
+    property bool pressesOnEnter: true
 
     anchors.fill: parent
     anchors.margins: drawnInset
@@ -46,6 +48,7 @@ Rectangle {
 
     function activate(event) {
         // A key handler takes its key unless told otherwise: a field keeps its own Enter.
+        if (!pressesOnEnter) return
         if (!control || typeof control.clicked !== "function") {
             event.accepted = false
             return
