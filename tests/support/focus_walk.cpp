@@ -124,9 +124,9 @@ QQuickItem* tabTo(QQuickWindow* window, const QString& name, int presses, QStrin
 }
 
 QString ringMissing(QQuickWindow* window, QQuickItem* control) {
-    if (!control || !QuickItems::waitForFrame(window)) return QStringLiteral("nothing drawn");
-    QQuickItem* ring = ringOf(control);
+    QQuickItem* ring = control ? ringOf(control) : nullptr;
     if (!ring || !ring->isVisible()) return QStringLiteral("no ring shown");
+    if (!QuickItems::waitForFrame(window)) return QStringLiteral("nothing drawn");
     const QRectF area = DrawnPixels::areaOf(window, control);
     ring->setOpacity(0);
     (void)QuickItems::waitForFrame(window);
