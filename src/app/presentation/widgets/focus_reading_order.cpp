@@ -117,3 +117,4 @@ bool FocusReadingOrder::eventFilter(QObject* watched, QEvent* event) {
     to->forceActiveFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     return true;
 }
+#include "moc_focus_reading_order.cpp"
