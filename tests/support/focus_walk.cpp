@@ -123,6 +123,24 @@ QQuickItem* tabTo(QQuickWindow* window, const QString& name, int presses, QStrin
     return nullptr;
 }
 
+QString ringMissing(QQuickWindow* window, QQuickItem* control) {
+    QQuickItem* ring = control ? ringOf(control) : nullptr;
+    if (!ring || !ring->isVisible()) return QStringLiteral("no ring shown");
+    if (!QuickItems::waitForFrame(window)) return QStringLiteral("nothing drawn");
+    const QRectF area = DrawnPixels::areaOf(window, control);
+    ring->setOpacity(0);
+    (void)QuickItems::waitForFrame(window);
+    const QImage ground = DrawnPixels::grab(window);
+    ring->setOpacity(1);
+    (void)QuickItems::waitForFrame(window);
+    const QImage shot = DrawnPixels::grab(window);
+    const Added outside = added(ground, shot, area, false);
+    const Added inside = added(ground, shot, area, true);
+    if (outside.whole || inside.whole) return {};
+    return QStringLiteral("short of a ring round %1,%2 %3x%4: outside %5inside %6")
+        .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()).arg(outside.weakest, inside.weakest);
+}
+
 QString notAControl(const QQuickItem* item) {
     // What holds controls rather than being one: a page, a bar, a list, a pager, a loader.
     static const char* const holders[] = {"QQuickLoader", "QQuickFlickable", "QQuickContainer", "QQuickPane",

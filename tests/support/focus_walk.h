@@ -35,6 +35,10 @@ Walk walk(QQuickWindow* window, QQuickItem* page, int presses, bool rightToLeft)
 // the control, or null. `passed` gets the name of each stop on the way.
 QQuickItem* tabTo(QQuickWindow* window, const QString& name, int presses, QStringList* passed = nullptr);
 
+// What falls short of the app's ring drawn whole round `control` as the window shows it now
+// (read from its pixels, with and without the ring); empty when the ring is drawn.
+QString ringMissing(QQuickWindow* window, QQuickItem* control);
+
 // Why `item` is no control but what holds controls (a page, a bar, a list, a
 // pager taking the focus itself); empty when it may be a stop.
 QString notAControl(const QQuickItem* item);

@@ -211,7 +211,13 @@ private slots:
         if (skip) QSKIP(qPrintable(why));
         QVERIFY2(item, qPrintable(why));
         QQuickWindow* window = item->window();
+        // The first run's NEXT takes the keys as its page opens, and the style lights a face the keys
+        // are on: its fill is read with the keys elsewhere, as a pointer user meets it.
         QVERIFY(QuickItems::waitAtRest(window));
+        if (item->hasFocus()) {
+            item->setFocus(false);
+            QVERIFY(QuickItems::waitAtRest(window));
+        }
         auto* face = item->property("background").value<QQuickItem*>();
         QVERIFY(face);
         const QColor fill = face->property("color").value<QColor>();

@@ -24,6 +24,9 @@ Item {
     property url pageSource
     property Component pageComponent
     property Item navigator
+    // The control that held the keyboard as this page opened, and whether it showed its ring.
+    property Item opener: null
+    property bool openerRinged: false
 
     readonly property Item page: pageLoader.item
     readonly property alias gesture: dismissGesture

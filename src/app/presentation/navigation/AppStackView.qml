@@ -82,7 +82,9 @@ StackView {
             pageProperties: request.properties || {},
             pageSource: request.source || "",
             pageComponent: request.component || null,
-            navigator: navigator
+            navigator: navigator,
+            opener: request.opener || null,
+            openerRinged: request.openerRinged === true
         })
         if (!route) {
             console.warn("[AppNavigator] route could not be built")
@@ -154,8 +156,12 @@ StackView {
     // Called by a route whose closing motion has finished.
     function _finishLeave(route) {
         if (currentItem !== route) return
+        // The stack hands the keyboard to the page below as a whole; the control that opened this
+        // page takes it back, so the next Tab goes on from there.
+        const hadKeyboard = AppNavigator.holdsKeyboard(route)
         pop(StackView.Immediate)
         routePopped(route, currentItem)
+        if (hadKeyboard) AppNavigator.handFocusBack(route.opener, route.openerRinged)
     }
 
     // Pops at once until `route` is on top; false when it is not in this navigator.

@@ -119,6 +119,23 @@ QQuickItem* AppNavigator::nearestNavigator(QQuickItem* context) {
     return nullptr;
 }
 
+bool AppNavigator::holdsKeyboard(const QQuickItem* route) {
+    const QQuickWindow* window = route ? route->window() : nullptr;
+    const QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
+    return focused && (focused == route || route->isAncestorOf(focused));
+}
+
+bool AppNavigator::handFocusBack(QQuickItem* opener, bool ringed) {
+    if (!opener || !opener->window() || !opener->isVisible() || !opener->isEnabled()) return false;
+    if (opener->hasActiveFocus()) {
+        if (!ringed || opener->property("visualFocus").toBool()) return true;
+        // A focus scope below gave it back already, for no reason a ring shows for: given again.
+        opener->setFocus(false);
+    }
+    opener->forceActiveFocus(ringed ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    return opener->hasActiveFocus();
+}
+
 QObject* AppNavigator::push(QQuickItem* context, const QVariant& page, const QVariantMap& options) {
     const auto chromeOption = enumOption<AppRouteChrome::Value>(options, "chrome");
     const auto motionOption = enumOption<AppRouteMotion::Value>(options, "motion");
@@ -151,7 +168,14 @@ QObject* AppNavigator::push(QQuickItem* context, const QVariant& page, const QVa
     if (!settings.contains(QStringLiteral("arguments")) && page.typeId() == QMetaType::QString)
         if (const QString entry = StreamingSourceEntries(m_streaming).ofRoute(page.toString()); !entry.isEmpty())
             settings.insert(QStringLiteral("arguments"), entry);
+    // Who holds the keyboard now gets it back when the page closes (Escape, Back, its own back).
+    QQuickItem* opener = navigator->window() ? navigator->window()->activeFocusItem() : nullptr;
+    const int reason = opener ? opener->property("focusReason").toInt() : Qt::OtherFocusReason;
+    const bool ringed = opener && (opener->property("visualFocus").toBool() || reason == Qt::TabFocusReason ||
+                                   reason == Qt::BacktabFocusReason);
     QVariantMap routeRequest{
+        {QStringLiteral("opener"), QVariant::fromValue<QObject*>(opener)},
+        {QStringLiteral("openerRinged"), ringed},
         {QStringLiteral("chrome"), int(chrome)},
         {QStringLiteral("motion"), int(motion)},
         {QStringLiteral("bottomBarBehavior"), int(AppRouteRules::effectiveBottomBarBehavior(chrome, givenBehavior))},

@@ -53,6 +53,12 @@ public:
     Q_INVOKABLE static QStringList windowLayerUrls();
     // The navigator `context` sits in, or null.
     Q_INVOKABLE static QQuickItem* nearestNavigator(QQuickItem* context);
+    // Whether the window's keyboard focus is on `route` or inside it.
+    Q_INVOKABLE static bool holdsKeyboard(const QQuickItem* route);
+    // The keyboard back to `opener`, the control that held it as a page opened, once that page
+    // has closed: the next Tab goes on from there. Ringed again when Tab or a shortcut had put
+    // it there. False when the opener is gone, hidden or disabled.
+    Q_INVOKABLE static bool handFocusBack(QQuickItem* opener, bool ringed);
 
     // The per-navigator push lock: false while `navigator` is in transition.
     bool tryLockTransition(QObject* navigator, AppRouteMotion::Value motion);

@@ -18,7 +18,7 @@ Rectangle {
     readonly property real drawnInset: keptInside ? 1 : inset
     readonly property Item control: parent
     // A field has no visualFocus of its own: the reason it took the focus tells the same.
-    readonly property bool shown: control !== null && (control.visualFocus === true
+    readonly property bool shown: control !== null && (control.visualFocus === true || (_answering && control.activeFocus)
         || (control.visualFocus === undefined && control.activeFocus
             && (control.focusReason === Qt.TabFocusReason || control.focusReason === Qt.BacktabFocusReason)))
     // The dialog whose default answer this button is: it takes the focus as the dialog opens.
@@ -26,6 +26,8 @@ Rectangle {
     property T.Popup answersFirst: null
     // Room kept clear at a list's bottom end (a floating player over it).
     property real endRoom: 0
+    // Off for a control whose Enter does more than a press (a choice that also confirms it).
+    property bool pressesOnEnter: true
 
     anchors.fill: parent
     anchors.margins: drawnInset
@@ -46,6 +48,7 @@ Rectangle {
 
     function activate(event) {
         // A key handler takes its key unless told otherwise: a field keeps its own Enter.
+        if (!pressesOnEnter) return
         if (!control || typeof control.clicked !== "function") {
             event.accepted = false
             return
@@ -73,9 +76,21 @@ Rectangle {
             }
         }
     }
+    // The open dialog's default answer holds the keys from its first frame and shows it, whatever
+    // reason the popup gave its focus; until the focus leaves it.
+    property bool _answering: false
     Connections {
         target: ring.answersFirst
-        function onOpened() { if (ring.control) ring.control.forceActiveFocus() }
+        function onOpened() {
+            if (!ring.control) return
+            ring.control.forceActiveFocus(Qt.TabFocusReason)
+            ring._answering = ring.control.activeFocus
+        }
+        function onClosed() { ring._answering = false }
+    }
+    Connections {
+        target: ring._answering ? ring.control : null
+        function onActiveFocusChanged() { if (!ring.control.activeFocus) ring._answering = false }
     }
     Connections {
         target: ring.control ? ring.control.Keys : null

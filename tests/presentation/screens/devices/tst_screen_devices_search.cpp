@@ -1,4 +1,7 @@
 #include "app_localizations.h"
+#include "connectable_player.h"
+#include "fake_player.h"
+#include "focus_walk.h"
 #include "presentation/widgets/app_clock.h"
 #include "delegating_devices_gateways.h"
 #include "fake_clock.h"
@@ -37,6 +40,8 @@ import Vessany
 ApplicationWindow {
     width: 1180; height: 820; visible: true
     color: "#0E0F13"
+    LayoutMirroring.enabled: LocaleProvider.rightToLeft
+    LayoutMirroring.childrenInherit: true
     Material.theme: Material.Dark
     Material.accent: "#4C8DFF"
     property alias stack: stack
@@ -81,9 +86,11 @@ class TestScreenDevicesSearch : public QObject {
         QList<ServiceInfo> devices;
         bool scanning = true;
 
-        explicit Screen(QSize size, const QString& language = QStringLiteral("en")) {
+        // `localAddress`: this computer's address towards a player (loopback players on the LAN).
+        explicit Screen(QSize size, const QString& language = QStringLiteral("en"),
+                        MyApp::LocalAddressLookup localAddress = {}) {
             registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
-            app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{language, {}});
+            app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{language, {}}, std::move(localAddress));
             pagesClock.emplace(clock);
             engine.addImportPath(QStringLiteral("qrc:/"));
             QmlWarningGuard::install();
@@ -408,6 +415,57 @@ private slots:
         QCOMPARE(empty->property("source").toUrl().fileName(), QString("all_in_one.svg"));
         QTRY_COMPARE(empty->property("status").toInt(), 1);
         QVERIFY(!screen.shot("search_no_devices_all_in_one_" + suffix).isEmpty());
+    }
+
+    // Two players found: the first is picked already, and the keyboard alone picks the
+    // other. Tab passes the first card, stops on the second with its ring, and Enter
+    // connects to that player, which the other never hears of.
+    void theKeyboardPicksTheSecondFoundPlayer_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theKeyboardPicksTheSecondFoundPlayer() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakePlayer den;
+        FakePlayer study;
+        QVERIFY(den.start());
+        QVERIFY(study.start());
+        QVERIFY(den.host() != study.host());
+        answerAsConnectablePlayer(den, "SN-DEN", "Den");
+        answerAsConnectablePlayer(study, "SN-STUDY", "Study");
+        Screen screen(size, language, QmlScreenStage::loopbackIsLan());
+        DeviceSearchController* search = screen.searchPage();
+        screen.devices = {fakePlayer("Den", den.host(), "SN-DEN"), fakePlayer("Study", study.host(), "SN-STUDY")};
+        screen.scanning = false;
+        screen.clock.advance(DeviceSearchController::kFirstCheckMs);
+        QTRY_COMPARE(search->count(), 2);
+        QCOMPARE(search->selectedAddress(), den.host());
+        QQuickItem* first = nullptr;
+        QQuickItem* second = nullptr;
+        QTRY_VERIFY((first = QuickItems::findVisible(screen.current(), "deviceItem0")) &&
+                    (second = QuickItems::findVisible(screen.current(), "deviceItem1")));
+        QVERIFY(QuickItems::waitAtRest(screen.window.get()));
+
+        QStringList passed;
+        QQuickItem* stop = FocusWalk::tabTo(screen.window.get(), "deviceItemPress", 12, &passed);
+        QVERIFY2(stop && first->isAncestorOf(stop), qPrintable("Tab passed " + passed.join(", ")));
+        QQuickItem* press = FocusWalk::tabTo(screen.window.get(), "deviceItemPress", 1, &passed);
+        QVERIFY2(press && second->isAncestorOf(press), qPrintable("Tab passed " + passed.join(", ")));
+        QTRY_VERIFY2(FocusWalk::ringMissing(screen.window.get(), press).isEmpty(),
+                     qPrintable(FocusWalk::ringMissing(screen.window.get(), press)));
+        QVERIFY(!screen.shot("search_second_card_by_keyboard_" + suffix).isEmpty());
+        // Past the cards: Rescan, then Connect.
+        QStringList after;
+        QVERIFY(FocusWalk::tabTo(screen.window.get(), "connectButton", 3, &after));
+        QCOMPARE(after, QStringList{"rescanButton"});
+        QTest::keyClick(screen.window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(screen.window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_VERIFY(press->hasActiveFocus());
+
+        QTest::keyClick(screen.window.get(), Qt::Key_Return);
+        QTRY_COMPARE(search->selectedAddress(), study.host());
+        QVERIFY(study.waitForRequest("/service/connection", 10'000));
+        QCOMPARE(study.requests("/service/connection").first().method, QByteArray("GET"));
+        QCOMPARE(den.requestCount("/service/connection"), 0);
     }
 
     // A manual connect that succeeds: the tab shell alone on the stack.

@@ -1,4 +1,5 @@
 #include "home_screen_stage.h"
+#include "focus_walk.h"
 #include "data/services/media_sync/device_artwork_service.h"
 #include "data/services/device_api/api_service.h"
 #include "presentation/widgets/artwork_image_provider.h"
@@ -346,6 +347,47 @@ private slots:
         }
         QVERIFY(!s.item("fullscreen-player-screen"));
         QTRY_VERIFY(s.item("home-screen"));
+    }
+
+    // The recent plays stand in two columns, the first, third and fifth on the leading side:
+    // Tab reads them as they are drawn, row by row, each row from the left.
+    void tabReadsTheRecentPlaysRowByRow_data() { QmlScreenStage::addDesktopSizes(); }
+    void tabReadsTheRecentPlaysRowByRow() {
+        QFETCH(QSize, size);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 300, 6));
+        QTRY_COMPARE(s.recentRows(), 6);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* shelf = s.item("home-recent-music-shelf");
+        QVERIFY(shelf);
+        // The rows where they are drawn: three lines of two.
+        QList<QQuickItem*> rows;
+        for (QQuickItem* column : shelf->childItems().first()->childItems())
+            for (QQuickItem* row : column->childItems())
+                if (row->objectName().startsWith("home-recent-song-") && row->isVisible()) rows << row;
+        QCOMPARE(rows.size(), 6);
+        std::sort(rows.begin(), rows.end(), [](const QQuickItem* a, const QQuickItem* b) {
+            const QPointF pa = a->mapToScene(QPointF(0, 0));
+            const QPointF pb = b->mapToScene(QPointF(0, 0));
+            return qAbs(pa.y() - pb.y()) > 1 ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        QStringList drawn;
+        for (const QQuickItem* row : rows) drawn << row->property("modelData").toMap().value("title").toString();
+        QQuickItem* at = nullptr;
+        for (int press = 0; press < 200 && !at; ++press) {
+            QTest::keyClick(s.window, Qt::Key_Tab);
+            QQuickItem* focused = s.window->activeFocusItem();
+            if (focused && shelf->isAncestorOf(focused)) at = focused;
+        }
+        QVERIFY2(at, "Tab never reaches the recent plays");
+        QStringList read;
+        for (int i = 0; i < 6 && at && shelf->isAncestorOf(at); ++i) {
+            read << at->property("modelData").toMap().value("title").toString();
+            QTest::keyClick(s.window, Qt::Key_Tab);
+            at = s.window->activeFocusItem();
+        }
+        QCOMPARE(read, drawn);
+        QVERIFY2(at && !shelf->isAncestorOf(at), "Tab stays in the shelf past its last play");
     }
 };
 

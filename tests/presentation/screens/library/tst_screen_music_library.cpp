@@ -4,6 +4,7 @@
 #include "data/services/session/device_session.h"
 #include "music_library_screen_stage.h"
 #include "drawn_pixels.h"
+#include "focus_walk.h"
 #include "fake_cover_reply.h"
 #include "fake_device_routes.h"
 #include "fake_music_library.h"
@@ -433,6 +434,36 @@ private slots:
                      qPrintable(QString("%1: label at %2, count at %3").arg(name).arg(labelEdge).arg(valueEdge)));
         }
         QVERIFY(!s.shot("music_library_counts_" + suffix).isEmpty());
+        QVERIFY(s.leave("music-library-back", "music-management-page"));
+    }
+
+    // The recently added songs stand in columns of three: Tab reads them row by row, each
+    // row across the columns from the leading edge, a song's own buttons after it.
+    void tabReadsTheRecentSongsRowByRow_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void tabReadsTheRecentSongsRowByRow() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        MusicLibraryScreenStage& s = *m_stage;
+        QVERIFY(s.resetIn(language, size, 35));
+        QVERIFY(s.openFromHome("home_music_library_card"));
+        QTRY_VERIFY(s.item("library-recent-song-8"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* strip = s.item("library-strip-recent-songs");
+        QVERIFY(strip);
+        QStringList passed;
+        QVERIFY2(FocusWalk::tabTo(s.window, "library-recent-song-0", 120, &passed), qPrintable(passed.join(", ")));
+        QStringList read{"library-recent-song-0"};
+        for (int press = 0; press < 40; ++press) {
+            QTest::keyClick(s.window, Qt::Key_Tab);
+            QQuickItem* at = s.window->activeFocusItem();
+            if (!at || !strip->isAncestorOf(at)) break;
+            if (at->objectName().startsWith("library-recent-song-")) read << at->objectName();
+        }
+        QCOMPARE(read, (QStringList{"library-recent-song-0", "library-recent-song-3", "library-recent-song-6",
+                                    "library-recent-song-1", "library-recent-song-4", "library-recent-song-7",
+                                    "library-recent-song-2", "library-recent-song-5", "library-recent-song-8"}));
+        QVERIFY(!s.shot("music_library_recent_read_" + suffix).isEmpty());
         QVERIFY(s.leave("music-library-back", "music-management-page"));
     }
 };

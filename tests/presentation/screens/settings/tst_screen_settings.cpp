@@ -1,6 +1,7 @@
 #include "data/services/session/device_session.h"
 #include "data/services/support/version_service.h"
 #include "fake_player.h"
+#include "focus_walk.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
@@ -284,6 +285,33 @@ private slots:
         QVERIFY(s.click("gradualVolumeWarningGotIt"));
         QTRY_VERIFY(!s.item("gradualVolumeWarningGotIt"));
         QCOMPARE(s.item("bottom-chrome-combined-shell"), panel);
+    }
+
+    // Gradual volume switched off from the keyboard: the warning's one button holds the keys
+    // as it opens and shows its ring; Enter closes the warning.
+    void theGradualWarningRingsItsButton_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theGradualWarningRingsItsButton() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        if (language != u"en") s.qml.app().localeProvider().setLanguageTag(language);
+        QVERIFY2(s.start(size, false), qPrintable(s.qml.errorString()));
+        QTRY_VERIFY(s.item("settings-gradual-volume-switch"));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QStringList passed;
+        QVERIFY2(FocusWalk::tabTo(s.window, "settings-gradual-volume-switch", 80, &passed), qPrintable(passed.join(", ")));
+        QTest::keyClick(s.window, Qt::Key_Space);
+        QQuickItem* gotIt = nullptr;
+        QTRY_VERIFY((gotIt = s.item("gradualVolumeWarningGotIt")));
+        QVERIFY(!s.qml.app().volumeSliderSettings().enableGradualVolumeSliding());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QTRY_VERIFY(gotIt->hasActiveFocus());
+        QTRY_VERIFY2(FocusWalk::ringMissing(s.window, gotIt).isEmpty(), qPrintable(FocusWalk::ringMissing(s.window, gotIt)));
+        QVERIFY(!s.shot("settings_gradual_warning_ringed_" + suffix).isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Return);
+        QTRY_VERIFY(!s.item("gradualVolumeWarningGotIt"));
+        QVERIFY(!s.qml.app().volumeSliderSettings().enableGradualVolumeSliding());
     }
 
     // Arabic mirrors the window at once; "system" goes back to the desktop's language.

@@ -16,8 +16,9 @@ DevicesPageFrame {
 
     DeviceAddInitialController { id: controller; services: DevicesServices }
 
-    // Next holds the focus from the start, so Enter presses it at once.
-    Component.onCompleted: { SystemUi.enterEdgeToEdge(); nextButton.forceActiveFocus() }
+    Component.onCompleted: SystemUi.enterEdgeToEdge()
+    // Next holds the keys from the start, ringed, so Enter or Space presses it at once.
+    KeyboardOnArrival { page: page; target: nextButton; reason: Qt.TabFocusReason }
     // The back never closes the app, not even from the first page.
     onBackRequested: if (!page.exitAppOnBack) page.navigation.back()
     function next() {

@@ -159,7 +159,19 @@ DevicesPageFrame {
                         sourceSize: Qt.size(48, 48)
                     }
                 }
-                MouseArea { anchors.fill: parent; onClicked: controller.select(index) }
+                // A Tab stop: Space picks the card as a tap does, Enter picks it and connects.
+                PressArea {
+                    objectName: "deviceItemPress"
+                    Accessible.name: name.length > 0 ? name : S.unknownDevice
+                    ring.pressesOnEnter: false
+                    onClicked: controller.select(index)
+                    function pickAndConnect() {
+                        controller.select(index)
+                        if (!controller.connectFlow.busy) controller.connectSelected()
+                    }
+                    Keys.onReturnPressed: pickAndConnect()
+                    Keys.onEnterPressed: pickAndConnect()
+                }
             }
         }
         RowLayout {

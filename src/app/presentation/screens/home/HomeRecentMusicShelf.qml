@@ -13,6 +13,8 @@ Item {
     signal rowTapped(string key)
 
     implicitHeight: shelfHeight
+    // Built column by column, read row by row: Tab takes each row across.
+    FocusReadingOrder { scope: shelf; mirrored: shelf.LayoutMirroring.enabled }
     Row {
         anchors.fill: parent
         spacing: 12

@@ -167,6 +167,9 @@ Item {
                 spacing: 8
                 clip: true
                 model: controller.recentSongColumns
+                // Every column is built, so Tab reads each row across all of them.
+                cacheBuffer: 2 * width
+                FocusReadingOrder { scope: recentSongsStrip; mirrored: recentSongsStrip.LayoutMirroring.enabled }
                 delegate: Column {
                     id: songColumn
                     required property var modelData

@@ -275,6 +275,8 @@ FocusScope {
                 Material.background: "#52C8FF"
                 Material.foreground: "#0B1B22"
                 focus: true
+                // The keys are its own from the first frame (Enter closes): so is the ring.
+                FocusRing { answersFirst: gradualWarning }
                 onClicked: gradualWarning.close()
             }
         }

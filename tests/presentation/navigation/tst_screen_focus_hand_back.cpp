@@ -1,0 +1,122 @@
+#include "focus_walk.h"
+#include "presentation/navigation/app_navigator.h"
+#include "qml_screen_stage.h"
+#include "quick_items.h"
+#include "screen_capture.h"
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// A keyboard user opens a page with Space and closes it again: the control
+// that opened it holds the keys again, ringed, and the next Tab goes on from
+// it, not from the top of the page below.
+namespace {
+QString focusedName(const QQuickItem* item) {
+    return !item ? QStringLiteral("nothing")
+                 : item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
+}
+}  // namespace
+
+class TestScreenFocusHandBack : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        QmlScreenStage qml;
+        QQuickWindow* window = nullptr;
+        QQuickItem* root = nullptr;
+        explicit Stage(const QString& language) : qml(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{language, {}}) {}
+        bool show(int tab, QSize size) {
+            window = qml.show(QmlScreenStage::mirroringShellWindow(tab), size);
+            if (!window) return false;
+            root = qml.app().appNavigator().rootNavigator();
+            window->requestActivate();
+            return root && QTest::qWaitForWindowActive(window);
+        }
+        QQuickItem* item(const QString& name) const { return QuickItems::findVisible(window->contentItem(), name); }
+        bool unlocked() {
+            return QTest::qWaitFor([&] { return !qml.app().appNavigator().isTransitionLocked(root); }, 10'000);
+        }
+        bool settled() { return unlocked() && QuickItems::waitAtRest(window); }
+    };
+
+private slots:
+    void theOpenerTakesTheKeysBack_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("closeKey");
+        const struct {
+            const char* opener;
+            int tab;
+            const char* page;
+        } openers[] = {{"commonAppBarEdit", 0, "home-section-editor"}, {"addDeviceButton", 2, "deviceAddInitialPage"}};
+        for (const auto& o : openers)
+            for (const char* language : {"en", "ar"})
+                for (const QSize size : {QSize(1440, 900), QSize(720, 900)})
+                    for (const auto& [key, keyName] : {std::pair{int(Qt::Key_Escape), "Escape"}, std::pair{int(Qt::Key_Back), "Back"}})
+                        QTest::addRow("%s %s %dx%d %s", o.opener, language, size.width(), size.height(), keyName)
+                            << QString(language) << size << o.tab << QString(o.opener) << QString(o.page) << key;
+    }
+    void theOpenerTakesTheKeysBack() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(int, tab);
+        QFETCH(QString, opener);
+        QFETCH(QString, page);
+        QFETCH(int, closeKey);
+        Stage s(language);
+        QVERIFY2(s.show(tab, size), qPrintable(s.qml.errorString()));
+        QTRY_VERIFY(s.item(opener));
+        QVERIFY(s.settled());
+        QQuickItem* button = FocusWalk::tabTo(s.window, opener, 80);
+        QVERIFY2(button, qPrintable(opener + " never reached by Tab"));
+        // Where Tab goes from the opener while nothing has opened (itself, on a tab whose one stop it is).
+        QTest::keyClick(s.window, Qt::Key_Tab);
+        QQuickItem* after = s.window->activeFocusItem();
+        QVERIFY(after);
+        if (after != button) QTest::keyClick(s.window, Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_VERIFY(button->hasActiveFocus());
+
+        QTest::keyClick(s.window, Qt::Key_Space);
+        QTRY_VERIFY(s.item(page));
+        QVERIFY(s.settled());
+        QVERIFY(!button->hasActiveFocus());
+        QTest::keyClick(s.window, Qt::Key(closeKey));
+        QTRY_VERIFY(!s.item(page));
+        QVERIFY(s.settled());
+        QVERIFY2(button->hasActiveFocus(), qPrintable("the keys are on " + focusedName(s.window->activeFocusItem())));
+        QTRY_VERIFY2(FocusWalk::ringMissing(s.window, button).isEmpty(), qPrintable(FocusWalk::ringMissing(s.window, button)));
+        ScreenCapture::save(s.window, QStringLiteral("focus_back_%1_%2_%3x%4").arg(opener, language).arg(size.width()).arg(size.height()), 0);
+        QTest::keyClick(s.window, Qt::Key_Tab);
+        QCOMPARE(focusedName(s.window->activeFocusItem()), focusedName(after));
+        QCOMPARE(s.window->activeFocusItem(), after);
+    }
+
+    // The hint page's Next holds the keys as the page comes in, and says so with its ring:
+    // Space leads on.
+    void theHintPageRingsItsNext_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theHintPageRingsItsNext() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s(language);
+        QVERIFY2(s.show(2, size), qPrintable(s.qml.errorString()));
+        QTRY_VERIFY(s.item("addDeviceButton"));
+        QVERIFY(s.settled());
+        auto* shell = s.window->findChild<QQuickItem*>(QStringLiteral("shell"));
+        QVERIFY(s.qml.app().appNavigator().push(shell, QStringLiteral("DeviceAddInitialPage"), {{"rootNavigator", true}}));
+        QQuickItem* next = nullptr;
+        QTRY_VERIFY((next = s.item("nextButton")));
+        QVERIFY(s.unlocked());
+        QTRY_VERIFY(next->hasActiveFocus());
+        QTRY_VERIFY2(FocusWalk::ringMissing(s.window, next).isEmpty(), qPrintable(FocusWalk::ringMissing(s.window, next)));
+        QVERIFY(!ScreenCapture::save(s.window, "hint_next_ringed_" + suffix, 0).isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Space);
+        QTRY_VERIFY(s.item("deviceModelSelectionPage"));
+    }
+};
+
+QTEST_MAIN(TestScreenFocusHandBack)
+#include "tst_screen_focus_hand_back.moc"
