@@ -3,12 +3,15 @@
 #include "layout_at_rest.h"
 #include "quick_items.h"
 #include <QDeadlineTimer>
+#include <QFont>
+#include <QWheelEvent>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 namespace LayoutCheck {
 namespace {
@@ -62,13 +65,25 @@ void readText(const QQuickItem* item, const QRectF& own, LayoutRules::Box& b) {
     b.text = item->property("text").toString();
     const int drawn = item->property("effectiveHorizontalAlignment").toInt();
     b.alignment = drawn & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
+    const QFont font = item->property("font").value<QFont>();
+    b.pixelSize = (font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72) * item->scale();
+}
+
+// A view a wheel or a drag still moves: its content runs past it one way.
+bool scrolls(const QQuickItem* item) {
+    if (!item->inherits("QQuickFlickable") || !item->property("interactive").toBool()) return false;
+    const auto extent = [&](const char* content, const char* before, const char* after) {
+        return item->property(content).toReal() + item->property(before).toReal() + item->property(after).toReal();
+    };
+    return extent("contentHeight", "topMargin", "bottomMargin") > item->height() + 1 ||
+           extent("contentWidth", "leftMargin", "rightMargin") > item->width() + 1;
 }
 
 struct Walk {
     LayoutRules::Layout& out;
     QList<int> parents;
 
-    void visit(QQuickItem* item, QRectF clip, int row) {
+    void visit(QQuickItem* item, QRectF clip, int row, bool scrolled = false) {
         if (!item->isVisible() || item->opacity() < 0.01) return;
         const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         if (isRow(item)) {
@@ -88,6 +103,8 @@ struct Walk {
                 b.width = item->width();
                 b.row = row;
                 b.parents = parents;
+                b.whole = box;
+                b.scrollsIntoView = scrolled;
                 if (text) readText(item, box.intersected(clip), b);
                 pushed = int(out.boxes.size());
                 out.boxes << b;
@@ -101,7 +118,8 @@ struct Walk {
         if (item->clip() || item->inherits("QQuickFlickable")) clip = clip.intersected(box);
         if (clip.isEmpty()) return;
         if (pushed >= 0) parents << pushed;
-        for (QQuickItem* child : item->childItems()) visit(child, clip, row);
+        scrolled = scrolled || scrolls(item);
+        for (QQuickItem* child : item->childItems()) visit(child, clip, row, scrolled);
         if (pushed >= 0) parents.removeLast();
     }
 };
@@ -201,6 +219,115 @@ QStringList restWithin(QQuickWindow* window, QQuickItem* page, int frames, int w
     moved.prepend(QStringLiteral("still moving after %1 frames").arg(frames));
     if (loops.count() > 0) moved.prepend(QStringLiteral("polish loop reported %1 times").arg(loops.count()));
     return moved;
+}
+
+namespace {
+qreal verticalExtent(const QQuickItem* view) {
+    return view->property("contentHeight").toReal() + view->property("topMargin").toReal() +
+           view->property("bottomMargin").toReal();
+}
+
+// The views a user scrolls up and down; a view inside one moves with it.
+void collectVerticalViews(QQuickItem* from, QList<QQuickItem*>& out) {
+    constexpr qreal kSmallestView = 100;
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible() || child->opacity() < 0.01) continue;
+        if (child->inherits("QQuickFlickable") && child->property("interactive").toBool() &&
+            child->height() >= kSmallestView && verticalExtent(child) > child->height() + 1) {
+            out << child;
+            continue;
+        }
+        collectVerticalViews(child, out);
+    }
+}
+
+// The lowest text or control drawn below `from` that reaches into `shown`, in
+// window coordinates: a view's pooled rows wait out of sight, still visible.
+void lowestItem(QQuickItem* from, const QRectF& shown, QRectF& last) {
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible() || child->opacity() < 0.01) continue;
+        const bool text = child->inherits("QQuickText") && !child->property("text").toString().trimmed().isEmpty();
+        if ((text || isControl(child)) && child->height() > 0) {
+            const QRectF box = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
+            if (box.top() < shown.bottom() && (last.isNull() || box.bottom() > last.bottom())) last = box;
+        }
+        lowestItem(child, shown, last);
+    }
+}
+
+bool settled(QQuickWindow* window, QQuickItem* view) {
+    return QTest::qWaitFor([&] { return !view->property("moving").toBool(); }, 5000) && QuickItems::waitForFrame(window, 5000);
+}
+
+// `view` wheeled down until it moves no more; whether it moved at all.
+bool wheelToEnd(QQuickWindow* window, QQuickItem* view) {
+    const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
+                             .intersected(QRectF(0, 0, window->width(), window->height()));
+    const QPointF at = shown.center();
+    const qreal start = view->property("contentY").toReal();
+    constexpr int kMostTurns = 60, kNotchesATurn = 5;
+    for (int turn = 0, still = 0; turn < kMostTurns && still < 2; ++turn) {
+        const qreal before = view->property("contentY").toReal();
+        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120 * kNotchesATurn), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window, &wheel);
+        if (!settled(window, view)) return true;
+        still = qFuzzyCompare(before + 1, view->property("contentY").toReal() + 1) ? still + 1 : 0;
+    }
+    return !qFuzzyCompare(start + 1, view->property("contentY").toReal() + 1);
+}
+
+QString placeOf(const QRectF& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
+}
+}  // namespace
+
+QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers) {
+    QList<QQuickItem*> views;
+    collectVerticalViews(page, views);
+    QStringList out;
+    for (QQuickItem* view : std::as_const(views)) {
+        const QPointer<QQuickItem> watched(view);
+        const QString name = nameOf(view);
+        const qreal start = view->property("contentY").toReal();
+        if (!wheelToEnd(window, view)) {
+            out << QStringLiteral("does not scroll with the wheel: %1").arg(name);
+            continue;
+        }
+        // A list that pages asks for more at its end: wheeled on until no more come.
+        constexpr int kMostPages = 5;
+        for (int more = 0; more < kMostPages && watched; ++more) {
+            const qreal extent = verticalExtent(view);
+            (void)restWithin(window, page);
+            if (!watched || qFuzzyCompare(extent + 1, verticalExtent(view) + 1)) break;
+            (void)wheelToEnd(window, view);
+        }
+        if (!watched) return out << QStringLiteral("the view went away while scrolled: %1").arg(name);
+        const qreal end = view->property("originY").toReal() + verticalExtent(view) - view->property("topMargin").toReal() -
+                          view->height();
+        const qreal past = view->property("contentY").toReal() - end;
+        if (past > LayoutRules::kSlack) out << QStringLiteral("%1 scrolls %2 px past its content").arg(name).arg(qRound(past));
+        const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
+                                 .intersected(QRectF(0, 0, window->width(), window->height()));
+        QRectF last;
+        if (auto* content = view->property("contentItem").value<QQuickItem*>()) lowestItem(content, shown, last);
+        qreal foot = shown.bottom();
+        if (covers == Covers::Shell)
+            if (QQuickItem* bar = QuickItems::findVisible(window->contentItem(), QStringLiteral("bottom-chrome-combined-shell"));
+                bar && bar->opacity() >= 0.01) {
+                const QRectF barBox = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+                if (barBox.intersects(shown)) foot = qMin(foot, barBox.top());
+            }
+        if (!last.isNull())
+            if (const QString why = LayoutRules::endFinding(last, shown.top(), foot); !why.isEmpty())
+                out << QStringLiteral("%1 %2 (view %3, scrolled %4 of %5)")
+                           .arg(name, why, placeOf(shown))
+                           .arg(qRound(view->property("contentY").toReal()))
+                           .arg(qRound(verticalExtent(view)));
+        view->setProperty("contentY", start);
+        (void)restWithin(window, page);
+    }
+    return out;
 }
 
 namespace {

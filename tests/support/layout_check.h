@@ -24,6 +24,12 @@ LayoutRules::Layout read(QQuickWindow* window, QQuickItem* page, Covers covers =
 // instead of holding the test.
 QStringList restWithin(QQuickWindow* window, QQuickItem* page, int frames = 90, int withinMs = 30'000);
 
+// Each vertical view below `page` scrolled to its end with the wheel, as a
+// user scrolls it: it must move, stop within its content with its last
+// item shown and clear above the view's foot (the bar's top, with
+// `covers`). Each view is put back where it was after.
+QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers = Covers::Shell);
+
 // The pictures below `page` (an Image that has its picture, a rounded
 // picture) drawn as one flat colour: a shader the renderer cannot run, a
 // mask that lost its picture. Read from one grab of the page at rest.

@@ -39,6 +39,8 @@ QStringList findings(const Layout& layout) {
                 out << QStringLiteral("text has no width: %1").arg(describe(b));
                 continue;
             }
+            if (b.pixelSize > 0 && b.pixelSize < kSmallestLetters)
+                out << QStringLiteral("text drawn at %1 px: %2").arg(b.pixelSize, 0, 'f', 1).arg(describe(b));
             if (!inside(b.box, layout.window)) out << QStringLiteral("text leaves the window: %1").arg(describe(b));
             else if (b.row >= 0 && !inside(b.box, layout.rows[b.row]))
                 out << QStringLiteral("text leaves its row [%1]: %2").arg(where(layout.rows[b.row]), describe(b));
@@ -57,6 +59,12 @@ QStringList findings(const Layout& layout) {
                     out << QStringLiteral("%1 overlaps %2").arg(describe(b), describe(o));
             }
         } else if (b.kind == Box::Control) {
+            const QRectF whole = b.whole.isEmpty() ? b.box : b.whole;
+            if (!b.scrollsIntoView && !inside(whole, layout.window))
+                out << QStringLiteral("control cut by the window [%1 of %2]: %3").arg(where(whole), where(layout.window), describe(b));
+            // Both ways small: a thin separator or a crumb's edge may be narrow, a button is not this small.
+            if (qMax(whole.width(), whole.height()) < kSmallestButton && qMin(whole.width(), whole.height()) > 0)
+                out << QStringLiteral("control shrunk to %1: %2").arg(where(whole), describe(b));
             // A tile or a row's own button (at most half the window wide) is pressed anywhere: no part of it
             // may lie under a floating button. Only a row across the page runs beneath one.
             const bool small = b.box.width() <= layout.window.width() / 2;
@@ -68,6 +76,14 @@ QStringList findings(const Layout& layout) {
     }
     out << readingSideFindings(layout);
     return out;
+}
+
+QString endFinding(const QRectF& last, qreal top, qreal foot) {
+    if (last.bottom() <= top + kSlack)
+        return QStringLiteral("scrolls past its end: its last item [%1] is off the top").arg(where(last));
+    if (last.bottom() > foot + kSlack)
+        return QStringLiteral("at its end, its last item [%1] runs %2 px under the view's foot").arg(where(last)).arg(qRound(last.bottom() - foot));
+    return {};
 }
 
 QStringList readingSideFindings(const Layout& layout) {

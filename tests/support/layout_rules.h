@@ -23,6 +23,11 @@ struct Box {
     QRectF own;
     QString text;
     int alignment = 0;
+    qreal pixelSize = 0;  // a text's letters' size as drawn
+    // A control's whole box, before any cut (empty: its box), and whether a
+    // view it lies in can still scroll to bring the rest of it in.
+    QRectF whole;
+    bool scrollsIntoView = false;
 };
 
 struct Layout {
@@ -36,14 +41,27 @@ struct Layout {
 
 // Less than this much overlap in either direction is a shared edge, not an overlap.
 inline constexpr qreal kSlack = 1.0;
+// Letters smaller than this are no longer read; a button smaller than this
+// across is no longer hit (a layout that shrinks them with the window).
+inline constexpr qreal kSmallestLetters = 8;
+inline constexpr qreal kSmallestButton = 16;
 
 // What is wrong, one line per fault: a text with content and no width, a text
 // outside the window or its row, a text over another text or a control, a
 // text under a floating button, a control under the bottom bar, a control a
 // floating button hides (any part of a tile or a button, the middle or a
 // quarter of a row across the page: a row that only runs beneath it with its
-// own texts and buttons clear is no fault).
+// own texts and buttons clear is no fault), a control the window cuts where
+// no view scrolls to the rest of it, letters or a button shrunk below
+// what is read or hit.
 QStringList findings(const Layout& layout);
+
+// A scrolled view at its end: its last text or control (`last`, in window
+// coordinates) still shows below the view's top (`top`), and stands clear
+// above what covers the view's foot (`foot`: the view's bottom or the bar's
+// top); empty when so, else why not. The room a list leaves under its last
+// row for the bar that slides back is no fault.
+QString endFinding(const QRectF& last, qreal top, qreal foot);
 
 // The reading side, right to left: a text beside or under a picture starts
 // at the picture's inner edge (not across its row). Which way a chevron points

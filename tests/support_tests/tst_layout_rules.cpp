@@ -80,6 +80,23 @@ private slots:
         QTest::newRow("row clear of the bottom bar")
             << ruleScene({ruleBox(Box::Control, "more", {660, 600, 40, 40}), ruleBox(Box::Cover, "bar", {12, 760, 696, 130})})
             << QString();
+        QTest::newRow("retry button cut at the window's foot")
+            << ruleScene({ruleBox(Box::Control, "retry", {300, 880, 120, 40})}) << "control cut by the window [300,880 120x40";
+        Box scrolledIn = ruleBox(Box::Control, "retry", {300, 880, 120, 20});
+        scrolledIn.whole = {300, 880, 120, 40};
+        scrolledIn.scrollsIntoView = true;
+        QTest::newRow("button the page scrolls to") << ruleScene({scrolledIn}) << QString();
+        Box clipped = ruleBox(Box::Control, "more", {660, 0, 40, 12});
+        clipped.whole = {660, -28, 40, 40};
+        QTest::newRow("button cut at the window's top, nothing scrolls") << ruleScene({clipped}) << "control cut by the window";
+        QTest::newRow("heart shrunk to a few pixels") << ruleScene({ruleBox(Box::Control, "heart", {600, 10, 13, 10})})
+                                                      << "control shrunk to 600,10 13x10";
+        Box chip = ruleBox(Box::Text, "format", {16, 40, 30, 6});
+        chip.pixelSize = 4.4;
+        QTest::newRow("format chip's letters at 4 px") << ruleScene({chip}) << "text drawn at 4.4 px";
+        Box caption = ruleBox(Box::Text, "caption", {16, 40, 60, 12});
+        caption.pixelSize = 10;
+        QTest::newRow("a small caption is read") << ruleScene({caption}) << QString();
         QTest::newRow("a text may lie under the bar") << ruleScene({ruleBox(Box::Text, "t", {16, 770, 100, 20}), ruleBox(Box::Cover, "bar", {12, 760, 696, 130})})
                                                       << QString();
     }
@@ -93,6 +110,25 @@ private slots:
             QCOMPARE(found.size(), 1);
             QVERIFY2(found.first().startsWith(finding), qPrintable(found.first()));
         }
+    }
+
+    // A view wheeled to its end: its last item shows, clear above the view's foot (the bar's top).
+    void endOfAScrolledView_data() {
+        QTest::addColumn<QRectF>("last");
+        QTest::addColumn<QString>("finding");
+        // The view runs from 56 to 900; the bar's top stands at 640.
+        QTest::newRow("last row just above the bar") << QRectF(16, 560, 600, 56) << QString();
+        QTest::newRow("last row on the bar's edge") << QRectF(16, 584, 600, 56) << QString();
+        QTest::newRow("room for the bar under the last row") << QRectF(16, 300, 600, 56) << QString();
+        QTest::newRow("song counts under the mini player") << QRectF(16, 600, 600, 56)
+                                                           << "at its end, its last item [16,600 600x56] runs 16 px under";
+        QTest::newRow("every row scrolled off the top") << QRectF(16, 0, 600, 56) << "scrolls past its end";
+    }
+    void endOfAScrolledView() {
+        QFETCH(QRectF, last);
+        QFETCH(QString, finding);
+        const QString found = LayoutRules::endFinding(last, 56, 640);
+        QVERIFY2(finding.isEmpty() ? found.isEmpty() : found.startsWith(finding), qPrintable(found));
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_streaming_services.h"
+#include "drawn_pixels.h"
 #include "fake_discover_routes.h"
 #include "fake_favorites_routes.h"
 #include "fake_music_library.h"
@@ -8,11 +9,13 @@
 #include "layout_known_faults.h"
 #include "layout_route_pages.h"
 #include "layout_service_parts.h"
+#include "playing_player_routes.h"
 #include "service_layout_parts.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_table.h"
 #include "presentation/navigation/player_navigator.h"
 #include "presentation/shell/main_tab_controller.h"
+#include "window/window_restore.h"
 #include "providers/locale_provider.h"
 #include "qml_warning_guard.h"
 #include "quick_items.h"
@@ -38,7 +41,7 @@ namespace LayoutRouteSweep {
 // The known fault that excuses `finding` of `route` in `language` at `size`, or null.
 inline const KnownFault* knownFault(const QString& route, const QString& language, const QString& size, const QString& finding) {
     for (const KnownFault& k : kKnownFaults)
-        if (route == QLatin1String(k.route) && (!*k.language || language == QLatin1String(k.language)) &&
+        if ((!*k.route || route == QLatin1String(k.route)) && (!*k.language || language == QLatin1String(k.language)) &&
             (!*k.size || size == QLatin1String(k.size)) && finding.contains(QLatin1String(k.finding)))
             return &k;
     return nullptr;
@@ -101,6 +104,8 @@ struct Stage : PartStage {
     Stage() {
         for (const ServicePartKind& kind : ServiceParts::all()) parts.push_back(kind.make(*this));
     }
+    // A song playing on the player: the now-playing page and the mini player show its title and artist.
+    bool playing = false;
     ~Stage() { player.stop(); }
     // A service's part, for a test of that service's own pages; null when it is not in the table.
     template <typename Part>
@@ -130,6 +135,8 @@ struct Stage : PartStage {
         playlists.install(player);
         for (const auto& part : parts)
             if (!part->prepare()) return false;
+        // Before the handshake, whose own routes stand.
+        if (playing) installPlayingPlayerRoutes(player, QStringLiteral("/mnt/music/Blue in Green.flac"));
         if (!serveHandshake("SN-N", R"({"httpNowPlayingV2":true})")) return false;
         for (const auto& part : parts)
             if (!part->served()) return false;
@@ -179,6 +186,7 @@ struct Stage : PartStage {
                   << LayoutCheck::backwardChevrons(window, content);
         // Already at rest: the picture needs no settling time of its own.
         ScreenCapture::save(window, shotName, 0);
+        if (moved.isEmpty()) found << LayoutCheck::scrolledToEnd(window, content, covers);
         return found;
     }
 
@@ -313,8 +321,9 @@ inline QStringList unexcused(const QString& subject, const QString& language, co
         else fresh << f;
     }
     for (const QString& f : fresh) qInfo().noquote() << "[layout]" << subject << language << sizeName << "NEW:" << f;
+    // A fault of every page is not told missing on each page that lacks it.
     for (const KnownFault& k : kKnownFaults)
-        if (subject == QLatin1String(k.route) && (!*k.language || language == QLatin1String(k.language)) &&
+        if (*k.route && subject == QLatin1String(k.route) && (!*k.language || language == QLatin1String(k.language)) &&
             (!*k.size || sizeName == QLatin1String(k.size)) && !seen.contains(&k))
             qInfo().noquote() << "[layout]" << subject << language << sizeName << "passes now, a known fault no longer seen:" << k.reason;
     return fresh;
@@ -323,12 +332,13 @@ inline QStringList unexcused(const QString& subject, const QString& language, co
 // The current data row's size as the known faults name it.
 inline QString sizeName(QSize size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
 
-// One slice over the language and size of the current data row.
-inline void run(int slice, int slices) {
+// One slice over the language and size of the current data row; with `playing`, a song plays.
+inline void run(int slice, int slices, bool playing = false) {
     QFETCH(QString, language);
     QFETCH(QSize, size);
     QFETCH(QString, suffix);
     Stage stage;
+    stage.playing = playing;
     QVERIFY(stage.start(language, size));
     WarningsAsFindings warnings;
     QStringList unexpected;
@@ -339,6 +349,37 @@ inline void run(int slice, int slices) {
             unexpected << QStringLiteral("%1 (%2 %3): %4").arg(route, language, sizeName(size), fresh.join(QLatin1String(" | ")));
     }
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+}
+
+// The app's first window on a 1366 x 768 laptop screen at `ratio` (100 % to
+// 200 %), in logical pixels: its own size fitted to the screen less a title
+// bar, as the program opens it with nothing stored (WindowRestore::showFirst).
+inline QSize laptopWindow(qreal ratio) {
+    constexpr int kTitleBar = 40;
+    const QSize screen(int(1366 / ratio), int(768 / ratio) - kTitleBar);
+    return WindowRestore::fitted(QSize(1180, 820), QSize(720, 520), screen);
+}
+
+// Rows on that laptop's screen at each scale a desktop offers, in both
+// reading directions; each ratio's rows run in a program at that ratio.
+inline void addLaptopScaleRows() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<qreal>("ratio");
+    for (const auto& [ratio, language] : {std::pair{2.0, "en"}, std::pair{2.0, "ar"}, std::pair{1.5, "en"},
+                                          std::pair{1.25, "ar"}, std::pair{1.0, "en"}}) {
+        const QSize size = laptopWindow(ratio);
+        const QString suffix = QStringLiteral("%1_%2x%3_at_%4").arg(QLatin1String(language)).arg(size.width()).arg(size.height()).arg(ratio);
+        QTest::newRow(qPrintable(suffix)) << QString::fromLatin1(language) << size << suffix << ratio;
+    }
+}
+
+// One slice over the current laptop row, in the program at its ratio, with a song playing.
+inline void runScaled(int slice, int slices) {
+    QFETCH(qreal, ratio);
+    RUN_AT_RATIO(ratio);
+    run(slice, slices, true);
 }
 
 // The pages the live-switch pass opens: the library's hub, the main page of each service and the

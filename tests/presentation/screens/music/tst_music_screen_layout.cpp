@@ -17,15 +17,19 @@ private slots:
         QTest::addColumn<double>("scale");
         QTest::addColumn<bool>("landscape");
         QTest::addColumn<double>("unit");
-        QTest::newRow("design frame with insets") << 402.0 << 874.0 << 0.0 << 24.0 << 1.0 << false << 1.0;
-        QTest::newRow("narrow window: width decides") << 201.0 << 874.0 << 0.0 << 0.0 << 0.5 << false << 1.0;
-        QTest::newRow("short window: height decides") << 420.0 << 453.0 << 0.0 << 0.0 << 0.5 << false << 1.0;
-        QTest::newRow("shorter than the top bar") << 402.0 << 50.0 << 0.0 << 0.0 << 0.0 << false << 1.0;
+        // The texts' and buttons' scale: the window's where the width decides, never below 1 where only the height does.
+        QTest::addColumn<double>("sections");
+        QTest::newRow("design frame with insets") << 402.0 << 874.0 << 0.0 << 24.0 << 1.0 << false << 1.0 << 1.0;
+        QTest::newRow("narrow window: width decides") << 201.0 << 874.0 << 0.0 << 0.0 << 0.5 << false << 1.0 << 0.5;
+        QTest::newRow("short window: height decides") << 420.0 << 453.0 << 0.0 << 0.0 << 0.5 << false << 1.0 << 1.0;
+        QTest::newRow("laptop at 200 %: 683 x 344") << 683.0 << 344.0 << 0.0 << 0.0 << 288 / 794.0 << false << 1.0 << 1.0;
+        QTest::newRow("shorter than the top bar") << 402.0 << 50.0 << 0.0 << 0.0 << 0.0 << false << 1.0 << 1.0;
         QTest::newRow("760 wide, less tall") << 760.0 << 700.0 << 0.0 << 0.0 << std::min(760 / 402.0, 644 / 794.0) << true
-                                             << std::sqrt(760.0 * 700 / 655360);
-        QTest::newRow("759 wide is not") << 759.0 << 700.0 << 0.0 << 0.0 << std::min(759 / 402.0, 644 / 794.0) << false << 1.0;
+                                             << std::sqrt(760.0 * 700 / 655360) << 1.0;
+        QTest::newRow("759 wide is not") << 759.0 << 700.0 << 0.0 << 0.0 << std::min(759 / 402.0, 644 / 794.0) << false << 1.0
+                                         << 1.0;
         QTest::newRow("square is not") << 1200.0 << 1200.0 << 0.0 << 0.0 << std::min(1200 / 402.0, 1144 / 794.0) << false
-                                       << 1.0;
+                                       << 1.0 << 1144 / 794.0;
     }
     void scales() {
         QFETCH(double, width);
@@ -35,12 +39,18 @@ private slots:
         QFETCH(double, scale);
         QFETCH(bool, landscape);
         QFETCH(double, unit);
+        QFETCH(double, sections);
         const MusicScreenLayout l(width, height, top, bottom);
         QCOMPARE(l.scale(), scale);
         QCOMPARE(l.isLandscapeTablet(), landscape);
         QCOMPARE(l.landscapeUnit(), unit);
         QCOMPARE(l.gap(10), landscape ? 10 * 0.705 * unit : 10 * scale);
-        QCOMPARE(l.ctl(10), landscape ? 10 * 0.811 * unit : 10 * scale);
+        QCOMPARE(l.ctl(10), landscape ? 10 * 0.811 * unit : 10 * sections);
+        if (landscape) return;
+        // The title's and the artist's lines hold their letters: never lower than the design's.
+        QVERIFY2(l.songTitleHeight() >= 29 * std::min(1.0, sections), qPrintable(QString::number(l.songTitleHeight())));
+        QVERIFY2(l.songArtistHeight() >= 20 * std::min(1.0, sections), qPrintable(QString::number(l.songArtistHeight())));
+        QCOMPARE(l.songActionButtonWidth(), 36 * sections);
     }
 
     void coverRectIsCentredUnderTheTopBar() {
@@ -58,7 +68,10 @@ private slots:
         QTest::addColumn<bool>("scrolls");
         QTest::newRow("design frame fits") << 874.0 << true << false;
         QTest::newRow("tall window leaves slack") << 1100.0 << true << false;
-        QTest::newRow("short window shrinks") << 400.0 << false << false;
+        QTest::newRow("short window shrinks") << 600.0 << false << false;
+        // Lower, the texts and buttons keep their size: the cover and spacings give way, then the column scrolls.
+        QTest::newRow("400 tall keeps its sections and scrolls") << 400.0 << false << true;
+        QTest::newRow("laptop at 200 %: 344 tall scrolls") << 344.0 << false << true;
         QTest::newRow("tiny window scrolls") << 120.0 << false << true;
     }
     void portraitGapFactor() {

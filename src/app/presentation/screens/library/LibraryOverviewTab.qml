@@ -71,6 +71,8 @@ Item {
         anchors.fill: parent
         contentWidth: width
         contentHeight: content.implicitHeight + 24
+        // Its end scrolls clear of the mini player and the tabs, as the other tabs' lists do.
+        bottomMargin: ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoom
         boundsBehavior: Flickable.DragOverBounds
         clip: true
 
@@ -119,6 +121,8 @@ Item {
 
             GridLayout {
                 Layout.fillWidth: true
+                // The cards' trailing column keeps clear of the floating volume button's lane (mirrored with the page).
+                Layout.rightMargin: Math.max(0, ShellServices.bottomChromeScopeOf(scroller, scroller.parent).trailingLane - 16)
                 columns: 2
                 columnSpacing: 12
                 rowSpacing: 12

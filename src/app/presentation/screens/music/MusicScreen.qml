@@ -506,7 +506,7 @@ Item {
         id: volumeRow
         PlayerVolumeRow {
             source: DevicePlayerVolume
-            unit: screen.m.landscape ? screen.m.unit : screen.m.scale
+            unit: screen.m.landscape ? screen.m.unit : screen.m.sectionScale
             // `controller` here would be the row's own volume controller.
             onDraggingChanged: screen.controller.volumeSliderInteracting = dragging
         }

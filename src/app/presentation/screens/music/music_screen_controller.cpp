@@ -188,6 +188,7 @@ QVariantMap MusicScreenController::layout() const {
     const QRectF landscapeCover = l.landscapeCoverRect();
     return {
         {"scale", l.scale()},
+        {"sectionScale", l.sectionScale()},
         {"widthScale", l.widthScale()},
         {"landscape", l.isLandscapeTablet()},
         {"unit", l.landscapeUnit()},

@@ -6,7 +6,7 @@
 MusicScreenLayout::MusicScreenLayout(double width, double height, double topInset, double bottomInset, double textScale)
     : m_width(width), m_height(height), m_topInset(topInset), m_bottomInset(bottomInset), m_textScale(textScale),
       m_s(PlayerLayoutMetrics::scaleFor(width, height, topInset, bottomInset)),
-      m_w(PlayerLayoutMetrics::widthScaleOf(width)), m_landscape(width > height && width >= 760),
+      m_w(PlayerLayoutMetrics::widthScaleOf(width)), m_c(std::min(m_w, std::max(m_s, 1.0))), m_landscape(width > height && width >= 760),
       m_u(m_landscape ? std::sqrt(width * height / 655360.0) : 1.0) {}
 
 double MusicScreenLayout::coverTopOffset() const { return PlayerLayoutMetrics::coverTopOffsetOf(m_s, m_topInset); }
@@ -16,7 +16,7 @@ double MusicScreenLayout::progressSliderHitHeight() const {
 }
 
 double MusicScreenLayout::progressTimeHeight() const {
-    if (!m_landscape) return gap(17);
+    if (!m_landscape) return 17 * m_c;  // the times' line, under the track
     return std::max(gap(17), m_textScale * 12 * 1.35 + 6);
 }
 

@@ -119,9 +119,9 @@ double PlayerProgressController::timeRowHeight() const {
 }
 double PlayerProgressController::trackHeight() const { return m_expanded ? gap(8) : gap(3); }
 double PlayerProgressController::timeFontSize() const {
-    // The landscape time row is sized for plain 12 px text; portrait scales with the page.
+    // The landscape time row is sized for plain 12 px text; portrait scales with the page's sections.
     const MusicScreenLayout layout(m_viewWidth, m_viewHeight, m_topInset);
-    return layout.isLandscapeTablet() ? 12.0 : std::max(10.0, layout.gap(12));
+    return layout.isLandscapeTablet() ? 12.0 : std::max(10.0, layout.content(12));
 }
 
 void PlayerProgressController::beginDrag(double value) {

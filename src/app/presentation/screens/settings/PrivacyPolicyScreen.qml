@@ -86,85 +86,101 @@ DevicesPageFrame {
         }
     }
 
-    ColumnLayout {
+    // A window too low for the failure view and its Retry scrolls to them;
+    // the web view itself fills what there is and scrolls its own page.
+    Flickable {
+        id: scroller
+        objectName: "privacyPolicyScroller"
         anchors { fill: parent; topMargin: 64 }
-        spacing: 12
-        Label {
-            objectName: "privacyPolicyNotice"
-            visible: controller.showNotice
-            Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            text: S.privacyPolicyLanguagesNotice
-            wrapMode: Text.Wrap
-            color: page.mutedColor
-            font.pixelSize: 13
-        }
-        Row {
-            objectName: "privacyPolicyLanguages"
-            Layout.alignment: Qt.AlignHCenter
-            spacing: 0
-            Repeater {
-                // Fixed literals: each language named in itself.
-                model: [{ value: "zh", label: "\u4E2D\u6587" }, { value: "en", label: "English" }]
-                delegate: Button {
-                    required property var modelData
-                    objectName: "privacyPolicyLanguage-" + modelData.value
-                    text: modelData.label
-                    checkable: true
-                    checked: controller.language === modelData.value
-                    highlighted: checked
-                    flat: !checked
-                    width: 120
-                    onClicked: controller.chooseLanguage(modelData.value)
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight)
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            width: scroller.width
+            height: scroller.contentHeight
+            spacing: 12
+            Label {
+                objectName: "privacyPolicyNotice"
+                visible: controller.showNotice
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                text: S.privacyPolicyLanguagesNotice
+                wrapMode: Text.Wrap
+                color: page.mutedColor
+                font.pixelSize: 13
+            }
+            Row {
+                objectName: "privacyPolicyLanguages"
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 0
+                Repeater {
+                    // Fixed literals: each language named in itself.
+                    model: [{ value: "zh", label: "\u4E2D\u6587" }, { value: "en", label: "English" }]
+                    delegate: Button {
+                        required property var modelData
+                        objectName: "privacyPolicyLanguage-" + modelData.value
+                        text: modelData.label
+                        checkable: true
+                        checked: controller.language === modelData.value
+                        highlighted: checked
+                        flat: !checked
+                        width: 120
+                        onClicked: controller.chooseLanguage(modelData.value)
+                    }
                 }
             }
-        }
-        Item {
-            id: webHost
-            objectName: "privacyPolicyWebHost"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            visible: !controller.failed
-            ProgressBar {
-                objectName: "privacyPolicyProgress"
-                anchors { left: parent.left; right: parent.right; top: parent.top }
-                height: 2
-                z: 1
-                indeterminate: true
-                visible: controller.loading
-            }
-        }
-        ColumnLayout {
-            objectName: "privacyPolicyFailure"
-            visible: controller.failed
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            spacing: 16
-            Item { Layout.fillHeight: true }
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: "\u2601"
-                font.pixelSize: 56
-                color: page.mutedColor
-            }
-            Label {
+            Item {
+                id: webHost
+                objectName: "privacyPolicyWebHost"
                 Layout.fillWidth: true
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
-                text: S.privacyPolicyLoadFailed
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                color: page.textColor
+                Layout.fillHeight: true
+                visible: !controller.failed
+                ProgressBar {
+                    objectName: "privacyPolicyProgress"
+                    anchors { left: parent.left; right: parent.right; top: parent.top }
+                    height: 2
+                    z: 1
+                    indeterminate: true
+                    visible: controller.loading
+                }
             }
-            Button {
-                objectName: "privacyPolicyRetry"
-                Layout.alignment: Qt.AlignHCenter
-                text: "\u21BB  " + S.retry
-                highlighted: true
-                onClicked: controller.retry()
+            ColumnLayout {
+                objectName: "privacyPolicyFailure"
+                visible: controller.failed
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: 16
+                Item { Layout.fillHeight: true }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "\u2601"
+                    font.pixelSize: 56
+                    color: page.mutedColor
+                }
+                Label {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    text: S.privacyPolicyLoadFailed
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: page.textColor
+                }
+                Button {
+                    objectName: "privacyPolicyRetry"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "\u21BB  " + S.retry
+                    highlighted: true
+                    onClicked: controller.retry()
+                }
+                Item { Layout.fillHeight: true }
             }
-            Item { Layout.fillHeight: true }
         }
     }
 

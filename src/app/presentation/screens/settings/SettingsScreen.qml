@@ -126,7 +126,9 @@ FocusScope {
         objectName: "settingsScroller"
         anchors.fill: parent
         contentHeight: content.implicitHeight
-        boundsBehavior: Flickable.DragOverBounds
+        // The last card scrolls clear of the bottom chrome, and no further.
+        bottomMargin: Math.max(24, ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoom)
+        boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
         Column {
@@ -230,8 +232,6 @@ FocusScope {
                                                                      properties: { showWithdrawConsent: true } })
                 }
             }
-            // Keeps the last card clear of the bottom chrome.
-            Item { width: 1; height: 200 }
         }
     }
 

@@ -1,0 +1,12 @@
+#include "layout_route_sweep.h"
+
+// Slice 1 of the layout check over every route, on a laptop's screen at 100 % to 200 %.
+class TestScreenLayoutScaled1 : public QObject {
+    Q_OBJECT
+private slots:
+    void pagesLieClearScaled_data() { LayoutRouteSweep::addLaptopScaleRows(); }
+    void pagesLieClearScaled() { LayoutRouteSweep::runScaled(1, LayoutRouteSweep::kSlices); }
+};
+
+QTEST_MAIN(TestScreenLayoutScaled1)
+#include "tst_screen_layout_scaled_1.moc"

@@ -1,0 +1,12 @@
+#include "layout_route_sweep.h"
+
+// Slice 4 of the layout check over every route, on a laptop's screen at 100 % to 200 %.
+class TestScreenLayoutScaled4 : public QObject {
+    Q_OBJECT
+private slots:
+    void pagesLieClearScaled_data() { LayoutRouteSweep::addLaptopScaleRows(); }
+    void pagesLieClearScaled() { LayoutRouteSweep::runScaled(4, LayoutRouteSweep::kSlices); }
+};
+
+QTEST_MAIN(TestScreenLayoutScaled4)
+#include "tst_screen_layout_scaled_4.moc"

@@ -1,0 +1,12 @@
+#include "layout_route_sweep.h"
+
+// Slice 8 of the layout check over every route, on a laptop's screen at 100 % to 200 %.
+class TestScreenLayoutScaled8 : public QObject {
+    Q_OBJECT
+private slots:
+    void pagesLieClearScaled_data() { LayoutRouteSweep::addLaptopScaleRows(); }
+    void pagesLieClearScaled() { LayoutRouteSweep::runScaled(8, LayoutRouteSweep::kSlices); }
+};
+
+QTEST_MAIN(TestScreenLayoutScaled8)
+#include "tst_screen_layout_scaled_8.moc"
