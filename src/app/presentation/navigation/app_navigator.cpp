@@ -151,10 +151,13 @@ QObject* AppNavigator::push(QQuickItem* context, const QVariant& page, const QVa
     if (!settings.contains(QStringLiteral("arguments")) && page.typeId() == QMetaType::QString)
         if (const QString entry = StreamingSourceEntries(m_streaming).ofRoute(page.toString()); !entry.isEmpty())
             settings.insert(QStringLiteral("arguments"), entry);
+    // A page given as a URL or a Component is one of the app's screens.
+    const auto kind = page.typeId() == QMetaType::QString ? AppRouteTable::pageKind(page.toString())
+                                                          : AppRouteRules::PageKind::Screen;
     QVariantMap routeRequest{
         {QStringLiteral("chrome"), int(chrome)},
         {QStringLiteral("motion"), int(motion)},
-        {QStringLiteral("bottomBarBehavior"), int(AppRouteRules::effectiveBottomBarBehavior(chrome, givenBehavior))},
+        {QStringLiteral("bottomBarBehavior"), int(AppRouteRules::bottomBarBehaviorOf(kind, chrome, givenBehavior))},
         {QStringLiteral("opaque"), AppRouteRules::opaque(chrome, givenMotion)},
         {QStringLiteral("wrapsBackground"), AppRouteRules::wrapsInBackground(givenMotion)},
         {QStringLiteral("forwardMs"), AppRouteRules::forwardMs(motion)},

@@ -13,6 +13,8 @@ struct StreamingRoute {
     // What the page is given whenever this route opens it, so one page can
     // stand under several names; the caller's own properties win.
     QVariantMap properties = {};
+    // Its design takes the whole window, the bottom chrome's room too, wherever it opens from.
+    bool takesWholeWindow = false;
 };
 
 // The streaming services' pages, each service's listed once in its own folder as the library
