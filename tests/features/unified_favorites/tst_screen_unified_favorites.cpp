@@ -326,9 +326,9 @@ private slots:
         QVERIFY(s.press("favorites-card-apple_playlists-1"));
         QVERIFY(hubShowsPage(s.screen.app(), s.window, "AppleMusicPlaylistDetailPage", "item"));
         QCOMPARE(service->opened, QStringList{"Hub List 0"});
-        // A service's page keeps the bar as every service's page does: hidden only while it scrolls.
+        // A service's page keeps the bar, and so the mini player, as every service's page does.
         QCOMPARE(routeShowing(s.window, "AppleMusicPlaylistDetailPage", "item")->property("bottomBarBehavior").toInt(),
-                 int(BottomBarBehavior::HideOnScroll));
+                 int(BottomBarBehavior::Fixed));
         QTest::keyClick(s.window, Qt::Key_Escape);
         QTRY_VERIFY(service->playlistLoads > loadsBefore);
     }
@@ -351,7 +351,7 @@ private slots:
         QObject* route = routeShowing(s.window, "AppleMusicPlaylistDetailPage", "item");
         QCOMPARE(route->property("pageProperties").toMap().value("item").toMap().value("id").toString(),
                  QString("apple_playlists1"));
-        QCOMPARE(route->property("bottomBarBehavior").toInt(), int(BottomBarBehavior::HideOnScroll));
+        QCOMPARE(route->property("bottomBarBehavior").toInt(), int(BottomBarBehavior::Fixed));
         QTest::keyClick(s.window, Qt::Key_Escape);
         QVERIFY(s.waitFor("favorites-list-cell-0"));
         QVERIFY(s.readyForPress("favorites-list-cell-0"));

@@ -12,7 +12,8 @@ namespace {
 // A service the app does not know lists its pages in its own folder, as every service does.
 [[maybe_unused]] const bool kFakeMusicRoutes = StreamingServiceRoutes::add(
     "com.example.fakemusic", {{"FakeMusicPage", "qrc:/fake/FakeMusicPage.qml"},
-                              {"FakeMusicWholeWindowPage", "qrc:/fake/FakeMusicWholeWindowPage.qml", {}, true},
+                              {"FakeMusicWholeWindowPage", "qrc:/fake/FakeMusicWholeWindowPage.qml", {},
+                               StreamingRoute::BottomChrome::None},
                               {"FakeMusicWindowLayer", "qrc:/fake/FakeMusicWindowLayer.qml"}});
 }  // namespace
 
@@ -92,10 +93,10 @@ private slots:
 
     // A page's bottom bar by what its route is. The app's screens take what
     // their opener names, else their chrome's default (fixed in a tab). A
-    // service's page is an ordinary page to the shell, which hides the bar on
-    // scroll, whoever opens it and whatever the opener asks; only a page whose
-    // design takes the whole window goes without; over the whole shell or as a
-    // modal its chrome's own rule holds (no tab chrome, unless its opener asks).
+    // service's page takes the same bar whoever opens it and whatever the opener
+    // asks: its route's word (a chart's bar hides as it scrolls, a page that
+    // takes the whole window has none), else the bar kept with the mini player;
+    // over the whole shell or as a modal its chrome's own rule holds.
     void aPagesBottomBarComesFromItsRoute_data() {
         QTest::addColumn<QString>("route");
         QTest::addColumn<int>("chrome");
@@ -110,14 +111,15 @@ private slots:
         QTest::newRow("a screen kept to the mini player")
             << "AddFolderScreen" << standard << int(BottomBarBehavior::MiniPlayerOnly) << int(BottomBarBehavior::MiniPlayerOnly);
         QTest::newRow("a route the table does not hold") << "NoSuchScreen" << standard << -1 << fixed;
-        QTest::newRow("a service's page with no word") << "KugouAlbumDetailPage" << standard << -1 << hideOnScroll;
+        QTest::newRow("a service's page with no word") << "KugouAlbumDetailPage" << standard << -1 << fixed;
         QTest::newRow("a service's page its opener would hide the bar under")
-            << "KugouAlbumDetailPage" << standard << hidden << hideOnScroll;
-        QTest::newRow("a service's page its opener would fix the bar under")
-            << "NetEaseArtistDetailPage" << standard << fixed << hideOnScroll;
-        QTest::newRow("a service's search") << "AppleMusicSearchPage" << standard << hidden << hideOnScroll;
-        QTest::newRow("a service's entry page") << "QqMusicPage" << standard << -1 << hideOnScroll;
-        QTest::newRow("a service the app does not know") << "FakeMusicPage" << standard << fixed << hideOnScroll;
+            << "KugouAlbumDetailPage" << standard << hidden << fixed;
+        QTest::newRow("a service's page its opener would hide the bar on scroll under")
+            << "NetEaseArtistDetailPage" << standard << hideOnScroll << fixed;
+        QTest::newRow("a service's search") << "AppleMusicSearchPage" << standard << hidden << fixed;
+        QTest::newRow("a service's entry page") << "QqMusicPage" << standard << hideOnScroll << fixed;
+        QTest::newRow("a service the app does not know") << "FakeMusicPage" << standard << hidden << fixed;
+        QTest::newRow("a chart whose bar hides as it scrolls") << "NetEaseToplistDetailPage" << standard << fixed << hideOnScroll;
         QTest::newRow("a service's page over the whole window")
             << "FakeMusicWholeWindowPage" << standard << hideOnScroll << hidden;
         QTest::newRow("Kugou's activity web page") << "KugouActivityWebPage" << standard << -1 << hidden;

@@ -114,36 +114,34 @@ private slots:
             << QVariantMap{{"albumName", FakeFavoritesRoutes::albumName(0)}, {"albumLookupName", FakeFavoritesRoutes::albumName(0)},
                            {"dataSource", "collectApi"}}
             << fixed << standard << "tab";
-        // A service's pages are ordinary pages to the shell: the bar hides as they scroll,
-        // wherever they open from, the mini player kept.
+        // A service's pages keep the bar, and so the mini player, wherever they open from.
         QTest::newRow("a Kugou album from Kugou's search")
             << "KugouAlbumDetailPage" << "KugouSearchPage" << "type:kugou-search-field=Pop kugou-search-submit kugou-search-row-0"
-            << QVariantMap{{"albumId", "ka1"}} << hideOnScroll << standard << "tab";
+            << QVariantMap{{"albumId", "ka1"}} << fixed << standard << "tab";
         QTest::newRow("a Kugou album from a Kugou category")
             << "KugouAlbumDetailPage" << "KugouCategoryDetailPage" << "kugou-category-album-0" << QVariantMap{{"albumId", "ka1"}}
-            << hideOnScroll << standard << "tab";
+            << fixed << standard << "tab";
         QTest::newRow("a NetEase playlist from NetEase's page")
-            << "NetEasePlaylistDetailPage" << "NetEaseMusicPage" << "netease-card-playlists-0" << QVariantMap() << hideOnScroll
+            << "NetEasePlaylistDetailPage" << "NetEaseMusicPage" << "netease-card-playlists-0" << QVariantMap() << fixed
             << standard << "tab";
         QTest::newRow("a Kugou category's hot songs")
             << "KugouCategorySongsPage" << "KugouCategoryDetailPage" << "kugou-category-songs-header" << QVariantMap()
-            << hideOnScroll << standard << "tab";
+            << fixed << standard << "tab";
         QTest::newRow("a Kugou album from a Kugou song's sheet")
             << "KugouAlbumDetailPage" << "KugouCategoryDetailPage"
             << "kugou-category-hot-0/kugou-category-hot-more kugou-song-sheet-row-album" << QVariantMap{{"albumId", "ka1"}}
-            << hideOnScroll
-            << standard << "tab";
+            << fixed << standard << "tab";
         QTest::newRow("Kugou's search from the favourites hub")
             << "KugouSearchPage" << "UnifiedFavoritesScreen" << "favorites-tab-kugou favorites-search" << QVariantMap()
-            << hideOnScroll << standard << "tab";
+            << fixed << standard << "tab";
         QTest::newRow("a favourite Kugou album from the favourites hub")
             << "KugouAlbumDetailPage" << "UnifiedFavoritesScreen" << "favorites-tab-kugou favorites-card-kugou_albums-0"
-            << QVariantMap{{"albumId", "ka1"}} << hideOnScroll << standard << "tab";
+            << QVariantMap{{"albumId", "ka1"}} << fixed << standard << "tab";
         // The sheet's album goes through the services' shared page road.
         QTest::newRow("a Kugou album from a favourite song's sheet in the hub")
             << "KugouAlbumDetailPage" << "UnifiedFavoritesScreen"
             << "favorites-tab-kugou favorites-song-kugou_songs-0/favorites-song-more kugou-song-sheet-row-album"
-            << QVariantMap{{"albumId", "ka1"}} << hideOnScroll << standard << "tab";
+            << QVariantMap{{"albumId", "ka1"}} << fixed << standard << "tab";
         QTest::newRow("the privacy policy from Settings")
             << "PrivacyPolicyScreen" << "SettingsScreen" << "settings-privacy" << QVariantMap{{"showWithdrawConsent", true}}
             << fixed << standard << "tab";

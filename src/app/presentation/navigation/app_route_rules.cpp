@@ -30,7 +30,13 @@ BottomBarBehavior::Value AppRouteRules::bottomBarBehaviorOf(PageKind kind, AppRo
                                                             std::optional<BottomBarBehavior::Value> given) {
     // Over the whole shell or as a modal there is no tab chrome to keep.
     if (kind == PageKind::Screen || chrome != AppRouteChrome::Standard) return effectiveBottomBarBehavior(chrome, given);
-    return kind == PageKind::WholeWindowPage ? BottomBarBehavior::Hidden : BottomBarBehavior::HideOnScroll;
+    switch (kind) {
+    case PageKind::ServicePageHidingBar: return BottomBarBehavior::HideOnScroll;
+    case PageKind::WholeWindowPage: return BottomBarBehavior::Hidden;
+    case PageKind::Screen:
+    case PageKind::ServicePage: break;
+    }
+    return BottomBarBehavior::Fixed;
 }
 
 bool AppRouteRules::usesRootNavigator(AppRouteChrome::Value chrome, std::optional<bool> rootNavigator) {

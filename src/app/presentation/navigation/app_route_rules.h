@@ -20,14 +20,15 @@ struct APP_EXPORT AppRouteRules {
                                                               std::optional<BottomBarBehavior::Value> given);
     // What a page's route is to the bottom chrome.
     enum class PageKind {
-        Screen,            // one of the app's own screens: its opener says, else the chrome's default
-        ServicePage,       // a streaming service's page
-        WholeWindowPage,   // a service's page whose design takes the window, the chrome's room too
+        Screen,                // one of the app's own screens: its opener says, else the chrome's default
+        ServicePage,           // a streaming service's page
+        ServicePageHidingBar,  // a service's page whose bar hides while it scrolls (a chart)
+        WholeWindowPage,       // a service's page whose design takes the window, the chrome's room too
     };
     // The one rule for a pushed page's bottom bar. A service's page in a tab gets
-    // what the shell gives an ordinary page route (it hides on scroll), whoever
-    // opens it: the service's own pages, the hub, search or a song sheet alike,
-    // so none leaves the user without the mini player.
+    // the same bar whoever opens it (the service's own pages, the hub, search or
+    // a song sheet alike): its route's word, else the bar kept with the page laid
+    // out above it, so none leaves the user without the mini player.
     static BottomBarBehavior::Value bottomBarBehaviorOf(PageKind kind, AppRouteChrome::Value chrome,
                                                        std::optional<BottomBarBehavior::Value> given);
     // Immersive routes go to the root navigator unless the caller says otherwise.

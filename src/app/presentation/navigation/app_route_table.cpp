@@ -138,7 +138,12 @@ AppRouteRules::PageKind AppRouteTable::pageKind(const QString& name) {
     }();
     if (!services.contains(name)) return AppRouteRules::PageKind::Screen;
     const auto* entry = findAppRoute(name);
-    return entry && entry->takesWholeWindow ? AppRouteRules::PageKind::WholeWindowPage : AppRouteRules::PageKind::ServicePage;
+    switch (entry ? entry->bottomChrome : StreamingRoute::BottomChrome::Kept) {
+    case StreamingRoute::BottomChrome::HidesOnScroll: return AppRouteRules::PageKind::ServicePageHidingBar;
+    case StreamingRoute::BottomChrome::None: return AppRouteRules::PageKind::WholeWindowPage;
+    case StreamingRoute::BottomChrome::Kept: break;
+    }
+    return AppRouteRules::PageKind::ServicePage;
 }
 
 QString AppRouteTable::displayName(const QString& name) {

@@ -568,7 +568,7 @@ UnifiedFavoritesController::pageOf(const FavoriteItem& item, const QString& sect
     const std::optional<StreamingPageRequest> page = services->hub(favoriteSourceName(item.source)).collectionPage(item);
     if (!page) return std::nullopt;
     // The bar of every service's page, whoever opens it (AppRouteRules::bottomBarBehaviorOf).
-    return CollectionRoute{page->route, page->properties, BottomBarBehavior::HideOnScroll};
+    return CollectionRoute{page->route, page->properties, BottomBarBehavior::Fixed};
 }
 
 void UnifiedFavoritesController::openThroughService(const FavoriteItem& item) {
