@@ -77,6 +77,9 @@ private:
 
     PartStage& m_stage;
     FakePlayerKugou kugou{m_stage.player};
+
+public:
+    // A test of one of its pages adds the answers that page reads.
     FakeKugouPlatform platform;
 };
 

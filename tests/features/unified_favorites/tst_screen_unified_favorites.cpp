@@ -326,15 +326,15 @@ private slots:
         QVERIFY(s.press("favorites-card-apple_playlists-1"));
         QVERIFY(hubShowsPage(s.screen.app(), s.window, "AppleMusicPlaylistDetailPage", "item"));
         QCOMPARE(service->opened, QStringList{"Hub List 0"});
-        // A service's page goes without the tab bar.
+        // A service's page keeps the bar, and so the mini player, as every service's page does.
         QCOMPARE(routeShowing(s.window, "AppleMusicPlaylistDetailPage", "item")->property("bottomBarBehavior").toInt(),
-                 int(BottomBarBehavior::Hidden));
+                 int(BottomBarBehavior::Fixed));
         QTest::keyClick(s.window, Qt::Key_Escape);
         QTRY_VERIFY(service->playlistLoads > loadsBefore);
     }
 
     // The whole list of a service's section opens its collections as the hub does: the page the
-    // service names, with the tab bar hidden under it; else the service opens it itself.
+    // service names, with the bar every service's page has; else the service opens it itself.
     void theFullListOpensAServicesCollections() {
         Stage& s = *m_stage;
         QVERIFY(m_service);
@@ -351,7 +351,7 @@ private slots:
         QObject* route = routeShowing(s.window, "AppleMusicPlaylistDetailPage", "item");
         QCOMPARE(route->property("pageProperties").toMap().value("item").toMap().value("id").toString(),
                  QString("apple_playlists1"));
-        QCOMPARE(route->property("bottomBarBehavior").toInt(), int(BottomBarBehavior::Hidden));
+        QCOMPARE(route->property("bottomBarBehavior").toInt(), int(BottomBarBehavior::Fixed));
         QTest::keyClick(s.window, Qt::Key_Escape);
         QVERIFY(s.waitFor("favorites-list-cell-0"));
         QVERIFY(s.readyForPress("favorites-list-cell-0"));

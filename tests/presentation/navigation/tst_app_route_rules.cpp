@@ -12,6 +12,8 @@ namespace {
 // A service the app does not know lists its pages in its own folder, as every service does.
 [[maybe_unused]] const bool kFakeMusicRoutes = StreamingServiceRoutes::add(
     "com.example.fakemusic", {{"FakeMusicPage", "qrc:/fake/FakeMusicPage.qml"},
+                              {"FakeMusicWholeWindowPage", "qrc:/fake/FakeMusicWholeWindowPage.qml", {},
+                               StreamingRoute::BottomChrome::None},
                               {"FakeMusicWindowLayer", "qrc:/fake/FakeMusicWindowLayer.qml"}});
 }  // namespace
 
@@ -87,6 +89,52 @@ private slots:
         QCOMPARE(AppRouteRules::wrapsInBackground(given), background);
         QCOMPARE(int(AppRouteRules::effectiveBottomBarBehavior(c, BottomBarBehavior::MiniPlayerOnly)),
                  int(BottomBarBehavior::MiniPlayerOnly));
+    }
+
+    // A page's bottom bar by what its route is. The app's screens take what
+    // their opener names, else their chrome's default (fixed in a tab). A
+    // service's page takes the same bar whoever opens it and whatever the opener
+    // asks: its route's word (a chart's bar hides as it scrolls, a page that
+    // takes the whole window has none), else the bar kept with the mini player;
+    // over the whole shell or as a modal its chrome's own rule holds.
+    void aPagesBottomBarComesFromItsRoute_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("chrome");
+        QTest::addColumn<int>("given");  // -1: none given
+        QTest::addColumn<int>("bar");
+        const int standard = AppRouteChrome::Standard;
+        const int fixed = BottomBarBehavior::Fixed;
+        const int hideOnScroll = BottomBarBehavior::HideOnScroll;
+        const int hidden = BottomBarBehavior::Hidden;
+        QTest::newRow("a screen with no word from its opener") << "PrivacyPolicyScreen" << standard << -1 << fixed;
+        QTest::newRow("a screen its opener hides the bar under") << "MobileFeedbackScreen" << standard << hidden << hidden;
+        QTest::newRow("a screen kept to the mini player")
+            << "AddFolderScreen" << standard << int(BottomBarBehavior::MiniPlayerOnly) << int(BottomBarBehavior::MiniPlayerOnly);
+        QTest::newRow("a route the table does not hold") << "NoSuchScreen" << standard << -1 << fixed;
+        QTest::newRow("a service's page with no word") << "KugouAlbumDetailPage" << standard << -1 << fixed;
+        QTest::newRow("a service's page its opener would hide the bar under")
+            << "KugouAlbumDetailPage" << standard << hidden << fixed;
+        QTest::newRow("a service's page its opener would hide the bar on scroll under")
+            << "NetEaseArtistDetailPage" << standard << hideOnScroll << fixed;
+        QTest::newRow("a service's search") << "AppleMusicSearchPage" << standard << hidden << fixed;
+        QTest::newRow("a service's entry page") << "QqMusicPage" << standard << hideOnScroll << fixed;
+        QTest::newRow("a service the app does not know") << "FakeMusicPage" << standard << hidden << fixed;
+        QTest::newRow("a chart whose bar hides as it scrolls") << "NetEaseToplistDetailPage" << standard << fixed << hideOnScroll;
+        QTest::newRow("a service's page over the whole window")
+            << "FakeMusicWholeWindowPage" << standard << hideOnScroll << hidden;
+        QTest::newRow("Kugou's activity web page") << "KugouActivityWebPage" << standard << -1 << hidden;
+        QTest::newRow("a service's page over the whole shell")
+            << "KugouAlbumDetailPage" << int(AppRouteChrome::Immersive) << -1 << hidden;
+        QTest::newRow("a service's page as a modal") << "KugouAlbumDetailPage" << int(AppRouteChrome::Modal) << -1 << hidden;
+    }
+    void aPagesBottomBarComesFromItsRoute() {
+        QFETCH(QString, route);
+        QFETCH(int, chrome);
+        QFETCH(int, given);
+        QFETCH(int, bar);
+        const auto asked = given < 0 ? std::nullopt : std::optional(BottomBarBehavior::Value(given));
+        QCOMPARE(int(AppRouteRules::bottomBarBehaviorOf(AppRouteTable::pageKind(route), AppRouteChrome::Value(chrome), asked)),
+                 bar);
     }
 
     void pushLockIsPerNavigatorAndTimed_data() {

@@ -1,4 +1,6 @@
 #include "../layout/layout_popup_sweep.h"
+#include "drawn_pixels.h"
+#include "kugou_layout_part.h"
 #include "netease_layout_part.h"
 #include "room_correction/fake_room_profiles_device.h"
 #include "fake_sound_processing_device.h"
@@ -7,6 +9,7 @@
 #include "presentation/navigation/bottom_bar_behavior.h"
 #include "presentation/screens/library/artist_detail_controller.h"
 #include "presentation/widgets/library/local_default_artwork.h"
+#include "providers/device_settings_provider.h"
 #include "providers/home_shortcuts_provider.h"
 #include <QSignalSpy>
 
@@ -111,6 +114,39 @@ private slots:
             << QVariantMap{{"albumName", FakeFavoritesRoutes::albumName(0)}, {"albumLookupName", FakeFavoritesRoutes::albumName(0)},
                            {"dataSource", "collectApi"}}
             << fixed << standard << "tab";
+        // A service's pages keep the bar, and so the mini player, wherever they open from.
+        QTest::newRow("a Kugou album from Kugou's search")
+            << "KugouAlbumDetailPage" << "KugouSearchPage" << "type:kugou-search-field=Pop kugou-search-submit kugou-search-row-0"
+            << QVariantMap{{"albumId", "ka1"}} << fixed << standard << "tab";
+        QTest::newRow("a Kugou album from a Kugou category")
+            << "KugouAlbumDetailPage" << "KugouCategoryDetailPage" << "kugou-category-album-0" << QVariantMap{{"albumId", "ka1"}}
+            << fixed << standard << "tab";
+        QTest::newRow("a NetEase playlist from NetEase's page")
+            << "NetEasePlaylistDetailPage" << "NetEaseMusicPage" << "netease-card-playlists-0" << QVariantMap() << fixed
+            << standard << "tab";
+        QTest::newRow("a Kugou category's hot songs")
+            << "KugouCategorySongsPage" << "KugouCategoryDetailPage" << "kugou-category-songs-header" << QVariantMap()
+            << fixed << standard << "tab";
+        QTest::newRow("a Kugou album from a Kugou song's sheet")
+            << "KugouAlbumDetailPage" << "KugouCategoryDetailPage"
+            << "kugou-category-hot-0/kugou-category-hot-more kugou-song-sheet-row-album" << QVariantMap{{"albumId", "ka1"}}
+            << fixed << standard << "tab";
+        QTest::newRow("Kugou's search from the favourites hub")
+            << "KugouSearchPage" << "UnifiedFavoritesScreen" << "favorites-tab-kugou favorites-search" << QVariantMap()
+            << fixed << standard << "tab";
+        QTest::newRow("a favourite Kugou album from the favourites hub")
+            << "KugouAlbumDetailPage" << "UnifiedFavoritesScreen" << "favorites-tab-kugou favorites-card-kugou_albums-0"
+            << QVariantMap{{"albumId", "ka1"}} << fixed << standard << "tab";
+        // The sheet's album goes through the services' shared page road.
+        QTest::newRow("a Kugou album from a favourite song's sheet in the hub")
+            << "KugouAlbumDetailPage" << "UnifiedFavoritesScreen"
+            << "favorites-tab-kugou favorites-song-kugou_songs-0/favorites-song-more kugou-song-sheet-row-album"
+            << QVariantMap{{"albumId", "ka1"}} << fixed << standard << "tab";
+        QTest::newRow("the privacy policy from Settings")
+            << "PrivacyPolicyScreen" << "SettingsScreen" << "settings-privacy" << QVariantMap{{"showWithdrawConsent", true}}
+            << fixed << standard << "tab";
+        QTest::newRow("problem feedback from Settings")
+            << "MobileFeedbackScreen" << "SettingsScreen" << "settings-feedback" << QVariantMap() << hidden << standard << "tab";
         QTest::newRow("a favourite artist from the favourites hub")
             << "ArtistDetailScreen" << "UnifiedFavoritesScreen" << "favorites-tab-local favorites-card-local_artists-0"
             << QVariantMap{{"artistName", FakeFavoritesRoutes::artistName(0)},
@@ -126,7 +162,17 @@ private slots:
         QFETCH(int, motion);
         QFETCH(QString, navigator);
         Stage s;
+        // The hub has a tab for Kugou on a player in Greater China with its app installed.
+        const bool inChina = presses.contains(QLatin1String("favorites-tab-kugou"));
         QVERIFY2(s.start(QStringLiteral("en"), QSize(1440, 900)), qPrintable(s.screen.errorString()));
+        if (inChina) {
+            s.favorites.apps.append(QJsonObject{{"app_name", "酷狗音乐"}, {"install", "true"}});
+            s.settings.info.data.common.timeZone = QStringLiteral("Asia/Shanghai");
+            s.settings.info.data.common.timeZoneId = QStringLiteral("Asia/Shanghai");
+            DeviceSettingsProvider& settings = s.screen.app().deviceSettingsProvider();
+            settings.refreshSettings();
+            QTRY_COMPARE_WITH_TIMEOUT(settings.deviceTimeZoneId().value_or(QString()), QStringLiteral("Asia/Shanghai"), 10'000);
+        }
         // A player with sound processing and room profiles; NetEase with one official chart.
         FakeSoundProcessingDevice sound;
         sound.install(s.player);
@@ -135,6 +181,17 @@ private slots:
         auto* netease = s.part<LayoutRouteSweep::NetEaseLayoutPart>();
         QVERIFY(netease);
         netease->catalogue.toplists.append(QJsonObject{{"id", "chart1"}, {"name", "Chart 1"}, {"updateFrequency", "Weekly"}});
+        // Kugou's search finds its albums.
+        auto* kugou = s.part<LayoutRouteSweep::KugouLayoutPart>();
+        QVERIFY(kugou);
+        kugou->platform.answerData("/search/composite",
+                                   QJsonObject{{"albums", QJsonArray{FakeKugouPlatform::albumRecord("ka1", "Pop Album")}}});
+        // A category's songs know their album, so a song's sheet leads to it.
+        QJsonObject song = FakeKugouPlatform::songRecord("k1", "Pop Song", "Singer");
+        song.insert("album_id", "ka1");
+        kugou->platform.answerData("/category/songs", QJsonObject{{"songs", QJsonArray{song}}, {"total", 1}});
+        kugou->platform.answerData("/search/album", QJsonObject{{"albums", QJsonArray{FakeKugouPlatform::albumRecord("ka1", "Pop Album")}},
+                                                                {"total", 1}});
         MyApp& app = s.screen.app();
         QVERIFY(app.homeShortcutsProvider().setVisible(QStringLiteral("roomCalibration"), true));
         QVERIFY(s.waitFor(QStringLiteral("home-screen")));
@@ -170,6 +227,44 @@ private slots:
             QVERIFY2(pushed.properties.contains(it.key()), qPrintable(it.key() + " not given"));
             QCOMPARE(pushed.properties.value(it.key()).toString(), expected);
         }
+    }
+
+    // What the user meets on a Kugou album opened from Kugou's own search: the
+    // shell's mini player drawn under it, in either reading direction and width.
+    void aServicePageOpenedFromAnotherKeepsTheMiniPlayer_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("English, wide") << "en" << QSize(1440, 900);
+        QTest::newRow("Arabic, narrow") << "ar" << QSize(900, 760);
+    }
+    void aServicePageOpenedFromAnotherKeepsTheMiniPlayer() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        Stage s;
+        QVERIFY2(s.start(language, size), qPrintable(s.screen.errorString()));
+        auto* kugou = s.part<LayoutRouteSweep::KugouLayoutPart>();
+        QVERIFY(kugou);
+        kugou->platform.answerData("/search/composite",
+                                   QJsonObject{{"albums", QJsonArray{FakeKugouPlatform::albumRecord("ka1", "Pop Album")}}});
+        QVERIFY(s.waitFor(QStringLiteral("home-screen")));
+        Stage::OpenPage search;
+        const QString refused = s.openPage(QStringLiteral("KugouSearchPage"), s.item(QStringLiteral("home-screen")), search);
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        for (const QString& press : {u"type:kugou-search-field=Pop"_qs, u"kugou-search-submit"_qs, u"kugou-search-row-0"_qs})
+            QVERIFY2(s.press(press), qPrintable("cannot press " + press));
+        QVERIFY(s.waitFor(QStringLiteral("kugou-album-detail-page")));
+        QVERIFY(s.waitAtRest(QStringLiteral("kugou-album-detail-page")));
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QQuickItem* bar = s.item(QStringLiteral("shellMiniPlayer"));
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->isVisible());
+        // Whole inside the window, not slid away below it, and its picture and words lit.
+        const QRectF area = DrawnPixels::areaOf(s.window, bar);
+        QCOMPARE(area.height(), bar->height());
+        QVERIFY(area.height() >= 50);
+        const QString unlit = DrawnPixels::notLit(DrawnPixels::grab(s.window), area, 0.03);
+        QVERIFY2(unlit.isEmpty(), qPrintable(unlit));
+        ScreenCapture::save(s.window, u"route_callers_kugou_album_from_search_"_qs + language, 0);
     }
 };
 

@@ -19,15 +19,17 @@ private slots:
         QTest::addColumn<bool>("mounted");
         QTest::addColumn<bool>("tabBar");
         QTest::addColumn<bool>("show");
-        QTest::newRow("home, scroll flag shown") << 0 << true << false << 0 << 0 << int(B::HideOnScroll) << true << true << true << true;
-        QTest::newRow("home, scrolled away") << 0 << true << false << 0 << 0 << int(B::HideOnScroll) << false << true << true << false;
-        QTest::newRow("device tab, nothing connected") << 2 << false << false << 0 << 0 << int(B::Fixed) << true << false << false << false;
-        QTest::newRow("device tab, DAC only") << 2 << false << true << 0 << 0 << int(B::Fixed) << true << true << true << true;
-        QTest::newRow("home, nothing connected") << 0 << false << false << 0 << 0 << int(B::Fixed) << true << true << true << true;
-        QTest::newRow("root popup") << 0 << true << false << 1 << 0 << int(B::Fixed) << true << false << false << false;
-        QTest::newRow("tab popup") << 1 << true << false << 0 << 1 << int(B::Fixed) << true << false << false << false;
-        QTest::newRow("mini player only") << 0 << true << false << 0 << 0 << int(B::MiniPlayerOnly) << false << true << false << true;
-        QTest::newRow("hidden page") << 0 << true << false << 0 << 0 << int(B::Hidden) << true << false << false << false;
+        // The pages' own mini players stay empty while the shell's is there for the page.
+        QTest::addColumn<bool>("inlineSuppressed");
+        QTest::newRow("home, scroll flag shown") << 0 << true << false << 0 << 0 << int(B::HideOnScroll) << true << true << true << true << true;
+        QTest::newRow("home, scrolled away") << 0 << true << false << 0 << 0 << int(B::HideOnScroll) << false << true << true << false << true;
+        QTest::newRow("device tab, nothing connected") << 2 << false << false << 0 << 0 << int(B::Fixed) << true << false << false << false << false;
+        QTest::newRow("device tab, DAC only") << 2 << false << true << 0 << 0 << int(B::Fixed) << true << true << true << true << true;
+        QTest::newRow("home, nothing connected") << 0 << false << false << 0 << 0 << int(B::Fixed) << true << true << true << true << true;
+        QTest::newRow("root popup") << 0 << true << false << 1 << 0 << int(B::Fixed) << true << false << false << false << true;
+        QTest::newRow("tab popup") << 1 << true << false << 0 << 1 << int(B::Fixed) << true << false << false << false << true;
+        QTest::newRow("mini player only") << 0 << true << false << 0 << 0 << int(B::MiniPlayerOnly) << false << true << false << true << true;
+        QTest::newRow("hidden page") << 0 << true << false << 0 << 0 << int(B::Hidden) << true << false << false << false << false;
     }
     void visibility() {
         QFETCH(int, page);
@@ -40,10 +42,12 @@ private slots:
         QFETCH(bool, mounted);
         QFETCH(bool, tabBar);
         QFETCH(bool, show);
+        QFETCH(bool, inlineSuppressed);
         const R::Situation s{page, network, dac, rootPopups, tabPopups, B(behavior), scrollVisible};
         QCOMPARE(R::chromeMounted(s), mounted);
         QCOMPARE(R::tabBarMounted(s), tabBar);
         QCOMPARE(R::shouldShow(s), show);
+        QCOMPARE(R::suppressesInlineMiniPlayers(s), inlineSuppressed);
     }
 
     void revealOnBack_data() {

@@ -173,12 +173,15 @@ QObject* AppNavigator::push(QQuickItem* context, const QVariant& page, const QVa
     const int reason = opener ? opener->property("focusReason").toInt() : Qt::OtherFocusReason;
     const bool ringed = opener && (opener->property("visualFocus").toBool() || reason == Qt::TabFocusReason ||
                                    reason == Qt::BacktabFocusReason);
+    // A page given as a URL or a Component is one of the app's screens.
+    const auto kind = page.typeId() == QMetaType::QString ? AppRouteTable::pageKind(page.toString())
+                                                          : AppRouteRules::PageKind::Screen;
     QVariantMap routeRequest{
         {QStringLiteral("opener"), QVariant::fromValue<QObject*>(opener)},
         {QStringLiteral("openerRinged"), ringed},
         {QStringLiteral("chrome"), int(chrome)},
         {QStringLiteral("motion"), int(motion)},
-        {QStringLiteral("bottomBarBehavior"), int(AppRouteRules::effectiveBottomBarBehavior(chrome, givenBehavior))},
+        {QStringLiteral("bottomBarBehavior"), int(AppRouteRules::bottomBarBehaviorOf(kind, chrome, givenBehavior))},
         {QStringLiteral("opaque"), AppRouteRules::opaque(chrome, givenMotion)},
         {QStringLiteral("wrapsBackground"), AppRouteRules::wrapsInBackground(givenMotion)},
         {QStringLiteral("forwardMs"), AppRouteRules::forwardMs(motion)},

@@ -37,7 +37,9 @@ public:
 
     // `page`: a route name of the route table, a URL or a Component.
     // `options`: chrome, motion, bottomBarBehavior, settings {name,
-    // arguments}, rootNavigator, properties (given to the page).
+    // arguments}, rootNavigator, properties (given to the page). A service's
+    // page takes its bottom bar from its kind, not from its opener
+    // (AppRouteRules::bottomBarBehaviorOf).
     // Answers the route (whose finished(result) carries the page's result),
     // or null when the push was refused.
     Q_INVOKABLE QObject* push(QQuickItem* context, const QVariant& page, const QVariantMap& options = {});

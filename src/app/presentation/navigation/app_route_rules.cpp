@@ -26,6 +26,19 @@ BottomBarBehavior::Value AppRouteRules::effectiveBottomBarBehavior(AppRouteChrom
     return given.value_or(defaultBottomBarBehavior(chrome));
 }
 
+BottomBarBehavior::Value AppRouteRules::bottomBarBehaviorOf(PageKind kind, AppRouteChrome::Value chrome,
+                                                            std::optional<BottomBarBehavior::Value> given) {
+    // Over the whole shell or as a modal there is no tab chrome to keep.
+    if (kind == PageKind::Screen || chrome != AppRouteChrome::Standard) return effectiveBottomBarBehavior(chrome, given);
+    switch (kind) {
+    case PageKind::ServicePageHidingBar: return BottomBarBehavior::HideOnScroll;
+    case PageKind::WholeWindowPage: return BottomBarBehavior::Hidden;
+    case PageKind::Screen:
+    case PageKind::ServicePage: break;
+    }
+    return BottomBarBehavior::Fixed;
+}
+
 bool AppRouteRules::usesRootNavigator(AppRouteChrome::Value chrome, std::optional<bool> rootNavigator) {
     return rootNavigator.value_or(chrome == AppRouteChrome::Immersive);
 }

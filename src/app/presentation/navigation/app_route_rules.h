@@ -18,6 +18,19 @@ struct APP_EXPORT AppRouteRules {
     static AppRouteMotion::Value effectiveMotion(AppRouteChrome::Value chrome, std::optional<AppRouteMotion::Value> given);
     static BottomBarBehavior::Value effectiveBottomBarBehavior(AppRouteChrome::Value chrome,
                                                               std::optional<BottomBarBehavior::Value> given);
+    // What a page's route is to the bottom chrome.
+    enum class PageKind {
+        Screen,                // one of the app's own screens: its opener says, else the chrome's default
+        ServicePage,           // a streaming service's page
+        ServicePageHidingBar,  // a service's page whose bar hides while it scrolls (a chart)
+        WholeWindowPage,       // a service's page whose design takes the window, the chrome's room too
+    };
+    // The one rule for a pushed page's bottom bar. A service's page in a tab gets
+    // the same bar whoever opens it (the service's own pages, the hub, search or
+    // a song sheet alike): its route's word, else the bar kept with the page laid
+    // out above it, so none leaves the user without the mini player.
+    static BottomBarBehavior::Value bottomBarBehaviorOf(PageKind kind, AppRouteChrome::Value chrome,
+                                                       std::optional<BottomBarBehavior::Value> given);
     // Immersive routes go to the root navigator unless the caller says otherwise.
     static bool usesRootNavigator(AppRouteChrome::Value chrome, std::optional<bool> rootNavigator);
     // Opaque unless the given motion is player or the chrome is modal.

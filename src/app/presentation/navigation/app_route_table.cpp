@@ -1,6 +1,7 @@
 #include "presentation/navigation/app_route_table.h"
 #include "data/services/streaming/streaming_service_routes.h"
 #include <QRegularExpression>
+#include <QSet>
 #include <QVariantMap>
 #include <algorithm>
 #include <vector>
@@ -127,6 +128,22 @@ QVariantMap AppRouteTable::properties(const QString& name, const QVariantMap& gi
     QVariantMap out = entry ? entry->properties : QVariantMap();
     out.insert(given);
     return out;
+}
+
+AppRouteRules::PageKind AppRouteTable::pageKind(const QString& name) {
+    static const QSet<QString> services = [] {
+        QSet<QString> names;
+        for (const StreamingRoute& route : StreamingServiceRoutes::all()) names.insert(QString::fromLatin1(route.name));
+        return names;
+    }();
+    if (!services.contains(name)) return AppRouteRules::PageKind::Screen;
+    const auto* entry = findAppRoute(name);
+    switch (entry ? entry->bottomChrome : StreamingRoute::BottomChrome::Kept) {
+    case StreamingRoute::BottomChrome::HidesOnScroll: return AppRouteRules::PageKind::ServicePageHidingBar;
+    case StreamingRoute::BottomChrome::None: return AppRouteRules::PageKind::WholeWindowPage;
+    case StreamingRoute::BottomChrome::Kept: break;
+    }
+    return AppRouteRules::PageKind::ServicePage;
 }
 
 QString AppRouteTable::displayName(const QString& name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "presentation/navigation/app_route_rules.h"
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -17,6 +18,9 @@ struct APP_EXPORT AppRouteTable {
     static QVariantMap properties(const QString& name, const QVariantMap& given = {});
     // "AlbumSongsScreen" → "Album Songs": what a placeholder shows.
     static QString displayName(const QString& name);
+    // What the route's page is to the bottom chrome: one of the app's screens
+    // (also for a name it does not hold) or one of a streaming service's pages.
+    static AppRouteRules::PageKind pageKind(const QString& name);
     static QUrl placeholderUrl();
     // The layers the window loads once (the routes named "…WindowLayer").
     static QList<QUrl> windowLayerUrls();

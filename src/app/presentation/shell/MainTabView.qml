@@ -202,7 +202,7 @@ FocusScope {
 
     BottomChromeScope {
         id: scope
-        suppressInlineMiniPlayers: true
+        suppressInlineMiniPlayers: controller.suppressesInlineMiniPlayers
         tabs: controller
         showsBottomNavigation: controller.tabBarMounted
         contentBottomInset: controller.contentBottomInset

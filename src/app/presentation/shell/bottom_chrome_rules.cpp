@@ -20,6 +20,10 @@ bool BottomChromeRules::tabBarMounted(const Situation& s) {
            (s.behavior == BottomBarBehavior::Fixed || s.behavior == BottomBarBehavior::HideOnScroll);
 }
 
+bool BottomChromeRules::suppressesInlineMiniPlayers(const Situation& s) {
+    return !hiddenForDisconnectedDevice(s) && s.behavior != BottomBarBehavior::Hidden;
+}
+
 bool BottomChromeRules::shouldShow(const Situation& s) {
     if (hiddenForDisconnectedDevice(s) || anyPopup(s)) return false;
     switch (s.behavior) {

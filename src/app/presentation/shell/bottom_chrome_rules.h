@@ -40,6 +40,10 @@ struct APP_EXPORT BottomChromeRules {
     static bool chromeMounted(const Situation& s);
     // Rule 4.
     static bool tabBarMounted(const Situation& s);
+    // Whether the mini players pages place at their bottom stay empty: only
+    // while the shell's own one is there for the page. A popup takes the chrome
+    // only while it is open, and a page's bar must not jump in under it.
+    static bool suppressesInlineMiniPlayers(const Situation& s);
     // Rule 5: where t should be.
     static bool shouldShow(const Situation& s);
     // Rule 6: whether the back key has something to reveal.

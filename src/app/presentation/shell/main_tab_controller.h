@@ -33,6 +33,8 @@ class APP_EXPORT MainTabController : public QObject {
     Q_PROPERTY(bool dacOnly READ dacOnly NOTIFY changed)
     Q_PROPERTY(bool chromeMounted READ chromeMounted NOTIFY changed)
     Q_PROPERTY(bool tabBarMounted READ tabBarMounted NOTIFY changed)
+    // Whether the pages' own mini players stay empty (BottomChromeRules).
+    Q_PROPERTY(bool suppressesInlineMiniPlayers READ suppressesInlineMiniPlayers NOTIFY changed)
     Q_PROPERTY(double chromeValue READ chromeValue WRITE setChromeValue NOTIFY changed)
     Q_PROPERTY(double tabBarFraction READ tabBarFraction NOTIFY changed)
     Q_PROPERTY(double miniPlayerBarHeight READ miniPlayerBarHeight NOTIFY changed)
@@ -79,6 +81,7 @@ public:
     bool networkConnected() const { return m_networkConnected; }
     bool chromeMounted() const { return BottomChromeRules::chromeMounted(situation()); }
     bool tabBarMounted() const { return BottomChromeRules::tabBarMounted(situation()); }
+    bool suppressesInlineMiniPlayers() const { return BottomChromeRules::suppressesInlineMiniPlayers(situation()); }
     bool shouldShowChrome() const { return BottomChromeRules::shouldShow(situation()); }
     double chromeValue() const { return m_t; }
     void setChromeValue(double t);

@@ -5,6 +5,7 @@
 #include "fake_player_file_favorites.h"
 #include "my_app.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/bottom_bar_behavior.h"
 #include "providers/music_provider.h"
 #include "quick_items.h"
 #include <QQuickItem>
@@ -12,7 +13,7 @@
 
 // The storage pages pushed above the tab shell bring their own now-playing
 // bar, which drives the player; inside the shell they leave it to the shell's
-// bar.
+// bar, and take it back while the shell hides its chrome over them.
 class TestScreenStorageMiniPlayer : public QObject {
     Q_OBJECT
 
@@ -39,8 +40,8 @@ class TestScreenStorageMiniPlayer : public QObject {
             return showAndConnect();
         }
         // Pushes from Home: onto the tab's navigator, or onto the root above the shell.
-        bool push(const QString& route, const QVariantMap& properties, bool aboveTheShell) {
-            QVariantMap options{{"properties", properties}};
+        bool push(const QString& route, const QVariantMap& properties, bool aboveTheShell, QVariantMap options = {}) {
+            options.insert("properties", properties);
             if (aboveTheShell) options.insert("rootNavigator", true);
             return QTest::qWaitFor(
                 [&] {
@@ -133,6 +134,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.item(page) && s.settled(page), 15'000);
         QTRY_VERIFY_WITH_TIMEOUT(s.item("shellMiniPlayer"), 15'000);
         QVERIFY(!s.item(bar));
+        QVERIFY(s.leave(back, page));
+
+        // Inside the shell with its chrome hidden over the page: the page's own bar again, the only one.
+        QVERIFY(s.push(route, properties, false, {{"bottomBarBehavior", int(BottomBarBehavior::Hidden)}}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(page) && s.settled(page), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(bar), 15'000);
+        QVERIFY(!s.item("shellMiniPlayer"));
+        QTRY_COMPARE(QuickItems::findVisible(s.item(bar), "miniPlayerTitle")->property("text").toString(),
+                     QString("Blue in Green"));
+        QVERIFY(!s.shot(shot + QStringLiteral("_own_mini_player_in_shell_without_chrome")).isEmpty());
         QVERIFY(s.leave(back, page));
     }
 };

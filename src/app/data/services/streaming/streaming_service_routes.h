@@ -13,6 +13,10 @@ struct StreamingRoute {
     // What the page is given whenever this route opens it, so one page can
     // stand under several names; the caller's own properties win.
     QVariantMap properties = {};
+    // What its page asks of the shell's bottom chrome, wherever it opens from: kept under it
+    // (the page laid out above), hidden while the page scrolls, or none (its design takes the window).
+    enum class BottomChrome { Kept, HidesOnScroll, None };
+    BottomChrome bottomChrome = BottomChrome::Kept;
 };
 
 // The streaming services' pages, each service's listed once in its own folder as the library

@@ -22,7 +22,7 @@ Item {
     }
     function open(route, properties) {
         const built = AppNavigator.pageUrlFor(route).toString().indexOf("ScreenPlaceholderPage") < 0
-        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: built ? properties : {} })
+        AppNavigator.push(page, route, { properties: built ? properties : {} })
     }
 
     AppleMusicArtistDetailController {

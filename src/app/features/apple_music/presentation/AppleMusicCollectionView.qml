@@ -31,7 +31,7 @@ Item {
     function push(route, properties) {
         // A page not built yet takes no properties.
         const built = AppNavigator.pageUrlFor(route).toString().indexOf("ScreenPlaceholderPage") < 0
-        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: built ? properties : {} })
+        AppNavigator.push(page, route, { properties: built ? properties : {} })
     }
     function remainingOf(view) { return view.contentHeight + view.originY - view.contentY - view.height }
     // Pull-to-refresh and "重试": a full load again, not while one runs.

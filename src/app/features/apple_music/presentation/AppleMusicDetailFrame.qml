@@ -24,7 +24,7 @@ Item {
     function open(route, properties) {
         // A page not built yet takes no properties.
         const built = AppNavigator.pageUrlFor(route).toString().indexOf("ScreenPlaceholderPage") < 0
-        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: built ? properties : {} })
+        AppNavigator.push(page, route, { properties: built ? properties : {} })
     }
 
     AppleMusicDetailPageController {

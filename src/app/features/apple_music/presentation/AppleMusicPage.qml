@@ -21,7 +21,7 @@ Item {
     function push(route, properties) {
         // A page not built yet takes no properties.
         const built = AppNavigator.pageUrlFor(route).toString().indexOf("ScreenPlaceholderPage") < 0
-        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: built ? properties : {} })
+        AppNavigator.push(page, route, { properties: built ? properties : {} })
     }
 
     AppleMusicSectionController {
@@ -109,7 +109,7 @@ Item {
                 showSearch: true
                 accent: controller.accent
                 onBack: page.handleBack()
-                onSearch: AppNavigator.push(page, "AppleMusicSearchPage", { bottomBarBehavior: BottomBarBehavior.Hidden })
+                onSearch: AppNavigator.push(page, "AppleMusicSearchPage")
             }
             // A Row under a Flickable, not a ListView: the bar is as wide as its tabs, and a
             // ListView's content width follows its own width (a binding loop).

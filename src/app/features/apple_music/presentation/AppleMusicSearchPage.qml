@@ -14,7 +14,7 @@ Item {
     function push(route, properties) {
         // A page not built yet takes no properties.
         const built = AppNavigator.pageUrlFor(route).toString().indexOf("ScreenPlaceholderPage") < 0
-        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: built ? properties : {} })
+        AppNavigator.push(page, route, { properties: built ? properties : {} })
     }
     function submit(text) {
         const searched = controller.submit(text)

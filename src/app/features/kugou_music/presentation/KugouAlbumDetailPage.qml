@@ -36,7 +36,7 @@ Item {
         intro: page.intro.trim()
         onHint: text => ToastUtils.show(page.ui(text), 2000)
         onToastKey: key => ToastUtils.show(S.message(key, [], S.localeName), 2000)
-        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
     }
     Component.onCompleted: controller.start()
 

@@ -26,7 +26,7 @@ Item {
         categoryName: page.categoryName
         categoryImagePath: page.categoryImagePath
         onHint: text => ToastUtils.show(page.ui(text), 2000)
-        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
     }
     Component.onCompleted: controller.start()
 

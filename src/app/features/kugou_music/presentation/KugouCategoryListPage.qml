@@ -24,7 +24,7 @@ Item {
         given: ({ categoryId: page.categoryId, categoryName: page.categoryName })
         localeName: S.localeName
         onToast: text => ToastUtils.show(page.ui(text), 2000)
-        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
     }
 
     KugouSingerListBody {

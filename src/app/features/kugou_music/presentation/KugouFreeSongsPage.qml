@@ -28,7 +28,7 @@ Item {
         given: ({ initialPayload: page.initialPayload, autoplay: page.autoplay })
         localeName: S.localeName
         onToast: text => ToastUtils.show(page.ui(text), 2000)
-        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
     }
 
     Rectangle { anchors.fill: parent; color: "black" }

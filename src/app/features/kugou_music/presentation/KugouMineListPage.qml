@@ -40,7 +40,7 @@ Item {
         onToast: text => ToastUtils.show(page.ui(text), 2000)
         onOpenRoute: (route, properties) => {
             const reloads = !!page.aside && page.aside.reloadsOnReturn()
-            const opened = AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
+            const opened = AppNavigator.push(page, route, { properties: properties })
             if (opened && reloads) opened.finished.connect(() => { if (controller.list) controller.list.reload() })
         }
     }

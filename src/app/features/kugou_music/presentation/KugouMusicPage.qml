@@ -32,10 +32,7 @@ Item {
         page.lastRouteProperties = properties || {}
         // A page still to come takes none of its future properties.
         const placeholder = AppNavigator.pageUrlFor(route).toString().indexOf("ScreenPlaceholderPage") >= 0
-        const options = { properties: placeholder ? {} : (properties || {}) }
-        // The activity web page takes the whole window, the tab bar's room too.
-        if (route === "KugouActivityWebPage") options.bottomBarBehavior = BottomBarBehavior.Hidden
-        return AppNavigator.push(page, route, options)
+        return AppNavigator.push(page, route, { properties: placeholder ? {} : (properties || {}) })
     }
 
     KugouMusicPageController {

@@ -40,7 +40,7 @@ Item {
         removeLabel: S.kugouRemoveSongFromPlaylist
         onHint: text => ToastUtils.show(page.ui(text), 2000)
         onToastKey: key => ToastUtils.show(S.message(key, [], S.localeName), 2000)
-        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
         onRenameAsked: initialName => { nameDialog.initialName = initialName; nameDialog.open() }
         onDeleteAsked: name => { deleteDialog.playlistName = name; deleteDialog.open() }
         onClosed: result => page.navigation.back(result.length > 0 ? result : undefined)

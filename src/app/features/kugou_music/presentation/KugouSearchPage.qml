@@ -23,7 +23,7 @@ Item {
         music: MusicProvider
         localeName: S.localeName
         onHint: text => ToastUtils.show(page.ui(text), 2000)
-        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
         onFieldTextAsked: text => { field.text = text; field.cursorPosition = text.length }
         onFocusFieldAsked: field.forceActiveFocus()
         onKeyboardDismissAsked: field.focus = false

@@ -29,7 +29,7 @@ Item {
         intro: page.intro
         localeName: S.localeName
         onHint: text => ToastUtils.show(page.ui(text), 2000)
-        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
     }
     Component.onCompleted: controller.start()
 

@@ -23,7 +23,7 @@ Item {
         given: ({ singerId: page.singerId, singerName: page.singerName })
         localeName: S.localeName
         onToast: text => ToastUtils.show(page.ui(text), 2000)
-        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Hidden, properties: properties })
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties })
     }
 
     KugouSingerListBody {

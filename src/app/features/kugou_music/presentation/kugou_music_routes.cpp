@@ -5,7 +5,8 @@ namespace {
 // Kugou's pages by route name; the app's route table merges them. One list page stands under
 // several names, each route handing it the name of its list route below.
 [[maybe_unused]] const bool kKugouMusicRoutes = StreamingServiceRoutes::add("com.vessany.kugouhifi", {
-    {"KugouActivityWebPage", "qrc:/Vessany/features/kugou_music/presentation/KugouActivityWebPage.qml"},
+    {"KugouActivityWebPage", "qrc:/Vessany/features/kugou_music/presentation/KugouActivityWebPage.qml", {},
+     StreamingRoute::BottomChrome::None},
     {"KugouAlbumDetailPage", "qrc:/Vessany/features/kugou_music/presentation/KugouAlbumDetailPage.qml"},
     {"KugouCategoryAlbumsPage", "qrc:/Vessany/features/kugou_music/presentation/KugouCategoryListPage.qml",
      {{"mode", "albums"}}},

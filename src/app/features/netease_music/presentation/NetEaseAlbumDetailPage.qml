@@ -18,7 +18,7 @@ Item {
     readonly property bool pinned: titleTop <= 8
 
     function open(route, properties) {
-        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} })
+        AppNavigator.push(page, route, { properties: properties || {} })
     }
 
     NetEaseAlbumDetailController {

@@ -17,7 +17,7 @@ Item {
     readonly property bool pinned: (controller.currentTab === 0 ? songsNameTop : albumsNameTop) <= 8
 
     function open(route, properties) {
-        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} })
+        AppNavigator.push(page, route, { properties: properties || {} })
     }
     function nearEnd(view) { return view.contentHeight > 0 && view.contentY + view.height >= view.contentHeight + view.originY - 260 }
 

@@ -17,6 +17,6 @@ Item {
         kind: "artists"
         knownCount: page.knownCount
         onBack: page.handleBack()
-        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} })
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties || {} })
     }
 }

@@ -18,6 +18,6 @@ Item {
         kind: page.listKind
         knownCount: page.knownCount
         onBack: page.handleBack()
-        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} })
+        onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties || {} })
     }
 }

@@ -16,11 +16,10 @@ Item {
 
     function handleBack() { chromeScope.closePlayerStreamingOverlayOrPop(page) }
     function open(route, properties, options) {
-        AppNavigator.push(page, route, Object.assign({ bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} },
-                                                     options || {}))
+        AppNavigator.push(page, route, Object.assign({ properties: properties || {} }, options || {}))
     }
-    // A chart fades in, and the bar hides while it scrolls.
-    readonly property var chartOptions: ({ motion: AppRouteMotion.Fade, bottomBarBehavior: BottomBarBehavior.HideOnScroll })
+    // A chart fades in.
+    readonly property var chartOptions: ({ motion: AppRouteMotion.Fade })
 
     NetEaseMusicPageController {
         id: controller

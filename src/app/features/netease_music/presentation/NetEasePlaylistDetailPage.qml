@@ -19,7 +19,7 @@ Item {
 
     function handleBack() { chromeScope.closePlayerStreamingOverlayOrPop(page) }
     function open(route, properties) {
-        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} })
+        AppNavigator.push(page, route, { properties: properties || {} })
     }
     // Only a move of the list asks for the next page; a change of its length only re-checks the pin.
     function followScroll(moved) {

@@ -16,7 +16,7 @@ Item {
 
     function handleBack() { if (!controller.back()) chromeScope.closePlayerStreamingOverlayOrPop(page) }
     function open(route, properties) {
-        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} })
+        AppNavigator.push(page, route, { properties: properties || {} })
     }
     function submitField() { field.focus = false; controller.submit(field.text) }
 

@@ -17,7 +17,7 @@ Item {
 
     function handleBack() { chromeScope.closePlayerStreamingOverlayOrPop(page) }
     function open(route, properties) {
-        AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties || {} })
+        AppNavigator.push(page, route, { properties: properties || {} })
     }
     function followScroll() {
         const title = list.headerItem ? list.headerItem.titleItem : null

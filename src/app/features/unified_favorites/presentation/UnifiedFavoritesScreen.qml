@@ -19,9 +19,8 @@ Item {
     // The search of the source shown: the Search tab's for the library and the recent plays.
     function openSearch() {
         const route = controller.searchRoute()
-        AppNavigator.push(page, route, {
-            bottomBarBehavior: route === "SearchScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.Hidden
-        })
+        // A service's search takes the bar every service page takes.
+        AppNavigator.push(page, route, route === "SearchScreen" ? { bottomBarBehavior: BottomBarBehavior.Fixed } : {})
     }
 
     function open(route, properties, sectionId, bottomBar) {
@@ -46,11 +45,11 @@ Item {
         }
         onOpenRoute: (route, properties, sectionId, bottomBar) => page.open(route, properties, sectionId, bottomBar)
         onOpenServicePage: (route, properties, source) => {
-            const opened = AppNavigator.push(page, route, { properties: properties, bottomBarBehavior: BottomBarBehavior.Hidden })
+            const opened = AppNavigator.push(page, route, { properties: properties })
             if (opened) opened.finished.connect(() => { if (page) controller.servicePageClosed(source) })
         }
         onSignInPageRequested: (route, properties) => {
-            const opened = AppNavigator.push(page, route, { properties: properties, bottomBarBehavior: BottomBarBehavior.Hidden })
+            const opened = AppNavigator.push(page, route, { properties: properties })
             if (opened) opened.finished.connect(result => { if (page) controller.signInPageFinished(result === true) })
         }
     }

@@ -567,8 +567,8 @@ UnifiedFavoritesController::pageOf(const FavoriteItem& item, const QString& sect
     if (!services) return std::nullopt;
     const std::optional<StreamingPageRequest> page = services->hub(favoriteSourceName(item.source)).collectionPage(item);
     if (!page) return std::nullopt;
-    // A service's page brings its own bar.
-    return CollectionRoute{page->route, page->properties, BottomBarBehavior::Hidden};
+    // The bar of every service's page, whoever opens it (AppRouteRules::bottomBarBehaviorOf).
+    return CollectionRoute{page->route, page->properties, BottomBarBehavior::Fixed};
 }
 
 void UnifiedFavoritesController::openThroughService(const FavoriteItem& item) {

@@ -80,7 +80,7 @@ public:
     };
     // A library playlist's, album's or artist's page.
     static std::optional<CollectionRoute> collectionRouteOf(const FavoriteItem& item, const QString& sectionId);
-    // Any collection's page: the library's, or the one its service names (the bar hidden). None
+    // Any collection's page: the library's, or the one its service names. None
     // for a song, or for a service's entry that its service opens itself (openThroughService).
     std::optional<CollectionRoute> pageOf(const FavoriteItem& item, const QString& sectionId) const;
     // A service's collection whose page the service opens itself.

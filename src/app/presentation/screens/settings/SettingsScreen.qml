@@ -228,8 +228,7 @@ FocusScope {
                     objectName: "settings-privacy"
                     iconSource: "qrc:/Vessany/assets/images/svg/icon_settings_privacy.svg"
                     title: S.privacyPolicy
-                    onClicked: screen.push("PrivacyPolicyScreen", { bottomBarBehavior: BottomBarBehavior.Hidden,
-                                                                     properties: { showWithdrawConsent: true } })
+                    onClicked: screen.push("PrivacyPolicyScreen", { properties: { showWithdrawConsent: true } })
                 }
             }
         }
