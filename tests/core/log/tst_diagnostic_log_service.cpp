@@ -1,5 +1,6 @@
 #include "core/log/diagnostic_log_service.h"
 #include "fake_clock.h"
+#include "non_regular_file.h"
 #include "tiny_tmpfs.h"
 #include "core/async/clock.h"
 #include <QDir>
@@ -163,6 +164,55 @@ private slots:
         QVERIFY(lines.size() < 20);  // some entries were really lost
         for (int i = 1; i < lines.size() - 2; ++i)
             QCOMPARE(lines[i].size(), kPrefix + 1 + body.size());
+    }
+
+    // Something that is no regular file where "app.log" belongs is never
+    // opened for writing (a pipe's open waits for a reader, and the start's
+    // first entry with it): it is set aside, the log goes on in a fresh file,
+    // and the log says so once.
+    void aLogThatIsNoRegularFileIsSetAside_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a named pipe") << "fifo" << "a named pipe";
+        QTest::newRow("a socket") << "socket" << "a socket";
+        QTest::newRow("a link to a device") << "device" << "a device";
+        QTest::newRow("a folder") << "folder" << "a folder";
+    }
+    void aLogThatIsNoRegularFileIsSetAside() {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        QTemporaryDir home;
+        const QString dir = home.filePath("diagnostic_logs");
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(makeNonRegularFile(kind, dir + "/app.log"));
+        DiagnosticLogService log(*m_clock);
+        QVERIFY(log.initialize(home.path()));
+        log.record(Level::Info, "[A] after");
+        QVERIFY(log.flush());
+        QVERIFY(QFileInfo(dir + "/app.log").isFile());
+        QCOMPARE(readFile(dir + "/app.log"),
+                 "2026-01-01T12:00:00.000 [INFO] [DiagnosticLog] logging initialized\n"
+                 "2026-01-01T12:00:00.000 [WARN] [DiagnosticLog] app.log was " + said.toUtf8() +
+                     ", not a regular file; set aside as app.log.unusable, a new log started\n"
+                     "2026-01-01T12:00:00.000 [INFO] [A] after\n");
+        const QFileInfo aside(dir + "/app.log.unusable");
+        QVERIFY(aside.exists() || aside.isSymLink());
+        QVERIFY(!aside.isFile() || aside.isSymLink());
+        // The archive holds the log, not what was set aside.
+        const auto entries = readZipEntries(log.buildArchive({}));
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].first, QString("app.log"));
+    }
+
+    // A pipe in the backup's place is left out of the archive, never read.
+    void anArchiveLeavesOutALogFileThatIsNoRegularFile() {
+        QVERIFY(makeNonRegularFile("fifo", logFile(1)));
+        m_log->record(Level::Info, "newest");
+        const auto entries = readZipEntries(m_log->buildArchive({}));
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].first, QString("app.log"));
+        QVERIFY(entries[0].second.endsWith("[INFO] newest\n"));
+        QCOMPARE(entries[1].first, QString("manifest.json"));
     }
 
     void archiveHoldsLogsAndManifest() {
