@@ -275,8 +275,12 @@ QString DiagnosticLogService::prepareMessage(const QString& message) {
     // Cap before redacting: the redactor then never sees more than one
     // entry's worth. Every character is at least one UTF-8 byte, so the
     // first kMaxEntryBytes characters hold everything the cap could keep.
-    if (message.size() <= kMaxEntryBytes) return truncateLogEntry(LogRedactor::redactSensitiveLogText(message));
-    const QByteArray bytes = LogRedactor::redactSensitiveLogText(message.left(kMaxEntryBytes)).toUtf8();
+    // Then one line: a peer's name or reply field may hold line breaks or a
+    // terminal's escape sequences, and every line of the log and of the
+    // console passes here; the escapes count against the cap.
+    const auto masked = [](const QString& text) { return LogRedactor::asOneLine(LogRedactor::redactSensitiveLogText(text)); };
+    if (message.size() <= kMaxEntryBytes) return truncateLogEntry(masked(message));
+    const QByteArray bytes = masked(message.left(kMaxEntryBytes)).toUtf8();
     return QString::fromUtf8(bytes.left(kMaxEntryBytes)) + QStringLiteral("\n[DiagnosticLog] entry truncated");
 }
 
