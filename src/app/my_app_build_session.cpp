@@ -69,12 +69,18 @@
 #include "providers/dac_notify_session.h"
 #include "providers/dac_playback_provider.h"
 #include "providers/dac_volume_provider.h"
+#include <QDir>
 #include <QRegularExpression>
+#include "core/log/log_categories.h"
+#include "data/database/database_helper.h"
 #include "presentation/widgets/device_now_playing_artwork_source.h"
 #include "providers/off_thread_artwork_processing.h"
 #include "presentation/app/remote_input_api_requests.h"
 
 namespace {
+// A notice about the library file itself: two sentences, read at start while the window settles.
+constexpr qint64 kFileNoticeToastMs = 8'000;
+
 // The DAC's NetRemote access PIN: a setting, four digits, the factory default unless changed.
 QString dacNetRemotePinSetting(PreferencesPlugin& store) {
     const QString pin = store.value(QStringLiteral("dac_net_remote_pin")).toString().trimmed();
@@ -180,6 +186,15 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_themeProvider = std::make_unique<ThemeProvider>(*m_preferenceStore, tellNotStored);
     m_toasts = std::make_unique<ToastUtils>(m_clock);
     m_toasts->setTextGate(std::make_unique<LocaleUiTextGate>(*m_localeProvider));
+    // A library file set aside or refused is told in the user's language, long enough to be read.
+    m_database->setTell([this](DatabaseHelper::FileNotice notice, const QString& path) {
+        const S s(m_catalogue->catalogue());
+        const QString text = notice == DatabaseHelper::FileNotice::setAside
+                                 ? s.libraryFileSetAside()
+                                 : s.libraryFileRefused(QDir::toNativeSeparators(path));
+        qCWarning(lcApp).noquote() << "[MyApp] the user is told:" << text;
+        m_toasts->show(text, kFileNoticeToastMs);
+    });
     m_volumeSliderSettings = std::make_unique<VolumeSliderSettingsProvider>(*m_preferenceStore, tellNotStored);
     m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore, std::function<bool()>(), tellNotStored);
     m_privacyConsent = std::make_unique<PrivacyConsentService>(*m_preferenceStore);

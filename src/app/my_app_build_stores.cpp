@@ -105,6 +105,8 @@ void MyApp::Members::buildStores(PluginRegistry& registry, const LocalAddressLoo
     m_diagnosticLog->installTerminateHandler();
 
     m_database = std::make_unique<DatabaseHelper>(m_sqlite->databasesPath());
+    // Only judged here (no read, no wait); the user hears of a file set aside once the toasts stand.
+    m_database->checkFile();
     m_preferences = std::make_unique<PreferencesUtils>(*m_preferenceStore, m_clock);
 
     m_deviceNetwork = std::make_unique<QNetworkAccessManager>();

@@ -1,4 +1,5 @@
 #include "single_instance.h"
+#include "window/regular_file.h"
 #include "window/start_log.h"
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -55,12 +56,15 @@ QByteArray SingleInstance::activationTokenFromEnvironment() {
 
 SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, std::chrono::milliseconds handOffWait) {
     QDir().mkpath(m_runtimeDir);
-    const QByteArray path = QFile::encodeName(lockPath());
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        qCWarning(lcStart).noquote() << "[SingleInstance] cannot use the lock file" << lockPath() << std::strerror(errno);
+    // A pipe or device of the lock's name is never locked or written to.
+    RegularFile lock = RegularFile::open(lockPath(), RegularFile::Access::readWrite, true);
+    if (!lock.isOpen()) {
+        qCWarning(lcStart).noquote() << "[SingleInstance] cannot use the lock file" << lockPath()
+                                     << (lock.status() == RegularFile::Status::notRegular ? "(not a regular file)"
+                                                                                           : std::strerror(errno));
         return Role::Primary;
     }
+    const int fd = lock.release();
     // Kept open only by the primary: the lock lives as long as the open file.
     auto closeUnlessHeld = qScopeGuard([fd] { ::close(fd); });
     const QDeadlineTimer deadline(handOffWait);

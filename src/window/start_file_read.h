@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// A file read before or at start (the preferences, the window's place):
-// opened without blocking and read only when it is a regular file (or a
-// symlink to one). A pipe, socket or device of that name would hang the open
-// or the read before the event loop, where nothing can end it but SIGKILL.
+// A file read whole (the preferences and the window's place at start, the
+// log files for a support archive): opened through RegularFile, so without
+// blocking and read only when it is a regular file (or a symlink to one). A
+// pipe, socket or device of that name would hang the open or the read.
 struct WINDOW_EXPORT StartFileRead {
     enum class Status {
         missing,     // nothing of that name

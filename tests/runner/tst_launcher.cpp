@@ -1,4 +1,5 @@
 #include "app_process.h"
+#include "non_regular_file.h"
 #include "window/found_tunables.h"
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +9,7 @@
 #include <QTest>
 #include <algorithm>
 #include <iterator>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -35,24 +34,6 @@ void put(const char* name, const QByteArray& value) {
         qunsetenv(name);
     else
         qputenv(name, value);
-}
-
-// Puts something that is not a regular file at `path`: a named pipe, a Unix
-// socket, a link to a device or a folder.
-bool makeNode(const QString& kind, const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    if (kind == u"fifo") return ::mkfifo(name.constData(), 0600) == 0;
-    if (kind == u"device") return QFile::link(QStringLiteral("/dev/zero"), path);
-    if (kind == u"folder") return QDir().mkpath(path);
-    if (kind != u"socket") return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (size_t(name.size()) >= sizeof(address.sun_path)) return false;
-    qstrcpy(address.sun_path, name.constData());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    if (fd >= 0) ::close(fd);  // the socket's file stays until it is removed
-    return bound;
 }
 }  // namespace
 
@@ -124,7 +105,7 @@ private slots:
         const QString folder = home.filePath(QStringLiteral("data/Vessany/VessanyHome"));
         QVERIFY(QDir().mkpath(folder));
         const QString preferences = folder + QStringLiteral("/preferences.json");
-        QVERIFY(makeNode(kind, preferences));
+        QVERIFY(makeNonRegularFile(kind, preferences));
         QProcess app;
         QByteArray output = startAppUntilFirstFrame(app, launcher(), home);
         const bool shown = output.contains("[Main] first frame");

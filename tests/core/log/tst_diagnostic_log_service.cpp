@@ -1,10 +1,12 @@
 #include "core/log/diagnostic_log_service.h"
 #include "fake_clock.h"
+#include "non_regular_file.h"
 #include "tiny_tmpfs.h"
 #include "core/async/clock.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include "zip_entries.h"
@@ -77,10 +79,60 @@ private slots:
         m_log->record(Level::Debug, "[A] one");
         m_log->record(Level::Warn, "[B] two\nsecond line");
         m_log->record(Level::Error, "[C] password=x");
+        m_log->record(Level::Info, "[D] ends with its own line feed\n");
         QVERIFY(m_log->flush());
+        // One entry a line: a line feed inside a message is written as "\n", one at its end is dropped.
         QVERIFY(readFile(logFile()).endsWith("2026-01-01T12:00:01.234 [DEBUG] [A] one\n"
-                                             "2026-01-01T12:00:01.234 [WARN] [B] two\nsecond line\n"
-                                             "2026-01-01T12:00:01.234 [ERROR] [C] password=***\n"));
+                                             "2026-01-01T12:00:01.234 [WARN] [B] two\\nsecond line\n"
+                                             "2026-01-01T12:00:01.234 [ERROR] [C] password=***\n"
+                                             "2026-01-01T12:00:01.234 [INFO] [D] ends with its own line feed\n"));
+    }
+
+    // A host on the LAN names itself: whatever control characters its name
+    // holds, the log and the console get one line, the characters escaped,
+    // and no raw control byte a terminal would act on.
+    void aPeersControlCharactersAreEscaped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("tab") << QStringLiteral("Kitchen\tspeaker") << QStringLiteral("Kitchen\\tspeaker");
+        QTest::newRow("carriage return") << QStringLiteral("Kitchen\rfake") << QStringLiteral("Kitchen\\rfake");
+        QTest::newRow("line feed, a forged entry")
+            << QStringLiteral("Kitchen\n2026-01-01T12:00:00.000 [ERROR] forged")
+            << QStringLiteral("Kitchen\\n2026-01-01T12:00:00.000 [ERROR] forged");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringLiteral("a\\r\\nb");
+        QTest::newRow("bell") << QStringLiteral("ding\a") << QStringLiteral("ding\\x07");
+        QTest::newRow("colour escape") << QStringLiteral("\x1b[31mred\x1b[0m") << QStringLiteral("\\x1b[31mred\\x1b[0m");
+        QTest::newRow("NUL") << QString(QStringLiteral("a%1b")).arg(QChar(0)) << QStringLiteral("a\\x00b");
+        QTest::newRow("delete") << QStringLiteral("a\x7f") << QStringLiteral("a\\x7f");
+        QTest::newRow("eight-bit CSI") << QStringLiteral("a\u009b31m") << QStringLiteral("a\\x9b31m");
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QStringLiteral("a\\u2028b");
+        QTest::newRow("right-to-left override") << QStringLiteral("a\u202Egnp.exe") << QStringLiteral("a\\u202egnp.exe");
+        QTest::newRow("line breaks at the name's end") << QStringLiteral("Kitchen\r\n\n") << QStringLiteral("Kitchen\\r\\n\\n");
+        QTest::newRow("Arabic stays") << QStringLiteral("مكبر المطبخ") << QStringLiteral("مكبر المطبخ");
+    }
+    void aPeersControlCharactersAreEscaped() {
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        static QStringList console;
+        console.clear();
+        const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            console.append(m);
+        });
+        m_log->installMessageHandler();  // hands the console copy on to the capture above
+        qWarning().noquote() << "[Discovery] found " + name + " at 127.0.0.1";
+        m_log.reset();
+        qInstallMessageHandler(before);
+
+        const QByteArray text = readFile(logFile());
+        const QList<QByteArray> lines = text.split('\n');
+        QCOMPARE(lines.size(), 3);  // the first entry, the peer's, and the end of the file
+        QCOMPARE(QString::fromUtf8(lines.at(1)), "2026-01-01T12:00:00.000 [WARN] [Discovery] found " + written + " at 127.0.0.1");
+        for (const char byte : text.left(text.size() - 1))
+            QVERIFY2((uchar(byte) >= 0x20 || byte == '\n') && uchar(byte) != 0x7f, qPrintable(QString::number(uchar(byte))));
+        // C1 controls and the separators in UTF-8: C2 80..9F, E2 80 A8..AE, E2 81 A6..A9.
+        QVERIFY(!QRegularExpression(QStringLiteral("[\\x{80}-\\x{9f}\\x{2028}-\\x{202e}\\x{2066}-\\x{2069}]"))
+                     .match(QString::fromUtf8(text)).hasMatch());
+        QCOMPARE(console.filter(QStringLiteral("[Discovery]")), QStringList{"[Discovery] found " + written + " at 127.0.0.1"});
     }
 
     void capsEntriesAtExactBytes_data() {
@@ -163,6 +215,55 @@ private slots:
         QVERIFY(lines.size() < 20);  // some entries were really lost
         for (int i = 1; i < lines.size() - 2; ++i)
             QCOMPARE(lines[i].size(), kPrefix + 1 + body.size());
+    }
+
+    // Something that is no regular file where "app.log" belongs is never
+    // opened for writing (a pipe's open waits for a reader, and the start's
+    // first entry with it): it is set aside, the log goes on in a fresh file,
+    // and the log says so once.
+    void aLogThatIsNoRegularFileIsSetAside_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a named pipe") << "fifo" << "a named pipe";
+        QTest::newRow("a socket") << "socket" << "a socket";
+        QTest::newRow("a link to a device") << "device" << "a device";
+        QTest::newRow("a folder") << "folder" << "a folder";
+    }
+    void aLogThatIsNoRegularFileIsSetAside() {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        QTemporaryDir home;
+        const QString dir = home.filePath("diagnostic_logs");
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(makeNonRegularFile(kind, dir + "/app.log"));
+        DiagnosticLogService log(*m_clock);
+        QVERIFY(log.initialize(home.path()));
+        log.record(Level::Info, "[A] after");
+        QVERIFY(log.flush());
+        QVERIFY(QFileInfo(dir + "/app.log").isFile());
+        QCOMPARE(readFile(dir + "/app.log"),
+                 "2026-01-01T12:00:00.000 [INFO] [DiagnosticLog] logging initialized\n"
+                 "2026-01-01T12:00:00.000 [WARN] [DiagnosticLog] app.log was " + said.toUtf8() +
+                     ", not a regular file; set aside as app.log.unusable, a new log started\n"
+                     "2026-01-01T12:00:00.000 [INFO] [A] after\n");
+        const QFileInfo aside(dir + "/app.log.unusable");
+        QVERIFY(aside.exists() || aside.isSymLink());
+        QVERIFY(!aside.isFile() || aside.isSymLink());
+        // The archive holds the log, not what was set aside.
+        const auto entries = readZipEntries(log.buildArchive({}));
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].first, QString("app.log"));
+    }
+
+    // A pipe in the backup's place is left out of the archive, never read.
+    void anArchiveLeavesOutALogFileThatIsNoRegularFile() {
+        QVERIFY(makeNonRegularFile("fifo", logFile(1)));
+        m_log->record(Level::Info, "newest");
+        const auto entries = readZipEntries(m_log->buildArchive({}));
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].first, QString("app.log"));
+        QVERIFY(entries[0].second.endsWith("[INFO] newest\n"));
+        QCOMPARE(entries[1].first, QString("manifest.json"));
     }
 
     void archiveHoldsLogsAndManifest() {

@@ -1,4 +1,5 @@
 #include "data/database/database_helper.h"
+#include "non_regular_file.h"
 #include "tiny_tmpfs.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -220,6 +221,82 @@ private slots:
         QFile kept(m_dir->filePath(aside[0]));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), original);
+    }
+
+    // A pipe, socket, device or folder in the database's place (or a journal's)
+    // is never handed to SQLite: it is set aside, a fresh database is made, and
+    // the user is told once, with the file's path.
+    void aFileThatIsNoRegularFileIsSetAsideAndTold_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("a named pipe") << "fifo" << "";
+        QTest::newRow("a socket") << "socket" << "";
+        QTest::newRow("a link to a device") << "device" << "";
+        QTest::newRow("a folder") << "folder" << "";
+        QTest::newRow("a named pipe as its journal") << "fifo" << "-journal";
+    }
+    void aFileThatIsNoRegularFileIsSetAsideAndTold() {
+        QFETCH(QString, kind);
+        QFETCH(QString, suffix);
+        if (!suffix.isEmpty()) {
+            DatabaseHelper first(m_dir->path());
+            QVERIFY(first.database().isOpen());
+        }
+        QVERIFY(makeNonRegularFile(kind, file() + suffix));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("where the database belongs"));
+        if (suffix.isEmpty()) QTest::ignoreMessage(QtWarningMsg, QRegularExpression("set aside as"));
+        DatabaseHelper helper(m_dir->path());
+        QList<QPair<DatabaseHelper::FileNotice, QString>> told;
+        helper.setTell([&told](DatabaseHelper::FileNotice notice, const QString& path) { told.append({notice, path}); });
+        QSqlDatabase db = helper.database();
+        QVERIFY(db.isOpen());
+        QCOMPARE(scalar(db, "PRAGMA user_version").toInt(), 6);
+        QVERIFY(QFileInfo(file()).isFile());
+        QVERIFY(!QFileInfo::exists(file() + suffix) || QFileInfo(file() + suffix).isFile());
+        const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral("*.unreadable-*")},
+                                                                 QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(aside.first().startsWith(QString(DatabaseHelper::kFileName) + suffix + ".unreadable-"), qPrintable(aside.first()));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().first, DatabaseHelper::FileNotice::setAside);
+        QCOMPARE(told.first().second, file());
+        helper.database();
+        QCOMPARE(told.size(), 1);  // once
+    }
+
+    // A notice found before anyone listens (the root judges the file at start,
+    // before the toasts stand) is told when the listener comes.
+    void aNoticeBeforeTheListenerIsToldToIt() {
+        QVERIFY(makeNonRegularFile("fifo", file()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("where the database belongs"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("set aside as"));
+        DatabaseHelper helper(m_dir->path());
+        helper.checkFile();
+        QList<DatabaseHelper::FileNotice> told;
+        helper.setTell([&told](DatabaseHelper::FileNotice notice, const QString&) { told.append(notice); });
+        QCOMPARE(told, QList<DatabaseHelper::FileNotice>{DatabaseHelper::FileNotice::setAside});
+        QVERIFY(helper.database().isOpen());
+    }
+
+    // Where the thing cannot be moved, the database is refused for the run,
+    // and the user is told so; SQLite never opens it.
+    void aPipeThatCannotBeMovedIsRefusedAndTold() {
+        TinyTmpfs fs(256 * 1024);
+        SKIP_UNLESS_TMPFS(fs);
+        const QString path = fs.path() + "/" + DatabaseHelper::kFileName;
+        QVERIFY(makeNonRegularFile("fifo", path));
+        QVERIFY(fs.remountReadOnly());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("a named pipe where the database belongs"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not set the file aside"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database refused for this run"));
+        DatabaseHelper helper(fs.path());
+        QList<QPair<DatabaseHelper::FileNotice, QString>> told;
+        helper.setTell([&told](DatabaseHelper::FileNotice notice, const QString& p) { told.append({notice, p}); });
+        QVERIFY(!helper.database().isOpen());
+        QVERIFY(!helper.database().isOpen());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().first, DatabaseHelper::FileNotice::refused);
+        QCOMPARE(told.first().second, path);
     }
 
     void failedUpgradeLeavesTheOldFileWhole() {

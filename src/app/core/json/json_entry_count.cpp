@@ -10,6 +10,8 @@ bool JsonEntryCount::exceeds(QByteArrayView json, qint64 maxEntries) {
     qint64 entries = 0;
     const char* p = json.data();
     const char* const end = p + json.size();
+    // The parser skips one UTF-8 byte-order mark before the document: so does the count.
+    if (json.size() > 3 && json.startsWith("\xEF\xBB\xBF")) p += 3;
     // Only a JSON document becomes rows: a picture or text body is never counted.
     const char* first = p;
     while (first < end && (*first == ' ' || *first == '\n' || *first == '\r' || *first == '\t')) ++first;

@@ -2,6 +2,8 @@
 #include "core/async/clock.h"
 #include "core/common/loaded_library.h"
 #include "core/log/log_redactor.h"
+#include "window/regular_file.h"
+#include "window/start_file_read.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,8 @@ namespace {
 const QString kFolderName = QStringLiteral("diagnostic_logs");
 const QString kNotInitialized = QStringLiteral("Diagnostic logging is not initialized");
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Rotation keeps a log file near kMaxFileBytes; one far past it was not written by this log.
+constexpr qint64 kMaxArchivedFileBytes = 4 * DiagnosticLogService::kMaxFileBytes;
 
 QString logPath(const QString& dir, int index) {
     return dir + (index == 0 ? QStringLiteral("/app.log") : QStringLiteral("/app.log.%1").arg(index));
@@ -94,6 +98,8 @@ struct DiagnosticLogService::Writer {
     quint64 written = 0;
     bool failed = false;
     bool stopping = false;
+    // Only the writer's thread reads and writes this one.
+    bool toldUnusable = false;
     std::thread thread;
 
     Writer() : thread([this] { run(); }) {}
@@ -127,19 +133,51 @@ struct DiagnosticLogService::Writer {
     // A failed write loses only its own entry; the next one is tried anew.
     // Unbuffered, so a short write is seen here; the part of the entry that
     // did land is cut off again, so no half entry runs into the next one.
-    static bool append(const QString& dir, const QByteArray& entry) {
+    bool append(const QString& dir, const QByteArray& entry) {
         const QString current = logPath(dir, 0);
         const QFileInfo info(current);
-        const qint64 size = info.exists() ? info.size() : 0;
+        const qint64 size = info.isFile() ? info.size() : 0;
         if (size + entry.size() > kMaxFileBytes) rotate(dir);
-        QFile file(current);
-        const bool created = !file.exists();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
-        if (created) file.setPermissions(kOwnerOnly);
+        RegularFile opened = RegularFile::open(current, RegularFile::Access::append, true);
+        // A pipe's open would wait for a reader, and the start and every flush with it.
+        QByteArray note;
+        if (opened.status() == RegularFile::Status::notRegular) {
+            note = setAsideUnusable(dir, entry);
+            opened = RegularFile::open(current, RegularFile::Access::append, true);
+        }
+        if (!opened.isOpen()) return false;
+        QFile file;
+        if (!file.open(opened.release(), QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                       QFileDevice::AutoCloseHandle))
+            return false;
+        const QByteArray bytes = entry + note;
         const qint64 start = file.size();
-        if (file.write(entry) == entry.size()) return true;
+        if (file.write(bytes) == bytes.size()) return true;
         file.resize(start);
         return false;
+    }
+
+    // "app.log" that is no regular file is moved out of the way, so the log
+    // goes on in a fresh file; it stays out of every archive. Answers the
+    // entry that says so (once a run), stamped as the entry that found it:
+    // this thread has no clock, and the message handler may not be in place yet.
+    QByteArray setAsideUnusable(const QString& dir, const QByteArray& entry) {
+        const QString current = logPath(dir, 0);
+        QString aside = current + QStringLiteral(".unusable");
+        for (int n = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+            aside = current + QStringLiteral(".unusable-%1").arg(n);
+        const QString kind = RegularFile::kindOf(current);
+        // Renamed, never copied: reading a pipe waits.
+        const bool moved = QDir().rename(current, aside);
+        if (toldUnusable) return {};
+        toldUnusable = true;
+        const QString line = QStringLiteral("[DiagnosticLog] app.log was %1, not a regular file; %2")
+                                 .arg(kind, moved ? QStringLiteral("set aside as ") + QFileInfo(aside).fileName() +
+                                                        QStringLiteral(", a new log started")
+                                                  : QStringLiteral("could not be set aside, nothing is logged"));
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+        const qsizetype stamp = entry.indexOf(" [");
+        return stamp < 0 ? QByteArray() : entry.left(stamp) + " [WARN] " + line.toUtf8() + '\n';
     }
 
     static void rotate(const QString& dir) {
@@ -237,8 +275,12 @@ QString DiagnosticLogService::prepareMessage(const QString& message) {
     // Cap before redacting: the redactor then never sees more than one
     // entry's worth. Every character is at least one UTF-8 byte, so the
     // first kMaxEntryBytes characters hold everything the cap could keep.
-    if (message.size() <= kMaxEntryBytes) return truncateLogEntry(LogRedactor::redactSensitiveLogText(message));
-    const QByteArray bytes = LogRedactor::redactSensitiveLogText(message.left(kMaxEntryBytes)).toUtf8();
+    // Then one line: a peer's name or reply field may hold line breaks or a
+    // terminal's escape sequences, and every line of the log and of the
+    // console passes here; the escapes count against the cap.
+    const auto masked = [](const QString& text) { return LogRedactor::asOneLine(LogRedactor::redactSensitiveLogText(text)); };
+    if (message.size() <= kMaxEntryBytes) return truncateLogEntry(masked(message));
+    const QByteArray bytes = masked(message.left(kMaxEntryBytes)).toUtf8();
     return QString::fromUtf8(bytes.left(kMaxEntryBytes)) + QStringLiteral("\n[DiagnosticLog] entry truncated");
 }
 
@@ -274,11 +316,12 @@ QString DiagnosticLogService::buildArchive(const QJsonObject& metadata, QString*
     };
     QList<Entry> entries;
     for (int index : {1, 0}) {
-        QFile file(logPath(dir, index));
-        if (!file.exists()) continue;
-        if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read ") + file.fileName());
-        Entry entry{QFileInfo(file).fileName(), file.readAll()};
-        if (!entry.bytes.isEmpty()) entries.append(std::move(entry));
+        // A pipe or a device in a log file's place is left out, never read: it could block or never end.
+        const QString name = logPath(dir, index);
+        StartFileRead file = StartFileRead::regularFile(name, kMaxArchivedFileBytes);
+        if (file.status == StartFileRead::Status::unreadable) return fail(QStringLiteral("cannot read ") + name);
+        if (file.status != StartFileRead::Status::read || file.bytes.isEmpty()) continue;
+        entries.append({QFileInfo(name).fileName(), std::move(file.bytes)});
     }
     entries.append({QStringLiteral("manifest.json"), indentedByTwo(metadata)});
 

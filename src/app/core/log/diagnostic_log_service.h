@@ -55,7 +55,8 @@ public:
     // and capped.
     QString formatEntry(Level level, const QString& message) const;
     static QString truncateLogEntry(const QString& message);
-    // The message as it is written: capped, then redacted once.
+    // The message as it is written: capped, redacted once, then one line with
+    // its control characters escaped (LogRedactor::asOneLine).
     static QString prepareMessage(const QString& message);
     static QString levelName(Level level);
 

@@ -467,6 +467,39 @@ QString LogRedactor::redactSensitiveLogText(const QString& text) {
     return out;
 }
 
+namespace {
+bool startsALineOrCommand(char16_t u) {
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+}
+}  // namespace
+
+QString LogRedactor::asOneLine(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && (text.at(end - 1) == u'\n' || text.at(end - 1) == u'\r')) --end;
+    qsizetype first = 0;
+    while (first < end && !startsALineOrCommand(text.at(first).unicode())) ++first;
+    if (first == end) return end == text.size() ? text : text.left(end);
+    QString out = text.left(first);
+    out.reserve(end + 16);
+    for (qsizetype i = first; i < end; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (!startsALineOrCommand(u)) {
+            out += QChar(u);
+            continue;
+        }
+        switch (u) {
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        default:
+            out += u < 0x100 ? QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'))
+                             : QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
 QString LogRedactor::redactSensitiveJson(const QJsonValue& value) {
     if (auto redacted = redactValue(value)) return jsonText(*redacted);
     QString plain;

@@ -16,6 +16,13 @@ public:
     // through here: sensitive members are masked at any depth.
     static QString redactSensitiveJson(const QJsonValue& value);
 
+    // The text as one line of the log: every control character (C0, DEL, C1,
+    // the line and paragraph separators, the direction overrides) written as
+    // an escape ("\n", "\t", "\x1b", "\u2028"), so no text, a peer's name
+    // among them, starts a line of its own or reaches a terminal as a command.
+    // Line breaks at its very end are dropped: the entry's own line feed ends it.
+    static QString asOneLine(const QString& text);
+
     static bool isSensitiveKey(const QString& key);
     static bool containsSensitiveKey(const QString& text);
 };

@@ -1,14 +1,17 @@
 #include "data/database/database_helper.h"
 #include "platform/plugin_registry.h"
 #include "platform/sqlite_plugin.h"
+#include "window/regular_file.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonValue>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 #include "core/log/log_categories.h"
 
 namespace {
@@ -377,8 +380,52 @@ void DatabaseHelper::closeConnection() {
     m_open = false;
 }
 
+void DatabaseHelper::setTell(Tell hear) {
+    m_tell = std::move(hear);
+    if (m_tell && m_untold) m_tell(*std::exchange(m_untold, std::nullopt), filePath());
+}
+
+void DatabaseHelper::tell(FileNotice notice) {
+    if (m_tell) m_tell(notice, filePath());
+    else m_untold = notice;
+}
+
+void DatabaseHelper::checkFile() {
+    if (m_open || m_fileRefused) return;
+    const QString path = filePath();
+    // A journal is opened by SQLite itself: one that is no regular file would hang it as well.
+    QStringList unusable;
+    for (const QString& name : {path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal"),
+                                path + QStringLiteral("-shm")}) {
+        const RegularFile::Status found = RegularFile::judge(name, RegularFile::Access::read);
+        if (found == RegularFile::Status::missing || found == RegularFile::Status::opened) continue;
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper]" << QDir::toNativeSeparators(name) << "is"
+                                        << (found == RegularFile::Status::notRegular ? RegularFile::kindOf(name)
+                                                                                     : QStringLiteral("a file that cannot be read"))
+                                        << "where the database belongs";
+        unusable.append(name);
+    }
+    if (unusable.isEmpty()) return;
+    // The database itself goes aside with its journals; a bad journal alone goes aside by itself.
+    bool moved = unusable.first() == path ? setAside() : true;
+    if (unusable.first() != path) {
+        const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
+        for (const QString& name : std::as_const(unusable))
+            moved = QDir().rename(name, name + QStringLiteral(".unreadable-") + stamp) && moved;
+    }
+    if (moved) {
+        tell(FileNotice::setAside);
+        return;
+    }
+    m_fileRefused = true;
+    qCWarning(lcDatabase).noquote() << "[DatabaseHelper] database refused for this run:" << QDir::toNativeSeparators(path);
+    tell(FileNotice::refused);
+}
+
 QSqlDatabase DatabaseHelper::database() {
     if (m_open) return QSqlDatabase::database(m_connectionName, false);
+    checkFile();
+    if (m_fileRefused) return {};
     OpenOutcome outcome = openAndMigrate();
     if (outcome == OpenOutcome::SetAside) {
         closeConnection();
@@ -408,8 +455,10 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
     // owner-only before SQLite creates it, and an older, wider one is tightened.
     constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     {
+        // Made here when missing; a thing that is no regular file is never opened for writing.
+        if (RegularFile::open(filePath(), RegularFile::Access::readWrite, true).status() == RegularFile::Status::notRegular)
+            return OpenOutcome::Failed;
         QFile file(filePath());
-        if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
         constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         if (file.exists() && (file.permissions() & kOthers) && !file.setPermissions(kOwnerOnly))
@@ -503,13 +552,19 @@ bool DatabaseHelper::setAside() {
     QString target = filePath() + QStringLiteral(".unreadable-") + stamp;
     for (int n = 1; QFile::exists(target); ++n)
         target = filePath() + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
-    if (!QFile::rename(filePath(), target)) {
+    // Renamed, never copied: QFile::rename would copy what it cannot rename, and reading a pipe waits.
+    const bool present = QFileInfo::exists(filePath()) || QFileInfo(filePath()).isSymLink();
+    if (present && !QDir().rename(filePath(), target)) {
         qCWarning(lcDatabase).noquote() << "[DatabaseHelper] could not set the file aside; left as it is:" << filePath();
         return false;
     }
     // The journal goes with its file: left behind it would be replayed into the new one.
     for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        if (QFile::exists(filePath() + suffix)) QFile::rename(filePath() + suffix, target + suffix);
+        if (QFileInfo::exists(filePath() + suffix) || QFileInfo(filePath() + suffix).isSymLink())
+            if (!QDir().rename(filePath() + suffix, target + suffix)) {
+                qCWarning(lcDatabase).noquote() << "[DatabaseHelper] could not set the journal aside:" << filePath() + suffix;
+                return false;
+            }
     qCWarning(lcDatabase).noquote() << "[DatabaseHelper] set aside as" << QDir::toNativeSeparators(target);
     return true;
 }

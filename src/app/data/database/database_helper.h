@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 // The app's one SQLite file, "vsn_device_control.db": opens it, creates or
@@ -45,6 +46,19 @@ public:
     QSqlDatabase database();
     // True while the file is served read-only after a failed upgrade.
     bool isReadOnly() const;
+
+    // The file itself in a state no database can be opened from: a pipe,
+    // socket, device or folder of its name, or a file that cannot be read.
+    // Such a thing is never handed to SQLite (a pipe would hang it): it is
+    // set aside and a fresh database made, as for a file that is not ours;
+    // when it cannot be moved, the database is refused for the run.
+    enum class FileNotice { setAside, refused };
+    using Tell = std::function<void(FileNotice notice, const QString& path)>;
+    // Hears each notice from now on, and at once one found before it was set.
+    void setTell(Tell tell);
+    // Judges the file (and its journals) without opening the database: no
+    // read, no wait. The root calls it at start, so the user hears of it then.
+    void checkFile();
 
     // The one rule for table names in SQL: letters, digits and "_" only (1 to
     // 128 characters), returned quoted as an identifier; anything else is none.
@@ -119,6 +133,7 @@ private:
     enum class OpenOutcome { Ready, ReadOnly, SetAside, Failed };
     OpenOutcome openAndMigrate();
     bool setAside();
+    void tell(FileNotice notice);
     void closeConnection();
     // The quoted per-device table when it exists, else none (nothing logged).
     // `error` is set when the lookup itself failed rather than found nothing.
@@ -132,6 +147,9 @@ private:
     bool m_open = false;
     bool m_readOnly = false;
     bool m_setAsideDone = false;
+    bool m_fileRefused = false;
+    Tell m_tell;
+    std::optional<FileNotice> m_untold;
     // SQLite's code for why the last open failed (0: it did not), and whether
     // the last table lookup failed because another connection holds the file.
     int m_openFailureCode = 0;

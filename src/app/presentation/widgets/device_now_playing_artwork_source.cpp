@@ -1,4 +1,5 @@
 #include "presentation/widgets/device_now_playing_artwork_source.h"
+#include "window/regular_file.h"
 #include "core/common/bounded_read.h"
 #include "core/media/artwork_data_decoder.h"
 #include "data/repositories/music_repository.h"
@@ -45,8 +46,9 @@ QCoro::Task<std::optional<QImage>> DeviceNowPlayingArtworkSource::fetchNetworkIm
 
 QCoro::Task<std::optional<QImage>> DeviceNowPlayingArtworkSource::loadFileImage(QString path) {
     return artworkSourceAwait(QtConcurrent::run([path]() -> std::optional<QImage> {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        QFile file;
+        // A cover is read from the app's folder only as a regular file: a pipe there would hold the pool's thread.
+        if (!RegularFile::openForReading(file, path)) return std::nullopt;
         return decodeKept(BoundedRead::atMost(file, ArtworkDataDecoder::kMaxEncodedChars));
     }));
 }

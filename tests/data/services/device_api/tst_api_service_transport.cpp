@@ -384,9 +384,11 @@ private slots:
         QVERIFY(QCoro::waitFor(std::move(again)).error.isTimeout());
     }
 
-    // Headers that never end: the time-out ends that one reply (its
-    // connection closes) without tearing down the pool, which would wait for
-    // the pool's worker while the peer keeps it busy.
+    // Headers that never end: the time-out ends that one reply, and its
+    // connection closes once the pool's worker gets to the abort: at once when
+    // it finds the socket drained (a loaded machine slows the peer, which
+    // writes from this thread), else when the peer has sent all it had. How
+    // many bytes that takes says nothing about the pool.
     void endlessHeadersEndOnlyTheirReply_data() {
         QTest::addColumn<int>("mode");
         QTest::newRow("header lines forever") << int(HostilePeer::Mode::EndlessHeaders);
@@ -405,15 +407,14 @@ private slots:
         QTRY_VERIFY(peer.bytesSent() > 2 * 1024 * 1024);  // the client is busy reading headers
 
         clock.advance(r.receiveTimeoutMs);
-        QVERIFY(settle(task));
+        QVERIFY(settle(task, nullptr, 0, 2'000));  // the abort waits its turn on a loaded machine
         const ApiReply reply = QCoro::waitFor(std::move(task));
         QCOMPARE(reply.error.kind, ApiError::Kind::ReceiveTimeout);
-        // The pool, idle now, is not cleared either: that would stop its
-        // worker, and the peer's connection would be dropped half read. Left
-        // alone, the worker reads on until the peer has sent all it had.
+        // An idle pool after a time-out is left alone (clearing it would wait
+        // on the busy worker); the reply's own connection still closes.
         clock.advance(ApiTransport::kIdleTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(peer.bytesSent() >= peer.maxBytes || peer.openConnectionCount() == 0, 120'000);
-        QVERIFY2(peer.bytesSent() >= peer.maxBytes, qPrintable(QString::number(peer.bytesSent())));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.openConnectionCount(), 0, 120'000);
+        QCOMPARE(peer.connectionCount(), 1);
     }
 
     void errorAfterTheHeadersFails() {

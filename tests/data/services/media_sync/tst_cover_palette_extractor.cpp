@@ -1,5 +1,7 @@
 #include "data/services/media_sync/cover_palette_extractor.h"
 #include "fake_clock.h"
+#include "non_regular_file.h"
+#include <QTemporaryDir>
 #include <QBuffer>
 #include <QCoroTask>
 #include <QSemaphore>
@@ -110,6 +112,31 @@ private slots:
         QVERIFY(colors);
         QVERIFY(decodeThread);
         QVERIFY(decodeThread != QThread::currentThread());
+    }
+
+    // A cover file of the app's folders is read only when it is a regular
+    // file: a pipe, device or folder in its place gives no colours at once,
+    // and never holds the decoding thread.
+    void aCoverThatIsNoRegularFileGivesNoColours_data() {
+        QTest::addColumn<QString>("kind");  // empty: a regular picture file
+        QTest::newRow("a picture") << QString();
+        QTest::newRow("a named pipe") << "fifo";
+        QTest::newRow("a link to a device") << "device";
+        QTest::newRow("a folder") << "folder";
+    }
+    void aCoverThatIsNoRegularFileGivesNoColours() {
+        QFETCH(QString, kind);
+        QTemporaryDir covers;
+        const QString path = covers.filePath("cover.png");
+        if (kind.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(png(filled(QColor(200, 40, 40))));
+        } else {
+            QVERIFY(makeNonRegularFile(kind, path));
+        }
+        const auto colors = QCoro::waitFor(m_extractor->extractDetailGradientColors(CoverPaletteExtractor::Source::fromFile(path)));
+        QCOMPARE(colors.has_value(), kind.isEmpty());
     }
 
     void slowDecodeTimesOutAfterFiveSeconds() {

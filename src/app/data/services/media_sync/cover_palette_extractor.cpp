@@ -1,4 +1,5 @@
 #include "data/services/media_sync/cover_palette_extractor.h"
+#include "window/regular_file.h"
 #include "core/common/bounded_read.h"
 #include "core/async/queued_signal_wait.h"
 #include "core/async/clock.h"
@@ -44,7 +45,9 @@ QImage decode(const CoverPaletteExtractor::Source& source, const std::function<v
         if (url.scheme() == u"file") path = url.toLocalFile();
         else if (url.scheme() == u"qrc") path = u':' + url.path();
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) bytes = BoundedRead::atMost(file, kMaxCoverFileBytes);
+        // A cover of the app's folders is read only as a regular file: a pipe there would hold the pool's thread.
+        const bool opened = path.startsWith(u':') ? file.open(QIODevice::ReadOnly) : RegularFile::openForReading(file, path);
+        if (opened) bytes = BoundedRead::atMost(file, kMaxCoverFileBytes);
     }
     if (bytes.isEmpty()) return {};
     return ArtworkDataDecoder::decodeImage(bytes).value_or(QImage());

@@ -1,4 +1,5 @@
 #include "presentation/widgets/library/rounded_cover_images.h"
+#include "window/regular_file.h"
 #include "core/common/bounded_read.h"
 #include "core/log/log_categories.h"
 #include "my_app.h"
@@ -68,8 +69,10 @@ QImage readPicture(const QString& source, int pixels, const QString& filesFolder
         return {};
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    // qrc pictures are the app's own; a cached one is read only as a regular file (never a pipe).
+    const bool opened = url.isLocalFile() ? RegularFile::openForReading(file, path, error) : file.open(QIODevice::ReadOnly);
+    if (!opened) {
+        if (!url.isLocalFile()) *error = file.errorString();
         return {};
     }
     const auto size = [pixels](const QSize& full) -> std::optional<QSize> {
