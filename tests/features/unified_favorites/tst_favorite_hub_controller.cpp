@@ -38,7 +38,15 @@ public:
     int inFlight = 0;
     int maxInFlight = 0;
 
-    QCoro::Task<FavoriteAvailability> checkAvailability() override { co_return availability; }
+    QStringList checks;  // "held" or "afresh", one a check
+    QCoro::Task<FavoriteAvailability> checkAvailability() override {
+        checks << u"held"_qs;
+        co_return availability;
+    }
+    QCoro::Task<FavoriteAvailability> checkAvailabilityAfresh() override {
+        checks << u"afresh"_qs;
+        co_return availability;
+    }
     QCoro::Task<FavoritePageResult> loadSection(FavoriteSectionDefinition d, int limit,
                                                 std::optional<FavoritePageCursor> cursor) override {
         calls << QStringLiteral("%1/%2/%3").arg(d.id).arg(limit).arg(cursor ? cursor->number : -1);
@@ -112,6 +120,24 @@ class TestFavoriteHubController : public QObject {
     Q_OBJECT
 
 private slots:
+    // Opening a source answers from what it holds of the player; the user asking again (a
+    // forced load: Check Again, a pull) has it read the player anew, and the answer stands.
+    void aForcedLoadAsksAfresh() {
+        FakeClock clock;
+        ScriptedGateway local(FavoriteSource::local);
+        local.m_clock = &clock;
+        local.availability = {FavoriteAvailabilityStatus::uninstalled, u"本地尚未安装"_qs};
+        FavoriteHubController hub({&local}, clock);
+        run(hub.loadSource(FavoriteSource::local));
+        QCOMPARE(local.checks, QStringList{u"held"_qs});
+        QCOMPARE(hub.currentState().availability.status, FavoriteAvailabilityStatus::uninstalled);
+        local.availability = FavoriteAvailability::available();
+        run(hub.refreshCurrentSource());
+        QCOMPARE(local.checks, (QStringList{u"held"_qs, u"afresh"_qs}));
+        QCOMPARE(hub.currentState().availability.status, FavoriteAvailabilityStatus::available);
+        QVERIFY(!hub.currentState().sections.isEmpty());
+    }
+
     // Previews ask 9 songs, 10 collections, 100 recent plays, two at a time;
     // a failing section shows its failure and the others load.
     void previewsTwoAtATime() {

@@ -23,10 +23,12 @@ struct ScriptedDeviceLink final : FavoriteDeviceLink {
     int reads = 0;
     bool isPrimaryControlAvailable() const override { return primary; }
     CollectionsApi& collections() override { return *api; }
+    // The library as it stood when the read went out.
     QCoro::Task<std::optional<StreamingAppsResponse>> readStreamingApps() override {
         ++reads;
+        const std::optional<StreamingAppsResponse> answer = library;
         if (gate && !gate->isOpen()) co_await AsyncLatch::wait(gate, *clock, -1);
-        co_return library;
+        co_return answer;
     }
     Clock* clock = nullptr;
 };
@@ -252,6 +254,50 @@ private slots:
         QTRY_VERIFY(late);
         QCOMPARE(late->status, FavoriteAvailabilityStatus::error);
         link.gate->open();
+    }
+
+    // Asked again, a check waits for a library read that went out after the ask: the list the
+    // player changed since answers, even over a read already in flight then; a read that fails
+    // leaves the list held to answer. Asked once, the held list answers at once.
+    void askedAgainReadsTheListAnew_data() {
+        QTest::addColumn<bool>("readInFlight");
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("reads");
+        using A = FavoriteAvailabilityStatus;
+        QTest::newRow("list changed") << false << false << int(A::available) << 2;
+        QTest::newRow("over a read in flight") << true << false << int(A::available) << 3;
+        QTest::newRow("read fails") << false << true << int(A::uninstalled) << 2;
+    }
+    void askedAgainReadsTheListAnew() {
+        QFETCH(bool, readInFlight);
+        QFETCH(bool, readFails);
+        QFETCH(int, status);
+        QFETCH(int, reads);
+        using Read = DeviceFavoriteAvailabilityService::Read;
+        FakeClock clock;
+        ScriptedDeviceLink link;
+        link.clock = &clock;
+        link.library = libraryWith({{u"网易云音乐"_qs, u"false"_qs}});
+        DeviceFavoriteAvailabilityService service(link, clock);
+        QCOMPARE(QCoro::waitFor(service.check(tabOf(u"netease"_qs))).status, FavoriteAvailabilityStatus::uninstalled);
+        QCOMPARE(link.reads, 1);
+        if (readInFlight) {
+            // A check from before the change: the held list answers, its background read still out.
+            link.gate = AsyncLatch::create();
+            QCOMPARE(QCoro::waitFor(service.check(tabOf(u"netease"_qs))).status, FavoriteAvailabilityStatus::uninstalled);
+            QCOMPARE(link.reads, 2);
+        }
+        link.library = readFails ? std::nullopt : std::optional(libraryWith({{u"网易云音乐"_qs, u"true"_qs}}));
+        std::optional<FavoriteAvailability> answer;
+        auto ask = [](DeviceFavoriteAvailabilityService& s, std::optional<FavoriteAvailability>& out) -> QCoro::Task<> {
+            out = co_await s.check(tabOf(u"netease"_qs), Read::afresh);
+        };
+        auto asked = ask(service, answer);
+        if (readInFlight) link.gate->open();
+        QTRY_VERIFY(answer);
+        QCOMPARE(int(answer->status), status);
+        QCOMPARE(link.reads, reads);
     }
 
     // The app library as the player writes it: only the text "true" counts.

@@ -486,6 +486,31 @@ private slots:
         m_service->heldSection.clear();
     }
 
+    // The player says the service's app is missing, then it is installed: the first Check Again
+    // asks the player for its apps again and the tab loads.
+    void checkAgainAsksThePlayerAgain() {
+        Stage& s = *m_stage;
+        QVERIFY(m_service);
+        m_service->signedIn = true;
+        const QJsonArray installed = s.favorites.apps;
+        s.favorites.apps = QJsonArray{};
+        const auto restore = qScopeGuard([&] { s.favorites.apps = installed; });
+        QVERIFY(s.home(QSize(1180, 820)));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndPress("favorites-tab-appleMusic"));
+        QTRY_COMPARE(s.hub()->property("panel").toMap().value("status").toInt(), int(FavoriteAvailabilityStatus::uninstalled));
+        QVERIFY(s.waitFor("favorites-panel-retry"));
+        QVERIFY(!s.item("favorites-panel-message")->property("text").toString().isEmpty());
+
+        s.favorites.apps = installed;
+        const qsizetype asked = s.player.requests("/apps/search").size();
+        QVERIFY(s.readyForPress("favorites-panel-retry"));
+        QVERIFY(s.press("favorites-panel-retry"));
+        QVERIFY(s.waitFor("favorites-card-apple_playlists-0"));
+        QVERIFY(s.player.requests("/apps/search").size() > asked);
+        QVERIFY(!s.item("favorites-panel"));
+    }
+
     // A streaming service's tab starts with the card that leads into the service's own
     // pages: its logo and name, "Open" and a chevron. A press opens the page its entry
     // names; back on the hub the tab is read again. The library's tab has no such card.

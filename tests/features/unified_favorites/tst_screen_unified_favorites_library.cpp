@@ -1,4 +1,5 @@
 #include "unified_favorites_stage.h"
+#include "list_place.h"
 #include "features/unified_favorites/presentation/unified_favorites_controller.h"
 #include "presentation/navigation/bottom_bar_behavior.h"
 #include "providers/locale_provider.h"
@@ -366,6 +367,48 @@ private slots:
         QVERIFY(route);
         QCOMPARE(route->property("bottomBarBehavior").toInt(), int(BottomBarBehavior::Fixed));
         QVERIFY(s.leaveAtRest("album-back", "album-songs-page"));
+    }
+
+    // Scrolled down to the albums and artists, a page the hub opens and the back from it: the hub
+    // stands where the user left it, the same section first in sight at the same height.
+    void backFromAPageTheHubStandsWhereItWas_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("album") << QSize(1180, 820) << "favorites-card-local_albums-0" << "album-songs-page" << "album-back";
+        QTest::newRow("artist") << QSize(1180, 820) << "favorites-card-local_artists-1" << "artist-detail-page"
+                                << "artist-back";
+        QTest::newRow("artist narrow") << QSize(420, 860) << "favorites-card-local_artists-0" << "artist-detail-page"
+                                       << "artist-back";
+    }
+    void backFromAPageTheHubStandsWhereItWas() {
+        QFETCH(QSize, size);
+        QFETCH(QString, card);
+        QFETCH(QString, page);
+        QFETCH(QString, back);
+        Stage& s = *m_stage;
+        s.favorites.artists = 3;
+        const auto restore = qScopeGuard([&] { s.favorites.artists = 0; });
+        QVERIFY(s.home(size));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndPress("favorites-tab-local"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.hub() && s.hub()->property("sections").toList().size() == 4 && [&] {
+            for (const QVariant& section : s.hub()->property("sections").toList())
+                if (section.toMap().value("body").toString() != u"items") return false;
+            return true;
+        }(), 10'000);
+        // Down to the albums: the sections above them out of sight.
+        QMetaObject::invokeMethod(s.item("favorites-sections"), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 0));
+        QVERIFY(s.waitFor(card));
+        QVERIFY(s.readyForPress(card));
+        const ListPlace::Place before = ListPlace::of(s.item("favorites-sections"), "favorites-section-");
+        QVERIFY2(before.first != u"favorites-section-local_playlists" && !before.first.isEmpty(), qPrintable(before.first));
+
+        QVERIFY(s.openAtRest(card, page));
+        QVERIFY(s.leaveAtRest(back, page));
+        QVERIFY(s.readyForPress(card));
+        QTRY_COMPARE(ListPlace::of(s.item("favorites-sections"), "favorites-section-").text(), before.text());
     }
 
     // A refused first page of a favourite artist says why in the window's language, the

@@ -551,6 +551,63 @@ private slots:
         QCOMPARE(s.model.rowCount(), 0);
     }
 
+    // Read again in place (back from a page that may have changed the list), the pages shown are
+    // asked again in turn and only the rows that changed change: no reset, so the view keeps its
+    // place and the rows past the first page. A page that fails keeps the rows and their paging.
+    void readAgainInPlaceKeepsTheRowsThatStand_data() {
+        QTest::addColumn<QStringList>("second");  // the second page as read again
+        QTest::addColumn<bool>("fails");          // the first page read again fails
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QList<int>>("changed");  // first, last; empty: none
+        QTest::newRow("unchanged") << QStringList{"3", "4"} << false << QStringList{"1", "2", "3", "4"} << QList<int>{};
+        QTest::newRow("a row gone") << QStringList{"4", "5"} << false << QStringList{"1", "2", "4", "5"}
+                                    << QList<int>{2, 3};
+        QTest::newRow("failed") << QStringList{} << true << QStringList{"1", "2", "3", "4"} << QList<int>{};
+    }
+    void readAgainInPlaceKeepsTheRowsThatStand() {
+        QFETCH(QStringList, second);
+        QFETCH(bool, fails);
+        QFETCH(QStringList, shown);
+        QFETCH(QList<int>, changed);
+        Stage s;
+        s.model.reload();
+        QVERIFY(s.answer(page({u"1"_qs, u"2"_qs}, true, u"c2"_qs)));
+        QTRY_COMPARE(s.asks->size(), 2);
+        QVERIFY(s.answer(page({u"3"_qs, u"4"_qs}, false)));
+        QSignalSpy resets(&s.model, &QAbstractItemModel::modelReset);
+        QSignalSpy removals(&s.model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changes(&s.model, &QAbstractItemModel::dataChanged);
+
+        s.model.reloadInPlace();
+        QCOMPARE(s.asks->size(), 3);
+        QCOMPARE(s.asks->last()->index, 0);
+        // Silent: no footer's spinner and no loading state over the rows.
+        QVERIFY(!s.model.loadingMore());
+        QVERIFY(s.model.state()->loaded());
+        if (fails) {
+            QVERIFY(s.answer(Failure{OutcomeKind::Timeout}));
+        } else {
+            // The rows stand while the pages are read again.
+            s.asks->last()->outcome = page({u"1"_qs, u"2"_qs}, true, u"c2"_qs);
+            s.asks->last()->answered->open();
+            QTRY_COMPARE(s.asks->size(), 4);
+            QCOMPARE(s.model.rowCount(), 4);
+            QCOMPARE(s.asks->last()->index, 1);
+            QCOMPARE(s.asks->last()->cursor, u"c2"_qs);
+            QVERIFY(s.answer(page(second, false)));
+        }
+        QStringList ids;
+        for (int row = 0; row < s.model.rowCount(); ++row) ids << s.model.rowValue(row).id;
+        QCOMPARE(ids, shown);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(removals.count(), 0);
+        QCOMPARE(changes.isEmpty() ? QList<int>{} : (QList<int>{changes.first().at(0).value<QModelIndex>().row(),
+                                                                  changes.first().at(1).value<QModelIndex>().row()}),
+                 changed);
+        QVERIFY(!s.model.hasMore());
+        QCOMPARE(s.asks->size(), fails ? 3 : 4);
+    }
+
     // A whole list handed again keeps the rows that stand at its head and its tail, and the view
     // their delegates and its place (a lane grown by a page, a lane of the home that came or went
     // while the others' cards are still being built): only the rows between change. With none

@@ -41,7 +41,7 @@ Item {
         onOpenRoute: (route, properties) => {
             const reloads = !!page.aside && page.aside.reloadsOnReturn()
             const opened = AppNavigator.push(page, route, { properties: properties })
-            if (opened && reloads) opened.finished.connect(() => { if (controller.list) controller.list.reload() })
+            if (opened && reloads) opened.finished.connect(() => { if (controller.list) controller.list.reloadInPlace() })
         }
     }
 

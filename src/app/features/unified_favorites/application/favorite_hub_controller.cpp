@@ -90,8 +90,9 @@ QCoro::Task<> FavoriteHubController::loadSource(FavoriteSource source, bool forc
     setSourceState(source, loading);
 
     QPointer<FavoriteHubController> self(this);
-    const std::optional<FavoriteAvailability> answer =
-        co_await Async::withTimeout(gateway->checkAvailability(), m_clock, kAvailabilityTimeoutMs);
+    // A forced load is the user asking again: the source reads the player anew, not what it held.
+    const std::optional<FavoriteAvailability> answer = co_await Async::withTimeout(
+        force ? gateway->checkAvailabilityAfresh() : gateway->checkAvailability(), m_clock, kAvailabilityTimeoutMs);
     if (!self || !isCurrent(source, g)) co_return;
     if (!answer) {
         FavoriteSourceState failed = s;

@@ -1,5 +1,6 @@
 #include "features/unified_favorites/data/device_favorite_availability_service.h"
 #include "core/async/async_latch.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "features/unified_favorites/data/favorite_device_link.h"
 #include <QJsonArray>
@@ -46,15 +47,36 @@ QCoro::Task<bool> DeviceFavoriteAvailabilityService::refresh() {
     co_return shared->library.has_value();
 }
 
+QCoro::Task<> DeviceFavoriteAvailabilityService::readAfterNow(std::shared_ptr<Shared> shared, FavoriteDeviceLink* device,
+                                                              Clock* clock) {
+    const qint64 deadline = clock->nowMs() + kLibraryWaitMs;
+    // A read in flight went out before the ask: its list may be the one the user saw change.
+    if (std::shared_ptr<AsyncLatch> earlier = shared->inFlight) {
+        if (!co_await AsyncLatch::wait(earlier, *clock, kLibraryWaitMs)) co_return;
+    }
+    std::shared_ptr<AsyncLatch> latch = shared->inFlight;
+    if (!latch) {
+        latch = shared->inFlight = AsyncLatch::create();
+        Async::startDetached(runRead(shared, device), "favourites app library");
+    }
+    co_await AsyncLatch::wait(latch, *clock, qMax<qint64>(0, deadline - clock->nowMs()));
+}
+
 std::optional<FavoriteAvailability> DeviceFavoriteAvailabilityService::disconnected() const {
     if (m_device.isPrimaryControlAvailable()) return std::nullopt;
     return FavoriteAvailability{FavoriteAvailabilityStatus::disconnected, u"请先连接设备"_qs};
 }
 
-QCoro::Task<FavoriteAvailability> DeviceFavoriteAvailabilityService::check(std::optional<StreamingFavoriteTab> tab) {
+QCoro::Task<FavoriteAvailability> DeviceFavoriteAvailabilityService::check(std::optional<StreamingFavoriteTab> tab, Read read) {
     if (const std::optional<FavoriteAvailability> none = disconnected()) co_return *none;
     if (!tab || !tab->needsApp) co_return FavoriteAvailability::available();
     std::shared_ptr<Shared> shared = m_shared;
+    if (read == Read::afresh) {
+        co_await readAfterNow(shared, &m_device, &m_clock);
+        if (!shared->library)
+            co_return FavoriteAvailability{FavoriteAvailabilityStatus::error, u"暂时无法获取流媒体应用状态"_qs};
+        co_return forLibrary(*shared->library, *tab);
+    }
     if (shared->library) {
         const FavoriteAvailability now = forLibrary(*shared->library, *tab);
         Async::startDetached([](DeviceFavoriteAvailabilityService* self, std::shared_ptr<Shared> keep) -> QCoro::Task<> {

@@ -15,15 +15,19 @@ class FavoriteDeviceLink;
 // Whether a source can be used on the current player: connected, and for
 // a streaming service whose tab needs its app on the player, that app installed. The app library is read
 // once and shared by every check waiting for it; a known library answers at
-// once and is refreshed in the background.
+// once and is refreshed in the background, unless the user asked again.
 class APP_EXPORT DeviceFavoriteAvailabilityService {
 public:
     static constexpr qint64 kLibraryWaitMs = 8'000;
+    // `held`: a known library answers at once. `afresh`: the user asks again (Check Again, a
+    // pull, back from the source's page) because the player changed, so the answer waits for a
+    // library read after the ask; a read that fails leaves the one held to answer.
+    enum class Read { held, afresh };
     DeviceFavoriteAvailabilityService(FavoriteDeviceLink& device, Clock& clock);
     ~DeviceFavoriteAvailabilityService();
 
     // `tab`: a streaming service's; none for the library and the recent plays.
-    QCoro::Task<FavoriteAvailability> check(std::optional<StreamingFavoriteTab> tab = std::nullopt);
+    QCoro::Task<FavoriteAvailability> check(std::optional<StreamingFavoriteTab> tab = std::nullopt, Read read = Read::held);
     // The answer for a source without a player to ask; none when one is connected.
     std::optional<FavoriteAvailability> disconnected() const;
 
@@ -39,6 +43,8 @@ private:
     struct Shared;
     // True when a library is held after the read (or its time-out).
     QCoro::Task<bool> refresh();
+    // Waits, within the library wait, for a read that starts after this call.
+    static QCoro::Task<> readAfterNow(std::shared_ptr<Shared> shared, FavoriteDeviceLink* device, Clock* clock);
     static QCoro::Task<> runRead(std::shared_ptr<Shared> shared, FavoriteDeviceLink* device);
 
     FavoriteDeviceLink& m_device;

@@ -20,6 +20,9 @@ public:
     // A streaming service's tab; none for the library and the recent plays.
     virtual const StreamingFavoriteTab* tab() const { return nullptr; }
     virtual QCoro::Task<FavoriteAvailability> checkAvailability() = 0;
+    // The user asks again (Check Again, a pull, back from the source's page): what the source
+    // knows of the player is read anew before it answers.
+    virtual QCoro::Task<FavoriteAvailability> checkAvailabilityAfresh() { return checkAvailability(); }
     // `limit` is a wish: a source may answer fewer or more entries.
     virtual QCoro::Task<FavoritePageResult> loadSection(FavoriteSectionDefinition definition, int limit,
                                                         std::optional<FavoritePageCursor> cursor) = 0;

@@ -6,12 +6,20 @@
 #include "features/unified_favorites/data/streaming_favorite_paging.h"
 
 QCoro::Task<FavoriteAvailability> StreamingFavoriteSourceGateway::checkAvailability() {
+    return check(DeviceFavoriteAvailabilityService::Read::held);
+}
+
+QCoro::Task<FavoriteAvailability> StreamingFavoriteSourceGateway::checkAvailabilityAfresh() {
+    return check(DeviceFavoriteAvailabilityService::Read::afresh);
+}
+
+QCoro::Task<FavoriteAvailability> StreamingFavoriteSourceGateway::check(DeviceFavoriteAvailabilityService::Read read) {
     using Status = FavoriteAvailabilityStatus;
     const std::weak_ptr<const void> alive = lifetime();
     const QString kind = m_source.name();
     const StreamingFavoriteTab tab = m_tab;
     const StreamingServiceRegistry* services = &m_services;
-    const FavoriteAvailability device = co_await m_availability.check(tab);
+    const FavoriteAvailability device = co_await m_availability.check(tab, read);
     if (alive.expired()) co_return gone();
     if (device.status != Status::available) co_return device;
     const Outcome<FavoriteAvailability> signedIn = co_await services->favorites(kind).checkSignIn();

@@ -1,9 +1,9 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/streaming/capabilities/streaming_favorites.h"
+#include "features/unified_favorites/data/device_favorite_availability_service.h"
 #include "features/unified_favorites/data/favorite_source_gateway.h"
 
-class DeviceFavoriteAvailabilityService;
 class StreamingServiceRegistry;
 
 // A streaming service's own lists, whose login and playback live on the
@@ -22,10 +22,13 @@ public:
     QList<FavoriteSectionDefinition> sections() const override { return m_tab.sections; }
     const StreamingFavoriteTab* tab() const override { return &m_tab; }
     QCoro::Task<FavoriteAvailability> checkAvailability() override;
+    QCoro::Task<FavoriteAvailability> checkAvailabilityAfresh() override;
     QCoro::Task<FavoritePageResult> loadSection(FavoriteSectionDefinition definition, int limit,
                                                 std::optional<FavoritePageCursor> cursor) override;
 
 private:
+    QCoro::Task<FavoriteAvailability> check(DeviceFavoriteAvailabilityService::Read read);
+
     StreamingFavoriteTab m_tab;
     FavoriteSource m_source;
     const StreamingServiceRegistry& m_services;

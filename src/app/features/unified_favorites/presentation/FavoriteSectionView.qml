@@ -110,12 +110,14 @@ Column {
         width: view.width - 16 - view.lane
         x: LayoutMirroring.enabled ? view.lane : 16
         height: view.section.pageRows > 0 ? view.section.pageRows * 54 + (view.section.pageRows - 1) * 6 : 0
-        visible: view.section.body === "items" && view.songs
+        // The section's own choice, not whether the hub is seen: a page over it keeps the lane's place.
+        readonly property bool shows: view.section.body === "items" && view.songs
+        visible: shows
         orientation: ListView.Horizontal
         spacing: 12
         clip: true
         snapMode: ListView.SnapToItem
-        model: visible ? view.section.pages : []
+        model: shows ? view.section.pages : []
         delegate: Column {
             id: songPage
             required property var modelData
@@ -149,11 +151,12 @@ Column {
         x: LayoutMirroring.enabled ? view.lane : 16
         width: view.width - 16 - view.lane
         height: view.cardSize + 58
-        visible: view.section.body === "items" && !view.songs
+        readonly property bool shows: view.section.body === "items" && !view.songs
+        visible: shows
         orientation: ListView.Horizontal
         spacing: 12
         clip: true
-        model: visible ? view.section.items : []
+        model: shows ? view.section.items : []
         delegate: ItemDelegate {
             id: card
             required property var modelData

@@ -233,7 +233,10 @@ Item {
             id: sectionList
             objectName: "favorites-sections"
             anchors.fill: parent
-            visible: controller.contentKind === "sections"
+            // What the hub shows, not whether it is seen: a page over the hub hides it, and a
+            // model emptied then would build the list anew from its top on the way back.
+            readonly property bool shows: controller.contentKind === "sections"
+            visible: shows
             clip: true
             topMargin: 8
             bottomMargin: ShellServices.bottomChromeScopeOf(sectionList, sectionList.parent).listEndRoom
@@ -241,15 +244,17 @@ Item {
             boundsBehavior: Flickable.DragOverBounds
             // Merged by id: a section that arrives updates its own row, and the rows already built
             // (or still being built between frames) stay, instead of the whole list built anew.
-            model: KeyedVariantListModel { keyField: "id"; values: sectionList.visible ? controller.sections : [] }
+            model: KeyedVariantListModel { keyField: "id"; values: sectionList.shows ? controller.sections : [] }
             // A streaming service's tab leads into its own pages first.
             header: Item {
                 width: sectionList.width
-                height: entry.visible ? entry.height + 20 : 0
+                // Its own choice too: a page over the hub leaves the sections below where they stood.
+                readonly property bool shows: controller.entryCard.source !== undefined
+                height: shows ? entry.height + 20 : 0
                 FavoriteSourceEntryCard {
                     id: entry
                     objectName: "favorites-entry-card"
-                    visible: controller.entryCard.source !== undefined
+                    visible: parent.shows
                     anchors { left: parent.left; right: parent.right; leftMargin: 16; rightMargin: 16 }
                     info: controller.entryCard
                     textColor: page.textColor
@@ -280,15 +285,16 @@ Item {
             objectName: "favorites-recent-list"
             readonly property var section: controller.recent
             anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
-            visible: controller.contentKind === "recent"
+            readonly property bool shows: controller.contentKind === "recent"
+            visible: shows
             clip: true
             topMargin: 8
             bottomMargin: ShellServices.bottomChromeScopeOf(recentList, recentList.parent).listEndRoom
             spacing: 20
             boundsBehavior: Flickable.DragOverBounds
-            model: visible && section.items ? section.items : []
+            model: shows && section.items ? section.items : []
             onContentYChanged: {
-                if (!visible || !section.hasMore || section.loadingMore || section.loadMoreError) return
+                if (!shows || !section.hasMore || section.loadingMore || section.loadMoreError) return
                 if (contentHeight - (contentY + height) <= 240) controller.loadMore(section.id)
             }
             delegate: FavoriteSongTile {

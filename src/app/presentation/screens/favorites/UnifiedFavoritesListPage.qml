@@ -146,7 +146,10 @@ Item {
                                                         - rightMargin)
             objectName: "favorites-list-songs"
             anchors.fill: parent
-            visible: controller.body === "" && controller.resourceType === "song"
+            // What the page shows, not whether it is seen: a page pushed over this one hides it, and
+            // a model emptied then would bring the list back at its top.
+            readonly property bool shows: controller.body === "" && controller.resourceType === "song"
+            visible: shows
             clip: true
             leftMargin: 20
             rightMargin: 20
@@ -155,7 +158,7 @@ Item {
             bottomMargin: ShellServices.bottomChromeScopeOf(songList, songList.parent).listEndRoom
             spacing: page.songListDesign ? 20 : 8
             boundsBehavior: Flickable.DragOverBounds
-            model: visible ? controller.rows : null
+            model: shows ? controller.rows : null
             delegate: Rectangle {
                 id: songRow
                 required property int index
@@ -213,14 +216,15 @@ Item {
             anchors.fill: parent
             anchors.leftMargin: 14
             anchors.rightMargin: 4
-            visible: controller.body === "" && controller.resourceType !== "song"
+            readonly property bool shows: controller.body === "" && controller.resourceType !== "song"
+            visible: shows
             clip: true
             topMargin: 20
             bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom
             cellWidth: tileWidth + 10
             cellHeight: controller.tileHeight(artists, content.width) + 12
             boundsBehavior: Flickable.DragOverBounds
-            model: visible ? controller.rows : null
+            model: shows ? controller.rows : null
             delegate: ItemDelegate {
                 id: cell
                 required property int index

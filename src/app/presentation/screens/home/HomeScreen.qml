@@ -193,7 +193,7 @@ Item {
                     required property int index
                     readonly property real cellWidth: home.layout.wide ? controller.wideSectionWidth(content.width) : content.width
                     width: content.width
-                    height: Math.max(first.height, second.visible ? second.height : 0)
+                    height: Math.max(first.height, second.shows ? second.height : 0)
                     // Both columns by anchors, so a right-to-left layout mirrors the pair as one.
                     Loader {
                         id: first
@@ -208,9 +208,11 @@ Item {
                         readonly property real sectionLane: content.lane
                         anchors.right: parent.right
                         width: slotRow.cellWidth
-                        visible: home.layout.wide && slotRow.index * 2 + 1 < home.sections.length
-                        active: visible
-                        sourceComponent: visible ? home.sectionComponent(home.sections[slotRow.index * 2 + 1]) : null
+                        // Its own slot, not whether Home is seen: a page over Home keeps the column built.
+                        readonly property bool shows: home.layout.wide && slotRow.index * 2 + 1 < home.sections.length
+                        visible: shows
+                        active: shows
+                        sourceComponent: shows ? home.sectionComponent(home.sections[slotRow.index * 2 + 1]) : null
                     }
                 }
             }

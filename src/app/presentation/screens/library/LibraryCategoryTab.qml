@@ -164,7 +164,10 @@ Item {
     ListView {
         id: list
         objectName: tab.prefix + "-list"
-        visible: !tab.isGridMode && controller.contentState === LibraryCategoryTabController.Content
+        // What the tab shows, not whether it is seen: another tab or a page over the library hides
+        // it, and a model emptied then would bring the list back at its top.
+        readonly property bool shows: !tab.isGridMode && controller.contentState === LibraryCategoryTabController.Content
+        visible: shows
         anchors.fill: parent
         anchors.leftMargin: 16
         // Room for the letter bar.
@@ -173,7 +176,7 @@ Item {
         bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        model: visible ? controller.model : null
+        model: shows ? controller.model : null
         reuseItems: true
         delegate: Loader {
             required property int index
@@ -201,7 +204,8 @@ Item {
     GridView {
         id: grid
         objectName: tab.prefix + "-grid"
-        visible: tab.isGridMode && controller.contentState === LibraryCategoryTabController.Content
+        readonly property bool shows: tab.isGridMode && controller.contentState === LibraryCategoryTabController.Content
+        visible: shows
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 16
@@ -209,7 +213,7 @@ Item {
         bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        model: visible ? controller.model : null
+        model: shows ? controller.model : null
         reuseItems: true
         // Three columns, 12 between them and 16 between rows; a cell is the
         // card's square cover and its two lines of text.

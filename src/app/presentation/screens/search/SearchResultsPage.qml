@@ -275,11 +275,14 @@ FocusScope {
             // Rows keep their trailing buttons clear of the floating volume button.
             readonly property real rowLane: ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane
             anchors.fill: parent
-            visible: tab.view === SearchResultsController.Groups
+            // What the tab shows, not whether it is seen: a page over the results hides them, and
+            // a model emptied then would bring the list back at its top.
+            readonly property bool shows: tab.view === SearchResultsController.Groups
+            visible: shows
             clip: true
             // Merged by group: a tap's mark or a later lane draws its group again in place,
             // so the list stays where the user scrolled it.
-            model: KeyedVariantListModel { values: list.visible ? tab.groups : [] }
+            model: KeyedVariantListModel { values: list.shows ? tab.groups : [] }
             spacing: 8
             // Room for the shell's bottom chrome.
             footer: Item { width: 1; height: 180 }

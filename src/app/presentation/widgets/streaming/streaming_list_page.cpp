@@ -109,6 +109,8 @@ void StreamingListPage::useMarks(RegistryRowMarks* marks) {
 
 void StreamingListPage::reload() { rows()->reload(); }
 
+void StreamingListPage::reloadInPlace() { rows()->reloadInPlace(); }
+
 void StreamingListPage::loadMore() {
     StreamingRowModel* shown = rows();
     // A failed page waits for its Retry: a scroll that moves the list (the footer growing) is no ask.

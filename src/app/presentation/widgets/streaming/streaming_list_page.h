@@ -102,6 +102,8 @@ public:
 
     // The shown tab from its first page (a pull, Retry).
     Q_INVOKABLE void reload();
+    // The shown tab's pages read again where it stands (back from a page that may have changed it).
+    Q_INVOKABLE void reloadInPlace();
     // The shown tab's next page, once its end is near; never again after it failed (its footer retries).
     Q_INVOKABLE void loadMore();
     // The footer's Retry of a next page that failed.

@@ -64,6 +64,7 @@ void StreamingRowModel::setSource(std::unique_ptr<StreamingPageSource> source) {
     m_source = std::move(source);
     ++m_generation;
     m_loading = false;
+    m_readingInPlace = false;
     clear();
 }
 
@@ -150,6 +151,7 @@ bool StreamingRowModel::setRows(QList<StreamingRow> rows) {
     m_source.reset();
     ++m_generation;
     m_loading = false;
+    m_readingInPlace = false;
     m_replaceOnNext = false;
     m_nextIndex = 0;
     m_nextCursor.clear();
@@ -187,9 +189,64 @@ void StreamingRowModel::reload() {
     // list's end asks for it again (its footer's failure is not said twice).
     m_moreFailure = Failure{OutcomeKind::None, {}};
     m_loading = true;
+    m_readingInPlace = false;
     m_state->begin();
     emit pagingChanged();
     Async::startDetached(load(0, QString(), generation), "streaming list page");
+}
+
+void StreamingRowModel::reloadInPlace() {
+    if (!m_source) return;
+    // Nothing shown yet (or only a first page on its way): there is no place to keep.
+    if (m_rows.isEmpty() || m_replaceOnNext) return reload();
+    const quint64 generation = ++m_generation;
+    // A next page on its way is overtaken: the pages read again end where it would have.
+    const int pages = qMax(1, m_nextIndex);
+    // Silent: the rows stay loaded meanwhile, with no spinner over them or below them.
+    m_moreFailure = Failure{OutcomeKind::None, {}};
+    m_loading = true;
+    m_readingInPlace = true;
+    emit pagingChanged();
+    Async::startDetached(loadInPlace(pages, generation), "streaming list pages again");
+}
+
+QCoro::Task<> StreamingRowModel::loadInPlace(int pages, quint64 generation) {
+    QPointer<StreamingRowModel> self(this);
+    const std::shared_ptr<StreamingPageSource> source = m_source;
+    QList<StreamingRow> rows;
+    QString cursor;
+    bool more = true;
+    int read = 0;
+    while (read < pages && more) {
+        const Outcome<StreamingPage> page = co_await source->fetchPage(read, cursor);
+        if (!self || generation != m_generation || source != m_source) co_return;
+        if (!page) {
+            m_loading = false;
+            m_readingInPlace = false;
+            if (page.kind() == OutcomeKind::Cancelled) m_state->finish(int(m_rows.size()));
+            else m_state->failOver(page.failure(), int(m_rows.size()));
+            emit pagingChanged();
+            co_return;
+        }
+        rows.append(page->rows);
+        cursor = page->nextCursor;
+        more = source->hasMoreAfter(*page, int(rows.size()));
+        ++read;
+    }
+    m_loading = false;
+    m_readingInPlace = false;
+    m_nextIndex = read;
+    m_nextCursor = cursor;
+    m_hasMore = more;
+    if (rows.isEmpty() || !keepStandingRows(rows)) {
+        const bool counted = rows.size() != m_rows.size();
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+        if (counted) emit countChanged();
+        m_state->finish(int(m_rows.size()));
+    }
+    emit pagingChanged();
 }
 
 void StreamingRowModel::reloadShowing(QList<StreamingRow> shown) {
@@ -219,6 +276,7 @@ void StreamingRowModel::cancel() {
     if (!m_loading) return;
     ++m_generation;
     m_loading = false;
+    m_readingInPlace = false;
     settleCancelled(m_replaceOnNext);
 }
 

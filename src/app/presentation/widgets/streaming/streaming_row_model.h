@@ -60,13 +60,19 @@ public:
 
     StreamingLoadState* state() const { return m_state; }
     bool hasMore() const { return m_hasMore; }
-    bool loadingMore() const { return m_loading && !m_rows.isEmpty(); }
+    // Not while the pages shown are read again: that reading is silent, its footer would come and go.
+    bool loadingMore() const { return m_loading && !m_rows.isEmpty() && !m_readingInPlace; }
     QString moreFailure() const;
     const QList<StreamingRow>& rows() const { return m_rows; }
     const StreamingRow* rowAt(int row) const;
 
     // From the first page again; the rows shown stay until it lands.
     Q_INVOKABLE void reload();
+    // The pages shown read again, one after another, for a list the user comes back to after a
+    // page that may have changed it: the rows shown stay until the last page lands, then only
+    // the rows that changed change, so the view keeps its place and the rows loaded past the
+    // first page. A page that fails keeps the rows and their paging as they were.
+    Q_INVOKABLE void reloadInPlace();
     // From the first page again, showing `shown` until it lands (a page that opens with what
     // the place it came from held); a first page that fails keeps them, as reload()'s does.
     void reloadShowing(QList<StreamingRow> shown);
@@ -109,6 +115,7 @@ private:
     // tail; false when none stands.
     bool keepStandingRows(const QList<StreamingRow>& rows);
     QCoro::Task<> load(int index, QString cursor, quint64 generation);
+    QCoro::Task<> loadInPlace(int pages, quint64 generation);
     void refreshMarks();
     void settleCancelled(bool first);
 
@@ -123,6 +130,7 @@ private:
     bool m_hasMore = false;
     bool m_loading = false;
     bool m_replaceOnNext = false;
+    bool m_readingInPlace = false;
     bool m_viewFetches = true;
     bool m_emptiesOnFailedReload = false;
     Failure m_moreFailure{OutcomeKind::None, {}};
