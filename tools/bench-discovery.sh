@@ -4,7 +4,8 @@
 # the test's own, joined by a veth pair; alternated with the time the
 # responder takes to answer one plain question from a bare socket, its own
 # browse answer time. Prints both medians of N runs and their ratio.
-# Needs root (network namespaces). Nothing is sent outside the veth.
+# Runs as root or as a user: tools/private-network.sh makes the namespaces
+# either way. Nothing is sent outside the veth.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/tools/private-network.sh"

@@ -118,7 +118,7 @@ private slots:
         // Connected, the dialog gone, Home's summary in: the screen a user looks at.
         QVERIFY2(r.waitFor("[ConnectingDialog] hidden", 180'000) >= 0, r.output.right(6000).constData());
         QVERIFY2(r.waitFor("Auto-connect startup completed", 60'000) >= 0, r.output.right(6000).constData());
-        QVERIFY2(r.waitFor(QStringLiteral("HomeScreen: 首页摘要已加载").toUtf8(), 60'000) >= 0, r.output.right(6000).constData());
+        QVERIFY2(r.waitFor(QStringLiteral("[HomeScreen] 首页摘要已加载").toUtf8(), 60'000) >= 0, r.output.right(6000).constData());
         hogs.stop();
 
         // Whatever was still moving comes to rest (a second without a frame), then five seconds are counted.

@@ -40,7 +40,7 @@ void AppOrientationMode::initialize() {
         const QVariant stored = m_store.value(kAutoRotateKey);
         const bool value = stored.typeId() == QMetaType::Bool && stored.toBool();
         if (stored.isValid() && stored.typeId() != QMetaType::Bool)
-            qCDebug(lcUi).noquote() << "Could not load orientation preference: invalid stored value";
+            qCDebug(lcUi).noquote() << "[AppOrientationMode] Could not load orientation preference: invalid stored value";
         if (value != m_autoRotate) {
             m_autoRotate = value;
             emit isAutoRotateChanged();

@@ -182,7 +182,7 @@ private slots:
         QVERIFY(QCoro::waitFor(open));
         player.stopHttp();
         // A refused connection answers on the refusal, not at the time-out.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^NetworkUtils: TCP unreachable .* refused"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[NetworkUtils\\] TCP unreachable .* refused"));
         auto closed = NetworkUtils::isTcpReachable(player.host(), FakePlayer::kHttpPort, 30'000);
         QVERIFY(!QCoro::waitFor(closed));
     }

@@ -568,7 +568,7 @@ private slots:
 
         QVERIFY(helper.updateMusicFavoriteStatus("D1", "/m/3.flac", true));
         QCOMPARE(helper.getFavoriteMusicList("D1")->size(), 3);
-        QTest::ignoreMessage(QtDebugMsg, "已更新艺术家 Ann 的关注状态为 true，影响 3 首歌曲");
+        QTest::ignoreMessage(QtDebugMsg, "[DatabaseHelper] 已更新艺术家 Ann 的关注状态为 true，影响 3 首歌曲");
         QVERIFY(helper.updateArtistFollowedStatus("D1", "Ann", true));
         QVERIFY(helper.updateAlbumAddAlbumStatus("D1", "BLUE", false));
         QCOMPARE(helper.getFavoriteAlbums("D1")->size(), 1);

@@ -303,26 +303,26 @@ private slots:
     }
 
     void coverPathOfTheRememberedDevice() {
-        QTest::ignoreMessage(QtDebugMsg, "MusicRepository: 找到本地封面路径: /covers/a.jpg");
+        QTest::ignoreMessage(QtDebugMsg, "[MusicRepository] 找到本地封面路径: /covers/a.jpg");
         QCOMPARE(*repository().getLocalCoverPath("a", "/m/a.flac"), std::optional<QString>("/covers/a.jpg"));
         // Only the cover column is read: a bad artist photo does not matter here.
-        QTest::ignoreMessage(QtDebugMsg, "MusicRepository: 找到本地封面路径: /covers/bp.jpg");
+        QTest::ignoreMessage(QtDebugMsg, "[MusicRepository] 找到本地封面路径: /covers/bp.jpg");
         QCOMPARE(*repository().getLocalCoverPath("badPhoto", "/m/bp.flac"), std::optional<QString>("/covers/bp.jpg"));
-        QTest::ignoreMessage(QtDebugMsg, "MusicRepository: 未找到本地封面路径 (name=e, path=/m/e.flac)");
+        QTest::ignoreMessage(QtDebugMsg, "[MusicRepository] 未找到本地封面路径 (name=e, path=/m/e.flac)");
         QVERIFY(!repository().getLocalCoverPath("e", "/m/e.flac")->has_value());
-        QTest::ignoreMessage(QtWarningMsg, "MusicRepository: 查询本地封面路径失败: localPath is not text");
+        QTest::ignoreMessage(QtWarningMsg, "[MusicRepository] 查询本地封面路径失败: localPath is not text");
         QVERIFY(!repository().getLocalCoverPath("bad", "/m/bad.flac")->has_value());
     }
 
     void coverPathWithoutSerialOrTable() {
         m_store->remove("device_sn");
-        QTest::ignoreMessage(QtDebugMsg, "MusicRepository: 无法获取设备SN码");
+        QTest::ignoreMessage(QtDebugMsg, "[MusicRepository] 无法获取设备SN码");
         QVERIFY(!repository().getLocalCoverPath("a", "/m/a.flac")->has_value());
         m_preferences->saveDeviceSn("other");
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^MusicRepository: 查询本地封面路径失败: .*no such table"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[MusicRepository\\] 查询本地封面路径失败: .*no such table"));
         QVERIFY(!repository().getLocalCoverPath("a", "/m/a.flac")->has_value());
         m_preferences->saveDeviceSn("x\"; DROP TABLE devices; --");
-        QTest::ignoreMessage(QtWarningMsg, "MusicRepository: 查询本地封面路径失败: table name rejected");
+        QTest::ignoreMessage(QtWarningMsg, "[MusicRepository] 查询本地封面路径失败: table name rejected");
         QVERIFY(!repository().getLocalCoverPath("a", "/m/a.flac")->has_value());
         QVERIFY(m_db->tableExists("devices"));
     }

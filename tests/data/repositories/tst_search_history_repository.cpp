@@ -73,7 +73,7 @@ private slots:
         m_repo->addSearchHistory("ok");
         QSqlQuery q(m_db->database());
         QVERIFY(q.exec("INSERT INTO search_history (keyword, created_at) VALUES ('bad', 'yesterday')"));
-        QTest::ignoreMessage(QtWarningMsg, "获取搜索历史失败: unreadable row");
+        QTest::ignoreMessage(QtWarningMsg, "[SearchHistoryRepository] 获取搜索历史失败: unreadable row");
         QVERIFY(m_repo->getSearchHistory().isEmpty());
     }
 

@@ -62,7 +62,7 @@ private slots:
         static QtMessageHandler previous = nullptr;
         preparations = 0;
         previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (text == QStringLiteral("SearchRepository: 开始初始化...")) ++preparations;
+            if (text == QStringLiteral("[SearchRepository] 开始初始化...")) ++preparations;
             previous(type, context, text);
         });
         auto first = m_repository->getAlbumSongs("Red");

@@ -8,6 +8,7 @@
 #include "presentation/widgets/artwork_image_provider.h"
 #include "data/services/media_sync/device_artwork_service.h"
 #include "data/services/device_api/music_cover_url_builder.h"
+#include "core/log/diagnostic_log_service.h"
 #include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>
@@ -366,6 +367,36 @@ private slots:
         auto image = loadImage(engine, ArtworkImageProvider::imageSource(*url));
         QVERIFY(image);
         QTRY_COMPARE(image->property("status").toInt(), 3);  // Image.Error
+    }
+
+    // A picture whose host the rule refuses is one line of the log, the
+    // provider's, with why: Qt Quick's Image does not repeat it as a warning,
+    // and the image still ends in error, so its page shows the default cover.
+    void aRefusedPictureIsLoggedOnce() {
+        ApiTestFixture fx;
+        QVERIFY(fx.start());
+        QTemporaryDir folder;
+        DiagnosticLogService log(fx.clock);
+        QVERIFY(log.initialize(folder.path()));
+        log.installMessageHandler();
+        PictureAddressRule rule(
+            [](QString) -> QCoro::Task<QList<QHostAddress>> { co_return QList<QHostAddress>{QHostAddress("10.1.2.3")}; },
+            []() -> QCoro::Task<PictureAddressRule::Machine> { co_return PictureAddressRule::Machine{}; });
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api, fx.clock));
+        QNetworkAccessManager network;
+        QQmlEngine engine;
+        engine.addImageProvider("artwork", new ArtworkImageProvider(ArtworkImageProvider::loaderFor(artwork, network, rule)));
+        auto image = loadImage(engine, ArtworkImageProvider::imageSource(QStringLiteral("https://covers.lan.example/a.jpg")));
+        QVERIFY(image);
+        QTRY_COMPARE(image->property("status").toInt(), 3);  // Image.Error
+        QVERIFY(log.flush());
+        QFile file(log.logDirectory() + QStringLiteral("/app.log"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList aboutIt;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+            if (line.contains(u"refused") || line.contains(u"artwork")) aboutIt << line;
+        QCOMPARE(aboutIt.size(), 1);
+        QVERIFY2(aboutIt.first().contains(u"[ArtworkImageProvider] picture address refused"), qPrintable(aboutIt.first()));
     }
 };
 

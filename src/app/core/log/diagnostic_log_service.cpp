@@ -53,12 +53,27 @@ DiagnosticLogService::Level levelOf(QtMsgType type) {
     }
 }
 
+// Qt's own lines (Qt Quick's warnings, a plug-in's notices) carry no tag of
+// the app's: in the file their category stands for it, "Qt" for one without.
+// The app's own lines name their component themselves.
+QString tagged(const QMessageLogContext& context, const QString& raw) {
+    if (raw.startsWith(u'[')) return raw;
+    const char* category = context.category;
+    if (category && qstrncmp(category, "vessany.", 8) == 0) return raw;
+    if (!category || !*category || qstrcmp(category, "default") == 0) return QStringLiteral("[Qt] ") + raw;
+    return u'[' + QString::fromLatin1(category) + QStringLiteral("] ") + raw;
+}
+
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& raw) {
+    // Qt Quick's repeat of a picture the app's provider already logged.
+    if (type == QtWarningMsg && !raw.startsWith(u'[') &&
+        raw.endsWith(QStringLiteral(": ") + QLatin1String(kPictureAlreadyLogged)))
+        return;
     // The console copy is masked as well: stderr ends up in other logs.
     // Capped and redacted once, here, for both copies.
     const QString message = DiagnosticLogService::prepareMessage(raw);
     if (auto* target = g_handlerTarget) {
-        target->recordPrepared(levelOf(type), message);
+        target->recordPrepared(levelOf(type), tagged(context, message));
         if (type == QtFatalMsg) target->flush();  // the previous handler aborts
     }
     if (g_previousHandler) g_previousHandler(type, context, message);

@@ -22,3 +22,9 @@ APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcStreaming)
 APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
 APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcUi)
 APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcApp)
+
+// What an image provider answers for a picture it gave none for, once its
+// own line has said why (a refused address, a failed fetch). Qt Quick's Image
+// repeats the answer as a warning at every image that asked; the log's
+// handler drops that repeat.
+inline constexpr char kPictureAlreadyLogged[] = "no artwork";

@@ -119,7 +119,7 @@ std::optional<QString> NetworkUtils::localIPAddressFrom(const QList<NetworkInter
             const QString address = a.toString();
             if (!isPrivateIPv4(address)) continue;
             if (!targetIp.isEmpty() && isSameSubnet(address, targetIp)) {
-                qCDebug(lcCore).noquote() << "NetworkUtils: 命中同网段IP: " + address + " (接口: " + nif.name +
+                qCDebug(lcCore).noquote() << "[NetworkUtils] 命中同网段IP: " + address + " (接口: " + nif.name +
                                           ", Target: " + targetIp + ")";
                 return address;
             }
@@ -131,14 +131,14 @@ std::optional<QString> NetworkUtils::localIPAddressFrom(const QList<NetworkInter
         }
     }
     if (preferred) {
-        qCDebug(lcCore).noquote() << "NetworkUtils: 使用Wi-Fi/以太网IP: " + *preferred;
+        qCDebug(lcCore).noquote() << "[NetworkUtils] 使用Wi-Fi/以太网IP: " + *preferred;
         return preferred;
     }
     if (ordinary) {
-        qCDebug(lcCore).noquote() << "NetworkUtils: 使用普通局域网IP: " + *ordinary;
+        qCDebug(lcCore).noquote() << "[NetworkUtils] 使用普通局域网IP: " + *ordinary;
         return ordinary;
     }
-    qCDebug(lcCore).noquote() << "NetworkUtils: 未找到合适的局域网IP";
+    qCDebug(lcCore).noquote() << "[NetworkUtils] 未找到合适的局域网IP";
     return std::nullopt;
 }
 
@@ -193,24 +193,24 @@ QNetworkRequest NetworkUtils::deviceHttpRequest(const QString& host, int port, c
 bool NetworkUtils::judgeDeviceHealthReply(QNetworkReply& reply, const QString& path, const QString& elapsed) {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply.error() != QNetworkReply::NoError && status == 0) {
-        qCWarning(lcCore).noquote() << "NetworkUtils: device health " + path + " failed: " + reply.errorString() + " (" +
+        qCWarning(lcCore).noquote() << "[NetworkUtils] device health " + path + " failed: " + reply.errorString() + " (" +
                                     elapsed + ")";
         return false;
     }
     if (status < 200 || status > 299) {
-        qCWarning(lcCore).noquote() << "NetworkUtils: device health " + path + " HTTP " + QString::number(status) + " (" +
+        qCWarning(lcCore).noquote() << "[NetworkUtils] device health " + path + " HTTP " + QString::number(status) + " (" +
                                     elapsed + ")";
         return false;
     }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(reply.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        qCWarning(lcCore).noquote() << "NetworkUtils: device health " + path + " failed: " + parseError.errorString() +
+        qCWarning(lcCore).noquote() << "[NetworkUtils] device health " + path + " failed: " + parseError.errorString() +
                                     " (" + elapsed + ")";
         return false;
     }
     if (!doc.isObject()) {
-        qCWarning(lcCore).noquote() << "NetworkUtils: device health " + path + " invalid payload (" + elapsed + ")";
+        qCWarning(lcCore).noquote() << "[NetworkUtils] device health " + path + " invalid payload (" + elapsed + ")";
         return false;
     }
     const QJsonObject o = doc.object();
@@ -252,13 +252,13 @@ QCoro::Task<bool> NetworkUtils::isTcpReachable(QString host, int port, int timeo
     QObject::disconnect(&socket, nullptr, settled.get(), nullptr);
     const bool connected = socket.state() == QAbstractSocket::ConnectedState;
     if (connected) {
-        qCInfo(lcCore).noquote() << "NetworkUtils: TCP reachable " + host + ":" + QString::number(port) + " " +
+        qCInfo(lcCore).noquote() << "[NetworkUtils] TCP reachable " + host + ":" + QString::number(port) + " " +
                                  QString::number(elapsed.elapsed()) + "ms";
         socket.abort();
         co_return true;
     }
     const QString error = socket.state() == QAbstractSocket::ConnectedState ? QString() : socket.errorString();
-    qCWarning(lcCore).noquote() << "NetworkUtils: TCP unreachable " + host + ":" + QString::number(port) + " " +
+    qCWarning(lcCore).noquote() << "[NetworkUtils] TCP unreachable " + host + ":" + QString::number(port) + " " +
                                 (error.isEmpty() || socket.error() == QAbstractSocket::UnknownSocketError
                                      ? QStringLiteral("timeout")
                                      : error);
@@ -307,7 +307,7 @@ QCoro::Task<bool> NetworkUtils::probeDeviceHealthEndpoint(QString host, int port
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
     if (!finished) {
         reply->abort();
-        qCWarning(lcCore).noquote() << "NetworkUtils: device health " + path + " failed: 设备健康检查超时 (" + ms() + ")";
+        qCWarning(lcCore).noquote() << "[NetworkUtils] device health " + path + " failed: 设备健康检查超时 (" + ms() + ")";
         co_return false;
     }
     co_return judgeDeviceHealthReply(*reply, path, ms());

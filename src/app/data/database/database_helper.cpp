@@ -259,7 +259,7 @@ bool upgrade(QSqlDatabase& db, int oldVersion, QString* fatal) {
             QString error = QStringLiteral("table name rejected");
             const auto quoted = DatabaseHelper::quoteTableName(table);
             if (!quoted || !inSavepoint(db, [&](QString* e) { return rebuildMusicTable(db, table, *quoted, e); }, &error))
-                qCWarning(lcDatabase).noquote() << QStringLiteral("更新表 ") + table + QStringLiteral(" 的 coverArt 字段失败: ") + error;
+                qCWarning(lcDatabase).noquote() << QStringLiteral("[DatabaseHelper] 更新表 ") + table + QStringLiteral(" 的 coverArt 字段失败: ") + error;
         }
     }
     if (oldVersion < 5) {
@@ -323,7 +323,7 @@ QJsonObject trackJson(const QSqlRecord& row, bool searchStyle) {
 const QString kCheckSerial = QStringLiteral("请检查设备SN是否正确，音乐数据是否已同步");
 
 void logMissingWriterTable(const QString& table) {
-    qCWarning(lcDatabase).noquote() << QStringLiteral("错误: 表 ") + table + QStringLiteral(" 不存在");
+    qCWarning(lcDatabase).noquote() << QStringLiteral("[DatabaseHelper] 错误: 表 ") + table + QStringLiteral(" 不存在");
     qCWarning(lcDatabase).noquote() << kCheckSerial;
 }
 
@@ -581,7 +581,7 @@ bool DatabaseHelper::tableExists(const QString& table) {
 QStringList DatabaseHelper::getAllMusicDataTables() {
     QSqlDatabase db = database();
     const QStringList names = musicTableNames(db);
-    qCDebug(lcDatabase).noquote() << QStringLiteral("数据库中存在的音乐数据表: ") + names.join(QStringLiteral(", "));
+    qCDebug(lcDatabase).noquote() << QStringLiteral("[DatabaseHelper] 数据库中存在的音乐数据表: ") + names.join(QStringLiteral(", "));
     return names;
 }
 
@@ -613,7 +613,7 @@ DatabaseHelper::Read<QList<QVariantMap>> DatabaseHelper::getFavoriteAlbums(const
     const auto quoted = existingMusicTable(serial, &table, &error);
     if (!error.isEmpty()) return musicTableLookupFailed<QList<QVariantMap>>(error, m_lookupBusy);
     if (!quoted) {
-        qCDebug(lcDatabase).noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
+        qCDebug(lcDatabase).noquote() << QStringLiteral("[DatabaseHelper] 表 ") + table + QStringLiteral(" 不存在");
         return {};
     }
     QSqlDatabase db = database();
@@ -632,7 +632,7 @@ DatabaseHelper::Read<QList<QVariantMap>> DatabaseHelper::getFavoriteAlbums(const
                        {QStringLiteral("path"), q.value(3).toString()},
                        {QStringLiteral("coverArt"), q.value(4).isNull() ? QString() : q.value(4).toString()}});
     }
-    qCDebug(lcDatabase).noquote() << QStringLiteral("从表 ") + table + QStringLiteral(" 获取到 ")
+    qCDebug(lcDatabase).noquote() << QStringLiteral("[DatabaseHelper] 从表 ") + table + QStringLiteral(" 获取到 ")
                               + QString::number(albums.size()) + QStringLiteral(" 张收藏专辑");
     return Read<QList<QVariantMap>>::success(albums);
 }
@@ -642,7 +642,7 @@ DatabaseHelper::Read<QStringList> DatabaseHelper::getFavoriteArtists(const QStri
     const auto quoted = existingMusicTable(serial, &table, &error);
     if (!error.isEmpty()) return musicTableLookupFailed<QStringList>(error, m_lookupBusy);
     if (!quoted) {
-        qCDebug(lcDatabase).noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
+        qCDebug(lcDatabase).noquote() << QStringLiteral("[DatabaseHelper] 表 ") + table + QStringLiteral(" 不存在");
         return {};
     }
     QSqlDatabase db = database();
@@ -707,7 +707,7 @@ DatabaseHelper::Read<QList<MusicModel>> DatabaseHelper::searchMusic(const QStrin
     const auto quoted = existingMusicTable(serial, &table, &error);
     if (!error.isEmpty()) return musicTableLookupFailed<QList<MusicModel>>(error, m_lookupBusy);
     if (!quoted) {
-        qCDebug(lcDatabase).noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
+        qCDebug(lcDatabase).noquote() << QStringLiteral("[DatabaseHelper] 表 ") + table + QStringLiteral(" 不存在");
         return {};
     }
     const QString trimmed = keyword.trimmed();
@@ -756,7 +756,7 @@ bool DatabaseHelper::updateArtistFollowedStatus(const QString& serial, const QSt
     if (!runUpdate(QStringLiteral("UPDATE %1 SET is_artist_followed = ?, updated_at = ? WHERE artist = ?").arg(*quoted),
                    {followed ? 1 : 0, nowText(), artist}, &changed))
         return false;
-    qCDebug(lcDatabase).noquote() << QStringLiteral("已更新艺术家 ") + artist + QStringLiteral(" 的关注状态为 ")
+    qCDebug(lcDatabase).noquote() << QStringLiteral("[DatabaseHelper] 已更新艺术家 ") + artist + QStringLiteral(" 的关注状态为 ")
                               + (followed ? QStringLiteral("true") : QStringLiteral("false"))
                               + QStringLiteral("，影响 ") + QString::number(changed) + QStringLiteral(" 首歌曲");
     return true;

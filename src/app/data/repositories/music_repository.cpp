@@ -32,7 +32,7 @@ std::optional<ApiError> musicListCancellation(const CancelToken& token) {
 ApiResult<MusicResponse> musicListPage(const ApiResult<MusicResponse>& reply, bool serviceAlive,
                                        const QString& unreadableLine) {
     if (!serviceAlive) {
-        qCWarning(lcLibrary).noquote() << QStringLiteral("获取音乐列表出错: service gone");
+        qCWarning(lcLibrary).noquote() << QStringLiteral("[MusicRepository] 获取音乐列表出错: service gone");
         return ApiResult<MusicResponse>::failure(musicRepositoryGone());
     }
     if (!reply.ok()) {
@@ -59,14 +59,14 @@ MusicRepository::~MusicRepository() = default;
 
 void MusicRepository::initialize() {
     if (m_initialized) {
-        qCDebug(lcLibrary).noquote() << "MusicRepository already initialized";
+        qCDebug(lcLibrary).noquote() << "[MusicRepository] MusicRepository already initialized";
         return;
     }
     m_api = m_injectedApi;
     m_database = m_injectedDatabase;
     m_preferences = m_injectedPreferences;
     m_initialized = true;
-    qCDebug(lcLibrary).noquote() << "MusicRepository initialized";
+    qCDebug(lcLibrary).noquote() << "[MusicRepository] MusicRepository initialized";
 }
 
 ApiError MusicRepository::ensureInitialized() const {
@@ -77,7 +77,7 @@ ApiError MusicRepository::ensureInitialized() const {
 QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicList(MusicListQuery query) {
     if (ApiError e = ensureInitialized(); e.isError()) co_return MusicListResult::failure(e);
     const auto cancelled = [](const ApiError& error) {
-        qCDebug(lcLibrary).noquote() << QStringLiteral("音乐列表请求已取消: ") + error.message;
+        qCDebug(lcLibrary).noquote() << QStringLiteral("[MusicRepository] 音乐列表请求已取消: ") + error.message;
         return MusicListResult::failure(error);
     };
     if (auto c = musicListCancellation(query.cancelToken)) co_return cancelled(*c);
@@ -86,13 +86,13 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicList(MusicListQue
 
     const auto serial = m_preferences->getDeviceSn();
     if (serial && !serial->isEmpty())
-        qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 使用设备SN码: %1, page=%2, pageSize=%3, sortType=%4")
+        qCDebug(lcLibrary).noquote() << QStringLiteral("[MusicRepository] 使用设备SN码: %1, page=%2, pageSize=%3, sortType=%4")
                                   .arg(*serial)
                                   .arg(query.page)
                                   .arg(query.pageSize)
                                   .arg(query.sortType);
     else
-        qCDebug(lcLibrary).noquote() << "MusicRepository: 未获取到设备SN码，继续通过HTTP获取音乐列表";
+        qCDebug(lcLibrary).noquote() << "[MusicRepository] 未获取到设备SN码，继续通过HTTP获取音乐列表";
 
     if (query.pageSize > kDeviceTransferLimit) {
         const QPointer<MusicRepository> self(this);
@@ -111,15 +111,15 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicList(MusicListQue
     if (auto c = musicListCancellation(query.cancelToken)) co_return cancelled(*c);
     const ApiResult<MusicResponse> page = musicListPage(reply, api, QStringLiteral("获取音乐列表出错: "));
     if (!page.ok()) co_return page;
-    qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 接口返回数据 - 成功:%1, 数量:%2, 页码:%3, 排序:%4")
+    qCDebug(lcLibrary).noquote() << QStringLiteral("[MusicRepository] 接口返回数据 - 成功:%1, 数量:%2, 页码:%3, 排序:%4")
                               .arg(musicRepositoryFlag(page->code == 1))
                               .arg(page->data.size())
                               .arg(query.page)
                               .arg(query.sortType);
     if (page->code == 1 && page->data.isEmpty() && query.page == 0)
-        qCDebug(lcLibrary).noquote() << "服务器返回空列表，已临时停用本地缓存清除";
+        qCDebug(lcLibrary).noquote() << "[MusicRepository] 服务器返回空列表，已临时停用本地缓存清除";
     else if (page->code != 1)
-        qCDebug(lcLibrary).noquote() << QStringLiteral("服务器数据异常: ") + page->message;
+        qCDebug(lcLibrary).noquote() << QStringLiteral("[MusicRepository] 服务器数据异常: ") + page->message;
     co_return MusicListResult::success(*page);
 }
 
@@ -128,7 +128,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
     const qint64 firstChunk = start / kDeviceTransferLimit;
     const qint64 lastChunk = (start + query.pageSize - 1) / kDeviceTransferLimit;
     const qint64 chunkCount = lastChunk - firstChunk + 1;
-    qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: pageSize=%1 超过单次传输上限 %2，改用 %3 段请求合并")
+    qCDebug(lcLibrary).noquote() << QStringLiteral("[MusicRepository] pageSize=%1 超过单次传输上限 %2，改用 %3 段请求合并")
                               .arg(query.pageSize)
                               .arg(kDeviceTransferLimit)
                               .arg(chunkCount);
@@ -139,7 +139,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
     const QPointer<MusicRepository> self(this);
     for (qint64 i = firstChunk; i <= lastChunk; ++i) {
         if (auto c = musicListCancellation(query.cancelToken)) co_return MusicListResult::failure(*c);
-        qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 获取音乐列表分片 %1/%2, page=%3, pageSize=%4")
+        qCDebug(lcLibrary).noquote() << QStringLiteral("[MusicRepository] 获取音乐列表分片 %1/%2, page=%3, pageSize=%4")
                                   .arg(i - firstChunk + 1)
                                   .arg(chunkCount)
                                   .arg(i)
@@ -153,13 +153,13 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
             musicListPage(reply, api, QStringLiteral("MusicRepository: 分片响应格式不正确: "));
         if (!chunk.ok()) co_return chunk;
         if (!templateReply) templateReply = chunk.value;
-        qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 分片返回 - 成功:%1, 数量:%2, 页码:%3, 排序:%4")
+        qCDebug(lcLibrary).noquote() << QStringLiteral("[MusicRepository] 分片返回 - 成功:%1, 数量:%2, 页码:%3, 排序:%4")
                                   .arg(musicRepositoryFlag(chunk->code == 1))
                                   .arg(chunk->data.size())
                                   .arg(i)
                                   .arg(query.sortType);
         if (chunk->code != 1) {
-            qCWarning(lcLibrary).noquote() << QStringLiteral("MusicRepository: 分片请求失败: ") + chunk->message;
+            qCWarning(lcLibrary).noquote() << QStringLiteral("[MusicRepository] 分片请求失败: ") + chunk->message;
             co_return MusicListResult::success(*chunk);
         }
         for (qsizetype j = 0; j < chunk->data.size(); ++j) {
@@ -168,7 +168,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
         }
         if (chunk->data.size() < kDeviceTransferLimit || songs.size() >= query.pageSize) break;
     }
-    qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 分片音乐列表合并完成，页码:%1, 目标:%2, 实际:%3")
+    qCDebug(lcLibrary).noquote() << QStringLiteral("[MusicRepository] 分片音乐列表合并完成，页码:%1, 目标:%2, 实际:%3")
                               .arg(query.page)
                               .arg(query.pageSize)
                               .arg(songs.size());
@@ -238,19 +238,19 @@ ApiResult<std::optional<QString>> MusicRepository::getLocalCoverPath(const QStri
     m_preferences->init();
     const auto serial = m_preferences->getDeviceSn();
     if (!serial || serial->isEmpty()) {
-        qCDebug(lcLibrary).noquote() << "MusicRepository: 无法获取设备SN码";
+        qCDebug(lcLibrary).noquote() << "[MusicRepository] 无法获取设备SN码";
         return Result::success(std::nullopt);
     }
     const DatabaseHelper::MusicArtworkLookup lookup = m_database->findMusicArtwork(*serial, name, path, std::nullopt, false);
     if (!lookup.error.isEmpty()) {
-        qCWarning(lcLibrary).noquote() << QStringLiteral("MusicRepository: 查询本地封面路径失败: ") + lookup.error;
+        qCWarning(lcLibrary).noquote() << QStringLiteral("[MusicRepository] 查询本地封面路径失败: ") + lookup.error;
         return Result::success(std::nullopt);
     }
     if (lookup.row && lookup.row->localPath && !lookup.row->localPath->isEmpty()) {
-        qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 找到本地封面路径: ") + *lookup.row->localPath;
+        qCDebug(lcLibrary).noquote() << QStringLiteral("[MusicRepository] 找到本地封面路径: ") + *lookup.row->localPath;
         return Result::success(lookup.row->localPath);
     }
-    qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 未找到本地封面路径 (name=") + name + QStringLiteral(", path=") + path +
+    qCDebug(lcLibrary).noquote() << QStringLiteral("[MusicRepository] 未找到本地封面路径 (name=") + name + QStringLiteral(", path=") + path +
                               u')';
     return Result::success(std::nullopt);
 }

@@ -49,7 +49,7 @@ void SearchHistoryRepository::addSearchHistory(const QString& keyword) {
     if (!run(q, QStringLiteral("INSERT INTO search_history (keyword, created_at) VALUES (?, ?)"), {trimmed, now}, failure))
         return;
     trimToLimit();
-    qCDebug(lcLibrary).noquote() << QStringLiteral("搜索历史已添加: ") + trimmed;
+    qCDebug(lcLibrary).noquote() << QStringLiteral("[SearchHistoryRepository] 搜索历史已添加: ") + trimmed;
 }
 
 void SearchHistoryRepository::trimToLimit() {
@@ -77,7 +77,7 @@ QList<SearchHistoryModel> SearchHistoryRepository::getSearchHistory() {
         for (int i = 0; i < record.count(); ++i) row.insert(record.fieldName(i), record.value(i));
         const auto entry = SearchHistoryModel::fromMap(row);
         if (!entry) {
-            qCWarning(lcLibrary).noquote() << QStringLiteral("获取搜索历史失败: ") + QStringLiteral("unreadable row");
+            qCWarning(lcLibrary).noquote() << QStringLiteral("[SearchHistoryRepository] 获取搜索历史失败: ") + QStringLiteral("unreadable row");
             return {};
         }
         entries.append(*entry);
@@ -90,7 +90,7 @@ std::optional<QString> SearchHistoryRepository::deleteSearchHistory(const QStrin
     QSqlQuery q(db);
     if (!run(q, QStringLiteral("DELETE FROM search_history WHERE keyword = ?"), {keyword}, QStringLiteral("删除搜索历史失败: ")))
         return failureText(q);
-    qCDebug(lcLibrary).noquote() << QStringLiteral("搜索历史已删除: ") + keyword;
+    qCDebug(lcLibrary).noquote() << QStringLiteral("[SearchHistoryRepository] 搜索历史已删除: ") + keyword;
     return std::nullopt;
 }
 
@@ -99,6 +99,6 @@ std::optional<QString> SearchHistoryRepository::clearAllSearchHistory() {
     QSqlQuery q(db);
     if (!run(q, QStringLiteral("DELETE FROM search_history"), {}, QStringLiteral("清空搜索历史失败: ")))
         return failureText(q);
-    qCDebug(lcLibrary).noquote() << QStringLiteral("所有搜索历史已清空");
+    qCDebug(lcLibrary).noquote() << QStringLiteral("[SearchHistoryRepository] 所有搜索历史已清空");
     return std::nullopt;
 }

@@ -18,28 +18,28 @@ QCoro::Task<> SearchRepository::ensureInitialized() {
         co_return;
     }
     m_initializing = true;
-    qCDebug(lcLibrary).noquote() << "SearchRepository: 开始初始化...";
+    qCDebug(lcLibrary).noquote() << "[SearchRepository] 开始初始化...";
     QPointer<SearchRepository> self(this);
     m_preferences.init();
     co_await m_genres.initialize();
     if (!self) co_return;
     m_initialized = true;
     m_initializing = false;
-    qCDebug(lcLibrary).noquote() << "SearchRepository: 初始化成功";
+    qCDebug(lcLibrary).noquote() << "[SearchRepository] 初始化成功";
     emit initializationEnded();
 }
 
 QCoro::Task<std::optional<QString>> SearchRepository::getCurrentDeviceSn() {
-    qCDebug(lcLibrary).noquote() << "SearchRepository: 开始获取设备SN码...";
+    qCDebug(lcLibrary).noquote() << "[SearchRepository] 开始获取设备SN码...";
     QPointer<SearchRepository> self(this);
     co_await ensureInitialized();
     if (!self) co_return std::nullopt;
     const std::optional<QString> serial = m_preferences.getDeviceSn();
     if (serial && !serial->isEmpty()) {
-        qCDebug(lcLibrary).noquote() << QStringLiteral("SearchRepository: 从PreferencesUtils获取到设备SN码: ") + *serial;
+        qCDebug(lcLibrary).noquote() << QStringLiteral("[SearchRepository] 从PreferencesUtils获取到设备SN码: ") + *serial;
         co_return serial;
     }
-    qCDebug(lcLibrary).noquote() << "SearchRepository: 从PreferencesUtils获取的SN码为空";
+    qCDebug(lcLibrary).noquote() << "[SearchRepository] 从PreferencesUtils获取的SN码为空";
     co_return std::nullopt;
 }
 

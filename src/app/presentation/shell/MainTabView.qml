@@ -150,7 +150,7 @@ FocusScope {
             }
         }
         onCloseRootOverlaysRequested: shell.closeRootOverlays()
-        onHomeBecameVisible: console.debug("MainTabView: Home visible")
+        onHomeBecameVisible: console.debug("[MainTabView] Home visible")
         onClosePlayerStreamingOverlayRequested: {
             const root = AppNavigator.rootNavigator
             if (root && root.depth > 1) root.popTop()

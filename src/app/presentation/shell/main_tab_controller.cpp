@@ -22,7 +22,7 @@ MainTabController::~MainTabController() { stopConfirmTimer(); }
 
 void MainTabController::setInitialIndex(int index) {
     if (index < 0 || index >= kTabs) {
-        qCWarning(lcUi).noquote() << "MainTabView: initialIndex out of range:" << index;
+        qCWarning(lcUi).noquote() << "[MainTabView] initialIndex out of range:" << index;
         return;
     }
     m_initialIndex = index;
@@ -343,7 +343,7 @@ void MainTabController::deviceStateChanged(bool networkConnected, bool dacConnec
             m_lastIdentity = m_lastIdentity ? m_lastIdentity->updateWith(identity->sn()) : *identity;
         }
         if (reconnected) {
-            qCDebug(lcUi).noquote() << "MainTabView: device connected again";
+            qCDebug(lcUi).noquote() << "[MainTabView] device connected again";
             m_scrollVisible[ChromeRules::kDevice] = true;
             m_lastDirection = Direction::Idle;
             emit changed();
@@ -382,7 +382,7 @@ void MainTabController::confirmDisconnected() {
 }
 
 void MainTabController::redirectToDeviceTab() {
-    qCDebug(lcUi).noquote() << "MainTabView: every device lost, showing the Device tab";
+    qCDebug(lcUi).noquote() << "[MainTabView] every device lost, showing the Device tab";
     emit closeRootOverlaysRequested();
     if (m_current != ChromeRules::kDevice || !m_visited[ChromeRules::kDevice]) switchTo(ChromeRules::kDevice, true);
     emit popAllTabsToRootRequested();
@@ -392,7 +392,7 @@ void MainTabController::redirectToDeviceTab() {
 }
 
 void MainTabController::handleDeviceSwitched() {
-    qCDebug(lcUi).noquote() << "MainTabView: device switched to" << (m_lastIdentity ? m_lastIdentity->toString() : QString());
+    qCDebug(lcUi).noquote() << "[MainTabView] device switched to" << (m_lastIdentity ? m_lastIdentity->toString() : QString());
     emit closeRootOverlaysRequested();
     emit popAllTabsToRootRequested();
     emit deviceSwitched();

@@ -57,7 +57,7 @@ QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_pt
     }
     const std::optional<QByteArray> bytes = co_await loader(url);
     if (!bytes || bytes->isEmpty() || state->isCancelled()) {
-        state->finish({}, QStringLiteral("no artwork"));
+        state->finish({}, QString::fromLatin1(kPictureAlreadyLogged));
         co_return;
     }
     QThreadPool::globalInstance()->start([state, data = *bytes, requested, corners, greyed] {

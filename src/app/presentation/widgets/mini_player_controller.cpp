@@ -202,7 +202,7 @@ void MiniPlayerController::refreshCover() {
 
 void MiniPlayerController::clearRealtimeCache() {
     if (m_cachedArtworkUrl.isEmpty() && m_cachedArtworkIdentity.isEmpty()) return;
-    qCDebug(lcUi).noquote() << QStringLiteral("MiniPlayer: 清除第三方封面缓存: ") + m_cachedArtworkUrl;
+    qCDebug(lcUi).noquote() << QStringLiteral("[MiniPlayer] 清除第三方封面缓存: ") + m_cachedArtworkUrl;
     m_cachedArtworkUrl.clear();
     m_cachedArtworkIdentity.clear();
 }
@@ -246,7 +246,7 @@ QCoro::Task<> MiniPlayerController::refreshDynamicBackground(QString reference, 
     try {
         colors = co_await m_artwork->gradientColors(reference, key);
     } catch (const std::exception& error) {
-        qCDebug(lcUi).noquote() << QStringLiteral("MiniPlayer: palette failed: ") + QString::fromUtf8(error.what());
+        qCDebug(lcUi).noquote() << QStringLiteral("[MiniPlayer] palette failed: ") + QString::fromUtf8(error.what());
     }
     if (!self) co_return;
     if (m_pendingBackgroundKey == key) m_pendingBackgroundKey.clear();
@@ -314,7 +314,7 @@ QCoro::Task<> MiniPlayerController::playPauseTask() {
     in.blockPause = in.wasPlaying && music->shouldBlockHandOverPauseCommand(in.source);
     in.shellRules = m_shellActions;
     const MiniRules::PlayPausePlan plan = MiniRules::planPlayPause(in);
-    const QString tag = m_shellActions ? QStringLiteral("MainTabView: ") : QStringLiteral("MiniPlayer: ");
+    const QString tag = m_shellActions ? QStringLiteral("[MainTabView] ") : QStringLiteral("[MiniPlayer] ");
 
     switch (plan.action) {
     case MiniRules::Action::NotReady:
@@ -392,7 +392,7 @@ QCoro::Task<> MiniPlayerController::nextTask() {
         co_return;
     }
     if (!self || outcome.ok()) co_return;
-    qCInfo(lcUi).noquote() << QStringLiteral("MiniPlayer: 切歌失败: ") + OutcomeFeedback::reasonForLog(outcome);
+    qCInfo(lcUi).noquote() << QStringLiteral("[MiniPlayer] 切歌失败: ") + OutcomeFeedback::reasonForLog(outcome);
     if (OutcomeFeedback::controlText(outcome, QStringLiteral("-")).isEmpty()) co_return;  // a silent cancellation
     if (m_shellActions) reportFailure(QStringLiteral("切换失败"));
     else toast(catalogue().playFailed());

@@ -1,4 +1,5 @@
 #include "presentation/widgets/motion_preference.h"
+#include "core/log/log_categories.h"
 #include <QDebug>
 #include <QJSEngine>
 
@@ -16,7 +17,7 @@ MotionPreference* MotionPreference::create(QQmlEngine*, QJSEngine*) {
 void MotionPreference::setReducedMotion(bool reduced) {
     if (m_reduced == reduced) return;
     m_reduced = reduced;
-    qDebug().noquote() << "[MotionPreference] reduced motion" << (reduced ? "on" : "off");
+    qCDebug(lcUi).noquote() << "[MotionPreference] reduced motion" << (reduced ? "on" : "off");
     emit reducedMotionChanged();
 }
 #include "moc_motion_preference.cpp"

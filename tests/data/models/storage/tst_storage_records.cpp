@@ -61,7 +61,7 @@ private slots:
     }
     void malformedFolderListIsTheFailureValue() {
         QFETCH(QString, reply);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^解析文件夹列表响应失败: "));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[FolderListResponse\\] 解析文件夹列表响应失败: "));
         const auto r = FolderListResponse::fromJson(jsonObject(reply));
         QCOMPARE(r, FolderListResponse::defaultValue());
         QVERIFY(!r.isSuccess);
@@ -103,7 +103,7 @@ private slots:
     void serverOperation() {
         QCOMPARE(ServerOperationResponse::fromJson(jsonObject(R"({"code":1,"data":true})")).isSuccess, true);
         QCOMPARE(ServerOperationResponse::fromJson(jsonObject(R"({})")), (ServerOperationResponse{0, "", false, false}));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^解析服务器操作响应失败: "));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[ServerOperationResponse\\] 解析服务器操作响应失败: "));
         QCOMPARE(ServerOperationResponse::fromJson(jsonObject(R"({"code":"1"})")), ServerOperationResponse::defaultValue());
     }
 

@@ -138,7 +138,7 @@ private slots:
         fx->player.setRoute("POST", "/music/cover", FakeReply::hang());
 
         ApiTestFixture::await(manager->startSmartSync(kSerial));
-        QVERIFY(logged("MediaSyncManager: 需要同步封面的歌曲数: 1"));
+        QVERIFY(logged("[MediaSyncManager] 需要同步封面的歌曲数: 1"));
         QVERIFY(covers->isSyncing());
         QVERIFY(!photos->isSyncing());  // no artists
         manager->stopAllSync();
@@ -151,8 +151,8 @@ private slots:
 
         // Another device (whose table does not exist) is not held back by this one's start.
         ApiTestFixture::await(manager->startSmartSync("cd-56:78"));
-        QVERIFY(logged("MediaSyncManager: 数据表不存在，跳过封面同步检查: music_data_cd_56_78"));
-        QVERIFY(logged("MediaSyncManager: 所有媒体文件已同步，无需启动同步服务"));
+        QVERIFY(logged("[MediaSyncManager] 数据表不存在，跳过封面同步检查: music_data_cd_56_78"));
+        QVERIFY(logged("[MediaSyncManager] 所有媒体文件已同步，无需启动同步服务"));
 
         syncClock->advance(MediaSyncManager::kMinStartIntervalMs);
         ApiTestFixture::await(manager->startSmartSync(kSerial));
@@ -174,8 +174,8 @@ private slots:
 
     void missingTableStartsNothing() {
         ApiTestFixture::await(manager->startSmartSync(kSerial));
-        QVERIFY(logged("MediaSyncManager: 数据表不存在，跳过封面同步检查: " + kTable));
-        QVERIFY(logged("MediaSyncManager: 数据表不存在，跳过歌手头像同步检查: " + kTable));
+        QVERIFY(logged("[MediaSyncManager] 数据表不存在，跳过封面同步检查: " + kTable));
+        QVERIFY(logged("[MediaSyncManager] 数据表不存在，跳过歌手头像同步检查: " + kTable));
         QVERIFY(!covers->isSyncing() && !photos->isSyncing());
         QVERIFY(fx->player.requests().isEmpty());
     }

@@ -371,13 +371,13 @@ private slots:
             return QList<VuDisplayStyle>{{QStringLiteral("a"), 1, QStringLiteral("vu/a.png")},
                                          {QStringLiteral("b"), 2, QStringLiteral("vu/b.png")}};
         });
-        QTest::ignoreMessage(QtWarningMsg, "HomeScreen: VU预览列表预加载失败: Duplicate VU style asset: a");
+        QTest::ignoreMessage(QtWarningMsg, "[HomeScreen] VU预览列表预加载失败: Duplicate VU style asset: a");
         f.controller.warmVuPreviews();
         QVERIFY(!f.controller.isWarmingVuPreviews());
         QVERIFY(!f.controller.vuPreviewsWarmed());
         f.controller.warmVuPreviews();
         QCOMPARE(loads, 2);
-        QTest::ignoreMessage(QtWarningMsg, "HomeScreen: VU预览预加载失败: Unsupported image format");
+        QTest::ignoreMessage(QtWarningMsg, "[HomeScreen] VU预览预加载失败: Unsupported image format");
         f.controller.vuPreviewDecoded(QStringLiteral("qrc:/vu/a.png"), false, QStringLiteral("Unsupported image format"));
         QCOMPARE(f.controller.warmingPreviewSource(), QStringLiteral("qrc:/vu/b.png"));
         f.controller.vuPreviewDecoded(QStringLiteral("qrc:/vu/b.png"), true, {});

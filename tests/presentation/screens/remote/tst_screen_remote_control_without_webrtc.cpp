@@ -16,17 +16,23 @@
 namespace {
 // The system's GStreamer plug-ins but the one of gstreamer1.0-plugins-bad
 // that holds webrtcbin, as on a system installed without the Recommends.
+// The system's folder of GStreamer plug-ins, the one that holds webrtcbin's.
+QDir systemPlugins() {
+    const QStringList arches = QDir(QStringLiteral("/usr/lib")).entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs);
+    for (const QString& arch : arches) {
+        const QDir system(QStringLiteral("/usr/lib/%1/gstreamer-1.0").arg(arch));
+        if (system.exists(QStringLiteral("libgstwebrtc.so"))) return system;
+    }
+    return QDir(QStringLiteral("/nonexistent"));
+}
+
 QString pluginsWithoutWebRtc() {
     static const QString folder = [] {
         const QString own = QDir::temp().filePath(QStringLiteral("vsn-gst-without-webrtc-%1").arg(getpid()));
         QDir().mkpath(own);
-        const QStringList arches = QDir(QStringLiteral("/usr/lib")).entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs);
-        for (const QString& arch : arches) {
-            const QDir system(QStringLiteral("/usr/lib/%1/gstreamer-1.0").arg(arch));
-            if (!system.exists(QStringLiteral("libgstwebrtc.so"))) continue;
-            for (const QString& plugin : system.entryList({QStringLiteral("libgst*.so")}, QDir::Files))
-                if (plugin != u"libgstwebrtc.so") QFile::link(system.filePath(plugin), own + u'/' + plugin);
-        }
+        const QDir system = systemPlugins();
+        for (const QString& plugin : system.entryList({QStringLiteral("libgst*.so")}, QDir::Files))
+            if (plugin != u"libgstwebrtc.so") QFile::link(system.filePath(plugin), own + u'/' + plugin);
         return own;
     }();
     return folder;
@@ -66,7 +72,7 @@ private:
 // The remote control screen on a system without webrtcbin (the Recommends
 // gstreamer1.0-plugins-bad left out): the page the user opened names the
 // package to install, offers no troubleshooting about the player, and
-// closes without a GLib critical.
+// closes without a GLib critical; once the package is there, its Retry connects.
 class TestScreenRemoteControlWithoutWebRtc : public QObject {
     Q_OBJECT
 
@@ -123,6 +129,37 @@ private slots:
         }
         const QString written = standardError.finish();
         QVERIFY2(!written.contains(u"CRITICAL"), qPrintable(written));
+    }
+
+    // The user installs the package the page named and presses its Retry: the
+    // very first try asks the player for its screen, with no troubleshooting
+    // about the player. Last: once loaded, webrtcbin stays for the rest of the run.
+    void theFirstRetryAfterTheInstallAsksForTheScreen() {
+        ConnectedShellStage s;
+        FakeSettingsDevice settings;
+        QVERIFY(s.serveHandshake("SN-RC"));
+        settings.install(s.player);
+        QVERIFY(s.showAndConnect());
+        QVERIFY(QCoro::waitFor(s.screen.app().deviceSession().ensureRealtimeSession(QStringLiteral("remote_control_start"))));
+        QVERIFY(s.waitFor("home-screen"));
+        s.screen.app().appNavigator().push(s.item("home-screen"), QStringLiteral("RemoteControlScreen"),
+                                           {{"chrome", int(AppRouteChrome::Immersive)}});
+        QVERIFY(s.waitFor("remote-error-text", 15000));
+        QVERIFY(s.item("remote-error-text")->property("text").toString().contains(u"gstreamer1.0-plugins-bad"));
+        auto startsAsked = [&s] {
+            int count = 0;
+            for (const QString& frame : s.player.framesReceived()) count += frame.contains(u"\"start_webrtc\"");
+            return count;
+        };
+        QCOMPARE(startsAsked(), 0);
+
+        QVERIFY(QFile::link(systemPlugins().filePath(QStringLiteral("libgstwebrtc.so")),
+                            QDir(pluginsWithoutWebRtc()).filePath(QStringLiteral("libgstwebrtc.so"))));
+        QVERIFY(s.waitAtRest("remote-retry"));
+        QVERIFY(s.click("remote-retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(startsAsked() > 0, 15000);
+        QVERIFY(!s.item("appConfirmationConfirm"));
+        QVERIFY(!s.item("remote-error-text") || !s.item("remote-error-text")->isVisible());
     }
 };
 

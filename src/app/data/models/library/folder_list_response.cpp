@@ -21,7 +21,7 @@ std::optional<bool> readExplicitSuccess(const QJsonObject& json) {
 FolderListResponse FolderListResponse::fromJson(const QJsonObject& json) {
     QString error;
     if (std::optional<FolderListResponse> read = tryFromJson(json, &error)) return *read;
-    qCWarning(lcModels).noquote() << QStringLiteral("解析文件夹列表响应失败: ") + error;
+    qCWarning(lcModels).noquote() << QStringLiteral("[FolderListResponse] 解析文件夹列表响应失败: ") + error;
     return defaultValue();
 }
 

@@ -14,7 +14,7 @@ ServerOperationResponse ServerOperationResponse::fromJson(const QJsonObject& jso
     r.data = s.optionalFlag(QStringLiteral("data")).value_or(false);
     r.isSuccess = r.code == 1;
     if (!s.ok()) {
-        qCWarning(lcModels).noquote() << QStringLiteral("解析服务器操作响应失败: ") + s.error();
+        qCWarning(lcModels).noquote() << QStringLiteral("[ServerOperationResponse] 解析服务器操作响应失败: ") + s.error();
         return defaultValue();
     }
     return r;

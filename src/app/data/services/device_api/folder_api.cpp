@@ -93,7 +93,7 @@ QCoro::Task<ApiResult<FolderListResponse>> FolderApi::getFolderList(FolderListQu
     Parsed parsed = reply.body.size() >= ApiRequestRun::kBackgroundDecodeBytes ? co_await Async::offThread(parse) : parse();
     qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表成功，响应: ") + parsed.preview;
     if (parsed.read) co_return Result::success(std::move(*parsed.read));
-    qCWarning(lcModels).noquote() << QStringLiteral("解析文件夹列表响应失败: ") + parsed.unreadable;
+    qCWarning(lcModels).noquote() << QStringLiteral("[FolderApi] 解析文件夹列表响应失败: ") + parsed.unreadable;
     co_return Result::failure(ApiFamilyResults::formatError(parsed.unreadable));
 }
 

@@ -47,11 +47,11 @@ QCoro::Task<> FavoriteState::load(QString key, Slot<T> slot) {
     if (answer) {
         *slot.list = *answer;
         slot.failure->reset();
-        qCDebug(lcData).noquote() << QStringLiteral("FavoriteProvider: ") + QString::fromUtf8(slot.success) +
+        qCDebug(lcData).noquote() << QStringLiteral("[FavoriteProvider] ") + QString::fromUtf8(slot.success) +
                                          QString::number(answer->size()) + QString::fromUtf8(slot.unit);
     } else {
         *slot.failure = answer.failure();
-        qCWarning(lcData).noquote() << QStringLiteral("FavoriteProvider: ") + QString::fromUtf8(slot.failed) +
+        qCWarning(lcData).noquote() << QStringLiteral("[FavoriteProvider] ") + QString::fromUtf8(slot.failed) +
                                            answer.message();
     }
     if (slot.loading) *slot.loading = false;

@@ -138,7 +138,7 @@ LyricModel LyricService::parseLrcContent(const QString& text) {
         }
         if (!line.startsWith(u'[') || !line.contains(u']')) continue;
         if (const auto timed = parseTimedLine(line)) model.lines.append(*timed);
-        else qCDebug(lcLyrics).noquote() << "无法解析的行: " + TextLimits::elided(line, 80);
+        else qCDebug(lcLyrics).noquote() << "[LyricService] 无法解析的行: " + TextLimits::elided(line, 80);
     }
     std::stable_sort(model.lines.begin(), model.lines.end(),
                      [](const LyricLine& a, const LyricLine& b) { return a.time < b.time; });

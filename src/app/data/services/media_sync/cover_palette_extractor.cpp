@@ -119,7 +119,7 @@ std::optional<QList<QColor>> CoverPaletteExtractor::gradientFromImage(const QIma
     Hsl clamped = raw;
     clamped.s = cap ? std::clamp(raw.s, 0.0, *cap) : std::clamp(raw.s, 0.05, 0.6);
     clamped.l = std::clamp(raw.l, 0.1, 0.35);
-    qCDebug(lcMediaSync).noquote() << "🎨 [Palette] baseColor=" + base.name(QColor::HexRgb) +
+    qCDebug(lcMediaSync).noquote() << "[Palette] baseColor=" + base.name(QColor::HexRgb) +
                               " saturationCap=" + (cap ? fixed3(*cap) : QStringLiteral("null")) +
                               " rawHSL=" + hslText(raw) + " clampedHSL=" + hslText(clamped);
     Hsl lighter = clamped, darker = clamped;

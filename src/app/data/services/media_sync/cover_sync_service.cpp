@@ -13,7 +13,7 @@
 #include "core/log/log_categories.h"
 
 namespace {
-void coverSyncLog(const QString& line) { qCDebug(lcMediaSync).noquote() << line; }
+void coverSyncLog(const QString& line) { qCDebug(lcMediaSync).noquote() << QStringLiteral("[CoverSync] ") + line; }
 
 const QString kCoverSaveTag = QStringLiteral("[ApiService] ");
 

@@ -10,7 +10,7 @@
 #include "core/log/log_categories.h"
 
 namespace {
-void mediaSyncLog(const QString& line) { qCDebug(lcMediaSync).noquote() << line; }
+void mediaSyncLog(const QString& line) { qCDebug(lcMediaSync).noquote() << QStringLiteral("[MediaFileSync] ") + line; }
 }  // namespace
 
 MediaFileSyncService::MediaFileSyncService(Dependencies deps, Profile profile, QObject* parent)

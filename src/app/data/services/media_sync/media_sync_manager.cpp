@@ -6,7 +6,7 @@
 #include "core/log/log_categories.h"
 
 namespace {
-void mediaManagerLog(const QString& line) { qCDebug(lcMediaSync).noquote() << QStringLiteral("MediaSyncManager: ") + line; }
+void mediaManagerLog(const QString& line) { qCDebug(lcMediaSync).noquote() << QStringLiteral("[MediaSyncManager] ") + line; }
 
 // One of the two checks: whether the table has rows still missing a file.
 bool mediaSyncNeeded(bool tableExists, const QString& table, const std::function<std::optional<qint64>()>& count,

@@ -49,7 +49,7 @@ QCoro::Task<bool> SingerPhotoCacheService::preload(QList<Artist> artists) {
     };
     const auto requestFailed = [&](const QString& why) {
         failAll(requested);
-        qCDebug(lcMediaSync).noquote() << "SingerPhotoCacheService: preload singer photos failed: " + why;
+        qCDebug(lcMediaSync).noquote() << "[SingerPhotoCacheService] preload singer photos failed: " + why;
     };
     bool decodedAny = false;
     std::optional<PhotoReply> answer;
@@ -70,7 +70,7 @@ QCoro::Task<bool> SingerPhotoCacheService::preload(QList<Artist> artists) {
                 const auto bytes = QByteArray::fromBase64Encoding(content.toLatin1(),
                                                                   QByteArray::AbortOnBase64DecodingErrors);
                 if (!bytes || content.isEmpty()) {
-                    qCDebug(lcMediaSync).noquote() << "SingerPhotoCacheService: decode singer photo failed for " + name +
+                    qCDebug(lcMediaSync).noquote() << "[SingerPhotoCacheService] decode singer photo failed for " + name +
                                               ": invalid Base64";
                     m_failures.insert(name, now);
                     continue;

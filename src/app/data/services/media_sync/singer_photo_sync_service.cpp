@@ -11,7 +11,7 @@
 #include "core/log/log_categories.h"
 
 namespace {
-void singerSyncLog(const QString& line) { qCDebug(lcMediaSync).noquote() << line; }
+void singerSyncLog(const QString& line) { qCDebug(lcMediaSync).noquote() << QStringLiteral("[SingerPhotoSync] ") + line; }
 
 bool singerRequested(const QList<SingerPhotoSyncService::ArtistEntry>& batch, const QString& artist) {
     for (const auto& entry : batch)

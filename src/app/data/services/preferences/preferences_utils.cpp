@@ -62,7 +62,7 @@ PreferencesUtils::PreferencesUtils(PreferencesPlugin& store, Clock& clock) : m_s
 void PreferencesUtils::init() {
     if (m_initialized) return;
     m_initialized = true;
-    debug(QStringLiteral("PreferencesUtils: 初始化完成"));
+    debug(QStringLiteral("[PreferencesUtils] 初始化完成"));
 }
 
 std::optional<QString> PreferencesUtils::readText(const QString& key) {
@@ -225,12 +225,12 @@ bool PreferencesUtils::updateDeviceName(const QString& addr, const QString& name
 bool PreferencesUtils::saveDeviceSn(const QString& sn) {
     const auto normal = normalizeDeviceIdentifier(sn);
     if (!normal) {
-        debug(QStringLiteral("PreferencesUtils: 忽略无效设备SN码"));
+        debug(QStringLiteral("[PreferencesUtils] 忽略无效设备SN码"));
         return false;
     }
     init();
     const bool ok = m_store.setValue(kDeviceSn, *normal);
-    debug(QStringLiteral("PreferencesUtils: 保存设备SN码 ") + *normal + u' ' + outcome(ok));
+    debug(QStringLiteral("[PreferencesUtils] 保存设备SN码 ") + *normal + u' ' + outcome(ok));
     return ok;
 }
 
@@ -239,11 +239,11 @@ std::optional<QString> PreferencesUtils::getDeviceSn() {
     const auto normal = stored ? normalizeDeviceIdentifier(*stored) : std::nullopt;
     if (stored && !normal) {
         m_store.remove(kDeviceSn);
-        debug(QStringLiteral("PreferencesUtils: 已清理无效设备SN码"));
+        debug(QStringLiteral("[PreferencesUtils] 已清理无效设备SN码"));
     } else if (normal && *normal != *stored) {
         m_store.setValue(kDeviceSn, *normal);
     }
-    debug(QStringLiteral("PreferencesUtils: 获取设备SN码 ") + normal.value_or(QStringLiteral("null")));
+    debug(QStringLiteral("[PreferencesUtils] 获取设备SN码 ") + normal.value_or(QStringLiteral("null")));
     return normal;
 }
 
@@ -253,7 +253,7 @@ bool PreferencesUtils::addDeviceConnectionHistory(const QString& entry) {
     history.prepend(entry);
     while (history.size() > kMaxConnectionHistory) history.removeLast();
     const bool ok = m_store.setValue(kConnectionHistory, history);
-    debug(QStringLiteral("PreferencesUtils: 添加设备连接历史 ") + entry + u' ' + outcome(ok));
+    debug(QStringLiteral("[PreferencesUtils] 添加设备连接历史 ") + entry + u' ' + outcome(ok));
     return ok;
 }
 
@@ -272,13 +272,13 @@ bool PreferencesUtils::saveHomeShortcutsConfig(const QStringList& config) {
 
 QStringList PreferencesUtils::getHomeQuickAppsSelection() {
     const QStringList apps = readList(kHomeQuickApps);
-    debug(QStringLiteral("PreferencesUtils: 获取首页快捷应用 ") + QString::number(apps.size()) + QStringLiteral(" 项"));
+    debug(QStringLiteral("[PreferencesUtils] 获取首页快捷应用 ") + QString::number(apps.size()) + QStringLiteral(" 项"));
     return apps;
 }
 bool PreferencesUtils::saveHomeQuickAppsSelection(const QStringList& selection) {
     init();
     const bool ok = m_store.setValue(kHomeQuickApps, selection);
-    debug(QStringLiteral("PreferencesUtils: 保存首页快捷应用 ") + QString::number(selection.size()) +
+    debug(QStringLiteral("[PreferencesUtils] 保存首页快捷应用 ") + QString::number(selection.size()) +
           QStringLiteral(" 项 ") + outcome(ok));
     return ok;
 }
@@ -286,13 +286,13 @@ bool PreferencesUtils::saveHomeQuickAppsSelection(const QStringList& selection) 
 bool PreferencesUtils::savePlayType(const QString& type) {
     init();
     const bool ok = m_store.setValue(kPlayType, type);
-    debug(QStringLiteral("PreferencesUtils: 保存播放类型 ") + type + u' ' + outcome(ok));
+    debug(QStringLiteral("[PreferencesUtils] 保存播放类型 ") + type + u' ' + outcome(ok));
     return ok;
 }
 
 QString PreferencesUtils::getPlayType() {
     const QString type = readText(kPlayType).value_or(QStringLiteral("default"));
-    debug(QStringLiteral("PreferencesUtils: 获取播放类型 ") + type);
+    debug(QStringLiteral("[PreferencesUtils] 获取播放类型 ") + type);
     return type;
 }
 

@@ -1,5 +1,6 @@
 #include "data/services/preferences/streaming_service_settings.h"
 #include "platform/preferences_plugin.h"
+#include "core/log/log_categories.h"
 #include <QDebug>
 
 StreamingServiceSettings::StreamingServiceSettings(PreferencesPlugin& store) : m_store(store) {}
@@ -30,7 +31,7 @@ Outcome<QString> StreamingServiceSettings::require(const QString& key) const {
     QString v = value(key);
     if (!v.isEmpty()) return v;
     // The key's name only: a secret's value, even its length, stays out of the log.
-    qWarning().noquote() << QStringLiteral("[StreamingServiceSettings] %1 is not configured; nothing sent").arg(key);
+    qCWarning(lcPreferences).noquote() << QStringLiteral("[StreamingServiceSettings] %1 is not configured; nothing sent").arg(key);
     return Outcome<QString>::failure(OutcomeKind::Unsupported, notConfiguredMessage(key));
 }
 
@@ -40,7 +41,7 @@ Outcome<QUrl> StreamingServiceSettings::requireBaseUrl(const QString& hostKey) c
     const QString text = host->contains(QStringLiteral("://")) ? *host : QStringLiteral("https://") + *host;
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
-        qWarning().noquote() << QStringLiteral("[StreamingServiceSettings] %1 is not a host; nothing sent").arg(hostKey);
+        qCWarning(lcPreferences).noquote() << QStringLiteral("[StreamingServiceSettings] %1 is not a host; nothing sent").arg(hostKey);
         return Outcome<QUrl>::failure(OutcomeKind::Unsupported, notConfiguredMessage(hostKey));
     }
     return url;

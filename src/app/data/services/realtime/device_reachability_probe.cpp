@@ -23,12 +23,12 @@ QCoro::Task<bool> DeviceReachabilityProbe::isTcpReachable(const QObject* owner, 
     if (!alive) co_return false;  // the owner, and with it the clock, is gone
     const bool reachable = socket->state() == QAbstractSocket::ConnectedState;
     if (reachable) {
-        qCInfo(lcRealtime).noquote() << "NetworkUtils: TCP reachable " + host + ":" + QString::number(port) + " "
+        qCInfo(lcRealtime).noquote() << "[NetworkUtils] TCP reachable " + host + ":" + QString::number(port) + " "
                                  + QString::number(clock.nowMs() - startedAt) + "ms";
     } else {
         const QString error = socket->error() == QAbstractSocket::UnknownSocketError ? QStringLiteral("timed out")
                                                                                       : socket->errorString();
-        qCWarning(lcRealtime).noquote() << "NetworkUtils: TCP unreachable " + host + ":" + QString::number(port) + " " + error;
+        qCWarning(lcRealtime).noquote() << "[NetworkUtils] TCP unreachable " + host + ":" + QString::number(port) + " " + error;
     }
     QObject::disconnect(socket.get(), nullptr, latch.get(), nullptr);
     socket->abort();
@@ -58,7 +58,7 @@ QCoro::Task<bool> DeviceReachabilityProbe::isDeviceHttpServiceHealthy(const QObj
         const QString elapsed = QString::number(clock.nowMs() - began) + "ms";
         if (!finished) {
             reply->abort();
-            qCWarning(lcRealtime).noquote() << "NetworkUtils: device health " + path + " failed: 设备健康检查超时 (" + elapsed + ")";
+            qCWarning(lcRealtime).noquote() << "[NetworkUtils] device health " + path + " failed: 设备健康检查超时 (" + elapsed + ")";
             continue;
         }
         if (NetworkUtils::judgeDeviceHealthReply(*reply, path, elapsed)) co_return true;

@@ -57,7 +57,7 @@ WebSocketService::WebSocketService(Clock& clock, PreferencesPlugin* preferences,
     m_heartbeatTimeoutTimer = m_clock.createTimer(this);
     m_heartbeatTimeoutTimer->setSingleShot(true);
     QObject::connect(m_heartbeatTimeoutTimer.get(), &ClockTimer::timeout, this, [this] {
-        qCWarning(lcRealtime).noquote() << "WebSocket在30秒内未收到任何消息，判定为心跳超时，断开连接";
+        qCWarning(lcRealtime).noquote() << "[WebSocketService] WebSocket在30秒内未收到任何消息，判定为心跳超时，断开连接";
         handleConnectionError();
     });
     m_reconnectTimer = m_clock.createTimer(this);
@@ -354,7 +354,7 @@ void WebSocketService::startListening(quint64 gen, quint64 transport) {
     QObject::connect(channel, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                      [this, gen, url, transport, channel](QAbstractSocket::SocketError) {
                          if (!isCurrentTransport(gen, url, transport, channel)) return;
-                         qCWarning(lcRealtime).noquote() << "WebSocket error: " + channel->errorString();
+                         qCWarning(lcRealtime).noquote() << "[WebSocketService] WebSocket error: " + channel->errorString();
                          handleConnectionError(gen, transport);
                      });
     QObject::connect(channel, &QWebSocket::disconnected, this, [this, gen, url, transport, channel] {
@@ -363,7 +363,7 @@ void WebSocketService::startListening(quint64 gen, quint64 transport) {
             handleOversizedData(gen, transport);
             return;
         }
-        qCDebug(lcRealtime).noquote() << "WebSocket connection closed";
+        qCDebug(lcRealtime).noquote() << "[WebSocketService] WebSocket connection closed";
         handleConnectionClosed(gen, transport);
     });
 }
@@ -503,16 +503,16 @@ void WebSocketService::updateStatus(WebSocketConnectionStatus status) {
 
 bool WebSocketService::sendMessage(const QString& text) {
     if (m_status != WebSocketConnectionStatus::connected) {
-        qCDebug(lcRealtime).noquote() << "Cannot send message: WebSocket not connected";
+        qCDebug(lcRealtime).noquote() << "[WebSocketService] Cannot send message: WebSocket not connected";
         return false;
     }
     if (!sendWholeText(m_channel, text)) {
-        qCWarning(lcRealtime).noquote() << "Failed to send message: "
+        qCWarning(lcRealtime).noquote() << "[WebSocketService] Failed to send message: "
                                     + (m_channel ? m_channel->errorString() : QStringLiteral("no channel"));
         handleConnectionError();
         return false;
     }
-    qCDebug(lcRealtime).noquote() << "Message sent: " + frameLogPreview(text);
+    qCDebug(lcRealtime).noquote() << "[WebSocketService] Message sent: " + frameLogPreview(text);
     return true;
 }
 

@@ -12,7 +12,7 @@ namespace {
 // A streaming lane's first page, as today's lanes ask for it.
 constexpr int kStreamingFirstPageSize = 20;
 
-void searchLog(const QString& line) { qCDebug(lcLibrary).noquote() << QStringLiteral("SearchProvider: ") + line; }
+void searchLog(const QString& line) { qCDebug(lcLibrary).noquote() << QStringLiteral("[SearchProvider] ") + line; }
 
 template <class T>
 Expected<QList<T>, QString> searchFromApi(const ApiResult<QList<T>>& r) {

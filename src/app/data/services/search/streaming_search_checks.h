@@ -38,7 +38,7 @@ public:
     }
 
     // The search's diagnostic line.
-    static void log(const QString& line) { qCDebug(lcLibrary).noquote() << QStringLiteral("SearchProvider: ") + line; }
+    static void log(const QString& line) { qCDebug(lcLibrary).noquote() << QStringLiteral("[SearchProvider] ") + line; }
 
 private:
     Clock& m_clock;

@@ -56,7 +56,7 @@ QCoro::Task<> AppleMusicSearch::playInOwnQueue(std::shared_ptr<StreamingSearchHo
     }
     if (!thrown->isEmpty()) {
         m_inFlight = false;
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: Apple Music hand-over failed: ") + *thrown;
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] Apple Music hand-over failed: ") + *thrown;
         host->clearPreparing(generation);
         host->toast(QStringLiteral("playFailed"), QString());
         co_return;
@@ -137,7 +137,7 @@ QCoro::Task<> AppleMusicSearch::chooseSongSheetEntry(std::shared_ptr<StreamingSe
         try {
             opened = key == u"album" ? co_await m_actions->openAlbum(*item) : co_await m_actions->openArtist(*item);
         } catch (const std::exception& e) {
-            qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: Apple Music 歌曲操作失败: ") + QString::fromUtf8(e.what());
+            qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] Apple Music 歌曲操作失败: ") + QString::fromUtf8(e.what());
             opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
         }
         if (host->alive() && !opened.ok()) host->toast(StreamingSearchHost::kActionsUnavailable, QString());

@@ -77,7 +77,7 @@ void AppleMusicPlaybackStaging::stage(const MusicModel& track, const QString& so
     a.progress.storedProgressPercentage = 0;
     a.track.errorMessage.reset();
     m_rules.cancelProgressTimer();
-    qCDebug(lcApp).noquote() << "Apple Music 正在准备: " + track.displayTitle();
+    qCDebug(lcApp).noquote() << "[AppleMusicPlayback] Apple Music 正在准备: " + track.displayTitle();
 }
 
 bool AppleMusicPlaybackStaging::matchesPending(const QString& songId, const std::optional<QString>& requestId) {

@@ -55,7 +55,7 @@ QCoro::Task<> KugouMusicSearch::playInOwnQueue(std::shared_ptr<StreamingSearchHo
         reply = co_await m_handOver->playTrackList(queue, index, origin, tapped, tapped.album, tapped.albumImage);
     } catch (const std::exception& e) {
         if (!host->alive()) co_return;
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: Kugou hand-over failed: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] Kugou hand-over failed: ") + QString::fromUtf8(e.what());
         host->clearPreparing(generation);
         host->toast(QStringLiteral("playFailed"), QString());
         co_return;
@@ -120,7 +120,7 @@ QCoro::Task<> KugouMusicSearch::showSongMore(std::shared_ptr<StreamingSearchHost
             opened = co_await m_actions->openAlbum(songId, song.displayTitle(), match.value("albumName").toString(), singer);
         else opened = co_await m_actions->openSinger(songId, song.displayTitle(), singer);
     } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 酷狗歌曲操作失败: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] 酷狗歌曲操作失败: ") + QString::fromUtf8(e.what());
         opened = Failure{OutcomeKind::Failed, QString()};  // logged; the user hears the actions failed
     }
     if (!host->alive() || opened.ok() || opened.kind() == OutcomeKind::Cancelled) co_return;

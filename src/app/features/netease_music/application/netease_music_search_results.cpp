@@ -40,7 +40,7 @@ QCoro::Task<> NeteaseMusicSearch::playInOwnQueue(std::shared_ptr<StreamingSearch
     } catch (const std::exception& e) {
         if (n == m_handOverGeneration) m_pendingSongId.clear();
         if (!host->alive()) co_return;
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: NetEase hand-over failed: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] NetEase hand-over failed: ") + QString::fromUtf8(e.what());
         host->clearPreparing(generation);
         host->toast(QStringLiteral("playFailed"), QString());
         co_return;
@@ -91,7 +91,7 @@ QCoro::Task<> NeteaseMusicSearch::showSongMore(std::shared_ptr<StreamingSearchHo
             opened = co_await m_actions->openArtist(*artist);
         }
     } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 网易云歌曲操作失败: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] 网易云歌曲操作失败: ") + QString::fromUtf8(e.what());
         opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
     }
     if (host->alive() && !opened.ok()) host->toast(StreamingSearchHost::kActionsUnavailable, QString());

@@ -46,7 +46,7 @@ QCoro::Task<> QqMusicSearch::playRecord(std::shared_ptr<StreamingSearchHost> hos
         reply = co_await m_handOver->playPlaylist(records, index);
     } catch (const std::exception& e) {
         if (!host->alive()) co_return;
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: QQ 音乐播放失败: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] QQ 音乐播放失败: ") + QString::fromUtf8(e.what());
         host->clearPreparing(generation);
         host->toast(QString(), kPlayFailed);
         co_return;
@@ -71,7 +71,7 @@ QCoro::Task<> QqMusicSearch::showRecordMore(std::shared_ptr<StreamingSearchHost>
         else if (choice->entry == u"artist")
             opened = co_await m_handOver->openArtist(QqMusicSearchHandOverRules::artistOf(choice->item));
     } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: QQ 音乐歌曲操作失败: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] QQ 音乐歌曲操作失败: ") + QString::fromUtf8(e.what());
         opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
     }
     if (host->alive() && !opened.ok()) host->toast(StreamingSearchHost::kActionsUnavailable, QString());

@@ -50,19 +50,21 @@ void RemoteWebRTCService::dispose() {
     m_disposed = true;
     disconnect(&m_link, nullptr, this, nullptr);
     cleanup();
-    qCInfo(lcRealtime) << "Remote WebRTC: released";
+    qCInfo(lcRealtime) << "[RemoteWebRTC] released";
 }
 
 bool RemoteWebRTCService::initialize() {
     if (m_disposed) return false;
     if (m_initialized) return true;
     dropDataChannel();
-    m_supportedReceiveCodecs = {QStringLiteral("H264")};
-    if (m_factory.receiveCodecs().contains(QLatin1String("H265"))) m_supportedReceiveCodecs.append(QStringLiteral("H265"));
-    qCInfo(lcRealtime) << "Remote WebRTC: receive codecs" << m_supportedReceiveCodecs;
+    // The connection first: making it reads again the plug-ins a package
+    // brought since the last try, and the codecs are read from those.
     std::unique_ptr<PeerConnection> created = m_factory.create();
     m_missingPackage = created ? QString() : m_factory.missingPackage();
     if (!created) return false;
+    m_supportedReceiveCodecs = {QStringLiteral("H264")};
+    if (m_factory.receiveCodecs().contains(QLatin1String("H265"))) m_supportedReceiveCodecs.append(QStringLiteral("H265"));
+    qCInfo(lcRealtime) << "[RemoteWebRTC] receive codecs" << m_supportedReceiveCodecs;
     // Parented as well, so one still waiting for deleteLater goes with us.
     created->setParent(this);
     m_peer.reset(created.release());
@@ -78,7 +80,7 @@ void RemoteWebRTCService::bindPeer(PeerConnection* peer, int generation) {
     connect(peer, &PeerConnection::localCandidate, this,
             [this, current](const QString& c, const QString& mid, int mline) {
                 if (!current()) {
-                    qCDebug(lcRealtime) << "Remote WebRTC: candidate of an old connection dropped";
+                    qCDebug(lcRealtime) << "[RemoteWebRTC] candidate of an old connection dropped";
                     return;
                 }
                 onLocalCandidate(c, mid, mline);
@@ -86,18 +88,18 @@ void RemoteWebRTCService::bindPeer(PeerConnection* peer, int generation) {
     connect(peer, &PeerConnection::iceStateChanged, this, [this, current](IceState state) {
         if (!current()) return;
         m_lastIceState = state;
-        qCInfo(lcRealtime) << "Remote WebRTC: ICE" << iceStateName(state);
+        qCInfo(lcRealtime) << "[RemoteWebRTC] ICE" << iceStateName(state);
         emit iceStateChanged(state);
     });
     connect(peer, &PeerConnection::connectionStateChanged, this, [this, current](PeerState state) {
         if (!current()) return;
         m_lastPeerState = state;
-        qCInfo(lcRealtime) << "Remote WebRTC: connection" << peerStateName(state);
+        qCInfo(lcRealtime) << "[RemoteWebRTC] connection" << peerStateName(state);
         if (state == PeerState::Connected && !m_dataChannel) scheduleDataChannelFallback(QStringLiteral("peer_connected"));
     });
     connect(peer, &PeerConnection::remoteDataChannel, this, [this, current](PeerDataChannel* channel) {
         if (!current()) {
-            qCDebug(lcRealtime) << "Remote WebRTC: channel of an old connection closed";
+            qCDebug(lcRealtime) << "[RemoteWebRTC] channel of an old connection closed";
             channel->close();
             return;
         }
@@ -141,13 +143,13 @@ void RemoteWebRTCService::handleSignalingMessage(const QJsonObject& message) {
     const QString operate = message.value(QLatin1String("operate")).toString();
     const std::optional<QString> incoming = RemoteSignalFields::sessionId(message);
     if (incoming && incoming != m_currentSessionId) {
-        qCInfo(lcRealtime) << "Remote WebRTC: expired signalling" << operate << *incoming << "active"
+        qCInfo(lcRealtime) << "[RemoteWebRTC] expired signalling" << operate << *incoming << "active"
                            << m_currentSessionId.value_or(QStringLiteral("none"));
         return;
     }
     if (!incoming && m_currentSessionId && requiresSessionScopedSignaling() &&
         RemoteSignalingMessages::isSessionScoped(type, operate)) {
-        qCInfo(lcRealtime) << "Remote WebRTC: unscoped" << type << operate << "dropped";
+        qCInfo(lcRealtime) << "[RemoteWebRTC] unscoped" << type << operate << "dropped";
         return;
     }
     if (type != QLatin1String(RemoteSignalingMessages::kEnvelopeType)) {
@@ -156,7 +158,7 @@ void RemoteWebRTCService::handleSignalingMessage(const QJsonObject& message) {
         else if (type == QLatin1String("ice_candidate"))
             Async::startDetached(handleRemoteCandidate(message), "remote candidate");
         else
-            qCDebug(lcRealtime) << "Remote WebRTC: unknown message" << type;
+            qCDebug(lcRealtime) << "[RemoteWebRTC] unknown message" << type;
         return;
     }
     if (operate == QLatin1String("start_webrtc_success")) {
@@ -164,12 +166,12 @@ void RemoteWebRTCService::handleSignalingMessage(const QJsonObject& message) {
         m_startSucceeded = true;
         checkStartReady();
     } else if (operate == QLatin1String("start_webrtc_fail")) {
-        qCWarning(lcRealtime) << "Remote WebRTC: start refused" << message.value(QLatin1String("message")).toString();
+        qCWarning(lcRealtime) << "[RemoteWebRTC] start refused" << message.value(QLatin1String("message")).toString();
         completeStartWait(false);
     } else if (operate == QLatin1String("answer_success")) {
         completeAnswerWait(true);
     } else if (operate == QLatin1String("answer_fail")) {
-        qCWarning(lcRealtime) << "Remote WebRTC: answer refused" << message.value(QLatin1String("message")).toString();
+        qCWarning(lcRealtime) << "[RemoteWebRTC] answer refused" << message.value(QLatin1String("message")).toString();
         completeAnswerWait(false);
     } else if (operate == QLatin1String("capture_failed")) {
         emit captureFailed(RemoteCaptureFailure::fromMessage(message));
@@ -180,7 +182,7 @@ void RemoteWebRTCService::handleSignalingMessage(const QJsonObject& message) {
     } else if (operate == QLatin1String("ice_candidate")) {
         Async::startDetached(handleRemoteCandidate(message), "remote candidate");
     } else {
-        qCDebug(lcRealtime) << "Remote WebRTC: unknown operate" << operate;
+        qCDebug(lcRealtime) << "[RemoteWebRTC] unknown operate" << operate;
     }
 }
 
@@ -216,7 +218,7 @@ QCoro::Task<RemoteWebRTCService::ReceiverLatencyProfile> RemoteWebRTCService::re
                                                : ReceiverLatencyProfile::LegacyExtreme;
     m_cachedLatencyProfile = profile;
     m_cachedLatencyProfileGeneration = generation;
-    qCInfo(lcRealtime).noquote() << "Remote WebRTC: receiver latency profile" << receiverLatencyProfileName(profile)
+    qCInfo(lcRealtime).noquote() << "[RemoteWebRTC] receiver latency profile" << receiverLatencyProfileName(profile)
                                  << "sender" << platform.value_or(QStringLiteral("legacy_or_unknown")) << "advertised"
                                  << advertised.value_or(QStringLiteral("none"));
     co_return profile;
@@ -244,7 +246,7 @@ QCoro::Task<Outcome<>> RemoteWebRTCService::startRemoteControl(QJsonObject strea
     const std::shared_ptr<AsyncLatch> startLatch = m_startLatch;
     const OrderedJson start = RemoteSignalingMessages::startWebRtc(m_forcedVideoCodec, streamSettings,
                                                                    m_supportedReceiveCodecs, restartReason, id);
-    qCInfo(lcRealtime) << "Remote WebRTC: send" << RemoteSignalingMessages::logLabel(start);
+    qCInfo(lcRealtime) << "[RemoteWebRTC] send" << RemoteSignalingMessages::logLabel(start);
     if (!m_link.sendText(QString::fromUtf8(start.toJson()))) {
         completeStartWait(false);
         co_return Failure{OutcomeKind::NotConnected, kStartSendFailed};
@@ -260,7 +262,7 @@ QCoro::Task<Outcome<>> RemoteWebRTCService::startRemoteControl(QJsonObject strea
     const Outcome<> answered = co_await answerOffer(*offer);
     if (!self) co_return Failure{OutcomeKind::Cancelled, kReleased};
     if (!answered) {
-        qCWarning(lcRealtime) << "Remote WebRTC: start failed:" << answered.message();
+        qCWarning(lcRealtime) << "[RemoteWebRTC] start failed:" << answered.message();
         co_return answered;
     }
     startConnectionCheck();
@@ -277,7 +279,7 @@ void RemoteWebRTCService::armStartWait(const QString& id) {
     m_startTimer->setSingleShot(true);
     connect(m_startTimer.get(), &ClockTimer::timeout, this, [this, latch = m_startLatch, id] {
         if (latch != m_startLatch || latch->isOpen() || m_currentSessionId != id) return;
-        qCWarning(lcRealtime) << "Remote WebRTC: no start response in time; success" << m_startSucceeded << "offer"
+        qCWarning(lcRealtime) << "[RemoteWebRTC] no start response in time; success" << m_startSucceeded << "offer"
                               << m_deviceOfferReceived;
         latch->openWith(0);
     });
@@ -287,12 +289,12 @@ void RemoteWebRTCService::armStartWait(const QString& id) {
 void RemoteWebRTCService::cacheDeviceOffer(const QJsonObject& message) {
     const QJsonValue sdp = message.value(QLatin1String("sdp"));
     if (!sdp.isString() || sdp.toString().trimmed().isEmpty()) {
-        qCInfo(lcRealtime) << "Remote WebRTC: offer without SDP ignored";
+        qCInfo(lcRealtime) << "[RemoteWebRTC] offer without SDP ignored";
         return;
     }
     if (sdp.toString().size() > RemoteSignalingLimits::kMaxOfferBytes) {
         // Refused before any repair: nothing of it is parsed or applied.
-        qCWarning(lcRealtime) << "Remote WebRTC: offer of" << sdp.toString().size() << "characters over the limit of"
+        qCWarning(lcRealtime) << "[RemoteWebRTC] offer of" << sdp.toString().size() << "characters over the limit of"
                               << RemoteSignalingLimits::kMaxOfferBytes << "refused";
         if (m_startTimer) m_startTimer->stop();
         if (m_startLatch && !m_startLatch->isOpen()) m_startLatch->openWith(kOfferRefused);
@@ -309,7 +311,7 @@ void RemoteWebRTCService::checkStartReady() {
         completeStartWait(true);
         return;
     }
-    qCDebug(lcRealtime) << "Remote WebRTC: start waits; success" << m_startSucceeded << "offer" << m_deviceOfferReceived;
+    qCDebug(lcRealtime) << "[RemoteWebRTC] start waits; success" << m_startSucceeded << "offer" << m_deviceOfferReceived;
 }
 
 void RemoteWebRTCService::completeStartWait(bool result) {
@@ -324,7 +326,7 @@ void RemoteWebRTCService::armAnswerWait(const QString& id) {
     m_answerTimer->setSingleShot(true);
     connect(m_answerTimer.get(), &ClockTimer::timeout, this, [this, latch = m_answerLatch, id] {
         if (latch != m_answerLatch || latch->isOpen() || m_currentSessionId != id) return;
-        qCWarning(lcRealtime) << "Remote WebRTC: no answer response in time";
+        qCWarning(lcRealtime) << "[RemoteWebRTC] no answer response in time";
         latch->openWith(0);
     });
     m_answerTimer->start(kAnswerResponseTimeoutMs);
@@ -345,11 +347,11 @@ QCoro::Task<Outcome<>> RemoteWebRTCService::answerOffer(QString offer) {
     const Failure moved{OutcomeKind::Cancelled, kSessionMoved};
 
     m_activeVideoCodec = OfferSdpRules::preferredCodecFromOffer(offer, m_forcedVideoCodec);
-    qCInfo(lcRealtime) << "Remote WebRTC: offer codec" << m_activeVideoCodec;
+    qCInfo(lcRealtime) << "[RemoteWebRTC] offer codec" << m_activeVideoCodec;
     bool applied = co_await peer->setRemoteOffer(OfferSdpRules::ensureSpropParameterSets(offer));
     if (!current()) co_return moved;
     if (!applied) {
-        qCWarning(lcRealtime) << "Remote WebRTC: repaired offer refused, applying it as received";
+        qCWarning(lcRealtime) << "[RemoteWebRTC] repaired offer refused, applying it as received";
         applied = co_await peer->setRemoteOffer(offer);
         if (!current()) co_return moved;
         if (!applied) co_return Failure{OutcomeKind::BadReply, QStringLiteral("WebRTC setRemoteDescription失败")};
@@ -362,7 +364,7 @@ QCoro::Task<Outcome<>> RemoteWebRTCService::answerOffer(QString offer) {
     if (!current()) co_return moved;
     if (!answer || answer->isEmpty()) co_return Failure{OutcomeKind::Failed, kEmptyAnswer};
     m_activeVideoCodec = OfferSdpRules::preferredCodecFromOffer(*answer, m_forcedVideoCodec);
-    qCInfo(lcRealtime) << "Remote WebRTC: answer codec" << m_activeVideoCodec;
+    qCInfo(lcRealtime) << "[RemoteWebRTC] answer codec" << m_activeVideoCodec;
     const bool local = co_await peer->setLocalAnswer(*answer);
     if (!current()) co_return moved;
     if (!local) co_return Failure{OutcomeKind::Failed, QStringLiteral("WebRTC setLocalDescription失败")};
@@ -370,7 +372,7 @@ QCoro::Task<Outcome<>> RemoteWebRTCService::answerOffer(QString offer) {
     armAnswerWait(*id);
     const std::shared_ptr<AsyncLatch> answerLatch = m_answerLatch;
     const OrderedJson message = RemoteSignalingMessages::answer(*answer, *id);
-    qCInfo(lcRealtime) << "Remote WebRTC: send" << RemoteSignalingMessages::logLabel(message);
+    qCInfo(lcRealtime) << "[RemoteWebRTC] send" << RemoteSignalingMessages::logLabel(message);
     if (!m_link.sendText(QString::fromUtf8(message.toJson()))) {
         completeAnswerWait(false);
         co_return Failure{OutcomeKind::NotConnected, kAnswerSendFailed};
@@ -414,14 +416,14 @@ QCoro::Task<> RemoteWebRTCService::handleRemoteCandidate(QJsonObject message) {
     const bool parking = !m_remoteDescriptionSet;
     if (refusal || (parking && m_pendingRemoteCandidates.size() >= RemoteSignalingLimits::kMaxParkedCandidates)) {
         if (m_droppedRemoteCandidates++ == 0)
-            qCWarning(lcRealtime) << "Remote WebRTC: remote candidates over the session's limits ("
+            qCWarning(lcRealtime) << "[RemoteWebRTC] remote candidates over the session's limits ("
                                   << RemoteSignalingLimits::kMaxParkedCandidates << "parked,"
                                   << RemoteSignalingLimits::kMaxCandidateBytes << "bytes each) are dropped";
         co_return;
     }
     const RemoteIceCandidate& remote = std::get<RemoteIceCandidate>(read);
     if (!isCurrent(peer, generation)) {
-        qCDebug(lcRealtime) << "Remote WebRTC: candidate for an old connection dropped";
+        qCDebug(lcRealtime) << "[RemoteWebRTC] candidate for an old connection dropped";
         co_return;
     }
     if (!m_remoteDescriptionSet) {
@@ -430,7 +432,7 @@ QCoro::Task<> RemoteWebRTCService::handleRemoteCandidate(QJsonObject message) {
         co_return;
     }
     if (!co_await peer->addRemoteCandidate(remote.candidate, remote.sdpMid, remote.sdpMLineIndex))
-        qCWarning(lcRealtime) << "Remote WebRTC: remote candidate refused";
+        qCWarning(lcRealtime) << "[RemoteWebRTC] remote candidate refused";
 }
 
 QCoro::Task<> RemoteWebRTCService::flushPendingRemoteCandidates(QPointer<PeerConnection> peer, int generation,
@@ -442,10 +444,10 @@ QCoro::Task<> RemoteWebRTCService::flushPendingRemoteCandidates(QPointer<PeerCon
     for (const Candidate& c : pending) {
         if (!self || !isCurrent(peer, generation, id)) co_return;
         if (!co_await peer->addRemoteCandidate(c.candidate, c.sdpMid, c.sdpMLineIndex))
-            qCWarning(lcRealtime) << "Remote WebRTC: parked candidate refused";
+            qCWarning(lcRealtime) << "[RemoteWebRTC] parked candidate refused";
         ++handled;
     }
-    qCInfo(lcRealtime) << "Remote WebRTC: parked candidates handled" << handled << "dropped" << m_droppedRemoteCandidates;
+    qCInfo(lcRealtime) << "[RemoteWebRTC] parked candidates handled" << handled << "dropped" << m_droppedRemoteCandidates;
 }
 
 void RemoteWebRTCService::startConnectionCheck() {
@@ -455,7 +457,7 @@ void RemoteWebRTCService::startConnectionCheck() {
         if (m_currentSessionId != id) return;
         const PeerState state = m_peer ? m_peer->connectionState() : PeerState::Closed;
         if (state == PeerState::Connected) return;
-        qCWarning(lcRealtime).noquote() << "Remote WebRTC: not connected after 30 s:" << healthSummary()
+        qCWarning(lcRealtime).noquote() << "[RemoteWebRTC] not connected after 30 s:" << healthSummary()
                                         << "- does the player mirror over WebRTC, is its WebSocket healthy, does it"
                                            " handle the remote-screen messages, may it record its screen?";
     });
@@ -479,15 +481,15 @@ bool RemoteWebRTCService::isConnected() const {
 // --- Data channel ---
 
 void RemoteWebRTCService::acceptRemoteChannel(PeerDataChannel* channel) {
-    qCInfo(lcRealtime) << "Remote WebRTC: player opened channel" << channel->label();
+    qCInfo(lcRealtime) << "[RemoteWebRTC] player opened channel" << channel->label();
     if (m_dataChannelFallbackTimer) m_dataChannelFallbackTimer->stop();
     if (m_dataChannel) {
         if (m_dataChannel->state() == DataChannelState::Open && m_dataChannelIsRemote) {
-            qCInfo(lcRealtime) << "Remote WebRTC: player's open channel kept, new one closed";
+            qCInfo(lcRealtime) << "[RemoteWebRTC] player's open channel kept, new one closed";
             channel->close();
             return;
         }
-        qCInfo(lcRealtime) << "Remote WebRTC: channel replaced; old was"
+        qCInfo(lcRealtime) << "[RemoteWebRTC] channel replaced; old was"
                            << dataChannelStateName(m_dataChannel->state()) << (m_dataChannelIsRemote ? "player's" : "ours");
         PeerDataChannel* old = m_dataChannel;
         m_dataChannel = nullptr;
@@ -506,7 +508,7 @@ void RemoteWebRTCService::scheduleDataChannelFallback(const QString& reason) {
     if ((m_dataChannelFallbackTimer && m_dataChannelFallbackTimer->isActive()) || hasOpenOrPendingDataChannel() ||
         !m_peer)
         return;
-    qCInfo(lcRealtime) << "Remote WebRTC: own channel in 2 s unless the player opens one;" << reason;
+    qCInfo(lcRealtime) << "[RemoteWebRTC] own channel in 2 s unless the player opens one;" << reason;
     m_dataChannelFallbackTimer = makeDeferredTimer(m_clock, this);
     m_dataChannelFallbackTimer->setSingleShot(true);
     connect(m_dataChannelFallbackTimer.get(), &ClockTimer::timeout, this,
@@ -523,13 +525,13 @@ void RemoteWebRTCService::onDataChannelFallback(QPointer<PeerConnection> peer, i
     if (peer->signalingClosed() ||
         (state != PeerState::Connected && state != PeerState::Connecting && ice != IceState::Connected &&
          ice != IceState::Completed && ice != IceState::Checking)) {
-        qCInfo(lcRealtime) << "Remote WebRTC: no own channel; connection" << peerStateName(state) << "ice"
+        qCInfo(lcRealtime) << "[RemoteWebRTC] no own channel; connection" << peerStateName(state) << "ice"
                            << iceStateName(ice);
         return;
     }
     PeerDataChannel* channel = peer->createDataChannel(QStringLiteral("control"));
     if (!channel) {
-        qCWarning(lcRealtime) << "Remote WebRTC: own control channel could not be made";
+        qCWarning(lcRealtime) << "[RemoteWebRTC] own control channel could not be made";
         return;
     }
     if (!isCurrent(peer, generation) || hasOpenOrPendingDataChannel()) {
@@ -552,7 +554,7 @@ void RemoteWebRTCService::setupDataChannel(PeerDataChannel* channel, bool remote
 void RemoteWebRTCService::onDataChannelState(PeerDataChannel* channel, DataChannelState state) {
     if (channel != m_dataChannel) return;
     m_lastDataChannelState = state;
-    qCInfo(lcRealtime) << "Remote WebRTC: channel" << dataChannelStateName(state);
+    qCInfo(lcRealtime) << "[RemoteWebRTC] channel" << dataChannelStateName(state);
     if (state == DataChannelState::Open) {
         if (m_dataChannelFallbackTimer) m_dataChannelFallbackTimer->stop();
         emit touchMessage(QJsonObject{{"type", "touch_transport_ready"}, {"state", dataChannelStateName(state)}});
@@ -568,9 +570,9 @@ void RemoteWebRTCService::onDataChannelText(PeerDataChannel* channel, const QByt
     switch (incoming.kind) {
     case Kind::Pass: emit touchMessage(incoming.message); break;
     case Kind::Latency: break;
-    case Kind::Unrecognised: qCDebug(lcRealtime) << "Remote WebRTC: unrecognised channel message" << incoming.type; break;
-    case Kind::NotObject: qCDebug(lcRealtime) << "Remote WebRTC: channel message is not an object"; break;
-    case Kind::NotJson: qCDebug(lcRealtime) << "Remote WebRTC: channel message is not JSON"; break;
+    case Kind::Unrecognised: qCDebug(lcRealtime) << "[RemoteWebRTC] unrecognised channel message" << incoming.type; break;
+    case Kind::NotObject: qCDebug(lcRealtime) << "[RemoteWebRTC] channel message is not an object"; break;
+    case Kind::NotJson: qCDebug(lcRealtime) << "[RemoteWebRTC] channel message is not JSON"; break;
     }
 }
 
@@ -582,11 +584,11 @@ bool RemoteWebRTCService::isDataChannelReady() const {
 bool RemoteWebRTCService::sendDataChannel(const OrderedJson& message) {
     const QString label = ControlChannelMessages::logLabel(message);
     if (!isDataChannelReady()) {
-        qCDebug(lcRealtime).noquote() << "Remote WebRTC: channel not open, ignored" << label;
+        qCDebug(lcRealtime).noquote() << "[RemoteWebRTC] channel not open, ignored" << label;
         return false;
     }
     if (!m_dataChannel->sendText(message.toJson())) {
-        qCWarning(lcRealtime).noquote() << "Remote WebRTC: channel refused" << label;
+        qCWarning(lcRealtime).noquote() << "[RemoteWebRTC] channel refused" << label;
         return false;
     }
     return true;
@@ -649,7 +651,7 @@ QCoro::Task<> RemoteWebRTCService::pollStats(QPointer<PeerConnection> peer, int 
     const ReceiverVideoStats::Poll poll = m_stats.sample(reports, m_clock.nowMs());
     switch (poll.outcome) {
     case ReceiverVideoStats::Outcome::NoReport: resetQuality(); break;
-    case ReceiverVideoStats::Outcome::Failed: qCWarning(lcRealtime) << "Remote WebRTC: statistics:" << poll.error; break;
+    case ReceiverVideoStats::Outcome::Failed: qCWarning(lcRealtime) << "[RemoteWebRTC] statistics:" << poll.error; break;
     case ReceiverVideoStats::Outcome::Sampled: emit qualityChanged(m_qualityEstimator.update(poll.input)); break;
     }
 }
@@ -697,7 +699,7 @@ QString RemoteWebRTCService::healthSummary() const {
 
 void RemoteWebRTCService::stopRemoteControl() {
     cleanup();
-    qCInfo(lcRealtime) << "Remote WebRTC: stopped";
+    qCInfo(lcRealtime) << "[RemoteWebRTC] stopped";
 }
 
 void RemoteWebRTCService::cleanup() {

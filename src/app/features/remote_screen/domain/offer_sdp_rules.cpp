@@ -97,7 +97,7 @@ QString ensureSpropParameterSets(const QString& sdp) {
     }
     // Once per offer, however many lines it repairs.
     if (repaired > 0)
-        qCInfo(lcRealtime) << "Remote WebRTC: missing sprop-parameter-sets on" << repaired
+        qCInfo(lcRealtime) << "[RemoteWebRTC] missing sprop-parameter-sets on" << repaired
                            << "H.264 format lines, using fallback value";
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }

@@ -92,7 +92,7 @@ std::optional<QJsonObject> acceptSignaling(const QString& text) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        qCDebug(lcRealtime) << "WebSocketAdapter: frame is not JSON:" << error.errorString();
+        qCDebug(lcRealtime) << "[WebSocketAdapter] frame is not JSON:" << error.errorString();
         return std::nullopt;
     }
     if (!doc.isObject()) return std::nullopt;
@@ -101,11 +101,11 @@ std::optional<QJsonObject> acceptSignaling(const QString& text) {
     if (type == QLatin1String(kEnvelopeType)) {
         const QJsonValue operate = message.value(QLatin1String("operate"));
         if (operate.isUndefined() || operate.isNull()) {
-            qCDebug(lcRealtime) << "WebSocketAdapter: envelope without operate dropped";
+            qCDebug(lcRealtime) << "[WebSocketAdapter] envelope without operate dropped";
             return std::nullopt;
         }
         if (envelopeOperates().contains(operate.toString())) return message;
-        qCDebug(lcRealtime) << "WebSocketAdapter: unknown operate" << operate.toString();
+        qCDebug(lcRealtime) << "[WebSocketAdapter] unknown operate" << operate.toString();
         return std::nullopt;
     }
     if (type == QLatin1String("offer") || type == QLatin1String("answer") || type == QLatin1String("ice_candidate") ||

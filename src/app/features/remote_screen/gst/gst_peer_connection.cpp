@@ -101,6 +101,23 @@ bool hasElement(const char* name) {
     return true;
 }
 
+// Each element the receiver needs and its package, in the order it needs them.
+constexpr std::pair<const char*, const char*> kNeededElements[] = {
+    {"webrtcbin", "gstreamer1.0-plugins-bad"},  {"nicesrc", "gstreamer1.0-nice"},
+    {"rtph264depay", "gstreamer1.0-plugins-good"}, {"avdec_h264", "gstreamer1.0-libav"}};
+
+// GStreamer reads its plug-ins once, when it starts: a package installed
+// since (the one the page asked for) is only seen once they are read again.
+// Read again only while an element is missing, so a session on a complete
+// system pays nothing for it.
+void rereadPluginsWhenMissing() {
+    for (const auto& [element, package] : kNeededElements)
+        if (!hasElement(element)) {
+            gst_update_registry();
+            return;
+        }
+}
+
 // A data channel of webrtcbin. Its callbacks come on GStreamer threads and
 // are queued here; the handlers go before the channel does.
 class GstDataChannel final : public PeerDataChannel {
@@ -228,7 +245,7 @@ struct GstPeerConnection::Impl {
         GError* error = nullptr;
         GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &error);
         if (!bin) {
-            qCWarning(lcRealtime) << "Remote WebRTC: decoder chain:" << (error ? error->message : "");
+            qCWarning(lcRealtime) << "[RemoteWebRTC] decoder chain:" << (error ? error->message : "");
             if (error) g_error_free(error);
             return;
         }
@@ -255,7 +272,7 @@ struct GstPeerConnection::Impl {
         gst_bin_add(GST_BIN(pipeline), bin);
         gst_element_sync_state_with_parent(bin);
         GstPad* sinkPad = gst_element_get_static_pad(bin, "sink");
-        if (gst_pad_link(pad, sinkPad) != GST_PAD_LINK_OK) qCWarning(lcRealtime) << "Remote WebRTC: video pad not linked";
+        if (gst_pad_link(pad, sinkPad) != GST_PAD_LINK_OK) qCWarning(lcRealtime) << "[RemoteWebRTC] video pad not linked";
         gst_object_unref(sinkPad);
         post([this] { emit q->videoTrackAdded(); });
     }
@@ -306,7 +323,7 @@ GstPeerConnection::GstPeerConnection(Clock& clock, const QStringList& localAddre
     d->pipeline = gst_pipeline_new("remote-screen");
     d->webrtc = gst_element_factory_make("webrtcbin", "receiver");
     if (!d->pipeline || !d->webrtc) {
-        qCWarning(lcRealtime) << "Remote WebRTC: webrtcbin is not installed";
+        qCWarning(lcRealtime) << "[RemoteWebRTC] webrtcbin is not installed";
         // Nothing was built on it: the connection is closed as it stands.
         if (d->pipeline) gst_object_unref(d->pipeline);
         d->pipeline = nullptr;
@@ -563,13 +580,9 @@ QStringList GstPeerConnectionFactory::receiveCodecs() const {
 }
 
 QString GstPeerConnectionFactory::missingPackage() const {
-    // Each element's package, in the order the receiver needs them.
-    static constexpr std::pair<const char*, const char*> kNeeded[] = {
-        {"webrtcbin", "gstreamer1.0-plugins-bad"},  {"nicesrc", "gstreamer1.0-nice"},
-        {"rtph264depay", "gstreamer1.0-plugins-good"}, {"avdec_h264", "gstreamer1.0-libav"}};
     if (!ensureGstreamer()) return QStringLiteral("gstreamer1.0-plugins-base");
-    gst_update_registry();
-    for (const auto& [element, package] : kNeeded)
+    rereadPluginsWhenMissing();
+    for (const auto& [element, package] : kNeededElements)
         if (!hasElement(element)) {
             qCWarning(lcRealtime).noquote() << "[GstPeerConnection] no" << element << "element: the package"
                                             << package << "is not installed";
@@ -579,6 +592,7 @@ QString GstPeerConnectionFactory::missingPackage() const {
 }
 
 std::unique_ptr<PeerConnection> GstPeerConnectionFactory::create() {
+    if (ensureGstreamer()) rereadPluginsWhenMissing();
     auto peer = std::make_unique<GstPeerConnection>(m_clock, m_localAddresses);
     if (!peer->isValid()) return nullptr;
     return peer;

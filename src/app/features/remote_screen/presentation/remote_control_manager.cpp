@@ -38,13 +38,13 @@ void RemoteControlManager::release(const QString& reason) {
 QCoro::Task<> RemoteControlManager::start(QPointer<QQuickItem> context, bool afterLaunch) {
     QPointer<RemoteControlProvider> provider = m_provider;
     if (!provider) {
-        qCWarning(lcUi) << "RemoteControlManager: no remote control provider in the app.";
+        qCWarning(lcUi) << "[RemoteControlManager] no remote control provider in the app.";
         if (context) emit configurationError();
         co_return;
     }
     if (!m_navigator) co_return;
     if (provider->remoteControlRouteActive()) {
-        qCInfo(lcUi) << "RemoteControlManager: remote control route already active, skip duplicate start.";
+        qCInfo(lcUi) << "[RemoteControlManager] remote control route already active, skip duplicate start.";
         co_return;
     }
     QPointer<RemoteControlManager> self(this);

@@ -157,7 +157,7 @@ QCoro::Task<> RemoteControlScreenController::connectToDevice() {
         co_return;
     }
     if (m_provider->state() == RemoteControlState::Streaming) finishVisualReconnect();
-    else qCInfo(lcRealtime) << "RemoteControlScreen: signaling ready, waiting for first frame";
+    else qCInfo(lcRealtime) << "[RemoteControlScreen] signaling ready, waiting for first frame";
 }
 
 QCoro::Task<bool> RemoteControlScreenController::startSession() {
@@ -167,7 +167,7 @@ QCoro::Task<bool> RemoteControlScreenController::startSession() {
     const bool atomic = usesAtomicProtocol();
     const QJsonObject config = startConfig();
     setSettingsFlags(atomic);
-    qCInfo(lcRealtime).noquote() << "🚀 Initial WebRTC config: "
+    qCInfo(lcRealtime).noquote() << "[RemoteControlScreen] initial WebRTC config: "
                                  << QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact));
     const bool started = co_await m_provider->startRemoteControl(config);
     if (!self || m_exiting || !m_provider) co_return false;
@@ -182,7 +182,7 @@ QCoro::Task<bool> RemoteControlScreenController::startSession() {
         co_return true;
     }
     if (m_provider->state() == RemoteControlState::Connecting) {
-        qCInfo(lcRealtime) << "RemoteControlScreen: start request joined an existing connection attempt.";
+        qCInfo(lcRealtime) << "[RemoteControlScreen] start request joined an existing connection attempt.";
         co_return true;
     }
     setSettingsFlags(false);
@@ -297,12 +297,12 @@ bool RemoteControlScreenController::beginExit() {
 
 void RemoteControlScreenController::sendStopCommand(const QString& sessionId) {
     if (!connected()) {
-        qCInfo(lcRealtime) << "RemoteControlScreen: not connected, no stop_screen_controller";
+        qCInfo(lcRealtime) << "[RemoteControlScreen] not connected, no stop_screen_controller";
         return;
     }
     const bool sent = m_provider->sendWebSocketMessage(
         QString::fromUtf8(RemoteSignalingMessages::stopScreenController(sessionId).toJson()));
-    qCInfo(lcRealtime) << "RemoteControlScreen: stop_screen_controller" << (sent ? "sent" : "not sent");
+    qCInfo(lcRealtime) << "[RemoteControlScreen] stop_screen_controller" << (sent ? "sent" : "not sent");
 }
 
 void RemoteControlScreenController::stop() {
@@ -346,7 +346,7 @@ QSizeF RemoteControlScreenController::touchSize() const {
 
 std::optional<QPointF> RemoteControlScreenController::toDevice(double x, double y, double w, double h) const {
     const auto mapped = RemoteScreenGeometry::toDevice(QPointF(x, y), QSizeF(w, h), m_frameSize, touchSize());
-    if (!mapped) qCDebug(lcRealtime) << "RemoteControlScreen: no place on the player for" << x << y << m_frameSize;
+    if (!mapped) qCDebug(lcRealtime) << "[RemoteControlScreen] no place on the player for" << x << y << m_frameSize;
     return mapped;
 }
 

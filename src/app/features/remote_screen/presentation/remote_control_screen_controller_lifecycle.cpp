@@ -8,7 +8,7 @@
 // pending one, or restarts or reconnects the session.
 
 void RemoteControlScreenController::setAppInForeground(bool foreground) {
-    qCInfo(lcRealtime) << "RemoteControlScreen lifecycle ->" << (foreground ? "resumed" : "paused");
+    qCInfo(lcRealtime) << "[RemoteControlScreen] lifecycle ->" << (foreground ? "resumed" : "paused");
     if (m_exiting || !m_started || !m_provider) return;
     if (foreground) {
         m_isAppInForeground = true;
@@ -57,7 +57,7 @@ QCoro::Task<> RemoteControlScreenController::handleAppResumed() {
     m_backgroundedAt.reset();
     const bool refresh = std::exchange(m_surfaceRefreshOnResume, false);
     if (refresh) {
-        qCInfo(lcRealtime) << "RemoteControlScreen: RK3576 foreground Surface refresh requested, background=" << background;
+        qCInfo(lcRealtime) << "[RemoteControlScreen] RK3576 foreground Surface refresh requested, background=" << background;
         beginVisualReconnect();
     }
     if (!m_provider->isStreamingHealthy()) beginVisualReconnect();
@@ -65,7 +65,7 @@ QCoro::Task<> RemoteControlScreenController::handleAppResumed() {
     co_await m_provider->resumeAfterAppForeground(refresh);
     if (!self || m_exiting || !m_provider) co_return;
     if (!m_isAppInForeground) {
-        qCInfo(lcRealtime) << "RemoteControlScreen: foreground resume superseded by background";
+        qCInfo(lcRealtime) << "[RemoteControlScreen] foreground resume superseded by background";
         co_return;
     }
     const bool stream = m_provider->hasRemoteStream();
@@ -75,7 +75,7 @@ QCoro::Task<> RemoteControlScreenController::handleAppResumed() {
         (!m_provider->firstFrameRendered() &&
          (state == RemoteControlState::Connecting || state == RemoteControlState::Connected));
     if (stream && m_provider->isStreamingHealthy()) {
-        qCInfo(lcRealtime) << "RemoteControlScreen: app resumed with healthy stream, reattaching renderer. background="
+        qCInfo(lcRealtime) << "[RemoteControlScreen] app resumed with healthy stream, reattaching renderer. background="
                            << background;
         m_provider->setVideoSink(m_sink);
         m_provider->touch().ensureTouchSession();
@@ -91,11 +91,11 @@ QCoro::Task<> RemoteControlScreenController::handleAppResumed() {
                               "duplicate reconnect.";
         if (stream) m_provider->setVideoSink(m_sink);
     } else if (stream || state == RemoteControlState::Streaming) {
-        qCInfo(lcRealtime).noquote() << "RemoteControlScreen: app resumed with unhealthy stream, restarting. background="
+        qCInfo(lcRealtime).noquote() << "[RemoteControlScreen] app resumed with unhealthy stream, restarting. background="
                                      << background << m_provider->streamingHealthDescription();
         co_await restartWithCurrentConfig(QStringLiteral("app_resumed_unhealthy"));
     } else {
-        qCInfo(lcRealtime) << "RemoteControlScreen: app resumed, attempting to reconnect remote control";
+        qCInfo(lcRealtime) << "[RemoteControlScreen] app resumed, attempting to reconnect remote control";
         beginVisualReconnect();
         co_await connectToDevice();
     }

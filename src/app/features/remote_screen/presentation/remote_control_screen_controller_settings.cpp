@@ -44,7 +44,7 @@ void RemoteControlScreenController::loadSettings() {
     // An id that names no profile loads as "standard"; the stored text stays until the next save.
     const RemoteScreenProfile& profile = RemoteScreenProfile::byId(stored.value_or(QStringLiteral("standard")));
     applyProfile(profile, false, false);
-    qCInfo(lcRealtime).noquote() << "RemoteControlScreen: stream profile loaded:" << m_autoProfileId << m_resolution
+    qCInfo(lcRealtime).noquote() << "[RemoteControlScreen] stream profile loaded:" << m_autoProfileId << m_resolution
                                  << m_captureFrameRate << "fps" << m_bitRateMbps << "Mbit/s QP" << m_qp;
     m_initialSettingsSynced = false;
     scheduleInitialSettingsSync();
@@ -53,7 +53,7 @@ void RemoteControlScreenController::loadSettings() {
 
 void RemoteControlScreenController::saveSettings() {
     if (!m_provider || !m_provider->storeAutoProfileId(m_autoProfileId))
-        qCWarning(lcRealtime).noquote() << "RemoteControlScreen: stream profile not stored:" << m_autoProfileId;
+        qCWarning(lcRealtime).noquote() << "[RemoteControlScreen] stream profile not stored:" << m_autoProfileId;
 }
 
 void RemoteControlScreenController::applyAutoProfile(const QString& id) {
@@ -105,7 +105,7 @@ void RemoteControlScreenController::attemptInitialSettingsSync() {
     const bool stream = m_provider->hasRemoteStream();
     const bool touchReady = m_provider->touch().touchReady();
     if (connected && stream && touchReady) {
-        qCInfo(lcRealtime).noquote() << "🚀 同步初始设置 -> 模式: 自动, 档位: " + m_resolutionLabel << m_resolution
+        qCInfo(lcRealtime).noquote() << "[RemoteControlScreen] 同步初始设置 -> 模式: 自动, 档位: " + m_resolutionLabel << m_resolution
                                      << effectiveCaptureFrameRate() << m_bitRateMbps << m_qp;
         syncSettingsToDevice();
         m_initialSettingsSynced = true;
@@ -118,7 +118,7 @@ void RemoteControlScreenController::attemptInitialSettingsSync() {
         syncSettingsToDevice(false);
         m_initialSettingsFallbackSent = true;
     }
-    qCDebug(lcRealtime) << "RemoteControlScreen: initial settings wait: connected" << connected << "stream" << stream
+    qCDebug(lcRealtime) << "[RemoteControlScreen] initial settings wait: connected" << connected << "stream" << stream
                         << "touchReady" << touchReady << "frame" << !m_frameSize.isEmpty();
     scheduleInitialSettingsSync();
 }
@@ -143,12 +143,12 @@ void RemoteControlScreenController::syncSettingsToDevice(bool markSynced) {
     for (const OrderedJson& message : messages) {
         const QString operate = message.value(QStringLiteral("operate")).toString();
         if (!connected()) {
-            qCInfo(lcRealtime).noquote() << "RemoteControlScreen: device not connected, " + operate + " not sent";
+            qCInfo(lcRealtime).noquote() << "[RemoteControlScreen] device not connected, " + operate + " not sent";
             continue;
         }
         offered = true;
         if (!m_provider->sendWebSocketMessage(QString::fromUtf8(message.toJson())))
-            qCWarning(lcRealtime).noquote() << "RemoteControlScreen: " + operate + " not sent";
+            qCWarning(lcRealtime).noquote() << "[RemoteControlScreen] " + operate + " not sent";
     }
     if (offered) {
         saveSettings();
@@ -169,7 +169,7 @@ QCoro::Task<> RemoteControlScreenController::restartWithCurrentConfig(QString re
     if (connected() && !waiting) {
         if (m_profileRestartInFlight) {
             m_profileRestartQueued = true;
-            qCInfo(lcRealtime) << "RemoteControlScreen: newest profile queued behind the running restart";
+            qCInfo(lcRealtime) << "[RemoteControlScreen] newest profile queued behind the running restart";
             co_return;
         }
         m_profileRestartInFlight = true;
@@ -206,7 +206,7 @@ QCoro::Task<> RemoteControlScreenController::restartWithCurrentConfig(QString re
                 m_preserveFrame = false;
                 emit changed();
             } else {
-                qCInfo(lcRealtime) << "RemoteControlScreen: restart signaling ready, waiting for first frame";
+                qCInfo(lcRealtime) << "[RemoteControlScreen] restart signaling ready, waiting for first frame";
             }
             m_provider->touch().ensureTouchSession();
             reason += QStringLiteral("_queued");
@@ -219,7 +219,7 @@ QCoro::Task<> RemoteControlScreenController::restartWithCurrentConfig(QString re
     }
     if (waiting || state == RemoteControlState::Connecting || m_provider->isRestarting()) {
         m_profileRestartQueued = true;
-        qCInfo(lcRealtime) << "RemoteControlScreen: profile applies after the first frame";
+        qCInfo(lcRealtime) << "[RemoteControlScreen] profile applies after the first frame";
     }
 }
 
@@ -267,6 +267,6 @@ QStringList RemoteControlScreenController::printVideoParameters() {
     parameters.bitRateMbps = m_bitRateMbps;
     parameters.qp = m_qp;
     const QStringList lines = parameters.lines();
-    for (const QString& line : lines) qCInfo(lcRealtime).noquote() << "RemoteControlScreen: " + line;
+    for (const QString& line : lines) qCInfo(lcRealtime).noquote() << "[RemoteControlScreen] " + line;
     return lines;
 }

@@ -189,7 +189,7 @@ void RemoteVolumeControl::rampTick() { m_model.frame(); }
 
 void RemoteVolumeControl::send(double volume) {
     if (!m_audio) return;
-    qCInfo(lcUi).noquote() << QStringLiteral("RemoteControlScreen: volume %1 dB (player %2)")
+    qCInfo(lcUi).noquote() << QStringLiteral("[RemoteControlScreen] volume %1 dB (player %2)")
                                   .arg(volume, 0, 'f', 1)
                                   .arg(64 + volume, 0, 'f', 1);
     m_audio->updateDeviceVolume(true, 64 + volume);

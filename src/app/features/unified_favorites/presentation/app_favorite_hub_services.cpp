@@ -46,7 +46,7 @@ QCoro::Task<std::optional<StreamingAppsResponse>> AppFavoriteHubServices::readSt
     if (!api) co_return std::nullopt;
     const ApiResult<QJsonValue> body = api->handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
-        qCWarning(lcUi).noquote() << u"FavoriteHub: 流媒体应用列表读取失败"_qs;
+        qCWarning(lcUi).noquote() << u"[FavoriteHub] 流媒体应用列表读取失败"_qs;
         co_return std::nullopt;
     }
     co_return DeviceFavoriteAvailabilityService::libraryFromReply(body->toObject());

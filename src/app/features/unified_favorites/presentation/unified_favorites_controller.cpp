@@ -34,7 +34,7 @@
 #include <QUrl>
 
 namespace {
-const QString kTag = u"FavoriteHub: "_qs;
+const QString kTag = u"[FavoriteHub] "_qs;
 
 QString statusName(FavoriteSectionStatus s) {
     switch (s) {

@@ -145,7 +145,7 @@ QCoro::Task<> DeviceScreenController::loadManagedDevices(bool probeNonCurrent) {
             if (auto dac = DeviceScreenRules::configuredDacEntry(r, m_clock.now())) dacs << *dac;
     }
     for (const ServiceInfo& d : list)
-        qCInfo(lcUi).noquote() << "   └─ 设备: " << d.name << ", IP: " << d.address << ", SN: " << d.sn.value_or(QString());
+        qCInfo(lcUi).noquote() << "[DeviceScreen]    └─ 设备: " << d.name << ", IP: " << d.address << ", SN: " << d.sn.value_or(QString());
     list = DeviceScreenRules::mergeConfiguredDacs(list, dacs);
     setManaged(sorted(DeviceScreenRules::includeCurrent(list, onlinePlayer())));
     refreshStatuses(!m_hasRefreshedStatuses, probeNonCurrent);

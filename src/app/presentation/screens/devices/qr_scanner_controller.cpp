@@ -47,7 +47,7 @@ void QrScannerController::checkPermissionAndStartScan() {
 
 void QrScannerController::foundBarcode(const QString& text) {
     if (m_processing) return;
-    qCInfo(lcUi).noquote() << "扫描到二维码: " + text;
+    qCInfo(lcUi).noquote() << "[QrScanner] 扫描到二维码: " + text;
     m_processing = true;
     const auto reading = QrPairingCode::read(text);
     switch (reading.kind) {
@@ -57,7 +57,7 @@ void QrScannerController::foundBarcode(const QString& text) {
         emit hapticTap();
         return;
     case QrPairingCode::Kind::unreadable:
-        qCWarning(lcUi).noquote() << "解析二维码异常: " + reading.error;
+        qCWarning(lcUi).noquote() << "[QrScanner] 解析二维码异常: " + reading.error;
         m_scanner->stop();
         m_error = m_connectFlow->catalogue().parseQRCodeFailed(reading.error);
         emit stateChanged();

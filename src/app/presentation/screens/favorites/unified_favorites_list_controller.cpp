@@ -11,7 +11,7 @@
 #include <QSet>
 
 namespace {
-const QString kFavoriteListTag = QStringLiteral("FavoriteList: ");
+const QString kFavoriteListTag = QStringLiteral("[FavoriteList] ");
 
 QString favoriteListStateName(FavoritePlaybackState s) {
     switch (s) {

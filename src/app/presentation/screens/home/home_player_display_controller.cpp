@@ -131,7 +131,7 @@ QCoro::Task<> HomePlayerDisplayController::runPlaybackStyles() {
         if (!self) co_return;
         const bool failed = !probed || !*probed;
         if (failed)
-            qCCritical(lcUi).noquote() << QStringLiteral("HomeScreen: 查询播放显示样式能力失败: ") +
+            qCCritical(lcUi).noquote() << QStringLiteral("[HomeScreen] 查询播放显示样式能力失败: ") +
                                               (probed ? QStringLiteral("probe failed") : QStringLiteral("timed out"));
         // The user moved on, or another player is current: end without a word.
         if (!services || services->displayTarget() != target || !m_homeOnTop) {
@@ -236,7 +236,7 @@ void HomePlayerDisplayController::warmVuPreviews() {
     QString error;
     const auto styles = loadVuPreviewAssets(&error);
     if (!styles) {
-        qCWarning(lcUi).noquote() << QStringLiteral("HomeScreen: VU预览列表预加载失败: ") + error;
+        qCWarning(lcUi).noquote() << QStringLiteral("[HomeScreen] VU预览列表预加载失败: ") + error;
         return;
     }
     m_warming = true;
@@ -248,7 +248,7 @@ void HomePlayerDisplayController::warmVuPreviews() {
 void HomePlayerDisplayController::vuPreviewDecoded(const QString& source, bool ok, const QString& error) {
     if (!m_warming || source != m_warmSource) return;
     if (!ok)
-        qCWarning(lcUi).noquote() << QStringLiteral("HomeScreen: VU预览预加载失败: ") + error;
+        qCWarning(lcUi).noquote() << QStringLiteral("[HomeScreen] VU预览预加载失败: ") + error;
     else if (!m_warmedSources.contains(source))
         m_warmedSources << source;
     advanceWarmUp();

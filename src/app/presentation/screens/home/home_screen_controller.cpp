@@ -12,7 +12,7 @@
 #include <utility>
 
 namespace {
-const QString kHomeScreenTag = QStringLiteral("HomeScreen: ");
+const QString kHomeScreenTag = QStringLiteral("[HomeScreen] ");
 
 QVariantMap homeRecentRow(const RecentPlayedRecord& record, const QString& key, const QString& cover, bool pending,
                           bool selected) {

@@ -88,7 +88,7 @@ QCoro::Task<> ArtistPhotoLoader::loadBatch() {
         forgetRequested(names);
     } else if (!reply.ok()) {
         forgetRequested(names);
-        qCWarning(lcUi).noquote() << "ArtistsTab: 获取歌手头像异常: " + reply.error.message;
+        qCWarning(lcUi).noquote() << "[ArtistsTab] 获取歌手头像异常: " + reply.error.message;
     } else if (reply->code != 1) {
         forgetRequested(names);
     } else {
@@ -113,7 +113,7 @@ QCoro::Task<> ArtistPhotoLoader::loadBatch() {
             QHash<QString, QByteArray> images;
             for (const Decoded& d : decoded) {
                 if (!d.bytes) {
-                    qCWarning(lcUi).noquote() << "ArtistsTab: 解码歌手头像失败 " + d.name + ": " + d.error;
+                    qCWarning(lcUi).noquote() << "[ArtistsTab] 解码歌手头像失败 " + d.name + ": " + d.error;
                     continue;
                 }
                 // A later entry of the same name replaces an earlier one.

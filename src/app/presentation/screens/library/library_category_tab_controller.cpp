@@ -40,7 +40,7 @@ LibraryCategoryTabController::~LibraryCategoryTabController() {
 }
 
 QString LibraryCategoryTabController::tag() const {
-    return m_kind == Kind::Albums ? QStringLiteral("AlbumsTab: ") : QStringLiteral("ArtistsTab: ");
+    return m_kind == Kind::Albums ? QStringLiteral("[AlbumsTab] ") : QStringLiteral("[ArtistsTab] ");
 }
 
 void LibraryCategoryTabController::setServices(LibraryPageServices* services) {

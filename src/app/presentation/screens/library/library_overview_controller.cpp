@@ -124,7 +124,7 @@ QCoro::Task<> LibraryOverviewController::performLoad() {
             m_showingRecent = false;
         }
     }
-    if (!failure.isEmpty()) qCWarning(lcUi).noquote() << "MusicLibraryOverviewTab: 加载总览失败: " + failure;
+    if (!failure.isEmpty()) qCWarning(lcUi).noquote() << "[MusicLibraryOverviewTab] 加载总览失败: " + failure;
     m_isLoading = false;
     m_loadRunning = false;
     emit stateChanged();
@@ -195,7 +195,7 @@ QCoro::Task<> LibraryOverviewController::performPlay(MusicModel song, int reques
     // Only the newest tap speaks.
     if (!self || requestId != m_playRequestId) co_return;
     if (!played) {
-        qCWarning(lcUi).noquote() << "MusicLibraryOverviewTab: 播放失败: " + played.message();
+        qCWarning(lcUi).noquote() << "[MusicLibraryOverviewTab] 播放失败: " + played.message();
         const QString key = single ? LibraryPageServices::playSongFailureKey(played) : QStringLiteral("playFailed");
         if (!key.isEmpty()) emit toastRequested(key);
     } else if (road == PlayRoad::Shuffled) {
@@ -204,7 +204,7 @@ QCoro::Task<> LibraryOverviewController::performPlay(MusicModel song, int reques
         if (shuffled) {
             services->showPlayMode(3);
         } else {
-            qCWarning(lcUi).noquote() << "MusicLibraryOverviewTab: 随机播放模式切换失败: " + shuffled.message();
+            qCWarning(lcUi).noquote() << "[MusicLibraryOverviewTab] 随机播放模式切换失败: " + shuffled.message();
             emit toastRequested(QStringLiteral("playModeSwitchFailed"));
         }
     }

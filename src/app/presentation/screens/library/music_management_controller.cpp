@@ -65,7 +65,7 @@ void MusicManagementController::initialize() { readDeviceSn(); }
 void MusicManagementController::readDeviceSn() {
     if (!m_services) return;
     const std::optional<QString> sn = m_services->currentDeviceSn();
-    qCInfo(lcUi).noquote() << "MusicManagementPage: 当前设备SN: " + maskedSerial(sn.value_or(QString()));
+    qCInfo(lcUi).noquote() << "[MusicManagementPage] 当前设备SN: " + maskedSerial(sn.value_or(QString()));
     if (sn == m_deviceSn) return;
     const bool hadDevice = m_deviceSn.has_value();
     m_deviceSn = sn;
@@ -79,7 +79,7 @@ void MusicManagementController::selectTab(int index) {
     if (tab == m_currentTabIndex) return;
     const int previous = m_currentTabIndex;
     m_currentTabIndex = tab;
-    qCDebug(lcUi).noquote() << "MusicManagementPage: 切换到标签页 " + QString::number(tab);
+    qCDebug(lcUi).noquote() << "[MusicManagementPage] 切换到标签页 " + QString::number(tab);
     emit currentTabIndexChanged();
     if (tab == kOverviewTab && previous != kOverviewTab) refreshOverview();
 }
@@ -123,7 +123,7 @@ void MusicManagementController::refreshOverview() {
 }
 
 void MusicManagementController::refreshAll() {
-    qCDebug(lcUi).noquote() << "MusicManagementPage: 刷新所有数据";
+    qCDebug(lcUi).noquote() << "[MusicManagementPage] 刷新所有数据";
     ++m_refreshCounter;
     emit refreshCounterChanged();
     refreshOverview();
@@ -140,7 +140,7 @@ void MusicManagementController::toggleCurrentTabView() {
 }
 
 void MusicManagementController::appResumed() {
-    qCDebug(lcUi).noquote() << "MusicManagementPage: App resumed";
+    qCDebug(lcUi).noquote() << "[MusicManagementPage] App resumed";
     if (m_currentTabIndex == kOverviewTab) refreshOverview();
 }
 

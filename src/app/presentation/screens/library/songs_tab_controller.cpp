@@ -207,7 +207,7 @@ void SongsTabController::setRefreshCounter(int counter) {
     if (counter == m_refreshCounter) return;
     m_refreshCounter = counter;
     emit refreshCounterChanged();
-    qCDebug(lcUi).noquote() << "SongsTab: 检测到 refreshCounter 变化，触发刷新";
+    qCDebug(lcUi).noquote() << "[SongsTab] 检测到 refreshCounter 变化，触发刷新";
     if (m_active && m_started)
         loadFirstPage(true);
     else
@@ -293,7 +293,7 @@ QCoro::Task<> SongsTabController::loadPage(int offset, quint64 generation, QStri
     const int page = offset / kPageSize;
     const auto reply = co_await services->musicListPage(page, kPageSize, sortValue, m_formatFilter, token);
     if (!self || token.isCancelled() || generation != m_model->generation()) {
-        if (self) qCDebug(lcUi).noquote() << "SongsTab: 忽略已过期的音乐列表响应";
+        if (self) qCDebug(lcUi).noquote() << "[SongsTab] 忽略已过期的音乐列表响应";
         co_return;
     }
     if (!reply.ok() || reply->code != 1) {
@@ -319,7 +319,7 @@ QCoro::Task<> SongsTabController::loadPage(int offset, quint64 generation, QStri
     const bool again = offset < m_model->rowCount() && !m_model->isRowHeld(offset);
     m_model->applyPage(generation, offset, songRows(reply->data), more);
     if (!again) feedSelection(offset, reply->data, more);
-    if (!more) qCDebug(lcUi).noquote() << "SongsTab: 已加载全部数据";
+    if (!more) qCDebug(lcUi).noquote() << "[SongsTab] 已加载全部数据";
     m_hasAnswered = true;
     setErrorText({});
     emit stateChanged();

@@ -491,7 +491,7 @@ void MusicScreenController::decodeInlineArtwork(const QString& key, const QStrin
         if (generation != m_artworkGeneration || key != m_inlineArtworkKey) return;  // a newer track took over
         const auto image = watcher->result();
         if (!image) {
-            qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: 解析第三方封面失败");
+            qCWarning(lcUi).noquote() << QStringLiteral("[MusicScreen] 解析第三方封面失败");
             return;
         }
         m_inlineArtworkSource = NowPlayingArtworkImageProvider::store(key, *image);

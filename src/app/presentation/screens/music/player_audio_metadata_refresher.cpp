@@ -119,17 +119,17 @@ QCoro::Task<> PlayerAudioMetadataRefresher::refreshCurrentPlayingAudioMetadata(Q
         const auto now = m_music->state().track.currentMusic;
         if (!now) co_return;
         if (!isSameAudioMetadataSong(*now, fetched)) {
-            qCInfo(lcUi).noquote() << QStringLiteral("MusicScreen: 当前播放音频参数忽略：返回歌曲与当前UI歌曲不一致，current=") +
+            qCInfo(lcUi).noquote() << QStringLiteral("[MusicScreen] 当前播放音频参数忽略：返回歌曲与当前UI歌曲不一致，current=") +
                                           now->displayTitle() + QStringLiteral(", fetched=") + fetched.displayTitle();
             co_return;
         }
         if (!hasAnyAudioMetadata(fetched)) {
-            qCInfo(lcUi).noquote() << QStringLiteral("MusicScreen: 当前播放音频参数为空，跳过合并");
+            qCInfo(lcUi).noquote() << QStringLiteral("[MusicScreen] 当前播放音频参数为空，跳过合并");
             co_return;
         }
         m_music->updateCurrentMusicAudioMetadata(fetched);
     } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: 主动刷新当前播放音频参数失败: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[MusicScreen] 主动刷新当前播放音频参数失败: ") + QString::fromUtf8(e.what());
     }
 }
 

@@ -198,7 +198,7 @@ void PlayerFavoriteController::toggle() { Async::startDetached(toggleFavorite(),
 QCoro::Task<> PlayerFavoriteController::toggleFavorite() {
     if (!m_music || !m_actions) co_return;
     if (m_togglingFavorite) {
-        qCInfo(lcUi).noquote() << QStringLiteral("MusicScreen: 本地收藏请求处理中，忽略重复点击");
+        qCInfo(lcUi).noquote() << QStringLiteral("[MusicScreen] 本地收藏请求处理中，忽略重复点击");
         co_return;
     }
     const auto track = m_music->state().track.currentMusic;
@@ -214,7 +214,7 @@ QCoro::Task<> PlayerFavoriteController::toggleFavorite() {
 
 QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicInfo info) {
     if (m_togglingExternal) {
-        qCInfo(lcUi).noquote() << QStringLiteral("MusicScreen: 第三方收藏HTTP请求处理中，忽略重复点击");
+        qCInfo(lcUi).noquote() << QStringLiteral("[MusicScreen] 第三方收藏HTTP请求处理中，忽略重复点击");
         co_return;
     }
     QPointer<PlayerFavoriteController> self(this);
@@ -262,7 +262,7 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
         result = co_await m_actions->externalFavorite(request);
     } catch (const std::exception& e) {
         threw = true;
-        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: 发送第三方收藏HTTP指令异常: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[MusicScreen] 发送第三方收藏HTTP指令异常: ") + QString::fromUtf8(e.what());
     }
     if (!self) co_return;
     m_togglingExternal = false;
@@ -356,7 +356,7 @@ QCoro::Task<> PlayerFavoriteController::toggleLibraryFavorite(std::optional<Thir
         co_return;
     }
     if (LocalTrackPathUtils::isSyntheticPlaybackPath(path)) {
-        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: 拒绝使用合成播放路径执行收藏操作: ") + path;
+        qCWarning(lcUi).noquote() << QStringLiteral("[MusicScreen] 拒绝使用合成播放路径执行收藏操作: ") + path;
         emit errorMessage(catalogue(QStringLiteral("songPathMissing")));
         co_return;
     }
@@ -378,7 +378,7 @@ QCoro::Task<> PlayerFavoriteController::toggleLibraryFavorite(std::optional<Thir
     if (!self) co_return;
     m_togglingFavorite = false;
     if (!failure.isEmpty()) {
-        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: 切换收藏状态异常: ") + failure;
+        qCWarning(lcUi).noquote() << QStringLiteral("[MusicScreen] 切换收藏状态异常: ") + failure;
         emit errorMessage(catalogue(QStringLiteral("webSocketError"), {failure}));
         co_return;
     }

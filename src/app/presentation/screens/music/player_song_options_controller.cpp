@@ -310,7 +310,7 @@ QCoro::Task<> PlayerSongOptionsController::submitEdit(PlayerSongActions::SongEdi
         accepted = co_await m_actions->editSongInformation(edit, target.path, int(target.trackId.value_or(0)));
     } catch (const std::exception& e) {
         threw = true;
-        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: 编辑歌曲信息失败: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[MusicScreen] 编辑歌曲信息失败: ") + QString::fromUtf8(e.what());
     }
     if (!self) co_return;
     if (threw || !accepted) {

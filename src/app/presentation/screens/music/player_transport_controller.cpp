@@ -247,7 +247,7 @@ void PlayerTransportController::refreshPlayModeFromDevice() {
             try {
                 mode = co_await self->m_commands->getPlayMode();
             } catch (const std::exception& e) {
-                qCWarning(lcUi).noquote() << "MusicScreen: 主动同步播放模式失败: " << e.what();
+                qCWarning(lcUi).noquote() << "[MusicScreen] 主动同步播放模式失败: " << e.what();
             }
             if (!self) co_return;
             self->m_isRefreshingPlayMode = false;

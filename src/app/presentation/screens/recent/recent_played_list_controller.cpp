@@ -19,7 +19,7 @@
 #include <QLocale>
 
 namespace {
-const QString kTag = QStringLiteral("RecentPlayedList: ");
+const QString kTag = QStringLiteral("[RecentPlayedList] ");
 
 const FavoriteSectionDefinition& recentSection() { return favoriteSectionsOf(FavoriteSource::recent).first(); }
 }  // namespace

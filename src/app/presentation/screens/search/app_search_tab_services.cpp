@@ -71,7 +71,7 @@ QCoro::Task<std::optional<QString>> AppSearchTabServices::playLocalQueue(int ind
     const auto status = co_await m_queue.replaceLocalCurrentPlaylist(index, queue);
     if (status == QueueApi::LocalPlaylistReplaceStatus::failed) co_return QStringLiteral("替换本地播放列表失败");
     if (status == QueueApi::LocalPlaylistReplaceStatus::unsupported) {
-        qCInfo(lcUi).noquote() << QStringLiteral("SearchScreen: 设备服务不支持本地整列替换，回退旧版单曲添加播放逻辑");
+        qCInfo(lcUi).noquote() << QStringLiteral("[SearchScreen] 设备服务不支持本地整列替换，回退旧版单曲添加播放逻辑");
         const auto added = co_await m_queue.addSingleMusicToPlaylistViaWebSocket(song.displayTitle(), song.path, trackId);
         if (!added.ok()) co_return QStringLiteral("添加本地歌曲到播放列表失败");
     }

@@ -135,7 +135,7 @@ int SearchResultsController::scope() const {
 
 void SearchResultsController::runSearch(const QString& keyword) {
     if (!m_search) return;
-    qCDebug(lcUi).noquote() << QStringLiteral("SearchScreen: 搜索关键词: ") + keyword;
+    qCDebug(lcUi).noquote() << QStringLiteral("[SearchScreen] 搜索关键词: ") + keyword;
     Async::startDetached(m_search->state().searchMusic(keyword, SearchScope(scope())), "search results");
 }
 
@@ -467,7 +467,7 @@ void SearchResultsController::onDeviceChanged() {
     if (!m_services) return;
     const auto current = m_services->currentDeviceIdentity();
     if (m_identity && current && current->isDifferentDeviceFrom(m_identity)) {
-        qCDebug(lcUi) << "SearchHistoryScreen: device switched, closing the results";
+        qCDebug(lcUi) << "[SearchHistoryScreen] device switched, closing the results";
         clearPreparing();
         emit closeRequested();
         return;
@@ -538,7 +538,7 @@ QCoro::Task<> SearchResultsController::submitSearchPlay(MusicModel song, QJsonOb
         result = co_await m_services->playSearchSong(std::move(item), requestId, source);
     } catch (const std::exception& e) {
         // Caught at the tap: an escaping exception would end the program.
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 播放失败: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] 播放失败: ") + QString::fromUtf8(e.what());
         thrown = true;
     }
     if (!self || generation != m_pendingGeneration || m_pendingKey != key) co_return;
@@ -594,7 +594,7 @@ QCoro::Task<> SearchResultsController::playLocalLegacy(MusicModel song, quint64 
     try {
         failure = co_await m_services->playLocalQueue(index, queue);
     } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 播放失败: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] 播放失败: ") + QString::fromUtf8(e.what());
         failure = kLocalPlayFailed;
     }
     if (!self) co_return;
@@ -625,7 +625,7 @@ QCoro::Task<> SearchResultsController::playSpotify(MusicModel song, QString key)
     try {
         launched = co_await services->launchSpotify(*url);
     } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: Spotify 启动失败: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] Spotify 启动失败: ") + QString::fromUtf8(e.what());
     }
     if (!self || !services) co_return;
     if (!launched) {

@@ -54,7 +54,7 @@ QCoro::Task<> SearchResultsController::insertNext(QString source, QJsonObject it
     try {
         result = co_await m_services->insertSearchSongNext(std::move(item), requestId, source);
     } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 下一首播放失败: ") + QString::fromUtf8(e.what());
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] 下一首播放失败: ") + QString::fromUtf8(e.what());
         result = SearchPlayResult::failure(QStringLiteral("failed"), QString());
     }
     if (!self) co_return;

@@ -102,7 +102,7 @@ QCoro::Task<> SearchResultsController::playStreamingHit(StreamingHitRef ref, QSt
         co_await search->state().streamingServices().search(sourceKind).playHit(std::move(ref.hits), index);
     if (!self || !search) co_return;
     if (!played) {
-        qCDebug(lcUi).noquote() << QStringLiteral("SearchScreen: streaming hand-over failed source=") + sourceKind +
+        qCDebug(lcUi).noquote() << QStringLiteral("[SearchScreen] streaming hand-over failed source=") + sourceKind +
                                        QStringLiteral(" error=") + played.message();
         clearPreparing(generation);
         if (played.kind() == OutcomeKind::Unsupported) emit toastRequested(kSongActionsUnavailable, QString());

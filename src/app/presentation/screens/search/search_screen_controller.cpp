@@ -26,7 +26,7 @@ void SearchScreenController::initialize() {
     setLoading(true);
     // The serial only tells which player the history was opened for; it never reaches the log.
     const auto serial = m_services->storedDeviceSn();
-    qCDebug(lcUi).noquote() << QStringLiteral("SearchScreen: 使用的SN码: ") +
+    qCDebug(lcUi).noquote() << QStringLiteral("[SearchScreen] 使用的SN码: ") +
                                    (serial && !serial->isEmpty() ? QStringLiteral("***") : QStringLiteral("null"));
     m_services->initializeHistory();
     loadHistory();
@@ -76,7 +76,7 @@ void SearchScreenController::deleteKeyword(const QString& keyword) {
     const auto failure = m_services->deleteSearchHistory(keyword);
     loadHistory();
     if (failure) {
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 删除搜索历史失败: ") + *failure;
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] 删除搜索历史失败: ") + *failure;
         emit snackRequested(QStringLiteral("toastDeleteFailed"), *failure, true);
         return;
     }
@@ -88,7 +88,7 @@ void SearchScreenController::clearAll() {
     const auto failure = m_services->clearAllSearchHistory();
     loadHistory();
     if (failure) {
-        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 清除所有搜索历史失败: ") + *failure;
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchScreen] 清除所有搜索历史失败: ") + *failure;
         emit snackRequested(QStringLiteral("toastClearFailed"), *failure, true);
         return;
     }

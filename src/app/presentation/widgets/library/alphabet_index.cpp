@@ -33,7 +33,7 @@ QString AlphabetIndex::firstLetter(const QString& name, const PinyinConverter& c
     QString error;
     const auto pinyin = converter.pinyin(first, &error);
     if (!pinyin) {
-        qCWarning(lcUi).noquote() << "拼音转换失败: " + error;
+        qCWarning(lcUi).noquote() << "[AlphabetIndex] 拼音转换失败: " + error;
         return kOther;
     }
     if (pinyin->isEmpty()) return kOther;

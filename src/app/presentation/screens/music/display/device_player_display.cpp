@@ -2,6 +2,7 @@
 #include "data/services/commands/device_command_transport.h"
 #include "data/services/session/current_device_source.h"
 #include "my_app.h"
+#include "core/log/log_categories.h"
 #include <QDebug>
 
 DevicePlayerDisplay::DevicePlayerDisplay(PlayerDisplayCommands& commands, DeviceCommandTransport& transport,
@@ -11,7 +12,7 @@ DevicePlayerDisplay::DevicePlayerDisplay(PlayerDisplayCommands& commands, Device
     if (auto styles = VuDisplayStyle::load(&error))
         m_appVuStyles = *styles;
     else
-        qWarning().noquote() << "[PlayerDisplay] VU previews not loaded:" << error;
+        qCWarning(lcUi).noquote() << "[PlayerDisplay] VU previews not loaded:" << error;
     session.observeCurrentDevice(this, [this] { emit deviceChanged(); });
 }
 

@@ -15,7 +15,7 @@
 #include <utility>
 
 namespace {
-const QString kQueueSheetTag = QStringLiteral("MusicScreen: ");
+const QString kQueueSheetTag = QStringLiteral("[MusicScreen] ");
 const QString kStillLoading = QStringLiteral("播放列表还在加载，请稍后再定位");
 const QString kNotInQueue = QStringLiteral("当前歌曲不在播放列表中");
 const QString kLocateFailed = QStringLiteral("定位当前播放失败，请稍后重试");
