@@ -270,7 +270,7 @@ struct KeyStageCase {
 inline const KeyStageCase kKeyStages[] = {{"en", QSize(1440, 900)}, {"ar", QSize(720, 900)}};
 
 // A sheet's choice acts on Enter and Space as a press would (it may open a page,
-// another sheet, or reach the player): what each does is read in kChoiceCases.
+// another sheet, or reach the player): what each does is read in choiceCases().
 inline bool actsOn(const PopupOpening& row, const KeyCase& key) {
     return row.kind == PopupKind::Sheet && (key.key == Qt::Key_Return || key.key == Qt::Key_Space);
 }
@@ -496,36 +496,30 @@ inline QStringList confirmationKeyFaults(PopupStage& stage, bool firstFrame) {
     return found;
 }
 
-// A sheet's choice made from the keyboard alone, read where the user meets what
-// it does: the keys pressed in the sheet as it opens (the last one presses the
-// choice then ringed), and either a request the player is then sent (`sent`:
-// method and path) or a text the page then shows in the item `shownBy`.
-struct ChoiceCase {
-    const char* popup;  // a row of popupOpenings()
-    const char* keys;
-    const char* sent;
-    const char* shownBy;
-    const char* shows;
-};
-inline constexpr ChoiceCase kChoiceCases[] = {
-    // The first language after the desktop's: the Settings row names it once chosen.
-    {"app language", "Down Return", nullptr, "settings-language", "\u7b80\u4f53\u4e2d\u6587"},
-    // A streaming song's first choice adds it to the player's queue.
-    {"kugou song sheet", "Return", "POST /kugou/music/list/add", nullptr, nullptr},
-    {"kugou song sheet", "Space", "POST /kugou/music/list/add", nullptr, nullptr},
-    // A library song's first: it plays next.
-    {"library song sheet", "Return", "POST /music/library/play-next", nullptr, nullptr},
-};
+// The sheets' choices made from the keyboard, every service's among them.
+inline const QList<PopupChoice>& choiceCases() {
+    static const QList<PopupChoice> cases = [] {
+        QList<PopupChoice> out{
+            // The first language after the desktop's: the Settings row names it once chosen.
+            {"app language", "Down Return", nullptr, "settings-language", "\u7b80\u4f53\u4e2d\u6587"},
+            // A library song's first: it plays next.
+            {"library song sheet", "Return", "POST /music/library/play-next", nullptr, nullptr},
+        };
+        for (const ServicePartKind& part : ServiceParts::all()) out << part.choices;
+        return out;
+    }();
+    return cases;
+}
 
-// A row per stage and choice: "ar 720x900, kugou song sheet, Return".
+// A row per stage and choice: "ar 720x900, library song sheet, Return".
 inline void addChoiceRows() {
     QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("size");
     for (const KeyStageCase& stage : kKeyStages)
-        for (int c = 0; c < int(std::size(kChoiceCases)); ++c)
-            QTest::addRow("%s %s, %s, %s", stage.language, qPrintable(sizeName(stage.size)), kChoiceCases[c].popup,
-                          kChoiceCases[c].keys)
+        for (int c = 0; c < int(choiceCases().size()); ++c)
+            QTest::addRow("%s %s, %s, %s", stage.language, qPrintable(sizeName(stage.size)), choiceCases().at(c).popup,
+                          choiceCases().at(c).keys)
                 << c << QString::fromLatin1(stage.language) << stage.size;
 }
 
@@ -542,7 +536,7 @@ inline QString textsIn(const QQuickItem* item) {
 inline QStringList choiceFaults(PopupStage& stage) {
     QFETCH(int, choice);
     QFETCH(QString, language);
-    const ChoiceCase& c = kChoiceCases[choice];
+    const PopupChoice& c = choiceCases().at(choice);
     const PopupOpening* row = nullptr;
     for (const PopupOpening& p : popupOpenings())
         if (QLatin1String(p.name) == QLatin1String(c.popup)) row = &p;

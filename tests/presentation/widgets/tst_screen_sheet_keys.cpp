@@ -41,6 +41,8 @@ const char kSheetWindow[] = R"(
             Column {
                 width: parent.width
                 Row {
+                    // Its line drawn from the reading side, as the app's sheets draw theirs.
+                    LayoutMirroring.enabled: %1
                     ItemDelegate { objectName: "a"; text: "a"; width: 120; onClicked: window.choose(objectName) }
                     ItemDelegate { objectName: "b"; text: "b"; width: 120; onClicked: window.choose(objectName) }
                     ItemDelegate { objectName: "c"; text: "c"; width: 120; onClicked: window.choose(objectName) }

@@ -151,7 +151,10 @@ void SheetKeys::closed() {
     // A popup opened meanwhile (a choice's next sheet) keeps the focus it took.
     for (QQuickItem* at = shownIn->activeFocusItem(); at; at = at->parentItem())
         if (at->inherits("QQuickPopupItem")) return;
-    opener->forceActiveFocus(m_openerRinged ? Qt::TabFocusReason : Qt::PopupFocusReason);
+    const Qt::FocusReason reason = m_openerRinged ? Qt::TabFocusReason : Qt::PopupFocusReason;
+    opener->forceActiveFocus(reason);
+    // Given the focus back by the popup already, it kept the popup's reason: the ring follows the keyboard's.
+    if (opener->metaObject()->indexOfProperty("focusReason") >= 0) opener->setProperty("focusReason", int(reason));
 }
 
 bool SheetKeys::move(QQuickItem* from, int step, bool wrap) {
