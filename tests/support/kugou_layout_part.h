@@ -93,6 +93,9 @@ inline const bool kKugouLayoutPart = ServiceParts::add({
     {QStringLiteral("KugouCategoryDetailPage"), QStringLiteral("KugouSingerDetailPage"), QStringLiteral("KugouMineAccountPage"),
      // A list whose title and tab captions count what it holds.
      QStringLiteral("KugouMinePlaylistsPage")},
+    // A song's first choice adds it to the player's queue.
+    {{"kugou song sheet", "Return", "POST /kugou/music/list/add", nullptr, nullptr},
+     {"kugou song sheet", "Space", "POST /kugou/music/list/add", nullptr, nullptr}},
 });
 
 }  // namespace LayoutRouteSweep

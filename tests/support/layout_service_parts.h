@@ -42,6 +42,18 @@ struct PopupOpening {
     PopupKind kind;
 };
 
+// A sheet's choice made from the keyboard alone, read where the user meets what
+// it does: the keys pressed in the sheet of the popup row `popup` as it opens
+// (the last presses the choice then ringed), and either a request the player is
+// then sent (`sent`: method and path) or a text the item `shownBy` then shows.
+struct PopupChoice {
+    const char* popup;
+    const char* keys;
+    const char* sent;
+    const char* shownBy;
+    const char* shows;
+};
+
 // A part's fakes over one stage, each step in the order the stage starts.
 class ServicePart {
 public:
@@ -64,6 +76,8 @@ struct ServicePartKind {
     QList<PopupOpening> popups;
     // Its pages the live-switch pass opens besides its main page.
     QStringList liveSwitchRoutes;
+    // What its sheets' choices do, made from the keyboard.
+    QList<PopupChoice> choices;
 };
 
 namespace ServiceParts {

@@ -119,6 +119,44 @@ private slots:
         QVERIFY(s.closeResults());
     }
 
+    // From the keyboard alone: Space on a hit's ⋮ opens its sheet with the first choice ringed, Down
+    // walks the ring to "queue", Return queues the song on the player; Escape on a second opening
+    // closes the sheet and gives the focus back to the ⋮.
+    void searchHitSheetByKeyboard() {
+        qq_screen_test::Stage& s = *m_stage;
+        QVERIFY(s.results(QStringLiteral("rain")));
+        QVERIFY(QuickItems::waitAtRest(s.window) && s.waitFor("searchSongRow_" + qq_screen_test::kHitKey));
+        const auto focused = [&] { return s.window->activeFocusItem(); };
+        const auto openByKeys = [&](QQuickItem* more) {
+            more->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(s.window, Qt::Key_Space);
+            return s.popupShown("qq-song-sheet");
+        };
+        QPointer<QQuickItem> more = QuickItems::findVisible(s.item("searchSongRow_" + qq_screen_test::kHitKey), "song-row-more");
+        QVERIFY(more);
+        s.player.clearLog();
+        QVERIFY(openByKeys(more));
+        QTRY_VERIFY(focused() && focused()->objectName().startsWith("qq-song-sheet-option-"));
+        QVERIFY2(focused()->property("visualFocus").toBool(), "the first choice shows no ring");
+        for (int i = 0; i < 8 && focused()->objectName() != u"qq-song-sheet-option-queue"; ++i) {
+            const QPointer<QQuickItem> was = focused();
+            QTest::keyClick(s.window, Qt::Key_Down);
+            QTRY_VERIFY2(focused() != was.data(), qPrintable("Down moves no ring from " + was->objectName()));
+            QVERIFY(focused()->property("visualFocus").toBool());
+        }
+        QCOMPARE(focused()->objectName(), QString("qq-song-sheet-option-queue"));
+        QTest::keyClick(s.window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/qq/music/list/add"), 1, 10'000);
+        QVERIFY(s.sheetClosed("qq-song-sheet"));
+
+        QVERIFY(more);
+        QVERIFY(openByKeys(more));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QVERIFY(s.sheetClosed("qq-song-sheet"));
+        QTRY_COMPARE(focused(), more.data());
+        QVERIFY(s.closeResults());
+    }
+
     // The singer picked in a hit's sheet comes back to the search results with the sheet's answer,
     // and they open that singer's page, which asks the player for that singer alone.
     void searchHitSheetOpensThePickedSinger() {

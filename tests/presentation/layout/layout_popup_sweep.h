@@ -8,6 +8,8 @@
 #include "layout_route_sweep.h"
 #include "my_app.h"
 #include "presentation/navigation/root_popup_route_provider.h"
+#include "providers/locale_provider.h"
+#include "shown_text.h"
 #include "providers/music_provider.h"
 #include <QKeySequence>
 #include <memory>
@@ -32,6 +34,11 @@ inline constexpr int kKeySlices = 12;
 struct PopupStage : Stage {
     OpenPage page;
     QPointer<QObject> popup;
+
+    // For the keyboard's checks: each control pressed on the way in takes the
+    // focus first, as a user who Tabbed to it; noted, to find the opener again.
+    bool focusFirst = false;
+    QList<QPointer<QQuickItem>> pressedItems;
 
     QList<FakePlaylistRoutes::Playlist> startingPlaylists;
     FakeSettingsDevice settings;
@@ -112,8 +119,24 @@ struct PopupStage : Stage {
             return typeText(field, press.section(u'=', 1));
         }
         const qsizetype slash = press.indexOf(u'/');
-        if (slash < 0) return ready(press) && reach(press) && ready(press) && click(press);
-        return ready(press.left(slash)) && clickIn(press.left(slash), press.mid(slash + 1));
+        if (slash < 0) return ready(press) && reach(press) && ready(press) && focusOn(item(press)) && click(press);
+        return ready(press.left(slash)) && focusOn(QuickItems::findVisible(item(press.left(slash)), press.mid(slash + 1))) &&
+               clickIn(press.left(slash), press.mid(slash + 1));
+    }
+
+    bool focusOn(QQuickItem* target) {
+        if (!focusFirst || !target) return true;
+        target->forceActiveFocus(Qt::TabFocusReason);
+        pressedItems << target;
+        return true;
+    }
+
+    // The control that opened the open popup, as the user sees it once that popup has gone:
+    // the last one pressed still shown (a sheet's choice that opened a second sheet went with it).
+    QQuickItem* opener() const {
+        for (auto it = pressedItems.crbegin(); it != pressedItems.crend(); ++it)
+            if (*it && (*it)->isVisible() && (*it)->window() == window) return *it;
+        return nullptr;
     }
 
     // A row past the window's edge is scrolled to first, as a user scrolls to it.
@@ -154,6 +177,7 @@ struct PopupStage : Stage {
     QString open(const PopupOpening& row, bool firstFrame = false) {
         // A removal answered yes before took a playlist away: each opening starts from the same two.
         playlists.playlists = startingPlaylists;
+        pressedItems.clear();
         // A dialog answered yes may have reset the player: the app connects to it again, as a user would.
         if (!item(QStringLiteral("home-screen"))) (void)(connectPlayer() && waitFor(QStringLiteral("home-screen")));
         QQuickItem* home = item(QStringLiteral("home-screen"));
@@ -234,8 +258,8 @@ struct KeyCase {
     const char* name;
     Qt::Key key;
 };
-inline constexpr KeyCase kKeys[] = {
-    {"Tab", Qt::Key_Tab}, {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space}, {"Escape", Qt::Key_Escape}};
+inline constexpr KeyCase kKeys[] = {{"Tab", Qt::Key_Tab},     {"Down", Qt::Key_Down},     {"Enter", Qt::Key_Return},
+                                    {"Space", Qt::Key_Space}, {"Escape", Qt::Key_Escape}};
 
 // The keyboard check's stages: English at the desktop size, and Arabic at the
 // narrow size, mirrored, where the focus order and Tab could go wrong.
@@ -244,6 +268,12 @@ struct KeyStageCase {
     QSize size;
 };
 inline const KeyStageCase kKeyStages[] = {{"en", QSize(1440, 900)}, {"ar", QSize(720, 900)}};
+
+// A sheet's choice acts on Enter and Space as a press would (it may open a page,
+// another sheet, or reach the player): what each does is read in choiceCases().
+inline bool actsOn(const PopupOpening& row, const KeyCase& key) {
+    return row.kind == PopupKind::Sheet && (key.key == Qt::Key_Return || key.key == Qt::Key_Space);
+}
 
 // A row per stage, popup of the slice and key: "ar 720x900, playlist deletion, Enter".
 inline void addKeyRows(int slice, int slices) {
@@ -254,8 +284,9 @@ inline void addKeyRows(int slice, int slices) {
     for (const KeyStageCase& stage : kKeyStages)
         for (const PopupOpening* row : popups(slice, slices))
             for (int k = 0; k < int(std::size(kKeys)); ++k)
-                QTest::addRow("%s %s, %s, %s", stage.language, qPrintable(sizeName(stage.size)), row->name, kKeys[k].name)
-                    << int(row - popupOpenings().constData()) << k << QString::fromLatin1(stage.language) << stage.size;
+                if (!actsOn(*row, kKeys[k]))
+                    QTest::addRow("%s %s, %s, %s", stage.language, qPrintable(sizeName(stage.size)), row->name, kKeys[k].name)
+                        << int(row - popupOpenings().constData()) << k << QString::fromLatin1(stage.language) << stage.size;
 }
 
 // The stage of the current key row: one per language and size, kept for
@@ -282,12 +313,38 @@ private:
     QSize m_size;
 };
 
+// What the user can press in `popup`: its shown, enabled buttons, sliders and fields.
+inline int choicesIn(const QQuickItem* item) {
+    int count = 0;
+    for (const QQuickItem* child : item->childItems()) {
+        if (!child->isVisible() || !child->isEnabled() || child->opacity() <= 0) continue;
+        if (child->inherits("QQuickAbstractButton") || child->inherits("QQuickSlider") || child->inherits("QQuickTextInput")) ++count;
+        else count += choicesIn(child);
+    }
+    return count;
+}
+
+// Whether `item` holds the focus with its ring shown (a field: put there by the keyboard).
+inline bool ringed(const QQuickItem* item) {
+    if (!item) return false;
+    if (item->property("visualFocus").toBool()) return true;
+    const int reason = item->property("focusReason").toInt();
+    return item->inherits("QQuickTextInput") && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+}
+
+inline QString named(const QQuickItem* item) {
+    if (!item) return QStringLiteral("nothing");
+    return (item->objectName().isEmpty() ? QString() : item->objectName() + u' ') +
+           QString::fromLatin1(item->metaObject()->className()).section(u'_', 0, 0);
+}
+
 // What goes wrong when the key of the current data row is pressed in its
-// popup: the focus is not inside it when it opens (a dialog's on a button or
-// its field), a key reaches the page behind, Tab shows no ring in a dialog,
-// Enter leaves a dialog open, Escape leaves a popup open, closes the page or
-// leaves the focus off the page and the popup it was opened from (Tab would
-// start from nowhere).
+// popup, opened from the keyboard: the focus is not inside it when it opens (a
+// dialog's on a button or its field, a sheet's on its first choice with the
+// ring), a key reaches the page behind, Tab shows no ring in a dialog, Tab or
+// Down moves no ring in a sheet, Enter leaves a dialog open, Escape leaves a
+// popup open, closes the page or does not give the focus back to the control
+// that opened it (Tab would start from nowhere).
 inline QStringList keyFaults(PopupStage& stage) {
     QFETCH(int, popup);
     QFETCH(int, key);
@@ -295,7 +352,9 @@ inline QStringList keyFaults(PopupStage& stage) {
     const KeyCase& k = kKeys[key];
     const bool dialog = isDialog(row.kind);
     QStringList found;
+    stage.focusFirst = true;
     const QString refused = stage.open(row);
+    stage.focusFirst = false;
     if (!refused.isEmpty()) return {refused, stage.closeAll()};
     QPointer<QObject> shown = stage.popup;
     QQuickWindow* window = stage.window;
@@ -309,6 +368,10 @@ inline QStringList keyFaults(PopupStage& stage) {
     if (dialog && outside.isEmpty() && !takesKeys(focused()))
         found << QStringLiteral("on opening: the focus is on no button or field but %1").arg(
                      QString::fromLatin1(focused() ? focused()->metaObject()->className() : "nothing"));
+    const auto choices = [&] { return shown ? choicesIn(DialogKeys::frameOf(shown)) : 0; };
+    if (!dialog && outside.isEmpty() && choices() > 0 && !ringed(focused()))
+        found << QStringLiteral("on opening: no choice is ringed, the focus is on ") + named(focused());
+    const QPointer<QQuickItem> before = focused();
     found << DialogKeys::press(window, shown, k.key);
     // The route the page was pushed in holds its bar and the page itself.
     const auto onPage = [&](const QQuickItem* item) {
@@ -323,16 +386,29 @@ inline QStringList keyFaults(PopupStage& stage) {
         return under && under != shown && DialogKeys::focusOutside(window, under).isEmpty();
     };
     const auto closes = [&] { return QTest::qWaitFor([&] { return !shown || !shown->property("visible").toBool(); }, 5000); };
-    if (k.key == Qt::Key_Tab) {
-        if (!shown || !shown->property("opened").toBool()) found << QStringLiteral("Tab closed it");
-        else if (dialog && focused() && focused()->inherits("QQuickAbstractButton") && !focused()->property("visualFocus").toBool())
+    if (k.key == Qt::Key_Tab || k.key == Qt::Key_Down) {
+        const QString name = QLatin1String(k.name);
+        if (!shown || !shown->property("opened").toBool()) found << name + QStringLiteral(" closed it");
+        else if (dialog && k.key == Qt::Key_Tab && focused() && focused()->inherits("QQuickAbstractButton") &&
+                 !focused()->property("visualFocus").toBool())
             found << QStringLiteral("Tab shows no ring on ") + focused()->objectName();
+        else if (!dialog && choices() > 0 && !ringed(focused()))
+            found << QStringLiteral("%1 shows no ring: the focus is on %2").arg(name, named(focused()));
+        else if (!dialog && choices() > 1 && focused() == before.data())
+            found << QStringLiteral("%1 moves no ring from %2").arg(name, named(focused()));
     } else if (k.key == Qt::Key_Return) {
         if (dialog && !closes()) found << QStringLiteral("Enter does not answer it");
     } else if (k.key == Qt::Key_Escape) {
         if (!closes()) found << QStringLiteral("Escape does not close it");
         else if (!stage.page.page) found << QStringLiteral("Escape closed the page behind too");
-        else if (!QTest::qWaitFor([&] { return onPage(window->activeFocusItem()) || inPopupUnder(); }, 5000))
+        else if (const QPointer<QQuickItem> opener = stage.opener(); opener) {
+            const auto onOpener = [&] {
+                const QQuickItem* at = window->activeFocusItem();
+                return opener && at && (at == opener.data() || opener->isAncestorOf(at));
+            };
+            if (!QTest::qWaitFor(onOpener, 5000))
+                found << QStringLiteral("after Escape the focus is not back on %1 but on %2").arg(named(opener), named(focused()));
+        } else if (!QTest::qWaitFor([&] { return onPage(window->activeFocusItem()) || inPopupUnder(); }, 5000))
             found << QStringLiteral("after Escape the focus is off the page: ") + DialogKeys::focusOutside(window, stage.page.page);
     }
     const QString stays = stage.closeAll();
@@ -417,6 +493,87 @@ inline QStringList confirmationKeyFaults(PopupStage& stage, bool firstFrame) {
         const QStringList sent = sentSince(stage.player, requests, frames);
         if (!sent.isEmpty()) found << QStringLiteral("%1 sent the player: %2").arg(QLatin1String(k.name), sent.join(u'|'));
     }
+    return found;
+}
+
+// The sheets' choices made from the keyboard, every service's among them.
+inline const QList<PopupChoice>& choiceCases() {
+    static const QList<PopupChoice> cases = [] {
+        QList<PopupChoice> out{
+            // The first language after the desktop's: the Settings row names it once chosen.
+            {"app language", "Down Return", nullptr, "settings-language", "\u7b80\u4f53\u4e2d\u6587"},
+            // A library song's first: it plays next.
+            {"library song sheet", "Return", "POST /music/library/play-next", nullptr, nullptr},
+        };
+        for (const ServicePartKind& part : ServiceParts::all()) out << part.choices;
+        return out;
+    }();
+    return cases;
+}
+
+// A row per stage and choice: "ar 720x900, library song sheet, Return".
+inline void addChoiceRows() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    for (const KeyStageCase& stage : kKeyStages)
+        for (int c = 0; c < int(choiceCases().size()); ++c)
+            QTest::addRow("%s %s, %s, %s", stage.language, qPrintable(sizeName(stage.size)), choiceCases().at(c).popup,
+                          choiceCases().at(c).keys)
+                << c << QString::fromLatin1(stage.language) << stage.size;
+}
+
+// The texts shown inside `item`, joined.
+inline QString textsIn(const QQuickItem* item) {
+    if (!item || !item->isVisible()) return {};
+    QString out = item->inherits("QQuickText") ? item->property("text").toString() : QString();
+    for (const QQuickItem* child : item->childItems()) out += u' ' + textsIn(child);
+    return out;
+}
+
+// What goes wrong with the current choice row: its popup does not open, a key
+// is not taken, or what the choice does never shows.
+inline QStringList choiceFaults(PopupStage& stage) {
+    QFETCH(int, choice);
+    QFETCH(QString, language);
+    const PopupChoice& c = choiceCases().at(choice);
+    const PopupOpening* row = nullptr;
+    for (const PopupOpening& p : popupOpenings())
+        if (QLatin1String(p.name) == QLatin1String(c.popup)) row = &p;
+    if (!row) return {QStringLiteral("no popup named %1").arg(QLatin1String(c.popup))};
+    const qsizetype requests = stage.player.requests().size();
+    const qsizetype frames = stage.player.framesReceived().size();
+    stage.focusFirst = true;
+    const QString refused = stage.open(*row);
+    stage.focusFirst = false;
+    if (!refused.isEmpty()) return {refused, stage.closeAll()};
+    QQuickWindow* window = stage.window;
+    (void)QuickItems::waitAtRest(window);
+    static const QHash<QString, Qt::Key> keys{
+        {"Tab", Qt::Key_Tab}, {"Down", Qt::Key_Down}, {"Return", Qt::Key_Return}, {"Space", Qt::Key_Space}};
+    QStringList found;
+    for (const QString& key : QString::fromLatin1(c.keys).split(u' '))
+        found << DialogKeys::press(window, stage.popup, keys.value(key));
+    if (c.sent) {
+        const QString wanted = QLatin1String(c.sent);
+        const auto sent = [&] {
+            const QStringList all = sentSince(stage.player, requests, frames);
+            return std::any_of(all.cbegin(), all.cend(), [&](const QString& one) { return one.startsWith(wanted); });
+        };
+        if (!QTest::qWaitFor(sent, 10'000))
+            found << QStringLiteral("the player was not sent %1 but: %2")
+                         .arg(wanted, sentSince(stage.player, requests, frames).join(u'|'));
+    } else {
+        const QString wanted = QString::fromUtf8(c.shows);
+        const auto shown = [&] { return shownText(textsIn(stage.item(QLatin1String(c.shownBy)))); };
+        if (!QTest::qWaitFor([&] { return shown().contains(wanted); }, 10'000))
+            found << QStringLiteral("%1 shows \"%2\", not %3").arg(QLatin1String(c.shownBy), shown().simplified(), wanted);
+        // The stage's language again, for the rows that follow on it.
+        stage.screen.app().localeProvider().setLanguageTag(language);
+        (void)QuickItems::waitAtRest(window);
+    }
+    const QString stays = stage.closeAll();
+    if (!stays.isEmpty()) found << stays;
     return found;
 }
 

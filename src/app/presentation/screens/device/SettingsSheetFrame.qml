@@ -3,7 +3,10 @@ import QtQuick.Controls
 import Vessany
 
 // A bottom sheet of the settings screens: rounded top corners, the theme's
-// colour, a centred title; Escape and a press outside close it.
+// colour, a centred title; Escape and a press outside close it. The keyboard
+// walks it as it walks the library's sheets: its first choice ringed as it
+// opens, Tab and the arrows in reading order, Enter presses, the focus back
+// to its opener once closed.
 Drawer {
     id: sheet
     property string title: ""
@@ -12,6 +15,7 @@ Drawer {
     readonly property color textColor: themeIndex === 1 ? "#14161A" : "#FFFFFF"
     readonly property color mutedColor: themeIndex === 1 ? "#5E6470" : "#8D8E91"
     readonly property color accent: "#2A73FF"
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     parent: Overlay.overlay
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0

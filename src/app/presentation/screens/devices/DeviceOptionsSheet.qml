@@ -12,6 +12,8 @@ Popup {
     property string deviceName
     property var options: []
     signal chosen(string key)
+    // Its entries, the style's delegates, ringed in turn by Tab and the arrows.
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     readonly property bool light: ThemeProvider.isLight
     readonly property color textColor: light ? "black" : "white"
     parent: Overlay.overlay

@@ -19,6 +19,8 @@ Drawer {
     readonly property SheetResolution resolution: SheetResolution {
         onResolved: (value) => sheet.resolved(value)
     }
+    // Its entries ringed in turn by Tab and the arrows, whatever they are built from.
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
 
     // The chosen value, after the sheet has closed (and waited `delayMs`).
     signal resolved(var value)

@@ -8,6 +8,8 @@ Drawer {
     id: sheet
     objectName: "audio-io-settings-sheet"
     readonly property alias controller: io
+    // Its cards and rows ringed in turn by Tab and the arrows, the first as it opens.
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     readonly property color surfaceColor: LibrarySheetRules.sheetColor(ThemeProvider.theme)
     readonly property color textColor: LibrarySheetRules.sheetTextColor(ThemeProvider.theme, false)
     readonly property color secondaryTextColor: LibrarySheetRules.sheetTextColor(ThemeProvider.theme, true)

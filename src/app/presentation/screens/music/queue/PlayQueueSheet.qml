@@ -36,7 +36,14 @@ Drawer {
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: parent.color }
     }
     Component.onCompleted: RootPopupRouteProvider.follow(sheet)
-    onOpened: list.forceActiveFocus()  // keys scroll and refresh the queue at once
+    // Tab and the arrows walk its entries; the first song's holds the ring as it opens.
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
+    // Keys scroll and refresh the queue at once; the first song's entry holds the ring.
+    onOpened: {
+        list.forceActiveFocus()
+        const first = list.itemAtIndex(0)
+        if (first && first.children.length > 0) first.children[0].forceActiveFocus(Qt.TabFocusReason)
+    }
     onClosed: queue.closeSheet()
 
     PlayQueueSheetController {
