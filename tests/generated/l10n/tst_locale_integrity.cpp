@@ -209,7 +209,7 @@ class TestLocaleIntegrity : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(QFile::exists(kArbDir + u"/app_en.arb"_qs));
-        QCOMPARE(catalogueKeys(arb(u"en"_qs)).size(), 2361);
+        QCOMPARE(catalogueKeys(arb(u"en"_qs)).size(), 2363);
     }
 
     void locale_data() {

@@ -23,7 +23,7 @@ private slots:
         QTest::addColumn<int>("keys");     // -1: not stated
         QTest::addColumn<int>("methods");  // -1: not stated
         QTest::newRow("room correction") << "room correction, equaliser and sound processing" << 72 << -1;
-        QTest::newRow("settings") << "settings, device, connection and common dialogs" << 74 << -1;
+        QTest::newRow("settings") << "settings, device, connection and common dialogs" << 76 << -1;
         QTest::newRow("library") << "music library, storage, favourites and search" << 31 << -1;
         QTest::newRow("streaming sections") << "streaming-service sections" << 58 << -1;
         QTest::newRow("streaming pages") << "streaming-service pages and actions" << 60 << -1;
