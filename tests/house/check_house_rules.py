@@ -305,6 +305,12 @@ PLACEHOLDER_ROUTE = re.compile(r'^\s*\{"(\w+)",\s*nullptr\}')
 STREAMING_ROUTE = re.compile(r'^(?i:' + SERVICE_WORDS + r')[A-Z]')
 
 
+# A service's pages and list routes are listed in its routes file only, and a list route reads
+# what its page hands through the route's own types, never by key or by a cast.
+ROUTES_ADD = re.compile(r'\b(?:StreamingListRoutes|StreamingServiceRoutes)::add\(\s*(?!std::initializer_list|const char\*)')
+UNTYPED_OPENING = re.compile(r'\.given\.value\(|qobject_cast<[^>]*>\(\s*\w*\.?services\s*\)')
+
+
 def route_breaches(root):
     breaches = []
     for path, rel in code_and_views(root):
@@ -313,7 +319,11 @@ def route_breaches(root):
             lines = f.readlines()
         for no, raw in enumerate(lines, 1):
             line = strip_comment(raw)
-            if view and QML_PAGE_PATH.search(line):
+            if not view and ROUTES_ADD.search(line) and not rel.endswith('_routes.cpp'):
+                breaches.append(f"{rel}:{no}: routes listed outside the service's routes file: {raw.strip()}")
+            elif not view and UNTYPED_OPENING.search(line):
+                breaches.append(f"{rel}:{no}: an opening read untyped, not by the route's servicesOf or values: {raw.strip()}")
+            elif view and QML_PAGE_PATH.search(line):
                 breaches.append(f'{rel}:{no}: a page pushed by its file, not its route name: {raw.strip()}')
             elif not view and rel != ROUTE_TABLE and CPP_PAGE_PATH.search(line):
                 breaches.append(f'{rel}:{no}: a screen named by its file, not its route name: {raw.strip()}')

@@ -12,6 +12,19 @@ PROPERTY = 'Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)'
 
 # (case, rule, {file under src/app: text}, the breaches expected as (file:line, words)); an empty list: none.
 CASES = [
+    ('list routes listed outside the routes file, and an opening read by key or cast', 'routes',
+     {KUGOU + 'presentation/kugou_free_songs.cpp':
+          'const bool k = StreamingListRoutes::add({route()});\n'
+          'auto* s = qobject_cast<KugouMineServices*>(opening.services);\n'
+          'const bool on = opening.given.value(QStringLiteral("autoplay")).toBool();\n'},
+     [(KUGOU + 'presentation/kugou_free_songs.cpp:1', 'outside the service'),
+      (KUGOU + 'presentation/kugou_free_songs.cpp:2', 'untyped'),
+      (KUGOU + 'presentation/kugou_free_songs.cpp:3', 'untyped')]),
+    ('routes listed in the routes file, read typed', 'routes',
+     {KUGOU + 'presentation/kugou_music_routes.cpp': 'const bool k = StreamingListRoutes::add({route()});\n',
+      KUGOU + 'presentation/kugou_free_songs.cpp': 'auto* s = opening.servicesOf<KugouMineServices>();\n',
+      'presentation/widgets/streaming/streaming_list_route.cpp':
+          'bool StreamingListRoutes::add(std::initializer_list<StreamingListRoute> list) {\n'}, []),
     ('a compatibility effect', 'shaders',
      {'a/Icon.qml': 'import QtQuick\nimport Qt5Compat.GraphicalEffects\nItem {}'},
      [('a/Icon.qml:2', 'shader')]),

@@ -1,15 +1,33 @@
 #include "fake_player.h"
 #include <QCoreApplication>
+#include <QFile>
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <unistd.h>
 #include <utility>
+
+namespace {
+// VSN_REQUEST_LOG names a file each request the fake player receives is appended to, one line
+// with the test function that sent it, to compare what two builds send.
+void logRequest(const RecordedRequest& request) {
+    const QString path = qEnvironmentVariable("VSN_REQUEST_LOG");
+    if (path.isEmpty()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::Append)) return;
+    const QByteArray tag = QByteArray(QTest::currentTestFunction()) + '/' + QByteArray(QTest::currentDataTag());
+    QByteArray body = request.body;
+    body.replace('\n', ' ');
+    file.write(QCoreApplication::arguments().value(1).toUtf8() + "::" + tag + ' ' + request.method + ' ' + request.rawTarget +
+               ' ' + body + '\n');
+}
+}  // namespace
 
 namespace {
 
@@ -215,6 +233,7 @@ void FakePlayer::onHttpReadable(QTcpSocket* socket) {
         if (q >= 0) request.query.setQuery(QString::fromUtf8(request.rawTarget.mid(q + 1)));
         request.connectionId = m_connectionIds.value(socket);
         m_requests.append(request);
+        logRequest(request);
         emit requestReceived(request);
         answer(socket, request);
         if (!m_buffers.contains(socket)) return;

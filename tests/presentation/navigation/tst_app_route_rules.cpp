@@ -293,11 +293,11 @@ private slots:
         QTest::addColumn<QVariantMap>("expected");
         const QVariantMap singer{{"singerId", "s1"}, {"singerName", "Ann"}};
         QTest::newRow("songs") << "KugouSingerSongsPage" << singer
-                               << QVariantMap{{"singerId", "s1"}, {"singerName", "Ann"}, {"mode", "songs"}};
+                               << QVariantMap{{"singerId", "s1"}, {"singerName", "Ann"}, {"listRoute", "KugouSingerSongsPage"}};
         QTest::newRow("albums") << "KugouSingerAlbumsPage" << singer
-                                << QVariantMap{{"singerId", "s1"}, {"singerName", "Ann"}, {"mode", "albums"}};
-        QTest::newRow("the caller's wins") << "KugouCategoryAlbumsPage" << QVariantMap{{"mode", "songs"}}
-                                           << QVariantMap{{"mode", "songs"}};
+                                << QVariantMap{{"singerId", "s1"}, {"singerName", "Ann"}, {"listRoute", "KugouSingerAlbumsPage"}};
+        QTest::newRow("the caller's wins") << "KugouCategoryAlbumsPage" << QVariantMap{{"listRoute", "KugouCategorySongsPage"}}
+                                           << QVariantMap{{"listRoute", "KugouCategorySongsPage"}};
         QTest::newRow("a route of its own page") << "AlbumSongsScreen" << QVariantMap{{"albumId", 7}}
                                                  << QVariantMap{{"albumId", 7}};
         QTest::newRow("no route") << "NoSuchScreen" << QVariantMap{{"x", 1}} << QVariantMap{{"x", 1}};

@@ -18,7 +18,33 @@ public:
     int pagesRead = 0;
 };
 
-Shelf* shelfOf(const StreamingListOpening& opening) { return qobject_cast<Shelf*>(opening.services); }
+// Another service's services, which no shelf route reads.
+class Crate : public QObject {
+    Q_OBJECT
+};
+
+Shelf* shelfOf(const StreamingListOpening& opening) { return opening.servicesOf<Shelf>(); }
+
+// What the shelf's openers hand: a songs page its count, a tabbed page its first tab, a paged one
+// whether it reads on near its end.
+struct ShelfCount {
+    Q_GADGET
+    Q_PROPERTY(int count MEMBER count)
+public:
+    int count = 0;
+};
+struct ShelfTab {
+    Q_GADGET
+    Q_PROPERTY(int tab MEMBER tab)
+public:
+    int tab = 0;
+};
+struct ShelfPaging {
+    Q_GADGET
+    Q_PROPERTY(bool nearEnd MEMBER nearEnd)
+public:
+    bool nearEnd = false;
+};
 
 // The letters of the pages asked for, in order.
 QStringList shelfAsked;
@@ -66,13 +92,15 @@ std::vector<std::unique_ptr<StreamingPageSource>> shelves(std::initializer_list<
 
 [[maybe_unused]] const bool kShelfLists = StreamingListRoutes::add({
     {.name = u"ShelfSongsPage"_qs,
+     .servicesType = &Shelf::staticMetaObject,
+     .givenType = &ShelfCount::staticMetaObject,
      .titleKey = u"shelfSongs"_qs,
      .emptyKey = u"noShelfSongs"_qs,
      .rowStyle = u"song"_qs,
      .sources =
          [](const StreamingListOpening& opening) {
              std::vector<std::unique_ptr<StreamingPageSource>> sources;
-             sources.push_back(std::make_unique<ShelfSongs>(opening.given.value(u"count"_qs).toInt(), u"s"_qs));
+             sources.push_back(std::make_unique<ShelfSongs>(opening.values<ShelfCount>().count, u"s"_qs));
              return sources;
          },
      .signIn = [](StreamingListOpening opening) -> QCoro::Task<Outcome<>> {
@@ -84,6 +112,8 @@ std::vector<std::unique_ptr<StreamingPageSource>> shelves(std::initializer_list<
      }},
     // Two tabs, one source each; Play All plays the list.
     {.name = u"ShelfTabsPage"_qs,
+     .servicesType = &Shelf::staticMetaObject,
+     .givenType = &ShelfTab::staticMetaObject,
      .rowStyle = u"album"_qs,
      .tabKeys = {u"shelfNew"_qs, u"shelfOld"_qs},
      .sources = [](const StreamingListOpening&) { return shelves({{2, u"new"_qs}, {1, u"old"_qs}}); },
@@ -92,7 +122,7 @@ std::vector<std::unique_ptr<StreamingPageSource>> shelves(std::initializer_list<
          if (Shelf* shelf = shelfOf(opening)) shelf->played << u"all"_qs;
          co_return Outcome<>();
      },
-     .firstTab = [](const StreamingListOpening& opening) { return opening.given.value(u"tab"_qs, 0).toInt(); }},
+     .firstTab = [](const StreamingListOpening& opening) { return opening.values<ShelfTab>().tab; }},
     // Songs beside a grid of albums: each tab draws its rows its own way.
     {.name = u"ShelfMixedPage"_qs,
      .rowStyle = u"song"_qs,
@@ -102,12 +132,13 @@ std::vector<std::unique_ptr<StreamingPageSource>> shelves(std::initializer_list<
      .tabRowStyles = {u"song"_qs, u"album"_qs}},
     // Counted words in the user's language, the failure's own words, and rows that open their page.
     {.name = u"ShelfAlbumsPage"_qs,
+     .givenType = &ShelfCount::staticMetaObject,
      .rowStyle = u"album"_qs,
      .tabKeys = {u"shelfMine"_qs},
      .sources =
          [](const StreamingListOpening& opening) {
              std::vector<std::unique_ptr<StreamingPageSource>> sources;
-             sources.push_back(std::make_unique<ShelfSongs>(opening.given.value(u"count"_qs).toInt(), u"a"_qs));
+             sources.push_back(std::make_unique<ShelfSongs>(opening.values<ShelfCount>().count, u"a"_qs));
              return sources;
          },
      .playRow = [](StreamingListOpening, StreamingRow, int) -> QCoro::Task<Outcome<>> { co_return Outcome<>(); },
@@ -124,6 +155,8 @@ std::vector<std::unique_ptr<StreamingPageSource>> shelves(std::initializer_list<
          }},
     // Pages on while the view is within 100 pixels of the list's end ("nearEnd" in the opener: without, never).
     {.name = u"ShelfPagedPage"_qs,
+     .servicesType = &Shelf::staticMetaObject,
+     .givenType = &ShelfPaging::staticMetaObject,
      .sources =
          [](const StreamingListOpening& opening) {
              std::vector<std::unique_ptr<StreamingPageSource>> sources;
@@ -132,7 +165,7 @@ std::vector<std::unique_ptr<StreamingPageSource>> shelves(std::initializer_list<
          },
      .playRow = [](StreamingListOpening, StreamingRow, int) -> QCoro::Task<Outcome<>> { co_return Outcome<>(); },
      .nearEnd = [](const StreamingListController& page, double remaining) {
-         return page.opening()->given.value(u"nearEnd"_qs).toBool() && remaining <= 100;
+         return page.opening()->values<ShelfPaging>().nearEnd && remaining <= 100;
      }},
 });
 }  // namespace list_controller
@@ -145,12 +178,12 @@ Q_DECLARE_METATYPE(OutcomeKind)
 class TestStreamingListController : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StreamingListController> make(QmlScreenStage& stage, const QByteArray& route, Shelf* shelf,
+    std::unique_ptr<StreamingListController> make(QmlScreenStage& stage, const QByteArray& route, QObject* shelf,
                                                   const QVariantMap& given) {
         QQmlComponent component(&stage.engine());
         component.setData("import Vessany\nStreamingListController { route: \"" + route + "\" }", QUrl());
         std::unique_ptr<QObject> made(component.createWithInitialProperties(
-            {{u"services"_qs, QVariant::fromValue(static_cast<QObject*>(shelf))}, {u"given"_qs, given}}));
+            {{u"services"_qs, QVariant::fromValue(shelf)}, {u"given"_qs, given}}));
         if (!made) qWarning().noquote() << component.errorString();
         return std::unique_ptr<StreamingListController>(qobject_cast<StreamingListController*>(made.release()));
     }
@@ -344,6 +377,43 @@ private slots:
         QTRY_VERIFY(page->list()->state()->loaded() && !page->list()->rows()->loadingMore());
         QCOMPARE(page->count(), 2);
         QCOMPARE(shelf.pagesRead, pages + 1);
+    }
+
+    // What the page hands is checked against the route's own types as it opens: another service's
+    // services, another route's value or a value of another type opens nothing and says which route.
+    void aPageHandedWhatItsRouteDoesNotTakeOpensNothing_data() {
+        QTest::addColumn<QByteArray>("route");
+        QTest::addColumn<bool>("crate");
+        QTest::addColumn<QVariantMap>("given");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("another service's services") << QByteArray("ShelfSongsPage") << true << QVariantMap{{u"count"_qs, 3}}
+                                                    << u"ShelfSongsPage: services are list_controller::Crate, not list_controller::Shelf"_qs;
+        QTest::newRow("another route's value") << QByteArray("ShelfSongsPage") << false << QVariantMap{{u"tab"_qs, 1}}
+                                               << u"ShelfSongsPage: no value named tab in list_controller::ShelfCount"_qs;
+        QTest::newRow("a misspelt value") << QByteArray("ShelfPagedPage") << false << QVariantMap{{u"nearend"_qs, true}}
+                                          << u"ShelfPagedPage: no value named nearend in list_controller::ShelfPaging"_qs;
+        QTest::newRow("a value of another type") << QByteArray("ShelfTabsPage") << false
+                                                 << QVariantMap{{u"tab"_qs, QVariantList{1, 2}}}
+                                                 << u"ShelfTabsPage: tab is a QVariantList, not a int"_qs;
+    }
+    void aPageHandedWhatItsRouteDoesNotTakeOpensNothing() {
+        QFETCH(QByteArray, route);
+        QFETCH(bool, crate);
+        QFETCH(QVariantMap, given);
+        QFETCH(QString, said);
+        QmlScreenStage stage;
+        Shelf shelf;
+        Crate other;
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(u"[StreamingListController] "_qs + said));
+        auto page = make(stage, route, crate ? static_cast<QObject*>(&other) : &shelf, given);
+        QVERIFY(page);
+        QVERIFY(!page->list());
+        QVERIFY(!page->findChild<StreamingListPage*>());
+
+        // Handed what it takes, the same page opens its list.
+        if (crate) page->setServices(&shelf);
+        else page->setGiven({});
+        QVERIFY(page->list());
     }
 
     void aRouteNoServiceListedBuildsNothing() {

@@ -12,7 +12,7 @@
 
 namespace AppleMusicChartList {
 namespace {
-AppleMusicScreens* screensOf(const StreamingListOpening& opening) { return qobject_cast<AppleMusicScreens*>(opening.services); }
+AppleMusicScreens* screensOf(const StreamingListOpening& opening) { return opening.servicesOf<AppleMusicScreens>(); }
 
 // The chart's songs as rows: title, subtitle, a web cover, and the record's letter, song and queued track.
 QList<StreamingRow> chartRows(const QVariantList& songs) {
@@ -42,7 +42,7 @@ std::vector<std::unique_ptr<StreamingPageSource>> sources(const StreamingListOpe
     // The chart comes whole from its opener: its one page is what was handed over.
     std::vector<std::unique_ptr<StreamingPageSource>> pages;
     pages.push_back(std::make_unique<AppleMusicPageSource>(
-        [rows = chartRows(opening.given.value(QStringLiteral("songs")).toList())](int) -> QCoro::Task<Outcome<StreamingPage>> {
+        [rows = chartRows(opening.values<AppleMusicChartGiven>().songs)](int) -> QCoro::Task<Outcome<StreamingPage>> {
             co_return Outcome<StreamingPage>::success(StreamingPage{rows, false});
         }));
     return pages;
@@ -72,3 +72,4 @@ StreamingListAside attach(StreamingListPage& list, const StreamingListOpening& o
     return {sheet, std::make_shared<AppleMusicRowSheet>(*sheet)};
 }
 }  // namespace AppleMusicChartList
+#include "moc_apple_music_chart_list.cpp"

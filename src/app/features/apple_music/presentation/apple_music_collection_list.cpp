@@ -29,7 +29,7 @@ Items noItems() { return Items::success(QList<AppleMusicItem>{}); }
 
 void log(const QString& line) { qCDebug(lcUi).noquote() << QStringLiteral("[AppleMusicPage] ") + line; }
 
-AppleMusicScreens* screensOf(const StreamingListOpening& opening) { return qobject_cast<AppleMusicScreens*>(opening.services); }
+AppleMusicScreens* screensOf(const StreamingListOpening& opening) { return opening.servicesOf<AppleMusicScreens>(); }
 
 AppleMusicClients* clientsOf(const StreamingListOpening& opening) {
     AppleMusicScreens* screens = screensOf(opening);
@@ -44,8 +44,8 @@ bool requestsRanking(const QString& sectionKey) {
            key == u"ranking_hot_playlists" || key == u"ranking_hot_albums";
 }
 
-QString givenText(const StreamingListOpening& opening, const char* name) {
-    return opening.given.value(QLatin1String(name)).toString();
+AppleMusicCollectionGiven givenOf(const StreamingListOpening& opening) {
+    return opening.values<AppleMusicCollectionGiven>();
 }
 
 StreamingRow rowOf(const AppleMusicItem& item) {
@@ -202,10 +202,11 @@ QCoro::Task<Outcome<StreamingPage>> fetchPage(std::shared_ptr<Reading> r, int in
 std::vector<std::unique_ptr<StreamingPageSource>> sources(Kind kind, const StreamingListOpening& opening) {
     auto r = std::make_shared<Reading>();
     r->kind = kind;
-    r->sectionKey = givenText(opening, "sectionKey");
-    r->title = givenText(opening, "title");
-    r->genreId = givenText(opening, "genreId");
-    r->collectionType = givenText(opening, "collectionType");
+    const AppleMusicCollectionGiven given = givenOf(opening);
+    r->sectionKey = given.sectionKey;
+    r->title = given.title;
+    r->genreId = given.genreId;
+    r->collectionType = given.collectionType;
     r->screens = screensOf(opening);
     r->page = opening.owner;
     if (AppleMusicClients* clients = clientsOf(opening)) {
@@ -264,15 +265,16 @@ StreamingListAside attach(Kind kind, StreamingListPage& list, const StreamingLis
     if (kind == Kind::Ranking) {
         // The tab's items at once; the ranking's own request replaces them, and one that fails keeps them.
         QList<StreamingRow> held;
-        for (const QVariant& v : opening.given.value(QStringLiteral("items")).toList()) held.append(rowOf(itemFromMap(v.toMap())));
-        if (requestsRanking(givenText(opening, "sectionKey"))) list.rows()->reloadShowing(held);
+        const AppleMusicCollectionGiven given = givenOf(opening);
+        for (const QVariant& v : given.items) held.append(rowOf(itemFromMap(v.toMap())));
+        if (requestsRanking(given.sectionKey)) list.rows()->reloadShowing(held);
         else list.rows()->setRows(held);
     }
     return {sheet, std::shared_ptr<StreamingSongActions>(own, &own->rows)};
 }
 
 QString titleOf(Kind kind, const StreamingListController& page) {
-    const QString title = page.opening() ? givenText(*page.opening(), "title") : QString();
+    const QString title = page.opening() ? givenOf(*page.opening()).title : QString();
     if (kind == Kind::Home) return title.trimmed().isEmpty() ? QStringLiteral("二级页面") : title;
     if (kind == Kind::Genre) return title.trimmed().isEmpty() ? QStringLiteral("音乐类型") : title;
     if (kind == Kind::Songs) return QStringLiteral("歌曲");
@@ -311,6 +313,8 @@ QString routeName(Kind kind) {
 StreamingListRoute route(Kind kind) {
     StreamingListRoute r{
         .name = routeName(kind),
+        .servicesType = &AppleMusicScreens::staticMetaObject,
+        .givenType = &AppleMusicCollectionGiven::staticMetaObject,
         .emptyKey = kind == Kind::Songs ? QStringLiteral("暂无歌曲") : QStringLiteral("暂无内容"),
         .rowStyle = kind == Kind::Songs ? QStringLiteral("song") : QStringLiteral("card"),
         .sources = [kind](const StreamingListOpening& opening) { return sources(kind, opening); },
@@ -382,3 +386,4 @@ QString trackLetter(const QString& title) {
     return t.isEmpty() ? QStringLiteral("♪") : t.left(1);
 }
 }  // namespace AppleMusicCollectionList
+#include "moc_apple_music_collection_list.cpp"

@@ -19,8 +19,23 @@ inline constexpr double kHomeNearEnd = 180;
 inline constexpr double kLibraryNearEnd = 220;
 
 enum class Kind { Home, Genre, Ranking, Library, Songs };
-// The route of each kind, by its page's name; the page hands `sectionKey`, `title`, `genreId`,
-// `collectionType` and, for a ranking, the tab's `items`.
+// What a collection page's opener hands: the section's key, its title, the genre and the
+// library's collection it is of and, for a ranking, the tab's items (item maps).
+struct APP_EXPORT AppleMusicCollectionGiven {
+    Q_GADGET
+    Q_PROPERTY(QString sectionKey MEMBER sectionKey)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString genreId MEMBER genreId)
+    Q_PROPERTY(QString collectionType MEMBER collectionType)
+    Q_PROPERTY(QVariantList items MEMBER items)
+public:
+    QString sectionKey;
+    QString title;
+    QString genreId;
+    QString collectionType;
+    QVariantList items;
+};
+// The route of each kind, by its page's name.
 APP_EXPORT StreamingListRoute route(Kind kind);
 
 // "home_style_21_3" gives "21"; a key of another kind gives nothing.

@@ -1,6 +1,7 @@
 #include "data/services/streaming/streaming_service_routes.h"
 #include "features/apple_music/presentation/apple_music_chart_list.h"
 #include "features/apple_music/presentation/apple_music_collection_list.h"
+#include "features/apple_music/presentation/apple_music_screens.h"
 #include "presentation/widgets/streaming/streaming_list_route.h"
 
 namespace {
@@ -23,6 +24,8 @@ namespace {
 // Its plain lists, built by the kit's list controller.
 [[maybe_unused]] const bool kAppleMusicLists = StreamingListRoutes::add({
     {.name = QStringLiteral("AppleMusicRankingSongListPage"),
+     .servicesType = &AppleMusicScreens::staticMetaObject,
+     .givenType = &AppleMusicChartGiven::staticMetaObject,
      .emptyKey = QStringLiteral("暂无歌曲"),
      .sources = AppleMusicChartList::sources,
      .signIn = AppleMusicChartList::checkSignIn,

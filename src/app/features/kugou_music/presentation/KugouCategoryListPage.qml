@@ -2,14 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// All of one category's hot songs or curated albums (`mode`, fixed by its
-// route), 20 a page; a song row plays the loaded list from it, an album row
+// All of one category's hot songs or curated albums (its list route,
+// fixed by its page route), 20 a page; a song row plays the loaded list from it, an album row
 // opens the album.
 Item {
     id: page
-    objectName: "kugou-category-" + mode + "-page"
+    objectName: "kugou-category-" + (controller.rowStyle === "album" ? "albums" : "songs") + "-page"
     property string screenName
-    property string mode: "songs"
+    property string listRoute
     property string categoryId
     property string categoryName
     readonly property alias controller: controller
@@ -19,7 +19,7 @@ Item {
 
     StreamingListController {
         id: controller
-        route: page.mode === "albums" ? "KugouCategoryAlbumsPage" : "KugouCategorySongsPage"
+        route: page.listRoute
         services: KugouMineServices
         given: ({ categoryId: page.categoryId, categoryName: page.categoryName })
         localeName: S.localeName

@@ -2,13 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// All of one singer's songs or albums (`mode`, fixed by its route), 20 a
+// All of one singer's songs or albums (its list route, fixed by its page route), 20 a
 // page, in the order the sort sheet chose.
 Item {
     id: page
-    objectName: "kugou-singer-" + mode + "-page"
+    objectName: "kugou-singer-" + (controller.rowStyle === "album" ? "albums" : "songs") + "-page"
     property string screenName
-    property string mode: "songs"
+    property string listRoute
     property string singerId
     property string singerName
     readonly property alias controller: controller
@@ -18,7 +18,7 @@ Item {
 
     StreamingListController {
         id: controller
-        route: page.mode === "albums" ? "KugouSingerAlbumsPage" : "KugouSingerSongsPage"
+        route: page.listRoute
         services: KugouMineServices
         given: ({ singerId: page.singerId, singerName: page.singerName })
         localeName: S.localeName

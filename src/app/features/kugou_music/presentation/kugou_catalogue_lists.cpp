@@ -156,7 +156,7 @@ KugouDeviceCard categoryCard(const QString& id, const QString& songId, const QSt
 namespace {
 using Opening = StreamingListOpening;
 
-KugouMineServices* servicesOf(const Opening& opening) { return qobject_cast<KugouMineServices*>(opening.services); }
+KugouMineServices* servicesOf(const Opening& opening) { return opening.servicesOf<KugouMineServices>(); }
 KugouMineServices::Links linksOf(const Opening& opening) {
     KugouMineServices* services = servicesOf(opening);
     return services ? services->links() : KugouMineServices::Links{};
@@ -164,14 +164,17 @@ KugouMineServices::Links linksOf(const Opening& opening) {
 KugouCatalogueListAside* asideOf(const StreamingListController* page) {
     return page ? qobject_cast<KugouCatalogueListAside*>(page->aside()) : nullptr;
 }
-QString givenText(const Opening& opening, const char* key) { return opening.given.value(QLatin1String(key)).toString(); }
 
 // Whose list it is, and which of its two.
 struct Kind {
     bool singer = false;
     bool albums = false;
-    QString id(const Opening& o) const { return givenText(o, singer ? "singerId" : "categoryId").trimmed(); }
-    QString rawName(const Opening& o) const { return givenText(o, singer ? "singerName" : "categoryName"); }
+    QString id(const Opening& o) const {
+        return (singer ? o.values<KugouSingerListGiven>().singerId : o.values<KugouCategoryListGiven>().categoryId).trimmed();
+    }
+    QString rawName(const Opening& o) const {
+        return singer ? o.values<KugouSingerListGiven>().singerName : o.values<KugouCategoryListGiven>().categoryName;
+    }
     // The name a play and a sheet go by, as the page names the one it is of.
     QString shownName(const Opening& o) const {
         const QString name = rawName(o).trimmed();
@@ -338,6 +341,8 @@ StreamingListAside attach(Kind kind, StreamingListPage& list, const Opening& ope
 
 StreamingListRoute route(const QString& name, Kind kind) {
     StreamingListRoute r{.name = name,
+                         .servicesType = &KugouMineServices::staticMetaObject,
+                         .givenType = kind.singer ? &KugouSingerListGiven::staticMetaObject : &KugouCategoryListGiven::staticMetaObject,
                          .emptyKey = kind.albums ? QStringLiteral("暂无专辑") : QStringLiteral("暂无歌曲"),
                          .rowStyle = kind.albums ? QStringLiteral("album") : QStringLiteral("song")};
     r.sources = [kind](const Opening& opening) { return sources(kind, opening); };
@@ -360,13 +365,10 @@ StreamingListRoute route(const QString& name, Kind kind) {
     return r;
 }
 
-[[maybe_unused]] const bool kKugouCatalogueLists = StreamingListRoutes::add({
-    route(QStringLiteral("KugouCategorySongsPage"), {}),
-    route(QStringLiteral("KugouCategoryAlbumsPage"), {.albums = true}),
-    route(QStringLiteral("KugouSingerSongsPage"), {.singer = true}),
-    route(QStringLiteral("KugouSingerAlbumsPage"), {.singer = true, .albums = true}),
-});
 }  // namespace
+
+StreamingListRoute categoryList(const QString& name, bool albums) { return route(name, {.albums = albums}); }
+StreamingListRoute singerList(const QString& name, bool albums) { return route(name, {.singer = true, .albums = albums}); }
 }  // namespace KugouCatalogueLists
 
 KugouCatalogueListAside::KugouCatalogueListAside(StreamingListController& owner, StreamingListPage& list,

@@ -5,6 +5,7 @@
 #include "features/kugou_music/data/kugou_catalogue_records.h"
 #include "features/kugou_music/presentation/kugou_mine_services.h"
 #include "features/kugou_music/presentation/kugou_page_actions.h"
+#include "presentation/widgets/streaming/streaming_list_route.h"
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
@@ -22,13 +23,33 @@ struct KugouDeviceSource;
 struct KugouDeviceTrack;
 
 // A category's and a singer's full songs and albums lists, 20 a page, as the
-// kit's list routes ("KugouCategorySongsPage", "KugouCategoryAlbumsPage",
-// "KugouSingerSongsPage", "KugouSingerAlbumsPage"). The opener hands the
-// category's `categoryId` and `categoryName`, or the singer's `singerId` and
-// `singerName`. A song row plays once the account is checked; an album row
+// kit's list routes (`categoryList`, `singerList`). The opener hands a
+// `KugouCategoryListGiven` or a `KugouSingerListGiven`. A song row plays once the account is checked; an album row
 // opens the album, its more sheet queues or favourites it.
+// What a category's or a singer's list opener hands: whose list it is.
+struct APP_EXPORT KugouCategoryListGiven {
+    Q_GADGET
+    Q_PROPERTY(QString categoryId MEMBER categoryId)
+    Q_PROPERTY(QString categoryName MEMBER categoryName)
+public:
+    QString categoryId;
+    QString categoryName;
+};
+struct APP_EXPORT KugouSingerListGiven {
+    Q_GADGET
+    Q_PROPERTY(QString singerId MEMBER singerId)
+    Q_PROPERTY(QString singerName MEMBER singerName)
+public:
+    QString singerId;
+    QString singerName;
+};
+
 namespace KugouCatalogueLists {
 constexpr int kPageSize = 20;
+
+// The route of a category's songs or albums, and of a singer's.
+APP_EXPORT StreamingListRoute categoryList(const QString& name, bool albums);
+APP_EXPORT StreamingListRoute singerList(const QString& name, bool albums);
 
 // What a category song's play hands the player: the loaded songs with an id and where the tapped one stands among them.
 struct PlayList {

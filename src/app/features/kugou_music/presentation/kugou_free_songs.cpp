@@ -107,9 +107,12 @@ using Opening = StreamingListOpening;
 KugouFreeSongsZone* zoneOf(const Opening& opening) {
     return opening.owner ? qobject_cast<KugouFreeSongsZone*>(opening.owner->aside()) : nullptr;
 }
+}  // namespace
 
-[[maybe_unused]] const bool kKugouFreeSongs = StreamingListRoutes::add({
-    {.name = QStringLiteral("KugouFreeSongsPage"),
+StreamingListRoute route(const QString& name) {
+    return {.name = name,
+     .servicesType = &KugouMineServices::staticMetaObject,
+     .givenType = &KugouFreeSongsGiven::staticMetaObject,
      // The zone's read is its own (its generation, its autoplay, the zone kept when it fails).
      .sources = [](const Opening&) { return std::vector<std::unique_ptr<StreamingPageSource>>{}; },
      .signIn = [](Opening opening) -> QCoro::Task<Outcome<>> {
@@ -121,12 +124,13 @@ KugouFreeSongsZone* zoneOf(const Opening& opening) {
          co_return Outcome<>::failure(OutcomeKind::Cancelled);
      },
      .attach = [](StreamingListPage& list, const Opening& opening) -> StreamingListAside {
-         KugouMineServices* services = qobject_cast<KugouMineServices*>(opening.services);
+         KugouMineServices* services = opening.servicesOf<KugouMineServices>();
          StreamingListController* page = opening.owner;
-         const StreamingRow handed = opening.given.value(QStringLiteral("initialPayload")).value<StreamingRow>();
+         const KugouFreeSongsGiven given = opening.values<KugouFreeSongsGiven>();
+         const StreamingRow handed = given.initialPayload.value<StreamingRow>();
          auto* zone = new KugouFreeSongsZone(*page, list, services,
                                              handed.valid() ? std::optional(payloadOf(handed)) : std::nullopt,
-                                             opening.given.value(QStringLiteral("autoplay")).toBool());
+                                             given.autoplay);
          // The page has no mini player: a play's words and a sign-in come from the list.
          QObject::connect(&list, &StreamingListPage::said, page, &StreamingListController::tell);
          QObject::connect(&list, &StreamingListPage::signInAsked, page,
@@ -135,9 +139,8 @@ KugouFreeSongsZone* zoneOf(const Opening& opening) {
          // Read afresh on every visit.
          zone->reload();
          return {zone, {}};
-     }},
-});
-}  // namespace
+     }};
+}
 }  // namespace KugouFreeSongs
 
 KugouFreeSongsZone::KugouFreeSongsZone(StreamingListController& owner, StreamingListPage& list, KugouMineServices* services,

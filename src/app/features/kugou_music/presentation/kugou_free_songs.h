@@ -3,6 +3,7 @@
 #include "core/result/outcome.h"
 #include "data/services/streaming/platform/streaming_page_source.h"
 #include "features/kugou_music/data/kugou_catalogue_records.h"
+#include "presentation/widgets/streaming/streaming_list_route.h"
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
@@ -16,10 +17,20 @@ class KugouMineServices;
 class StreamingListController;
 class StreamingListPage;
 
-// The free-songs zone as the kit's list route "KugouFreeSongsPage": the opener
-// hands the zone the section holds (`initialPayload`, as `rowOf` gives it) and
-// whether to play its first song (`autoplay`). What a play decides is here.
+// What the zone's opener hands: the zone the section holds (as `rowOf` gives it) and whether
+// to play its first song.
+struct APP_EXPORT KugouFreeSongsGiven {
+    Q_GADGET
+    Q_PROPERTY(QVariant initialPayload MEMBER initialPayload)
+    Q_PROPERTY(bool autoplay MEMBER autoplay)
+public:
+    QVariant initialPayload;
+    bool autoplay = false;
+};
+
+// The free-songs zone as the kit's list route (`route`). What a play decides is here.
 namespace KugouFreeSongs {
+APP_EXPORT StreamingListRoute route(const QString& name);
 // The zone as pages hand it on and back: its title, intro and picture, its songs in the record.
 APP_EXPORT StreamingRow rowOf(const KugouFreeSongsPayload& payload);
 APP_EXPORT KugouFreeSongsPayload payloadOf(const StreamingRow& zone);

@@ -28,7 +28,7 @@
 using KugouMineKind = KugouMinePaging::Kind;
 
 namespace {
-KugouMineServices* servicesOf(const StreamingListOpening& opening) { return qobject_cast<KugouMineServices*>(opening.services); }
+KugouMineServices* servicesOf(const StreamingListOpening& opening) { return opening.servicesOf<KugouMineServices>(); }
 
 KugouMineServices::Links linksOf(const StreamingListOpening& opening) {
     KugouMineServices* services = servicesOf(opening);
@@ -320,10 +320,10 @@ QString modeOf(KugouMineKind kind) {
 }
 
 // The opener's total for a tab: the playlists' own and saved counts, else its one.
-qint64 givenTotal(const QVariantMap& given, KugouMineKind kind) {
-    if (kind == KugouMineKind::selfPlaylists) return given.value(QStringLiteral("selfTotal")).toLongLong();
-    if (kind == KugouMineKind::savedPlaylists) return given.value(QStringLiteral("favoriteTotal")).toLongLong();
-    return given.value(QStringLiteral("initialTotal")).toLongLong();
+qint64 givenTotal(const KugouMineListGiven& given, KugouMineKind kind) {
+    if (kind == KugouMineKind::selfPlaylists) return given.selfTotal;
+    if (kind == KugouMineKind::savedPlaylists) return given.favoriteTotal;
+    return given.initialTotal;
 }
 }  // namespace
 
@@ -333,7 +333,7 @@ KugouMineListAside::KugouMineListAside(StreamingListPage& list, QList<Kind> kind
     const KugouMineServices::Links links = services ? services->links() : KugouMineServices::Links{};
     m_music = services ? services->rootPieces().music : nullptr;
     for (const Kind kind : m_kinds) {
-        m_totals << givenTotal(opening.given, kind);
+        m_totals << givenTotal(opening.values<KugouMineListGiven>(), kind);
         m_loginTaken << false;
         auto* account = new KugouAccountCheck(this);
         account->useAuth(links.auth);
@@ -460,6 +460,8 @@ void KugouMineListAside::removeSong(const QString& songId) {
 
 namespace KugouMineLists {
 StreamingListRoute over(const QList<KugouMinePaging::Kind>& kinds, StreamingListRoute route) {
+    route.servicesType = &KugouMineServices::staticMetaObject;
+    route.givenType = &KugouMineListGiven::staticMetaObject;
     route.sources = [kinds](const StreamingListOpening& opening) {
         std::vector<std::unique_ptr<StreamingPageSource>> sources;
         for (int tab = 0; tab < kinds.size(); ++tab) {
@@ -494,7 +496,7 @@ StreamingListRoute over(const QList<KugouMinePaging::Kind>& kinds, StreamingList
     };
     route.openRow = openRow;
     route.firstTab = [kinds](const StreamingListOpening& opening) {
-        const QString mode = opening.given.value(QStringLiteral("initialMode")).toString();
+        const QString mode = opening.values<KugouMineListGiven>().initialMode;
         for (int tab = 0; tab < kinds.size(); ++tab)
             if (!mode.isEmpty() && modeOf(kinds.at(tab)) == mode) return tab;
         return 0;

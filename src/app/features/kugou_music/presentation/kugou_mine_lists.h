@@ -81,6 +81,21 @@ private:
     std::optional<KugouMinePaging::FavoriteReport> m_reported;  // the last playerReport() seen
 };
 
+// What an account list's opener hands: the totals the account page knows (the list's, the
+// own and saved playlists') and the tab to open on ("" the first).
+struct APP_EXPORT KugouMineListGiven {
+    Q_GADGET
+    Q_PROPERTY(qint64 initialTotal MEMBER initialTotal)
+    Q_PROPERTY(qint64 selfTotal MEMBER selfTotal)
+    Q_PROPERTY(qint64 favoriteTotal MEMBER favoriteTotal)
+    Q_PROPERTY(QString initialMode MEMBER initialMode)
+public:
+    qint64 initialTotal = 0;
+    qint64 selfTotal = 0;
+    qint64 favoriteTotal = 0;
+    QString initialMode;
+};
+
 // An account list's roads: one page source a tab, the account read before a play, a song's play
 // from the kept tracks, a row's page, the song sheet's answers, and its aside. Its route's words
 // and row style are its own; `over` fills in the rest for the lists of `kinds`, one a tab.

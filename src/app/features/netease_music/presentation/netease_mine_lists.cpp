@@ -50,13 +50,14 @@ namespace NetEaseMineLists {
 namespace {
 using Loaded = Outcome<QList<QJsonObject>>;
 
-NetEaseMusicScreens* screensOf(const StreamingListOpening& opening) { return qobject_cast<NetEaseMusicScreens*>(opening.services); }
+NetEaseMusicScreens* screensOf(const StreamingListOpening& opening) { return opening.servicesOf<NetEaseMusicScreens>(); }
 QString localeOf(const StreamingListOpening& opening) { return opening.owner ? opening.owner->localeName() : u"en"_qs; }
-QString kindOf(const QVariantMap& given) {
-    const QString kind = given.value(u"kind"_qs).toString().trimmed();
+NetEaseMineListGiven givenOf(const StreamingListOpening& opening) { return opening.values<NetEaseMineListGiven>(); }
+QString kindOf(const StreamingListOpening& opening) {
+    const QString kind = givenOf(opening).kind.trimmed();
     return kind.isEmpty() ? u"created"_qs : kind;
 }
-QString kindOf(const StreamingListController& page) { return kindOf(page.opening()->given); }
+QString kindOf(const StreamingListController& page) { return kindOf(*page.opening()); }
 
 QString label(const QString& kind, const QString& localeName) {
     const S s = NetEaseMusicScreens::textsFor(localeName);
@@ -157,7 +158,7 @@ QList<NetEaseSongRecord> shownSongs(const StreamingListOpening& opening) {
 std::vector<std::unique_ptr<StreamingPageSource>> sources(const StreamingListOpening& opening) {
     std::vector<std::unique_ptr<StreamingPageSource>> pages;
     pages.push_back(std::make_unique<NetEasePageSource>(
-        kWholeList, [screens = QPointer(screensOf(opening)), page = QPointer(opening.owner), kind = kindOf(opening.given)](int) {
+        kWholeList, [screens = QPointer(screensOf(opening)), page = QPointer(opening.owner), kind = kindOf(opening)](int) {
             return load(screens, page, kind);
         }));
     return pages;
@@ -169,12 +170,12 @@ QCoro::Task<Outcome<>> checkSignIn(StreamingListOpening opening) {
 
 QCoro::Task<Outcome<>> playRow(StreamingListOpening opening, StreamingRow row, int index) {
     auto [songs, start] = NetEaseDetailList::tappedIn(shownSongs(opening), row, index);
-    return runPlay(screensOf(opening), opening.owner, clockOf(opening), kindOf(opening.given), localeOf(opening),
+    return runPlay(screensOf(opening), opening.owner, clockOf(opening), kindOf(opening), localeOf(opening),
                    NetEaseMineListRules::queueFrom(songs, start));
 }
 
 QCoro::Task<Outcome<>> playList(StreamingListOpening opening) {
-    return runPlay(screensOf(opening), opening.owner, clockOf(opening), kindOf(opening.given), localeOf(opening),
+    return runPlay(screensOf(opening), opening.owner, clockOf(opening), kindOf(opening), localeOf(opening),
                    NetEaseMineListRules::queueFrom(shownSongs(opening), 0));
 }
 
@@ -194,7 +195,7 @@ StreamingListAside attach(StreamingListPage& list, const StreamingListOpening& o
 
 QString title(const StreamingListController& page) {
     const QString kind = kindOf(page);
-    return NetEaseMineListRules::title(kind, label(kind, page.localeName()), page.opening()->given.value(u"knownCount"_qs).toInt(),
+    return NetEaseMineListRules::title(kind, label(kind, page.localeName()), givenOf(*page.opening()).knownCount,
                                        page.count());
 }
 

@@ -15,6 +15,17 @@ public:
     QVariantMap card;
 };
 
+// What the opener of one of the listener's lists hands: the list's kind and the count it knows
+// (0: none).
+struct APP_EXPORT NetEaseMineListGiven {
+    Q_GADGET
+    Q_PROPERTY(QString kind MEMBER kind)
+    Q_PROPERTY(int knownCount MEMBER knownCount)
+public:
+    QString kind;
+    int knownCount = 0;
+};
+
 // The listener's NetEase lists in full: which texts a kind shows and the
 // queue a tapped song starts.
 struct APP_EXPORT NetEaseMineListRules {
@@ -31,7 +42,7 @@ struct APP_EXPORT NetEaseMineListRules {
 };
 
 // One of the listener's lists as the kit's list page shows it, its kind and
-// the opener's count handed as `given` ("kind", "knownCount"): created,
+// the opener's count handed as `NetEaseMineListGiven`: created,
 // collected or recommended playlists, collected albums and followed artists as
 // grids whose cards open their pages; liked or recent songs as a list that
 // plays from the tapped song once the player holds a NetEase login. One answer

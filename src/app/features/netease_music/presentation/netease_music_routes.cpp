@@ -1,5 +1,6 @@
 #include "data/services/streaming/streaming_service_routes.h"
 #include "features/netease_music/presentation/netease_mine_lists.h"
+#include "features/netease_music/presentation/netease_music_screens.h"
 
 namespace {
 // NetEase Cloud Music's pages by route name; the app's route table merges them.
@@ -22,6 +23,8 @@ namespace {
 // The listener's lists in full, their kind handed by the opener: a grid's card opens its page, a song plays.
 [[maybe_unused]] const bool kNetEaseLists = StreamingListRoutes::add({
     {.name = QStringLiteral("NetEaseMineList"),
+     .servicesType = &NetEaseMusicScreens::staticMetaObject,
+     .givenType = &NetEaseMineListGiven::staticMetaObject,
      .sources = NetEaseMineLists::sources,
      .signIn = NetEaseMineLists::checkSignIn,
      .playRow = NetEaseMineLists::playRow,

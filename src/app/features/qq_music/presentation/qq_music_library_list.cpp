@@ -26,15 +26,9 @@ using QqLibraryLoader = QqMusicListingSource::Loader;
 using QqLibraryPaging = QqMusicListingSource::Paging;
 using QqLibraryMerged = QqMusicListingSource::MergedPaging;
 
-QqMusicPageServices* qqLibraryServices(const QPointer<QObject>& services) {
-    return qobject_cast<QqMusicPageServices*>(services);
-}
-QqMusicClient* qqLibraryClient(const QPointer<QObject>& services) {
-    QqMusicPageServices* s = qqLibraryServices(services);
-    return s && s->service() ? s->service()->client() : nullptr;
-}
-QqMusicDeviceControl* qqLibraryControl(const QPointer<QObject>& services) {
-    QqMusicPageServices* s = qqLibraryServices(services);
+QqMusicPageServices* qqLibraryServices(const StreamingListOpening& opening) { return opening.servicesOf<QqMusicPageServices>(); }
+QqMusicClient* qqLibraryClient(QqMusicPageServices* s) { return s && s->service() ? s->service()->client() : nullptr; }
+QqMusicDeviceControl* qqLibraryControl(QqMusicPageServices* s) {
     return s && s->service() ? s->service()->deviceControl() : nullptr;
 }
 QString qqLibraryKind(const StreamingListController& page) {
@@ -56,7 +50,7 @@ QqMusicListingSource* qqShownListing(const StreamingListController* page) {
 
 // A client call that reads one page, as the list's loader.
 template <class Call>
-QqLibraryLoader qqLibraryLoader(QPointer<QObject> services, Call call) {
+QqLibraryLoader qqLibraryLoader(QPointer<QqMusicPageServices> services, Call call) {
     return [services, call](int page, QString cursor) -> QCoro::Task<Outcome<QqLibraryReply>> {
         QqMusicClient* client = qqLibraryClient(services);
         if (!client) co_return Failure{OutcomeKind::NotConnected, QStringLiteral("加载失败")};
@@ -82,7 +76,7 @@ std::unique_ptr<QqMusicListingSource> qqLibrarySource(QqLibraryLoader loader, Qq
 
 std::vector<std::unique_ptr<StreamingPageSource>> qqLibrarySources(const QString& kind, const StreamingListOpening& opening) {
     using C = QqMusicClient;
-    const QPointer<QObject> s = opening.services;
+    const QPointer<QqMusicPageServices> s = qqLibraryServices(opening);
     const auto library = QqMusicListingRules::libraryItemKey, purchased = QqMusicListingRules::purchasedItemKey;
     std::vector<std::unique_ptr<QqMusicListingSource>> made;
     if (kind == u"collected") {
@@ -106,11 +100,11 @@ std::vector<std::unique_ptr<StreamingPageSource>> qqLibrarySources(const QString
                                        QqMusicListingRules::songCollectionItemKey));
         made.front()->setPaging(QqLibraryPaging::onePage);
     } else if (kind == u"audiobooks") {
-        const QVariantMap& g = opening.given;
-        const bool rank = g.value(QStringLiteral("listingKind")).toString() == u"rank";
-        const qint64 rankId = g.value(QStringLiteral("rankId")).toLongLong();
-        const qint64 category = g.value(QStringLiteral("categoryId")).toLongLong();
-        const qint64 subCategory = g.value(QStringLiteral("subCategoryId")).toLongLong();
+        const QqMusicLibraryGiven g = opening.values<QqMusicLibraryGiven>();
+        const bool rank = g.listingKind == u"rank";
+        const qint64 rankId = g.rankId;
+        const qint64 category = g.categoryId;
+        const qint64 subCategory = g.subCategoryId;
         made.push_back(qqLibrarySource(qqLibraryLoader(s, [=](C& c, int p, const QString&) {
                                            return rank ? c.getAudiobookRank(rankId) : c.getAudiobookCategory(category, subCategory, p);
                                        }),
@@ -156,7 +150,7 @@ QString qqLibraryTitle(const StreamingListController& page) {
     if (kind == u"collected") return qqLibraryUi(locale, QStringLiteral("我的收藏"));
     if (kind == u"purchased") return qqLibraryUi(locale, QStringLiteral("已购内容"));
     if (kind == u"playlists") return qqLibraryUi(locale, QStringLiteral("自建歌单"));
-    if (kind == u"audiobooks") return page.opening() ? page.opening()->given.value(QStringLiteral("title")).toString() : QString();
+    if (kind == u"audiobooks") return page.opening() ? page.opening()->values<QqMusicLibraryGiven>().title : QString();
     if (kind == u"followed") return qqLibraryUi(locale, QStringLiteral("关注歌手(%1)").arg(count));
     // The words of the mine tab's shortcut that opened the page, in the user's language.
     const QString name = kind == u"liked" ? qqLibraryMessage(locale, QStringLiteral("qqMusicMineLiked"))
@@ -179,14 +173,14 @@ QString qqLibraryEmptyText(const StreamingListController& page) {
 QCoro::Task<> qqLibraryPlayItem(QPointer<StreamingListController> page, QqMusicItem item) {
     const StreamingListOpening opening = *page->opening();
     Clock& clock = page->list()->feedback()->clock();
-    const Outcome<> check = co_await StreamingListPage::signInWithin(QqMusicRows::checkSignIn(qqLibraryServices(opening.services)), clock);
+    const Outcome<> check = co_await StreamingListPage::signInWithin(QqMusicRows::checkSignIn(qqLibraryServices(opening)), clock);
     if (!page) co_return;
     if (!check.ok()) {
         if (check.kind() == OutcomeKind::Cancelled) co_return;
         page->tell(StreamingFailureText::signInMessage(check.failure(), page->localeName()));
         co_return;
     }
-    QqMusicDeviceControl* control = qqLibraryControl(opening.services);
+    QqMusicDeviceControl* control = qqLibraryControl(qqLibraryServices(opening));
     if (!control) co_return;
     const Outcome<> answer = co_await QqMusicListingRules::play(*control, item, {}, {});
     if (!page || answer) co_return;
@@ -242,7 +236,7 @@ void qqLibraryOpenRow(StreamingListController& page, const StreamingRow&, int ro
 
 QCoro::Task<Outcome<>> qqLibraryPlayRow(QString kind, StreamingListOpening opening, int row) {
     QPointer<StreamingListController> page = opening.owner;
-    QqMusicDeviceControl* control = qqLibraryControl(opening.services);
+    QqMusicDeviceControl* control = qqLibraryControl(qqLibraryServices(opening));
     const QqMusicListingSource* shown = qqShownListing(page);
     if (!control || !shown) co_return Failure{OutcomeKind::NotConnected, {}};
     QqMusicPageRules::PlayOptions options;
@@ -267,7 +261,7 @@ void qqLibraryDropUnliked(StreamingListPage& list, const QqMusicItem& song) {
 
 StreamingListAside qqLibraryAttach(const QString& kind, StreamingListPage& list, const StreamingListOpening& opening) {
     std::shared_ptr<StreamingSongActions> sheet = QqMusicRows::followOnList(list, opening);
-    QqMusicPageServices* services = qqLibraryServices(opening.services);
+    QqMusicPageServices* services = qqLibraryServices(opening);
     QqMusicScreens* screens = services && services->service() ? services->service()->screens() : nullptr;
     if (kind == u"liked" && screens)
         QObject::connect(screens, &QqMusicScreens::songFavoriteChanged, &list, [&list](const QVariantMap& song, bool liked) {
@@ -281,6 +275,8 @@ namespace QqMusicLibraryList {
 StreamingListRoute route(const QString& kind) {
     StreamingListRoute r;
     r.name = QStringLiteral("QqMusicLibraryPage/") + kind;
+    r.servicesType = &QqMusicPageServices::staticMetaObject;
+    r.givenType = &QqMusicLibraryGiven::staticMetaObject;
     if (kind == u"collected") {
         r.tabKeys = {QStringLiteral("歌单"), QStringLiteral("专辑"), QStringLiteral("听书")};
         r.tabRowStyles = {QStringLiteral("grid2"), QStringLiteral("grid2"), QStringLiteral("grid3")};
@@ -293,7 +289,7 @@ StreamingListRoute route(const QString& kind) {
                  : kind == u"followed"   ? QStringLiteral("artists")
                  : r.tabRowStyles.value(0, QStringLiteral("songs"));
     r.sources = [kind](const StreamingListOpening& opening) { return qqLibrarySources(kind, opening); };
-    r.signIn = [](StreamingListOpening opening) { return QqMusicRows::checkSignIn(qqLibraryServices(opening.services)); };
+    r.signIn = [](StreamingListOpening opening) { return QqMusicRows::checkSignIn(qqLibraryServices(opening)); };
     r.playRow = [kind](StreamingListOpening opening, StreamingRow, int row) { return qqLibraryPlayRow(kind, std::move(opening), row); };
     r.attach = [kind](StreamingListPage& list, const StreamingListOpening& opening) { return qqLibraryAttach(kind, list, opening); };
     r.title = qqLibraryTitle;
@@ -315,3 +311,4 @@ StreamingListRoute route(const QString& kind) {
     return r;
 }
 }  // namespace QqMusicLibraryList
+#include "moc_qq_music_library_list.cpp"

@@ -29,8 +29,8 @@ QqMusicNewContentFilters::FilterAnswer QqMusicNewContentFilters::filterAnswer(co
 }
 
 QqMusicNewContentFilters::QqMusicNewContentFilters(StreamingListPage& list, const StreamingListOpening& opening)
-    : QObject(opening.owner), m_list(list), m_services(opening.services), m_page(opening.owner),
-      m_albums(opening.given.value(QStringLiteral("contentType")).toString() == u"albums"), m_filterRows(new StreamingRowModel(this)) {
+    : QObject(opening.owner), m_list(list), m_services(opening.servicesOf<QqMusicPageServices>()), m_page(opening.owner),
+      m_albums(opening.values<QqMusicNewContentGiven>().contentType == u"albums"), m_filterRows(new StreamingRowModel(this)) {
     // The titles follow the language; the rows change only when they do.
     connect(this, &QqMusicNewContentFilters::changed, this, &QqMusicNewContentFilters::refreshTitles);
     if (opening.owner)
@@ -55,7 +55,7 @@ QCoro::Task<Outcome<StreamingPage>> QqMusicNewContentFilters::fetchShown() {
     const QString id = m_selected.trimmed();
     const bool askAgain = std::exchange(m_askAgain, false);
     if (!askAgain && !id.isEmpty() && m_data.contains(id)) co_return qqNewContentPage(m_data.value(id).items);
-    auto* services = qobject_cast<QqMusicPageServices*>(m_services);
+    QqMusicPageServices* services = m_services;
     QqMusicClient* client = services && services->service() ? services->service()->client() : nullptr;
     if (!client) co_return Failure{OutcomeKind::NotConnected, QStringLiteral("加载失败")};
     const std::optional<qint64> number = QqMusicValues::nullableInteger(id);

@@ -6,8 +6,17 @@
 #include <QObject>
 #include <QPointer>
 
+class QqMusicPageServices;
 class StreamingListController;
 class StreamingRowModel;
+
+// What the newest-content page's opener hands: "songs" or "albums".
+struct APP_EXPORT QqMusicNewContentGiven {
+    Q_GADGET
+    Q_PROPERTY(QString contentType MEMBER contentType)
+public:
+    QString contentType;
+};
 
 // The page's filters over its list: every filter's answer kept (a filter seen before shows at
 // once, with no request); a filter chosen is a reload of the list's one source.
@@ -47,7 +56,7 @@ private:
     void refreshTitles();
 
     StreamingListPage& m_list;
-    QPointer<QObject> m_services;
+    QPointer<QqMusicPageServices> m_services;
     QPointer<StreamingListController> m_page;
     bool m_albums;
     QHash<QString, QqMusicNewContentData> m_data;  // by the filter each answer named

@@ -13,9 +13,7 @@
 #include <QLocale>
 
 namespace {
-QqMusicPageServices* qqNewContentServices(const QPointer<QObject>& services) {
-    return qobject_cast<QqMusicPageServices*>(services);
-}
+QqMusicPageServices* qqNewContentServices(const StreamingListOpening& opening) { return opening.servicesOf<QqMusicPageServices>(); }
 QqMusicNewContentFilters* qqNewContentFilters(const StreamingListController* page) {
     return page ? qobject_cast<QqMusicNewContentFilters*>(page->aside()) : nullptr;
 }
@@ -37,12 +35,12 @@ std::vector<std::unique_ptr<StreamingPageSource>> sources(const StreamingListOpe
 }
 
 QCoro::Task<Outcome<>> checkSignIn(StreamingListOpening opening) {
-    return QqMusicRows::checkSignIn(qqNewContentServices(opening.services));
+    return QqMusicRows::checkSignIn(qqNewContentServices(opening));
 }
 
 QCoro::Task<Outcome<>> playRow(StreamingListOpening opening, StreamingRow, int index) {
     QPointer<QqMusicNewContentFilters> filters = qqNewContentFilters(opening.owner);
-    QqMusicPageServices* services = qqNewContentServices(opening.services);
+    QqMusicPageServices* services = qqNewContentServices(opening);
     QqMusicDeviceControl* control = services && services->service() ? services->service()->deviceControl() : nullptr;
     const QList<QqMusicItem> items = filters ? filters->shownItems() : QList<QqMusicItem>{};
     if (!control || index < 0 || index >= items.size()) co_return Failure{OutcomeKind::NotConnected, {}};

@@ -1,9 +1,10 @@
 #pragma once
+#include "app_export.h"
 #include "presentation/widgets/streaming/streaming_list_route.h"
 
 class StreamingListController;
 
-// QQ Music's newest songs or albums ("contentType" handed by the opener) under one of the
+// QQ Music's newest songs or albums (`QqMusicNewContentGiven`, beside its filters) under one of the
 // player's filters, as the kit's list page shows them: the shown filter's one page, a song
 // played within it, an album opened.
 namespace QqMusicNewContentList {

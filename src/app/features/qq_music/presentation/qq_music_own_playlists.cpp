@@ -16,14 +16,13 @@
 #include <QLocale>
 
 namespace {
-QqMusicClient* ownPlaylistsClient(const QPointer<QObject>& services) {
-    auto* s = qobject_cast<QqMusicPageServices*>(services);
+QqMusicClient* ownPlaylistsClient(QqMusicPageServices* s) {
     return s && s->service() ? s->service()->client() : nullptr;
 }
 }  // namespace
 
 QqMusicOwnPlaylists::QqMusicOwnPlaylists(StreamingListPage& list, const StreamingListOpening& opening)
-    : QObject(opening.owner), m_list(list), m_services(opening.services), m_page(opening.owner) {}
+    : QObject(opening.owner), m_list(list), m_services(opening.servicesOf<QqMusicPageServices>()), m_page(opening.owner) {}
 
 void QqMusicOwnPlaylists::tell(const QString& text) {
     if (m_page) m_page->tell(text);

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSet>
 
+class QqMusicPageServices;
 class StreamingListController;
 
 // The own playlists' editing over their list: a new one by name, and a delete the user answers first.
@@ -44,7 +45,7 @@ private:
     QString uiError(const QString& text) const;
 
     StreamingListPage& m_list;
-    QPointer<QObject> m_services;
+    QPointer<QqMusicPageServices> m_services;
     QPointer<StreamingListController> m_page;
     bool m_creating = false;
     QSet<QString> m_deleting;

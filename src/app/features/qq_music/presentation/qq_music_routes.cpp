@@ -1,6 +1,8 @@
 #include "data/services/streaming/streaming_service_routes.h"
 #include "features/qq_music/presentation/qq_music_library_list.h"
+#include "features/qq_music/presentation/qq_music_new_content_filters.h"
 #include "features/qq_music/presentation/qq_music_new_content_list.h"
+#include "features/qq_music/presentation/qq_music_page_services.h"
 #include "presentation/widgets/streaming/streaming_list_route.h"
 
 namespace {
@@ -26,6 +28,8 @@ namespace {
 // Its plain lists, built by the kit's list controller.
 [[maybe_unused]] const bool kQqMusicLists = StreamingListRoutes::add({
     {.name = QStringLiteral("QqMusicNewContentPage"),
+     .servicesType = &QqMusicPageServices::staticMetaObject,
+     .givenType = &QqMusicNewContentGiven::staticMetaObject,
      .sources = QqMusicNewContentList::sources,
      .signIn = QqMusicNewContentList::checkSignIn,
      .playRow = QqMusicNewContentList::playRow,

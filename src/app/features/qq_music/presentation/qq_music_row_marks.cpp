@@ -109,7 +109,7 @@ void sharePendingPlay(StreamingListPage& page, QqMusicPageServices* services) {
 }
 
 std::shared_ptr<StreamingSongActions> followOnList(StreamingListPage& list, const StreamingListOpening& opening) {
-    auto* services = qobject_cast<QqMusicPageServices*>(opening.services);
+    auto* services = opening.servicesOf<QqMusicPageServices>();
     // The list's own pending play marks its row; the player's report ends it.
     auto* marks = new RegistryRowMarks(&list);
     followPlayer(*marks, services, false);

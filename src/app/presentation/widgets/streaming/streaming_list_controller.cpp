@@ -143,7 +143,9 @@ void StreamingListController::build() {
     if (!m_complete) return;
     const bool had = m_list;
     drop();
-    if (m_route && m_route->sources && m_route->playRow) {
+    const QString misfit = m_route ? StreamingListRoutes::misfit(*m_route, m_services, m_given) : QString();
+    if (!misfit.isEmpty()) qCWarning(lcStreaming).noquote() << QStringLiteral("[StreamingListController] ") + misfit;
+    if (m_route && misfit.isEmpty() && m_route->sources && m_route->playRow) {
         m_road = std::make_unique<Road>(*m_route, StreamingListOpening{m_services, m_given, this});
         m_list = new StreamingListPage(m_clock, *m_road, m_route->sources(m_road->opening()), this);
         if (m_route->attach) m_aside = m_route->attach(*m_list, m_road->opening());

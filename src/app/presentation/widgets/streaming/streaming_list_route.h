@@ -5,6 +5,7 @@
 #include "data/services/streaming/platform/streaming_page_source.h"
 #include <QCoroTask>
 #include <QList>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,11 +23,29 @@ class StreamingListPage;
 // What a plain list's parts are handed as its page opens: the service's page
 // services its QML gave (its screens, its links), what the opener handed, and
 // the controller the parts' own objects hang off (it also says the user's
-// language and opens pages: `StreamingListController`).
-struct StreamingListOpening {
+// language and opens pages: `StreamingListController`). A route reads the first
+// two through its own types (`servicesOf`, `values`): the page checked them
+// against the route's `servicesType` and `givenType` as it opened.
+struct APP_EXPORT StreamingListOpening {
     QPointer<QObject> services;
     QVariantMap given;
     StreamingListController* owner = nullptr;
+
+    // The route's services; null when the page set none.
+    template <class Services>
+    Services* servicesOf() const {
+        return static_cast<Services*>(Services::staticMetaObject.cast(services.data()));
+    }
+    // What the opener handed as the route's gadget: each of its fields read from the page's values.
+    template <class Given>
+    Given values() const {
+        Given out;
+        fill(Given::staticMetaObject, &out);
+        return out;
+    }
+
+private:
+    void fill(const QMetaObject& type, void* gadget) const;
 };
 
 // What a service hangs on a built list: the page's own helper its QML reads
@@ -44,6 +63,11 @@ struct StreamingListRoute {
     using Opening = StreamingListOpening;
     // The route's name, as the page's QML names it.
     QString name;
+    // The services class the route reads (`&X::staticMetaObject`); a page handing another one opens nothing.
+    const QMetaObject* servicesType = nullptr;
+    // The gadget whose properties are all the opener may hand: a page handing a value it does not
+    // declare, or of another type, opens nothing.
+    const QMetaObject* givenType = nullptr;
     // The title and the empty list's words, as the page's text lookup reads them; blank: the page's own.
     QString titleKey;
     QString emptyKey;
@@ -98,4 +122,6 @@ namespace StreamingListRoutes {
 APP_EXPORT bool add(std::initializer_list<StreamingListRoute> routes);
 // The route of that name; none for a name no service listed.
 APP_EXPORT const StreamingListRoute* find(const QString& name);
+// Why a page cannot open `route` with these services and values, naming the route; blank when it can.
+APP_EXPORT QString misfit(const StreamingListRoute& route, const QObject* services, const QVariantMap& given);
 }  // namespace StreamingListRoutes
