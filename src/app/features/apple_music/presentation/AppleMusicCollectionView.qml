@@ -151,8 +151,11 @@ Item {
         GridView {
             id: grid
             objectName: "am-collection-grid"
-            x: 16
-            width: parent.width - 20
+            // Clear of the floating volume button's lane on the side it stands; a cell holds its
+            // card and the 12 after it, so in the reading direction that gap counts toward the lane.
+            readonly property real lane: ShellServices.bottomChromeScopeOf(grid, grid.parent).trailingLane
+            x: LayoutMirroring.enabled ? Math.max(16, lane) : 16
+            width: parent.width - (LayoutMirroring.enabled ? Math.max(16, lane) + 4 : 16 + Math.max(4, lane - 12))
             height: parent.height
             visible: !page.songs && page.shown
             clip: true
@@ -161,7 +164,8 @@ Item {
             cellHeight: page.side + page.cardTextRoom + 16
             model: page.songs || !controller.list ? null : controller.list.rows
             topMargin: 8
-            bottomMargin: 150  // the last row clears the shell's bottom bar
+            // The last row clears the shell's bottom chrome, or the page's own bar outside it.
+            bottomMargin: Math.max(150, ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom)
             onContentYChanged: controller.scrolled(page.remainingOf(grid))
             // A page too short to scroll (a wide window) asks for the next one too.
             onContentHeightChanged: controller.scrolled(page.remainingOf(grid))
@@ -238,7 +242,7 @@ Item {
             clip: true
             boundsBehavior: Flickable.DragOverBounds
             model: page.songs && controller.list ? controller.list.rows : null
-            bottomMargin: 150
+            bottomMargin: Math.max(150, ShellServices.bottomChromeScopeOf(songRows, songRows.parent).listEndRoom)
             // Rows keep their more button clear of the floating volume button, less their own padding.
             readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(songRows, songRows.parent).trailingLane - 6)
             onContentYChanged: controller.scrolled(page.remainingOf(songRows))

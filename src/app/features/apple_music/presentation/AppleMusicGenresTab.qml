@@ -6,6 +6,7 @@ import Vessany
 Item {
     id: tab
     required property AppleMusicSectionController controller
+    // Set by the section: the room under the content.
     property real bottomRoom: 92
     objectName: "am-genres-tab"
     readonly property int genreCount: controller.genreCards.count

@@ -6,16 +6,20 @@ import Vessany
 Flickable {
     id: tab
     required property AppleMusicSectionController controller
+    // Set by the section: the room under the content and the width its trailing side keeps free.
     property real bottomRoom: 92
+    property real trailingLane: 0
+    readonly property real trailingRoom: Math.max(16, trailingLane)
     objectName: "am-library-tab"
     contentHeight: content.height + 16 + bottomRoom
     boundsBehavior: Flickable.DragOverBounds
     clip: true
     Column {
         id: content
-        x: 16
+        // The floating volume button's lane stays free on the side it stands, mirrored in Arabic.
+        x: LayoutMirroring.enabled ? tab.trailingRoom : 16
         y: 16
-        width: tab.width - 32
+        width: tab.width - 16 - tab.trailingRoom
         Row {
             // The column's width: a mirrored row lays the picture out from its right end.
             width: content.width

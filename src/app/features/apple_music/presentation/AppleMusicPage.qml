@@ -172,10 +172,14 @@ Item {
                 clip: true
                 currentIndex: controller.currentTab
                 onCurrentIndexChanged: controller.currentTab = currentIndex
-                AppleMusicHomeTab { controller: page.controller }
-                AppleMusicRankingTab { controller: page.controller }
-                AppleMusicGenresTab { controller: page.controller }
-                AppleMusicLibraryTab { controller: page.controller }
+                // The room the shell's other lists leave: under the end for what floats over it (never
+                // less than the page's own bar takes), beside the rows for the floating volume button.
+                readonly property real endRoom: Math.max(92, page.scope ? page.scope.listEndRoom : 0)
+                readonly property real lane: page.scope ? page.scope.trailingLane : 0
+                AppleMusicHomeTab { controller: page.controller; bottomRoom: swipe.endRoom; trailingLane: swipe.lane }
+                AppleMusicRankingTab { controller: page.controller; bottomRoom: swipe.endRoom; trailingLane: swipe.lane }
+                AppleMusicGenresTab { controller: page.controller; bottomRoom: swipe.endRoom }
+                AppleMusicLibraryTab { controller: page.controller; bottomRoom: swipe.endRoom; trailingLane: swipe.lane }
             }
             MiniPlayer {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }

@@ -6,7 +6,10 @@ import Vessany
 Item {
     id: tab
     required property AppleMusicSectionController controller
+    // Set by the section: the room under the content and the width its trailing side keeps free.
     property real bottomRoom: 92
+    property real trailingLane: 0
+    readonly property real trailingRoom: Math.max(16, trailingLane)
     objectName: "am-ranking-tab"
     readonly property int pageCount: controller.rankPageCount
 
@@ -27,9 +30,10 @@ Item {
         clip: true
         Column {
             id: content
-            x: 16
+            // The floating volume button's lane stays free on the side it stands, mirrored in Arabic.
+            x: LayoutMirroring.enabled ? tab.trailingRoom : 16
             y: 16
-            width: list.width - 32
+            width: list.width - 16 - tab.trailingRoom
             spacing: 0
             AppleMusicInlineError {
                 width: content.width
