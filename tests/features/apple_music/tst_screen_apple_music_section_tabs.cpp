@@ -147,6 +147,9 @@ private slots:
         // A song without play parameters is dimmed and inert.
         QQuickItem* locked = s.item("am-card-home_hot_song-2");
         QVERIFY(locked);
+        // The lane stands low in the page: brought up, as a user scrolls to it, clear of the mini player.
+        QuickItems::scrollIntoView(locked);
+        QVERIFY(QuickItems::waitAtRest(s.window));
         QCOMPARE(locked->opacity(), 0.42);
         s.player.clearLog();
         QVERIFY(s.click("am-card-home_hot_song-2"));
