@@ -470,9 +470,12 @@ private slots:
         QCOMPARE(DialogKeys::focusOutside(s.window, shown), QString());
         QVERIFY(!s.shot("dialog_keys_" + popup + "_" + QString(QTest::currentDataTag()).replace(' ', '_')).isEmpty());
         if (!dialog) {
-            for (const int key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab})
+            // The sheet rings its first choice, which Space and Enter would press: the keys that
+            // walk the ring stay in the open sheet, and so does the focus.
+            for (const int key : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Backtab, Qt::Key_Up, Qt::Key_Tab}) {
                 QCOMPARE(DialogKeys::press(s.window, shown, key), QStringList());
-            QVERIFY(shown->property("opened").toBool());
+                QVERIFY(shown->property("opened").toBool());
+            }
             QCOMPARE(DialogKeys::press(s.window, shown, Qt::Key_Escape), QStringList());
             QVERIFY(waitClosed(shown));
             QVERIFY(s.item("playlist-songs-screen"));
