@@ -84,7 +84,8 @@ private slots:
         const Outcome<int> failed = getThroughSetting(network, unset);
         QVERIFY(!failed.ok());
         QCOMPARE(failed.message(), StreamingServiceSettings::notConfiguredMessage(kHostKey));
-        QCOMPARE(server.requests().size(), 1);
+        // Counted by its own route: the fake's loopback address may hear another test's probe.
+        QCOMPARE(server.requests(QStringLiteral("/ping")).size(), 1);
     }
 
     // Every service's secret is masked by the one secret-key set, and every
