@@ -1,13 +1,6 @@
 #include "core/async/async_latch.h"
-#include "data/services/dac/dac_net_remote_client.h"
-#include "fake_clock.h"
-#include "fake_netremote_dac.h"
-#include "platform/preferences_plugin.h"
-#include "dac_link_parts.h"
+#include "dac_loopback_link.h"
 #include <QCoroTask>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,24 +26,13 @@ ServiceInfo dacProviderEntry(const QString& name, const QString& address, qint64
 }  // namespace
 
 // The DAC provider over fake DACs on loopback, on the fake clock.
-class TestDacDeviceProvider : public QObject {
+class TestDacDeviceProvider : public QObject, protected DacLoopbackLink {
     Q_OBJECT
-    FakeClock m_clock;
-    QNetworkAccessManager m_network;
-    std::unique_ptr<PreferencesPlugin> m_prefs;
-    std::unique_ptr<DacNetRemoteClient> m_client;
-    std::unique_ptr<DacLinkParts> m_dacs;
-    std::unique_ptr<FakeNetRemoteDac> m_dac;
 
     template <class T>
     T run(QCoro::Task<T> task) { return QCoro::waitFor(std::move(task)); }
     void run(QCoro::Task<> task) { QCoro::waitFor(std::move(task)); }
 
-    void saveRecords(const QList<QJsonObject>& records) {
-        QJsonArray a;
-        for (const auto& r : records) a.append(r);
-        m_prefs->setValue("dac_configured_devices", QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)));
-    }
     ServiceInfo connectedEntry() {
         const ServiceInfo entry = dacProviderEntry("DAC-X1", m_dac->host());
         [&] { QVERIFY(run(m_dacs->link.connectToDevice(entry))); }();
@@ -89,12 +71,8 @@ class TestDacDeviceProvider : public QObject {
 
 private slots:
     void init() {
-        m_prefs = std::make_unique<PreferencesPlugin>();
-        m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
-        m_dacs = std::make_unique<DacLinkParts>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
-        m_dac = std::make_unique<FakeNetRemoteDac>();
-        QVERIFY(m_dac->start());
-        saveRecords({dacProviderRecord("DAC-X1", m_dac->host())});
+        QVERIFY(startDacLink());
+        saveDacRecords({dacProviderRecord("DAC-X1", m_dac->host())});
         run(m_dacs->link.loadConfiguredDevices());
     }
     void cleanup() {
@@ -195,7 +173,7 @@ private slots:
     }
 
     void startUpConnectsTheNewestRecordWithAnAddress() {
-        saveRecords({QJsonObject{{"name", "DAC-NOADDR"}}, dacProviderRecord("DAC-X1", m_dac->host())});
+        saveDacRecords({QJsonObject{{"name", "DAC-NOADDR"}}, dacProviderRecord("DAC-X1", m_dac->host())});
         auto a = m_dacs->link.initialize();
         auto b = m_dacs->link.initialize();
         QCoro::waitFor(std::move(a));

@@ -1,12 +1,5 @@
-#include "data/services/dac/dac_net_remote_client.h"
-#include "fake_clock.h"
-#include "fake_netremote_dac.h"
-#include "platform/preferences_plugin.h"
-#include "dac_link_parts.h"
+#include "dac_loopback_link.h"
 #include <QCoroTask>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
 
@@ -15,14 +8,8 @@ const QString kSessionTunnel = QStringLiteral("netRemote.platform.tunnel.app");
 }
 
 // The DAC provider's notification long poll and the tunnel's confirming reads, over a fake DAC on loopback.
-class TestDacNotificationSession : public QObject {
+class TestDacNotificationSession : public QObject, protected DacLoopbackLink {
     Q_OBJECT
-    FakeClock m_clock;
-    QNetworkAccessManager m_network;
-    std::unique_ptr<PreferencesPlugin> m_prefs;
-    std::unique_ptr<DacNetRemoteClient> m_client;
-    std::unique_ptr<DacLinkParts> m_dacs;
-    std::unique_ptr<FakeNetRemoteDac> m_dac;
     ServiceInfo m_entry;
 
     // Moves the fake clock on in small steps until `done` holds (the poll itself is real loopback traffic).
@@ -48,14 +35,10 @@ class TestDacNotificationSession : public QObject {
 
 private slots:
     void init() {
-        m_prefs = std::make_unique<PreferencesPlugin>();
-        m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
-        m_dacs = std::make_unique<DacLinkParts>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
-        m_dac = std::make_unique<FakeNetRemoteDac>();
-        QVERIFY(m_dac->start());
+        QVERIFY(startDacLink());
         const QJsonObject record{{"name", "DAC-X1"}, {"address", m_dac->host()}, {"port", 80}, {"netRemotePort", 80},
                                  {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}};
-        m_prefs->setValue("dac_configured_devices", QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
+        saveDacRecords({record});
         QCoro::waitFor(m_dacs->link.loadConfiguredDevices());
         m_entry = ServiceInfo({}, "DAC-X1", "_undok._tcp", m_dac->host(), m_dac->host(), 0, QStringLiteral("DAC-X1"));
         QVERIFY(QCoro::waitFor(m_dacs->link.connectToDevice(m_entry)));

@@ -1,13 +1,6 @@
 #include "api_test_probes.h"
-#include "data/services/dac/dac_net_remote_client.h"
-#include "fake_clock.h"
-#include "fake_netremote_dac.h"
-#include "platform/preferences_plugin.h"
-#include "dac_link_parts.h"
+#include "dac_loopback_link.h"
 #include <QCoroTask>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QTest>
 
 namespace {
@@ -29,14 +22,8 @@ QList<int> refreshAscii(int command, const QString& text) {
 
 // The DAC provider's playback refresh, its polls, the undok browse at start-up
 // and the identity it saves, over a fake DAC on loopback and the fake clock.
-class TestDacPlaybackRefresh : public QObject {
+class TestDacPlaybackRefresh : public QObject, protected DacLoopbackLink {
     Q_OBJECT
-    FakeClock m_clock;
-    QNetworkAccessManager m_network;
-    std::unique_ptr<PreferencesPlugin> m_prefs;
-    std::unique_ptr<DacNetRemoteClient> m_client;
-    std::unique_ptr<DacLinkParts> m_dacs;
-    std::unique_ptr<FakeNetRemoteDac> m_dac;
     ServiceInfo m_entry;
 
     // Moves the fake clock on in small steps until `done` holds.
@@ -66,9 +53,6 @@ class TestDacPlaybackRefresh : public QObject {
             n += r.query.allQueryItemValues("node") == QStringList{"netRemote.play.position"};
         return n;
     }
-    void saveRecord(const QJsonObject& record) {
-        m_prefs->setValue("dac_configured_devices", QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
-    }
     void connectAndSettle() {
         QVERIFY(QCoro::waitFor(m_dacs->link.connectToDevice(m_entry)));
         QVERIFY(advanceUntil([&] { return m_dac->tunnelCommands().size() == 4 && !m_dacs->playback.playbackRefreshing(); }));
@@ -76,11 +60,7 @@ class TestDacPlaybackRefresh : public QObject {
 
 private slots:
     void init() {
-        m_prefs = std::make_unique<PreferencesPlugin>();
-        m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
-        m_dacs = std::make_unique<DacLinkParts>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
-        m_dac = std::make_unique<FakeNetRemoteDac>();
-        QVERIFY(m_dac->start());
+        QVERIFY(startDacLink());
         m_dac->setList(kRefreshModes, {refreshInput(0, "USB"), refreshInput(3, "Bluetooth")});
         m_dac->setNodeValue("netRemote.sys.mode", "<u32>0</u32>");
         m_dac->setNodeValue("netRemote.sys.audio.mute", "<u8>2</u8>");
@@ -91,8 +71,8 @@ private slots:
         m_dac->setNodeValue("netRemote.play.info.graphicURI", "<c8_array>/art/cover.jpg?id=7</c8_array>");
         m_dac->setNodeValue("netRemote.play.position", "<u32>1500</u32>");
         m_dac->setNodeValue("netRemote.sys.info.friendlyName", "<c8_array>Desk</c8_array>");
-        saveRecord({{"name", "DAC-X1"}, {"address", m_dac->host()}, {"port", 80}, {"netRemotePort", 80}, {"fsapiPath", "/fsapi"},
-                    {"model", "DAC-X1"}, {"bleRemoteId", "AA:BB"}});
+        saveDacRecords({QJsonObject{{"name", "DAC-X1"}, {"address", m_dac->host()}, {"port", 80}, {"netRemotePort", 80}, {"fsapiPath", "/fsapi"},
+                        {"model", "DAC-X1"}, {"bleRemoteId", "AA:BB"}}});
         QCoro::waitFor(m_dacs->link.loadConfiguredDevices());
         m_entry = ServiceInfo({}, "DAC-X1", "_vsnctrl._tcp", m_dac->host(), m_dac->host(), 0, QStringLiteral("DAC-X1"));
     }
@@ -235,7 +215,7 @@ private slots:
 
     // Start-up browses "_undok._tcp" once and reaches the DAC at the address it announces.
     void startUpConnectsAtTheAnnouncedAddress() {
-        saveRecord({{"name", "DAC-X1"}, {"address", "10.255.255.1"}, {"netRemotePort", 80}, {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}});
+        saveDacRecords({QJsonObject{{"name", "DAC-X1"}, {"address", "10.255.255.1"}, {"netRemotePort", 80}, {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}}});
         int browses = 0;
         const QString host = m_dac->host();
         m_dacs->link.setUndokDiscovery([&browses, host]() -> QCoro::Task<Expected<QList<ServiceInfo>, QString>> {

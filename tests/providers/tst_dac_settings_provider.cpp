@@ -1,29 +1,18 @@
 #include "data/services/dac/dac_bluetooth_reader.h"
-#include "data/services/dac/dac_net_remote_client.h"
-#include "fake_clock.h"
-#include "fake_netremote_dac.h"
-#include "platform/preferences_plugin.h"
+#include "dac_loopback_link.h"
 #include "presentation/screens/device/dac_settings_controller.h"
-#include "dac_link_parts.h"
 #include "providers/dac_settings_provider.h"
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
-#include <QNetworkAccessManager>
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
 
 // The DAC settings page's state over a fake DAC on loopback, on the fake clock.
-class TestDacSettingsProvider : public QObject {
+class TestDacSettingsProvider : public QObject, protected DacLoopbackLink {
     Q_OBJECT
-    FakeClock m_clock;
-    QNetworkAccessManager m_network;
-    std::unique_ptr<PreferencesPlugin> m_prefs;
-    std::unique_ptr<DacNetRemoteClient> m_client;
-    std::unique_ptr<DacLinkParts> m_dacs;
-    std::unique_ptr<FakeNetRemoteDac> m_dac;
     std::unique_ptr<DacSettingsProvider> m_settings;
 
     template <class T>
@@ -39,15 +28,10 @@ class TestDacSettingsProvider : public QObject {
 
 private slots:
     void init() {
-        m_prefs = std::make_unique<PreferencesPlugin>();
-        m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
-        m_dacs = std::make_unique<DacLinkParts>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
-        m_dac = std::make_unique<FakeNetRemoteDac>();
-        QVERIFY(m_dac->start());
+        QVERIFY(startDacLink());
         const QJsonObject record{{"name", "DAC-X1 Study"}, {"address", m_dac->host()}, {"netRemotePort", 80},
                                  {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}, {"bluetoothName", "DAC-X1-BT"}};
-        m_prefs->setValue("dac_configured_devices",
-                          QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
+        saveDacRecords({record});
         run(m_dacs->link.loadConfiguredDevices());
         m_settings = std::make_unique<DacSettingsProvider>(m_dacs->link, m_clock);
     }
@@ -100,7 +84,7 @@ private slots:
         QJsonObject record = storedRecords().at(0).toObject();
         record.insert("firmwareVersion", "V1.0.0");
         record.insert("modelName", "DAC-X1");
-        m_prefs->setValue("dac_configured_devices", QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
+        saveDacRecords({record});
         m_dac->setNodeValue(DacSettingsProvider::kFriendlyNameNode, "<c8_array>DAC-X1 Pro V1.2.3</c8_array>");
         m_dac->setNodeValue(DacSettingsProvider::kFirmwareNode, "<c8_array>9.9</c8_array>");
         run(m_settings->load(entry()));

@@ -1,24 +1,13 @@
-#include "data/services/dac/dac_net_remote_client.h"
-#include "fake_clock.h"
+#include "dac_loopback_link.h"
 #include "fake_devices_gateway.h"
-#include "fake_netremote_dac.h"
-#include "platform/preferences_plugin.h"
 #include "presentation/screens/devices/dac/dac_card_controller.h"
-#include "dac_link_parts.h"
 #include <QCoroTask>
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 
 // One DAC card over the real DAC provider and a fake DAC on loopback.
-class TestDacCardController : public QObject {
+class TestDacCardController : public QObject, protected DacLoopbackLink {
     Q_OBJECT
-    FakeClock m_clock;
-    QNetworkAccessManager m_network;
-    std::unique_ptr<PreferencesPlugin> m_prefs;
-    std::unique_ptr<DacNetRemoteClient> m_client;
-    std::unique_ptr<DacLinkParts> m_dacs;
-    std::unique_ptr<FakeNetRemoteDac> m_dac;
     FakeDevicesGateway m_world;  // the toasts the card shows
     std::unique_ptr<DevicesServices> m_services;
     std::unique_ptr<DacCardController> m_card;

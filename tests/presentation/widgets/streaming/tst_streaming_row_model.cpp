@@ -554,21 +554,27 @@ private slots:
     // Read again in place (back from a page that may have changed the list), the pages shown are
     // asked again in turn and only the rows that changed change: no reset, so the view keeps its
     // place and the rows past the first page. A page that fails keeps the rows and their paging.
+    // Where no row stands, or the list came back empty, the list is shown afresh.
     void readAgainInPlaceKeepsTheRowsThatStand_data() {
-        QTest::addColumn<QStringList>("second");  // the second page as read again
-        QTest::addColumn<bool>("fails");          // the first page read again fails
+        QTest::addColumn<QList<QStringList>>("again");  // the pages as read again; none: the first fails
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QList<int>>("changed");  // first, last; empty: none
-        QTest::newRow("unchanged") << QStringList{"3", "4"} << false << QStringList{"1", "2", "3", "4"} << QList<int>{};
-        QTest::newRow("a row gone") << QStringList{"4", "5"} << false << QStringList{"1", "2", "4", "5"}
-                                    << QList<int>{2, 3};
-        QTest::newRow("failed") << QStringList{} << true << QStringList{"1", "2", "3", "4"} << QList<int>{};
+        QTest::addColumn<bool>("reset");
+        const QList<int> none;
+        QTest::newRow("unchanged") << QList<QStringList>{{"1", "2"}, {"3", "4"}} << QStringList{"1", "2", "3", "4"}
+                                   << none << false;
+        QTest::newRow("a row gone") << QList<QStringList>{{"1", "2"}, {"4", "5"}} << QStringList{"1", "2", "4", "5"}
+                                    << QList<int>{2, 3} << false;
+        QTest::newRow("failed") << QList<QStringList>{} << QStringList{"1", "2", "3", "4"} << none << false;
+        QTest::newRow("nothing stands") << QList<QStringList>{{"5", "6"}, {"7", "8"}}
+                                        << QStringList{"5", "6", "7", "8"} << none << true;
+        QTest::newRow("emptied") << QList<QStringList>{{}} << QStringList{} << none << true;
     }
     void readAgainInPlaceKeepsTheRowsThatStand() {
-        QFETCH(QStringList, second);
-        QFETCH(bool, fails);
+        QFETCH(QList<QStringList>, again);
         QFETCH(QStringList, shown);
         QFETCH(QList<int>, changed);
+        QFETCH(bool, reset);
         Stage s;
         s.model.reload();
         QVERIFY(s.answer(page({u"1"_qs, u"2"_qs}, true, u"c2"_qs)));
@@ -584,28 +590,32 @@ private slots:
         // Silent: no footer's spinner and no loading state over the rows.
         QVERIFY(!s.model.loadingMore());
         QVERIFY(s.model.state()->loaded());
-        if (fails) {
-            QVERIFY(s.answer(Failure{OutcomeKind::Timeout}));
-        } else {
+        if (again.isEmpty()) QVERIFY(s.answer(Failure{OutcomeKind::Timeout}));
+        for (int i = 0; i < again.size(); ++i) {
+            const bool last = i == again.size() - 1;
+            if (last) {
+                QVERIFY(s.answer(page(again.at(i), false)));
+                break;
+            }
             // The rows stand while the pages are read again.
-            s.asks->last()->outcome = page({u"1"_qs, u"2"_qs}, true, u"c2"_qs);
+            s.asks->last()->outcome = page(again.at(i), true, u"c2"_qs);
             s.asks->last()->answered->open();
-            QTRY_COMPARE(s.asks->size(), 4);
+            QTRY_COMPARE(s.asks->size(), 4 + i);
             QCOMPARE(s.model.rowCount(), 4);
-            QCOMPARE(s.asks->last()->index, 1);
+            QCOMPARE(s.asks->last()->index, i + 1);
             QCOMPARE(s.asks->last()->cursor, u"c2"_qs);
-            QVERIFY(s.answer(page(second, false)));
         }
         QStringList ids;
         for (int row = 0; row < s.model.rowCount(); ++row) ids << s.model.rowValue(row).id;
         QCOMPARE(ids, shown);
-        QCOMPARE(resets.count(), 0);
+        QCOMPARE(s.model.state()->empty(), shown.isEmpty());
+        QCOMPARE(resets.count(), reset ? 1 : 0);
         QCOMPARE(removals.count(), 0);
         QCOMPARE(changes.isEmpty() ? QList<int>{} : (QList<int>{changes.first().at(0).value<QModelIndex>().row(),
                                                                   changes.first().at(1).value<QModelIndex>().row()}),
                  changed);
         QVERIFY(!s.model.hasMore());
-        QCOMPARE(s.asks->size(), fails ? 3 : 4);
+        QCOMPARE(s.asks->size(), 2 + qMax(1, int(again.size())));
     }
 
     // A whole list handed again keeps the rows that stand at its head and its tail, and the view

@@ -82,12 +82,7 @@ void StreamingRowModel::refreshMarks() {
 }
 
 void StreamingRowModel::clear() {
-    if (!m_rows.isEmpty()) {
-        beginResetModel();
-        m_rows.clear();
-        endResetModel();
-        emit countChanged();
-    }
+    if (!m_rows.isEmpty()) resetRows({});
     m_nextIndex = 0;
     m_nextCursor.clear();
     m_hasMore = false;
@@ -157,14 +152,18 @@ bool StreamingRowModel::setRows(QList<StreamingRow> rows) {
     m_nextCursor.clear();
     m_hasMore = false;
     m_moreFailure = Failure{OutcomeKind::None, {}};
+    resetRows(std::move(rows));
+    m_state->finish(int(m_rows.size()));
+    emit pagingChanged();
+    return true;
+}
+
+void StreamingRowModel::resetRows(QList<StreamingRow> rows) {
     const bool counted = rows.size() != m_rows.size();
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
     if (counted) emit countChanged();
-    m_state->finish(int(m_rows.size()));
-    emit pagingChanged();
-    return true;
 }
 
 StreamingRow StreamingRowModel::rowValue(int row) const {
@@ -239,11 +238,7 @@ QCoro::Task<> StreamingRowModel::loadInPlace(int pages, quint64 generation) {
     m_nextCursor = cursor;
     m_hasMore = more;
     if (rows.isEmpty() || !keepStandingRows(rows)) {
-        const bool counted = rows.size() != m_rows.size();
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        if (counted) emit countChanged();
+        resetRows(std::move(rows));
         m_state->finish(int(m_rows.size()));
     }
     emit pagingChanged();
@@ -251,11 +246,7 @@ QCoro::Task<> StreamingRowModel::loadInPlace(int pages, quint64 generation) {
 
 void StreamingRowModel::reloadShowing(QList<StreamingRow> shown) {
     if (!m_source) return;
-    const bool counted = shown.size() != m_rows.size();
-    beginResetModel();
-    m_rows = std::move(shown);
-    endResetModel();
-    if (counted) emit countChanged();
+    resetRows(std::move(shown));
     reload();
 }
 
@@ -304,12 +295,7 @@ QCoro::Task<> StreamingRowModel::load(int index, QString cursor, quint64 generat
             m_state->failOver(page.failure(), int(m_rows.size()));
         } else if (first || m_rows.isEmpty()) {
             m_replaceOnNext = false;
-            if (!m_rows.isEmpty()) {
-                beginResetModel();
-                m_rows.clear();
-                endResetModel();
-                emit countChanged();
-            }
+            if (!m_rows.isEmpty()) resetRows({});
             m_hasMore = false;
             m_state->fail(page.failure());
         } else {
@@ -325,15 +311,13 @@ QCoro::Task<> StreamingRowModel::load(int index, QString cursor, quint64 generat
     m_hasMore = source->hasMoreAfter(*page, total);
     if (first) {
         m_replaceOnNext = false;
-        beginResetModel();
-        m_rows = page->rows;
-        endResetModel();
+        resetRows(page->rows);
     } else if (!page->rows.isEmpty()) {
         beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + page->rows.size()) - 1);
         m_rows.append(page->rows);
         endInsertRows();
+        emit countChanged();
     }
-    if (first || !page->rows.isEmpty()) emit countChanged();
     m_state->finish(int(m_rows.size()));
     emit pagingChanged();
     emit pageLoaded(index);

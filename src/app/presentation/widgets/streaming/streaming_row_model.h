@@ -114,6 +114,8 @@ private:
     // A whole list's new rows over the ones it holds, keeping those that stand at its head and
     // tail; false when none stands.
     bool keepStandingRows(const QList<StreamingRow>& rows);
+    // The whole list swapped at once: the view rebuilds every row.
+    void resetRows(QList<StreamingRow> rows);
     QCoro::Task<> load(int index, QString cursor, quint64 generation);
     QCoro::Task<> loadInPlace(int pages, quint64 generation);
     void refreshMarks();
