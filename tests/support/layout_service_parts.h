@@ -12,7 +12,7 @@
 // What a streaming service adds to the shared layout sweep over every route: the fakes
 // its pages read, what its detail pages open with, the rows that show they have come, its
 // popups and the pages of the live language switch. Each service's part stands in its own
-// `tests/support/<service>_layout_part.h`, which adds itself to `LayoutServiceParts`; the
+// `tests/support/<service>_layout_part.h`, which adds itself through `ServiceParts::add`; the
 // tests' build includes every such header through one generated `service_layout_parts.h`,
 // so the sweep names no service.
 namespace LayoutRouteSweep {
