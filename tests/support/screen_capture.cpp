@@ -21,9 +21,11 @@ QString save(QQuickWindow* window, const QString& name, int settleMs) {
     const QImage image = window->grabWindow();
     if (image.isNull()) return {};
     const QString path = QDir(folder()).filePath(name + QStringLiteral(".png"));
-    // The fastest zlib level: a screen test saves dozens of these, and the default level's
-    // deflate was a noticeable share of a screen test's CPU on a two-core machine.
-    return image.save(path, "PNG", 90) ? path : QString();
+    // zlib's fastest level: a screen test saves dozens of these, and the default level's
+    // deflate was a noticeable share of a screen test's CPU on a two-core machine. Qt maps
+    // quality 90 and above to level 0, which stores the pixels as they are: 5 MB a window,
+    // 14 GB a suite's run, where level 1 writes about 50 KB in the same time.
+    return image.save(path, "PNG", 89) ? path : QString();
 }
 
 }  // namespace ScreenCapture
