@@ -432,6 +432,31 @@ private slots:
         QVERIFY(page->list());
     }
 
+    // NetEase's seven lists are routes of their own, each drawing its rows its own way; one handed
+    // another list's kind, as their one route once took, opens nothing and says which route.
+    void netEasesListsAreRoutesOfTheirOwn_data() {
+        QTest::addColumn<QByteArray>("route");
+        QTest::addColumn<StreamingRowStyle::Value>("style");
+        QTest::newRow("created playlists") << QByteArray("NetEaseMineCreatedPlaylists") << StreamingRowStyle::Playlist;
+        QTest::newRow("collected playlists") << QByteArray("NetEaseMineCollectedPlaylists") << StreamingRowStyle::Playlist;
+        QTest::newRow("recommended playlists") << QByteArray("NetEaseMineRecommendedPlaylists") << StreamingRowStyle::Playlist;
+        QTest::newRow("collected albums") << QByteArray("NetEaseMineCollectedAlbums") << StreamingRowStyle::Album;
+        QTest::newRow("followed artists") << QByteArray("NetEaseMineFollowedArtists") << StreamingRowStyle::Singer;
+        QTest::newRow("liked songs") << QByteArray("NetEaseMineLikedSongs") << StreamingRowStyle::Song;
+        QTest::newRow("recent songs") << QByteArray("NetEaseMineRecentSongs") << StreamingRowStyle::Song;
+    }
+    void netEasesListsAreRoutesOfTheirOwn() {
+        QFETCH(QByteArray, route);
+        QFETCH(StreamingRowStyle::Value, style);
+        QmlScreenStage stage;
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(u"[StreamingListController] %1: no value named kind in NetEaseMineListGiven"_qs
+                                                          .arg(QString::fromLatin1(route))));
+        auto page = make(stage, route, nullptr, {{u"kind"_qs, u"albums"_qs}, {u"knownCount"_qs, 3}});
+        QVERIFY(page);
+        QCOMPARE(page->rowStyle(), style);
+        QVERIFY(!page->list());
+    }
+
     void aRouteNoServiceListedBuildsNothing() {
         QmlScreenStage stage;
         QTest::ignoreMessage(QtWarningMsg, "[StreamingListController] no list route named NoSuchPage");
