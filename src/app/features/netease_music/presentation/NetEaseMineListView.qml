@@ -128,13 +128,11 @@ Item {
                     color: "white"
                     font.pixelSize: 14
                 }
-                Label {
+                StreamingRowText {
                     // A playlist says its track count under its title.
                     visible: view.rowStyle === StreamingRowStyle.Playlist
                     width: view.cellWidth
                     text: cell.subtitle
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: "#8D8E91"
                     font.pixelSize: 12
                 }
@@ -182,6 +180,9 @@ Item {
             PressArea { anchors.fill: parent; Accessible.name: songRow.title; onClicked: controller.open(songRow.index) }
             NetEaseCardCover {
                 id: songCover
+                objectName: "netease-mine-song-cover"
+                // Anchored, so it stands at the leading edge in a mirrored layout too.
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 width: 48; height: 48
                 radius: 8
                 url: songRow.cover
@@ -196,19 +197,16 @@ Item {
             Column {
                 anchors { left: songCover.right; leftMargin: 10; right: songMore.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 spacing: 4
-                Label {
+                StreamingRowText {
+                    objectName: "netease-mine-song-title"
                     width: parent.width
                     text: songRow.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: songRow.mark === "idle" ? "#F2F2F2" : "#E5484D"
                     font.pixelSize: 15
                 }
-                Label {
+                StreamingRowText {
                     width: parent.width
                     text: songRow.subtitle
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: "#8D8E91"
                     font.pixelSize: 12
                 }
