@@ -3,6 +3,7 @@
 #include "netease_screen_stage.h"
 #include "presentation/navigation/app_navigator.h"
 #include "providers/device_settings_provider.h"
+#include "providers/locale_provider.h"
 #include "quick_items.h"
 #include "presentation/widgets/streaming/streaming_failure_text.h"
 #include "presentation/widgets/streaming/streaming_list_page.h"
@@ -219,6 +220,50 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(liked.item(u"netease-mine-song-2"_qs), 10'000);
         QCOMPARE(liked.text(u"netease-mine-title"_qs), en.neteaseMineLiked() + u"(40)"_qs);
         QVERIFY(liked.shotBoth(u"netease_mine_liked_"_qs));
+    }
+
+    // A song's row reads in the language's direction: its cover at the leading edge, then its title
+    // drawn whole, clear of the cover and of its more icon.
+    void songRowsReadInTheLanguagesDirection_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << u"en"_qs;
+        QTest::newRow("Arabic") << u"ar"_qs;
+    }
+    void songRowsReadInTheLanguagesDirection() {
+        QFETCH(QString, language);
+        const bool rightToLeft = language == u"ar";
+        MineStage s;
+        if (rightToLeft) {
+            s.screen.app().localeProvider().setLanguageTag(language);
+            s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        }
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openPage(u"NetEaseMineRecentPlayPage"_qs, {{u"listKind"_qs, u"recent"_qs}, {u"knownCount"_qs, 0}},
+                           u"netease-mine-songs-page"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-mine-song-0"_qs) && s.item(u"netease-mine-song-0"_qs)->isVisible(), 10'000);
+        QQuickItem* row = s.item(u"netease-mine-song-0"_qs);
+        QQuickItem* title = QuickItems::findVisible(row, u"netease-mine-song-title"_qs);
+        QQuickItem* cover = QuickItems::findVisible(row, u"netease-mine-song-cover"_qs);
+        QQuickItem* more = QuickItems::findVisible(row, u"netease-mine-song-more"_qs);
+        QVERIFY(title && cover && more);
+        QCOMPARE(title->property("text").toString(), u"Song r1"_qs);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(QuickItems::notWholeInWindow(s.window, title), QString());
+        const QRectF words = QuickItems::drawnTextBox(title);
+        const QRectF coverBox = cover->mapRectToScene(cover->boundingRect());
+        const QRectF moreBox = more->mapRectToScene(more->boundingRect());
+        const QRectF rowBox = row->mapRectToScene(row->boundingRect());
+        const QString where = u"row %1..%2, cover %3..%4, title %5..%6, more %7..%8"_qs.arg(rowBox.left()).arg(rowBox.right())
+                                  .arg(coverBox.left()).arg(coverBox.right()).arg(words.left()).arg(words.right())
+                                  .arg(moreBox.left()).arg(moreBox.right());
+        // The cover at the row's leading edge, the title just beside it, the more icon past the title.
+        const double coverEdge = rightToLeft ? rowBox.right() - coverBox.right() : coverBox.left() - rowBox.left();
+        const double besideCover = rightToLeft ? coverBox.left() - words.right() : words.left() - coverBox.right();
+        const double beforeMore = rightToLeft ? words.left() - moreBox.right() : moreBox.left() - words.right();
+        QVERIFY2(qAbs(coverEdge) < 0.5, qPrintable(where));
+        QVERIFY2(besideCover >= 0 && besideCover <= 16, qPrintable(where));
+        QVERIFY2(beforeMore >= 0, qPrintable(where));
+        QVERIFY(!s.shot(u"netease_mine_song_row_"_qs + language).isEmpty());
     }
 
     // The recent song under the shell's floating volume button keeps its more icon clear of it; the icon opens the sheet.

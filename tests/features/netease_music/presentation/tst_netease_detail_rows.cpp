@@ -187,22 +187,22 @@ private slots:
     }
 
     void mineTitles_data() {
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<StreamingRowStyle::Value>("style");
         QTest::addColumn<int>("known");
         QTest::addColumn<int>("loaded");
         QTest::addColumn<QString>("title");
-        QTest::newRow("known wins") << u"created"_qs << 12 << 9 << u"L(12)"_qs;
-        QTest::newRow("grid counts the loaded") << u"recommend"_qs << 0 << 7 << u"L(7)"_qs;
-        QTest::newRow("grid, nothing yet") << u"albums"_qs << 0 << 0 << u"L"_qs;
-        QTest::newRow("songs, nothing yet") << u"recent"_qs << 0 << 0 << u"L(0)"_qs;
-        QTest::newRow("songs, known") << u"liked"_qs << 40 << 12 << u"L(40)"_qs;
+        QTest::newRow("known wins") << StreamingRowStyle::Playlist << 12 << 9 << u"L(12)"_qs;
+        QTest::newRow("grid counts the loaded") << StreamingRowStyle::Playlist << 0 << 7 << u"L(7)"_qs;
+        QTest::newRow("grid, nothing yet") << StreamingRowStyle::Album << 0 << 0 << u"L"_qs;
+        QTest::newRow("songs, nothing yet") << StreamingRowStyle::Song << 0 << 0 << u"L(0)"_qs;
+        QTest::newRow("songs, known") << StreamingRowStyle::Song << 40 << 12 << u"L(40)"_qs;
     }
     void mineTitles() {
-        QFETCH(QString, kind);
+        QFETCH(StreamingRowStyle::Value, style);
         QFETCH(int, known);
         QFETCH(int, loaded);
         QFETCH(QString, title);
-        QCOMPARE(NetEaseMineListRules::title(kind, u"L"_qs, known, loaded), title);
+        QCOMPARE(NetEaseMineListRules::title(style, u"L"_qs, known, loaded), title);
     }
 
     // From the tapped song to the end, then the start; songs without an id are left out.

@@ -359,9 +359,9 @@ private slots:
         c.list()->setTab(1);
         QCOMPARE(s.f.player.requestCount(first), 1);
         QCOMPARE(s.f.player.requestCount(second), 1);
-        QCOMPARE(c.shownRowStyle(), QString("grid2"));
+        QCOMPARE(c.shownRowStyle(), StreamingRowStyle::Card);
         c.list()->setTab(2);
-        QCOMPARE(c.shownRowStyle(), QString("grid3"));
+        QCOMPARE(c.shownRowStyle(), StreamingRowStyle::SmallCard);
     }
 
     void qqCollectedTabEmptyTextAndOpeners() {

@@ -96,7 +96,7 @@ std::vector<std::unique_ptr<StreamingPageSource>> shelves(std::initializer_list<
      .givenType = &ShelfCount::staticMetaObject,
      .titleKey = u"shelfSongs"_qs,
      .emptyKey = u"noShelfSongs"_qs,
-     .rowStyle = u"song"_qs,
+     .rowStyle = StreamingRowStyle::Song,
      .sources =
          [](const StreamingListOpening& opening) {
              std::vector<std::unique_ptr<StreamingPageSource>> sources;
@@ -114,7 +114,7 @@ std::vector<std::unique_ptr<StreamingPageSource>> shelves(std::initializer_list<
     {.name = u"ShelfTabsPage"_qs,
      .servicesType = &Shelf::staticMetaObject,
      .givenType = &ShelfTab::staticMetaObject,
-     .rowStyle = u"album"_qs,
+     .rowStyle = StreamingRowStyle::Album,
      .tabKeys = {u"shelfNew"_qs, u"shelfOld"_qs},
      .sources = [](const StreamingListOpening&) { return shelves({{2, u"new"_qs}, {1, u"old"_qs}}); },
      .playRow = [](StreamingListOpening, StreamingRow, int) -> QCoro::Task<Outcome<>> { co_return Outcome<>(); },
@@ -125,15 +125,15 @@ std::vector<std::unique_ptr<StreamingPageSource>> shelves(std::initializer_list<
      .firstTab = [](const StreamingListOpening& opening) { return opening.values<ShelfTab>().tab; }},
     // Songs beside a grid of albums: each tab draws its rows its own way.
     {.name = u"ShelfMixedPage"_qs,
-     .rowStyle = u"song"_qs,
+     .rowStyle = StreamingRowStyle::Song,
      .tabKeys = {u"shelfSongs"_qs, u"shelfAlbums"_qs},
      .sources = [](const StreamingListOpening&) { return shelves({{2, u"s"_qs}, {1, u"a"_qs}}); },
      .playRow = [](StreamingListOpening, StreamingRow, int) -> QCoro::Task<Outcome<>> { co_return Outcome<>(); },
-     .tabRowStyles = {u"song"_qs, u"album"_qs}},
+     .tabRowStyles = {StreamingRowStyle::Song, StreamingRowStyle::Album}},
     // Counted words in the user's language, the failure's own words, and rows that open their page.
     {.name = u"ShelfAlbumsPage"_qs,
      .givenType = &ShelfCount::staticMetaObject,
-     .rowStyle = u"album"_qs,
+     .rowStyle = StreamingRowStyle::Album,
      .tabKeys = {u"shelfMine"_qs},
      .sources =
          [](const StreamingListOpening& opening) {
@@ -243,7 +243,7 @@ private slots:
         auto page = make(stage, "ShelfTabsPage", &shelf, {});
         QVERIFY(page && page->list());
         QCOMPARE(page->tabKeys(), (QStringList{u"shelfNew"_qs, u"shelfOld"_qs}));
-        QCOMPARE(page->rowStyle(), u"album"_qs);
+        QCOMPARE(page->rowStyle(), StreamingRowStyle::Album);
         QCOMPARE(page->list()->tabCount(), 2);
         QTRY_COMPARE(page->list()->rows()->rowCount(), 2);
         page->list()->setTab(1);
@@ -285,15 +285,31 @@ private slots:
         auto one = make(stage, "ShelfTabsPage", &shelf, {});
         QVERIFY(one && one->list());
         one->list()->setTab(1);
-        QCOMPARE(one->shownRowStyle(), u"album"_qs);
+        QCOMPARE(one->shownRowStyle(), StreamingRowStyle::Album);
         auto mixed = make(stage, "ShelfMixedPage", &shelf, {});
         QVERIFY(mixed && mixed->list());
-        QCOMPARE(mixed->shownRowStyle(), u"song"_qs);
+        QCOMPARE(mixed->shownRowStyle(), StreamingRowStyle::Song);
         QSignalSpy redrawn(mixed.get(), &StreamingListController::wordsChanged);
         mixed->list()->setTab(1);
         QVERIFY(!redrawn.isEmpty());
-        QCOMPARE(mixed->shownRowStyle(), u"album"_qs);
-        QCOMPARE(mixed->rowStyle(), u"song"_qs);
+        QCOMPARE(mixed->shownRowStyle(), StreamingRowStyle::Album);
+        QCOMPARE(mixed->rowStyle(), StreamingRowStyle::Song);
+    }
+
+    // The page's QML reads the shown style by its name.
+    void theQmlReadsTheStyleByItsName() {
+        QmlScreenStage stage;
+        QQmlComponent component(&stage.engine());
+        component.setData("import Vessany\nStreamingListController { route: \"ShelfMixedPage\"\n"
+                          "    readonly property bool albums: shownRowStyle === StreamingRowStyle.Album }",
+                          QUrl());
+        std::unique_ptr<QObject> made(component.create());
+        QVERIFY2(made, qPrintable(component.errorString()));
+        auto* mixed = qobject_cast<StreamingListController*>(made.get());
+        QVERIFY(mixed && mixed->list());
+        QCOMPARE(made->property("albums").toBool(), false);
+        mixed->list()->setTab(1);
+        QTRY_VERIFY(made->property("albums").toBool());
     }
 
     void itsWordsFollowTheLanguageTheListAndItsFailure() {
@@ -414,6 +430,31 @@ private slots:
         if (crate) page->setServices(&shelf);
         else page->setGiven({});
         QVERIFY(page->list());
+    }
+
+    // NetEase's seven lists are routes of their own, each drawing its rows its own way; one handed
+    // another list's kind, as their one route once took, opens nothing and says which route.
+    void netEasesListsAreRoutesOfTheirOwn_data() {
+        QTest::addColumn<QByteArray>("route");
+        QTest::addColumn<StreamingRowStyle::Value>("style");
+        QTest::newRow("created playlists") << QByteArray("NetEaseMineCreatedPlaylists") << StreamingRowStyle::Playlist;
+        QTest::newRow("collected playlists") << QByteArray("NetEaseMineCollectedPlaylists") << StreamingRowStyle::Playlist;
+        QTest::newRow("recommended playlists") << QByteArray("NetEaseMineRecommendedPlaylists") << StreamingRowStyle::Playlist;
+        QTest::newRow("collected albums") << QByteArray("NetEaseMineCollectedAlbums") << StreamingRowStyle::Album;
+        QTest::newRow("followed artists") << QByteArray("NetEaseMineFollowedArtists") << StreamingRowStyle::Singer;
+        QTest::newRow("liked songs") << QByteArray("NetEaseMineLikedSongs") << StreamingRowStyle::Song;
+        QTest::newRow("recent songs") << QByteArray("NetEaseMineRecentSongs") << StreamingRowStyle::Song;
+    }
+    void netEasesListsAreRoutesOfTheirOwn() {
+        QFETCH(QByteArray, route);
+        QFETCH(StreamingRowStyle::Value, style);
+        QmlScreenStage stage;
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(u"[StreamingListController] %1: no value named kind in NetEaseMineListGiven"_qs
+                                                          .arg(QString::fromLatin1(route))));
+        auto page = make(stage, route, nullptr, {{u"kind"_qs, u"albums"_qs}, {u"knownCount"_qs, 3}});
+        QVERIFY(page);
+        QCOMPARE(page->rowStyle(), style);
+        QVERIFY(!page->list());
     }
 
     void aRouteNoServiceListedBuildsNothing() {

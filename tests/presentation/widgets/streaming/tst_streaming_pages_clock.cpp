@@ -21,7 +21,7 @@ private slots:
             "NetEaseArtistDetailController {}",
             "NetEaseToplistDetailController {}",
             "NetEasePlaylistDetailController {}",
-            "StreamingListController { route: \"NetEaseMineList\" }",
+            "StreamingListController { route: \"NetEaseMineRecentSongs\" }",
             "NetEaseAlbumDetailController {}",
             "KugouSearchPageController { services: null }",
             "KugouCollectionPageController { services: null }",

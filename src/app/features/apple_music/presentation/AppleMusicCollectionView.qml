@@ -23,7 +23,7 @@ Item {
     property bool pullsToRefresh: true
     readonly property alias controller: controller
     readonly property PageNavigation navigation: PageNavigation { page: page }
-    readonly property bool songs: controller.rowStyle === "song"
+    readonly property bool songs: controller.rowStyle === StreamingRowStyle.Song
     // Two cards a row, at most 140 wide, 12 apart.
     readonly property real side: Math.max(0, Math.min((page.width - 32 - 12) / 2, 140))
     readonly property bool shown: controller.count > 0

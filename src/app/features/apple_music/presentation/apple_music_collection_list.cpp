@@ -316,7 +316,7 @@ StreamingListRoute route(Kind kind) {
         .servicesType = &AppleMusicScreens::staticMetaObject,
         .givenType = &AppleMusicCollectionGiven::staticMetaObject,
         .emptyKey = kind == Kind::Songs ? QStringLiteral("暂无歌曲") : QStringLiteral("暂无内容"),
-        .rowStyle = kind == Kind::Songs ? QStringLiteral("song") : QStringLiteral("card"),
+        .rowStyle = kind == Kind::Songs ? StreamingRowStyle::Song : StreamingRowStyle::Card,
         .sources = [kind](const StreamingListOpening& opening) { return sources(kind, opening); },
         .signIn = checkSignIn,
         .playRow = playRow,

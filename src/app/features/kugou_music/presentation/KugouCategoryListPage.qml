@@ -7,7 +7,7 @@ import Vessany
 // opens the album.
 Item {
     id: page
-    objectName: "kugou-category-" + (controller.rowStyle === "album" ? "albums" : "songs") + "-page"
+    objectName: "kugou-category-" + (controller.rowStyle === StreamingRowStyle.Album ? "albums" : "songs") + "-page"
     property string screenName
     property string listRoute
     property string categoryId

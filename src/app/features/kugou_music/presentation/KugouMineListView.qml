@@ -10,12 +10,12 @@ import Vessany
 Item {
     id: view
     property StreamingListController controller
-    readonly property string rowStyle: controller ? controller.rowStyle : "song"   // song, playlist, album, singer
+    readonly property int rowStyle: controller ? controller.rowStyle : StreamingRowStyle.Song
     readonly property KugouMineListAside aside: controller ? controller.aside : null
     property string emptyText
     // Albums and singers stand apart a little more; songs end clear of the mini player.
-    property real rowSpacing: rowStyle === "album" ? 14 : rowStyle === "singer" ? 12 : 10
-    property real bottomSpace: rowStyle === "song" ? 104 : 24
+    property real rowSpacing: rowStyle === StreamingRowStyle.Album ? 14 : rowStyle === StreamingRowStyle.Singer ? 12 : 10
+    property real bottomSpace: rowStyle === StreamingRowStyle.Song ? 104 : 24
     function ui(text) { return ShellServices.uiText(text, S.localeName) }
     readonly property StreamingListPage page: controller ? controller.list : null
     readonly property StreamingRowModel model: page ? page.rows : null
@@ -140,7 +140,8 @@ Item {
             // The tapped song's play, until the player has it.
             readonly property bool preparing: mark === "preparing"
             width: ListView.view.width
-            height: view.rowStyle === "album" ? 68 : view.rowStyle === "singer" ? 64 : view.rowStyle === "playlist" ? 52 : 62
+            height: view.rowStyle === StreamingRowStyle.Album ? 68 : view.rowStyle === StreamingRowStyle.Singer ? 64
+                    : view.rowStyle === StreamingRowStyle.Playlist ? 52 : 62
             leftPadding: 16
             rightPadding: 8
             background: Rectangle { color: rowItem.down ? Qt.rgba(1, 1, 1, 0.05) : "transparent" }
@@ -149,20 +150,20 @@ Item {
                 Item {
                     id: art
                     anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                    width: view.rowStyle === "album" ? 58 : view.rowStyle === "playlist" ? 46 : 52
+                    width: view.rowStyle === StreamingRowStyle.Album ? 58 : view.rowStyle === StreamingRowStyle.Playlist ? 46 : 52
                     height: width
                     SharedMusicCover {
                         anchors.fill: parent
-                        visible: view.rowStyle !== "singer"
+                        visible: view.rowStyle !== StreamingRowStyle.Singer
                         size: parent.width
-                        cornerRadius: view.rowStyle === "playlist" ? 5 : 6
+                        cornerRadius: view.rowStyle === StreamingRowStyle.Playlist ? 5 : 6
                         title: rowItem.title || ""
                         source: KugouScreenRules.isWebImage(rowItem.cover || "") ? rowItem.cover : ""
                     }
                     Rectangle {
                         // A followed singer: the picture, else the name's last letters on the singer's own colour.
                         anchors.fill: parent
-                        visible: view.rowStyle === "singer"
+                        visible: view.rowStyle === StreamingRowStyle.Singer
                         radius: width / 2
                         color: rowItem.record.avatarColor || "#555555"
                         clip: true
@@ -183,7 +184,7 @@ Item {
                             id: avatarImage
                             anchors.fill: parent
                             fillMode: Image.PreserveAspectCrop
-                            source: view.rowStyle === "singer" && KugouScreenRules.isWebImage(rowItem.cover || "") ? rowItem.cover : ""
+                            source: view.rowStyle === StreamingRowStyle.Singer && KugouScreenRules.isWebImage(rowItem.cover || "") ? rowItem.cover : ""
                         }
                     }
                     KugouPlayingCoverOverlay {
@@ -212,7 +213,7 @@ Item {
                         objectName: "kugou-mine-row-title"
                         horizontalAlignment: Text.AlignLeft
                         width: parent.width
-                        text: view.rowStyle === "playlist" ? view.ui(rowItem.title || "") : (rowItem.title || "")
+                        text: view.rowStyle === StreamingRowStyle.Playlist ? view.ui(rowItem.title || "") : (rowItem.title || "")
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: rowItem.playing ? "#FFD2A6" : "white"
@@ -221,10 +222,10 @@ Item {
                     Row {
                         width: parent.width
                         spacing: 6
-                        visible: view.rowStyle !== "singer"
+                        visible: view.rowStyle !== StreamingRowStyle.Singer
                         Rectangle {
                             id: mineQualityTag
-                            visible: (rowItem.quality || "").length > 0 && view.rowStyle !== "playlist"
+                            visible: (rowItem.quality || "").length > 0 && view.rowStyle !== StreamingRowStyle.Playlist
                             width: qualityText.implicitWidth + 8; height: 15; radius: 3
                             color: "transparent"; border.width: 1; border.color: "#E6B07A"
                             anchors.verticalCenter: parent.verticalCenter
@@ -234,7 +235,7 @@ Item {
                             objectName: "kugou-mine-row-subtitle"
                             horizontalAlignment: Text.AlignLeft
                             width: parent.width - (mineQualityTag.visible ? mineQualityTag.width + parent.spacing : 0)
-                            text: view.rowStyle === "playlist" ? S.message("kugouSongsCount", [rowItem.record.count || 0], S.localeName)
+                            text: view.rowStyle === StreamingRowStyle.Playlist ? S.message("kugouSongsCount", [rowItem.record.count || 0], S.localeName)
                                                                : view.ui(rowItem.subtitle || "")
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -247,7 +248,7 @@ Item {
                     id: more
                     objectName: "kugou-mine-row-more"
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                    visible: view.rowStyle === "song"
+                    visible: view.rowStyle === StreamingRowStyle.Song
                     width: visible ? 40 : 0
                     height: 40
                     Accessible.name: S.more

@@ -15,7 +15,7 @@ Item {
     property string namePrefix: "kugou-singer"
     // More rows once the end is this near.
     readonly property real loadMoreDistance: 220
-    readonly property bool albums: controller.rowStyle === "album"
+    readonly property bool albums: controller.rowStyle === StreamingRowStyle.Album
     readonly property StreamingListPage listPage: controller.list
     readonly property StreamingRowModel model: listPage ? listPage.rows : null
     readonly property StreamingLoadState loadState: model ? model.state : null

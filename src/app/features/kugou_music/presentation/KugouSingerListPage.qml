@@ -6,7 +6,7 @@ import Vessany
 // page, in the order the sort sheet chose.
 Item {
     id: page
-    objectName: "kugou-singer-" + (controller.rowStyle === "album" ? "albums" : "songs") + "-page"
+    objectName: "kugou-singer-" + (controller.rowStyle === StreamingRowStyle.Album ? "albums" : "songs") + "-page"
     property string screenName
     property string listRoute
     property string singerId

@@ -344,7 +344,7 @@ StreamingListRoute route(const QString& name, Kind kind) {
                          .servicesType = &KugouMineServices::staticMetaObject,
                          .givenType = kind.singer ? &KugouSingerListGiven::staticMetaObject : &KugouCategoryListGiven::staticMetaObject,
                          .emptyKey = kind.albums ? QStringLiteral("暂无专辑") : QStringLiteral("暂无歌曲"),
-                         .rowStyle = kind.albums ? QStringLiteral("album") : QStringLiteral("song")};
+                         .rowStyle = kind.albums ? StreamingRowStyle::Album : StreamingRowStyle::Song};
     r.sources = [kind](const Opening& opening) { return sources(kind, opening); };
     r.signIn = checkSignIn;
     r.playRow = kind.singer ? playSingerRow : playCategoryRow;

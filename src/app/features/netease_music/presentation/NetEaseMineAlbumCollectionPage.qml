@@ -14,7 +14,7 @@ Item {
     NetEaseMineListView {
         id: view
         anchors.fill: parent
-        kind: "albums"
+        route: "NetEaseMineCollectedAlbums"
         knownCount: page.knownCount
         onBack: page.handleBack()
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties || {} })

@@ -14,7 +14,7 @@ Item {
     NetEaseMineListView {
         id: view
         anchors.fill: parent
-        kind: "artists"
+        route: "NetEaseMineFollowedArtists"
         knownCount: page.knownCount
         onBack: page.handleBack()
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties || {} })

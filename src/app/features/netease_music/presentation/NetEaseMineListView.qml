@@ -5,15 +5,18 @@ import Vessany
 // One of the listener's NetEase lists in full, as the four mine pages draw
 // it: a bar with back and the title, then a spinner, the error with retry,
 // the empty text, a two-column grid of playlists, albums or artists, or the
-// songs. `kind` names the list; `knownCount` is the opener's count.
+// songs, as the list's route draws its rows. `route` names the list;
+// `knownCount` is the opener's count.
 Item {
     id: view
-    property string kind: "created"
+    required property string route
     property int knownCount: 0
+    // Whether a pull (or F5) loads the list again; else only its Retry does.
+    property bool pullable: true
     property real topInset: 0
     readonly property alias controller: controller
-    readonly property bool songs: kind === "liked" || kind === "recent"
-    readonly property bool pullable: kind !== "created" && kind !== "collected" && kind !== "recommend"
+    readonly property int rowStyle: controller.rowStyle
+    readonly property bool songs: rowStyle === StreamingRowStyle.Song
     // Two columns on a phone; a wide window adds columns rather than blowing the cards up.
     readonly property int columns: Math.max(2, Math.floor((width - 40 + 16) / 216))
     readonly property real cellWidth: Math.floor((width - 40 - 16 * (columns - 1)) / columns)
@@ -22,9 +25,9 @@ Item {
 
     StreamingListController {
         id: controller
-        route: "NetEaseMineList"
+        route: view.route
         services: NetEaseMusicScreens
-        given: ({ kind: view.kind, knownCount: view.knownCount })
+        given: ({ knownCount: view.knownCount })
         localeName: S.localeName
         onToast: text => ToastUtils.show(text)
         onOpenRoute: (route, properties) => view.openRoute(route, properties)
@@ -75,7 +78,7 @@ Item {
         visible: !view.songs && controller.count > 0
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom; leftMargin: 20; rightMargin: 4; topMargin: 16 }
         cellWidth: view.cellWidth + 16
-        cellHeight: view.cellWidth + (view.kind === "artists" || view.kind === "albums" ? 34 : 54)
+        cellHeight: view.cellWidth + (view.rowStyle === StreamingRowStyle.Playlist ? 54 : 34)
         bottomMargin: 112
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
@@ -104,33 +107,32 @@ Item {
                     width: view.cellWidth
                     height: view.cellWidth
                     NetEaseVinylDisc {
-                        visible: view.kind === "albums"
+                        visible: view.rowStyle === StreamingRowStyle.Album
                         x: parent.width * 0.16
                         width: parent.width * 0.84; height: width
                     }
                     NetEaseCardCover {
-                        width: view.kind === "albums" ? parent.width * 0.84 : parent.width
+                        width: view.rowStyle === StreamingRowStyle.Album ? parent.width * 0.84 : parent.width
                         height: width
                         url: cell.cover
-                        radius: view.kind === "albums" ? 12 : 14
-                        round: view.kind === "artists"
+                        radius: view.rowStyle === StreamingRowStyle.Album ? 12 : 14
+                        round: view.rowStyle === StreamingRowStyle.Singer
                     }
                 }
                 Label {
                     width: view.cellWidth
-                    horizontalAlignment: view.kind === "artists" ? Text.AlignHCenter : Text.AlignLeft
+                    horizontalAlignment: view.rowStyle === StreamingRowStyle.Singer ? Text.AlignHCenter : Text.AlignLeft
                     text: cell.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "white"
                     font.pixelSize: 14
                 }
-                Label {
-                    visible: view.kind !== "albums" && view.kind !== "artists"
+                StreamingRowText {
+                    // A playlist says its track count under its title.
+                    visible: view.rowStyle === StreamingRowStyle.Playlist
                     width: view.cellWidth
                     text: cell.subtitle
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: "#8D8E91"
                     font.pixelSize: 12
                 }
@@ -178,6 +180,9 @@ Item {
             PressArea { anchors.fill: parent; Accessible.name: songRow.title; onClicked: controller.open(songRow.index) }
             NetEaseCardCover {
                 id: songCover
+                objectName: "netease-mine-song-cover"
+                // Anchored, so it stands at the leading edge in a mirrored layout too.
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 width: 48; height: 48
                 radius: 8
                 url: songRow.cover
@@ -192,19 +197,16 @@ Item {
             Column {
                 anchors { left: songCover.right; leftMargin: 10; right: songMore.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 spacing: 4
-                Label {
+                StreamingRowText {
+                    objectName: "netease-mine-song-title"
                     width: parent.width
                     text: songRow.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: songRow.mark === "idle" ? "#F2F2F2" : "#E5484D"
                     font.pixelSize: 15
                 }
-                Label {
+                StreamingRowText {
                     width: parent.width
                     text: songRow.subtitle
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: "#8D8E91"
                     font.pixelSize: 12
                 }

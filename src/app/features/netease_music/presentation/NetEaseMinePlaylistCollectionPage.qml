@@ -15,7 +15,10 @@ Item {
     NetEaseMineListView {
         id: view
         anchors.fill: parent
-        kind: page.collectionType
+        // Each collection is a list of its own.
+        route: ({ created: "NetEaseMineCreatedPlaylists", collected: "NetEaseMineCollectedPlaylists",
+                  recommend: "NetEaseMineRecommendedPlaylists" })[page.collectionType] ?? ""
+        pullable: false
         knownCount: page.knownCount
         onBack: page.handleBack()
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties || {} })

@@ -15,7 +15,7 @@ Item {
     NetEaseMineListView {
         id: view
         anchors.fill: parent
-        kind: page.listKind
+        route: ({ recent: "NetEaseMineRecentSongs", liked: "NetEaseMineLikedSongs" })[page.listKind] ?? ""
         knownCount: page.knownCount
         onBack: page.handleBack()
         onOpenRoute: (route, properties) => AppNavigator.push(page, route, { properties: properties || {} })

@@ -15,9 +15,9 @@ namespace {
 QString mineText(const QJsonObject& card, const char* key) { return card.value(QLatin1String(key)).toString().trimmed(); }
 }  // namespace
 
-QString NetEaseMineListRules::title(const QString& kind, const QString& label, int knownCount, int loaded) {
+QString NetEaseMineListRules::title(StreamingRowStyle::Value style, const QString& label, int knownCount, int loaded) {
     if (knownCount >= 1) return label + u'(' + QString::number(knownCount) + u')';
-    if (loaded > 0 || isSongList(kind)) return label + u'(' + QString::number(loaded) + u')';
+    if (loaded > 0 || style == StreamingRowStyle::Song) return label + u'(' + QString::number(loaded) + u')';
     return label;
 }
 
@@ -48,77 +48,61 @@ NetEaseSongRecord NetEaseMineListRules::songRow(const QJsonObject& card, bool li
 
 namespace NetEaseMineLists {
 namespace {
-using Loaded = Outcome<QList<QJsonObject>>;
+using Cards = NetEaseMineList::Cards;
 
 NetEaseMusicScreens* screensOf(const StreamingListOpening& opening) { return opening.servicesOf<NetEaseMusicScreens>(); }
 QString localeOf(const StreamingListOpening& opening) { return opening.owner ? opening.owner->localeName() : u"en"_qs; }
-NetEaseMineListGiven givenOf(const StreamingListOpening& opening) { return opening.values<NetEaseMineListGiven>(); }
-QString kindOf(const StreamingListOpening& opening) {
-    const QString kind = givenOf(opening).kind.trimmed();
-    return kind.isEmpty() ? u"created"_qs : kind;
-}
-QString kindOf(const StreamingListController& page) { return kindOf(*page.opening()); }
-
-QString label(const QString& kind, const QString& localeName) {
-    const S s = NetEaseMusicScreens::textsFor(localeName);
-    if (kind == u"collected") return s.neteaseMineCollectedPlaylists();
-    if (kind == u"recommend") return s.neteaseSectionRecommendedPlaylists();
-    if (kind == u"albums") return s.neteaseMineCollectedAlbums();
-    if (kind == u"artists") return s.neteaseMineFollowedArtists();
-    if (kind == u"liked") return s.neteaseMineLiked();
-    if (kind == u"recent") return s.recentPlayed();
-    return s.neteaseMineCreatedPlaylists();
+QString labelOf(const NetEaseMineList& list, const QString& localeName) {
+    return (NetEaseMusicScreens::textsFor(localeName).*list.label)();
 }
 
-QString category(const QString& kind) { return kind == u"liked" ? u"favorite_music"_qs : u"recently_played"_qs; }
-
-QCoro::Task<Loaded> fetch(QPointer<NetEaseMusicScreens> screens, QString kind) {
-    NetEaseMineData* mine = screens ? screens->mineData() : nullptr;
-    NetEaseFavoriteLibrary* library = screens ? screens->library() : nullptr;
-    const auto fromLibrary = [](const NetEaseFavoriteLibrary::Cards& cards) {
-        if (!cards) return Loaded::failure(cards.error().transport ? OutcomeKind::Connection : OutcomeKind::Failed, cards.error().message);
-        QList<QJsonObject> out;
-        for (const NetEaseFavoriteCard& card : *cards) {
-            QJsonObject raw = card.raw;
-            for (const auto& [key, value] : {std::pair{u"id"_qs, card.id}, std::pair{u"title"_qs, card.title},
-                                             std::pair{u"subtitle"_qs, card.subtitle}, std::pair{u"coverUrl"_qs, card.coverUrl}})
-                if (!raw.contains(key)) raw.insert(key, value);
-            out << raw;
-        }
-        return Loaded::success(out);
-    };
-    if (kind == u"created" && mine) co_return co_await mine->getMineCreatedPlaylists(100, 0);
-    if (kind == u"collected" && mine) co_return co_await mine->getMineCollectedPlaylists(100, 0);
-    if (kind == u"recent" && mine) co_return co_await mine->getMineRecentPlaySongs();
-    if (kind == u"recommend" && screens && screens->client()) {
-        NetEasePlaylistSquare square(*screens->client());
-        co_return co_await square.recommendPlaylistGridCards();
+// The library's cards as the lists' cards: the raw card, with the fields the grid reads filled in.
+Cards fromLibrary(const NetEaseFavoriteLibrary::Cards& cards) {
+    if (!cards) return Cards::failure(cards.error().transport ? OutcomeKind::Connection : OutcomeKind::Failed, cards.error().message);
+    QList<QJsonObject> out;
+    for (const NetEaseFavoriteCard& card : *cards) {
+        QJsonObject raw = card.raw;
+        for (const auto& [key, value] : {std::pair{u"id"_qs, card.id}, std::pair{u"title"_qs, card.title},
+                                         std::pair{u"subtitle"_qs, card.subtitle}, std::pair{u"coverUrl"_qs, card.coverUrl}})
+            if (!raw.contains(key)) raw.insert(key, value);
+        out << raw;
     }
-    if (kind == u"albums" && library) co_return fromLibrary(co_await library->getMineCollectedAlbums(100, 0));
-    if (kind == u"artists" && library) co_return fromLibrary(co_await library->getMineCollectedArtists(100, 0));
-    if (kind == u"liked" && library) co_return fromLibrary(co_await library->getMineLikedSongs(500, 0));
-    co_return Loaded::failure(OutcomeKind::Failed);
+    return Cards::success(out);
+}
+
+// A read of the screens' mine data or library; a list whose screens are gone fails.
+template <class Read>
+QCoro::Task<Cards> askMine(QPointer<NetEaseMusicScreens> screens, Read read) {
+    NetEaseMineData* mine = screens ? screens->mineData() : nullptr;
+    if (!mine) co_return Cards::failure(OutcomeKind::Failed);
+    co_return co_await read(*mine);
+}
+template <class Read>
+QCoro::Task<Cards> askLibrary(QPointer<NetEaseMusicScreens> screens, Read read) {
+    NetEaseFavoriteLibrary* library = screens ? screens->library() : nullptr;
+    if (!library) co_return Cards::failure(OutcomeKind::Failed);
+    co_return fromLibrary(co_await read(*library));
 }
 
 // The list's one page; its values by value, as the page may go while it loads.
 QCoro::Task<Outcome<StreamingPage>> load(QPointer<NetEaseMusicScreens> screens, QPointer<StreamingListController> page,
-                                         QString kind) {
+                                         NetEaseMineList list, StreamingRowStyle::Value style) {
     using R = Outcome<StreamingPage>;
     co_await NetEaseDetailSongSheet::ensureDeviceLogin(screens);
     if (!page) co_return R::failure(OutcomeKind::Cancelled);
-    const Loaded cards = co_await fetch(screens, kind);
+    const Cards cards = co_await list.ask(screens);
     if (!page) co_return R::failure(OutcomeKind::Cancelled);
     if (!cards) co_return cards.failure();
-    const bool songs = NetEaseMineListRules::isSongList(kind);
     StreamingPage out;
     out.hasMore = false;
     for (const QJsonObject& card : *cards) {
-        if (songs) {
-            out.rows << NetEaseSongSource::rowOf(NetEaseMineListRules::songRow(card, kind == u"liked"));
+        if (style == StreamingRowStyle::Song) {
+            out.rows << NetEaseSongSource::rowOf(NetEaseMineListRules::songRow(card, list.liked));
             continue;
         }
         QString subtitle = mineText(card, "artist");
-        if (subtitle.isEmpty() && NetEaseMineListRules::isPlaylistGrid(kind))
+        // A playlist's card without its track count says it has none.
+        if (subtitle.isEmpty() && style == StreamingRowStyle::Playlist)
             subtitle = NetEaseMusicScreens::textsFor(page->localeName()).songsCountShort(0);
         out.rows << StreamingRow{.id = mineText(card, "id"),
                                  .title = card.value(u"title").toString(),
@@ -129,19 +113,28 @@ QCoro::Task<Outcome<StreamingPage>> load(QPointer<NetEaseMusicScreens> screens, 
     co_return R::success(std::move(out));
 }
 
-QCoro::Task<Outcome<>> runPlay(QPointer<NetEaseMusicScreens> screens, QPointer<QObject> page, Clock* clock, QString kind,
-                               QString locale, QList<NetEaseSongRecord> queue) {
+std::vector<std::unique_ptr<StreamingPageSource>> sources(const NetEaseMineList& list, StreamingRowStyle::Value style,
+                                                          const StreamingListOpening& opening) {
+    std::vector<std::unique_ptr<StreamingPageSource>> pages;
+    pages.push_back(std::make_unique<NetEasePageSource>(
+        kWholeList, [screens = QPointer(screensOf(opening)), page = QPointer(opening.owner), list, style](int) {
+            return load(screens, page, list, style);
+        }));
+    return pages;
+}
+
+QCoro::Task<Outcome<>> runPlay(QPointer<NetEaseMusicScreens> screens, QPointer<QObject> page, Clock* clock, QString category,
+                               QString label, QList<NetEaseSongRecord> queue) {
     NetEaseDeviceControl* control = screens ? screens->deviceControl() : nullptr;
     if (!control || queue.isEmpty()) co_return Outcome<>::failure(OutcomeKind::NotConnected);
     QList<NetEaseQueueCard> cards;
     for (const NetEaseSongRecord& row : queue) {
         NetEaseQueueCard card = NetEaseDetailRows::songCard(row);
-        card.category = category(kind);
+        card.category = category;
         cards << card;
     }
     const QString cover = cards.first().coverUrl;
-    co_return co_await control->playCollectionFromSource(std::move(cards),
-                                                         {category(kind), category(kind), label(kind, locale), {}, cover},
+    co_return co_await control->playCollectionFromSource(std::move(cards), {category, category, label, {}, cover},
                                                          NetEaseDetailSongSheet::playCheck(page, screens, *clock));
 }
 
@@ -153,32 +146,19 @@ QList<NetEaseSongRecord> shownSongs(const StreamingListOpening& opening) {
     const StreamingListPage* list = opening.owner ? opening.owner->list() : nullptr;
     return list ? NetEaseDetailList::records(*list->rows()) : QList<NetEaseSongRecord>();
 }
-}  // namespace
 
-std::vector<std::unique_ptr<StreamingPageSource>> sources(const StreamingListOpening& opening) {
-    std::vector<std::unique_ptr<StreamingPageSource>> pages;
-    pages.push_back(std::make_unique<NetEasePageSource>(
-        kWholeList, [screens = QPointer(screensOf(opening)), page = QPointer(opening.owner), kind = kindOf(opening)](int) {
-            return load(screens, page, kind);
-        }));
-    return pages;
+// The list from `start` of these songs on.
+QCoro::Task<Outcome<>> playFrom(const NetEaseMineList& list, const StreamingListOpening& opening, const QList<NetEaseSongRecord>& songs,
+                                int start) {
+    return runPlay(screensOf(opening), opening.owner, clockOf(opening), list.category, labelOf(list, localeOf(opening)),
+                   NetEaseMineListRules::queueFrom(songs, start));
 }
 
 QCoro::Task<Outcome<>> checkSignIn(StreamingListOpening opening) {
     return NetEaseDetailSongSheet::checkPlayerLogin(screensOf(opening));
 }
 
-QCoro::Task<Outcome<>> playRow(StreamingListOpening opening, StreamingRow row, int index) {
-    auto [songs, start] = NetEaseDetailList::tappedIn(shownSongs(opening), row, index);
-    return runPlay(screensOf(opening), opening.owner, clockOf(opening), kindOf(opening), localeOf(opening),
-                   NetEaseMineListRules::queueFrom(songs, start));
-}
-
-QCoro::Task<Outcome<>> playList(StreamingListOpening opening) {
-    return runPlay(screensOf(opening), opening.owner, clockOf(opening), kindOf(opening), localeOf(opening),
-                   NetEaseMineListRules::queueFrom(shownSongs(opening), 0));
-}
-
+// The player's marks and the service's one pending play over the list, its words as toasts, the rows' sheet.
 StreamingListAside attach(StreamingListPage& list, const StreamingListOpening& opening) {
     NetEaseMusicScreens* screens = screensOf(opening);
     NetEaseDetailList::followPlayer(list, screens);
@@ -193,56 +173,25 @@ StreamingListAside attach(StreamingListPage& list, const StreamingListOpening& o
     return {nullptr, actions ? std::shared_ptr<StreamingSongActions>(std::shared_ptr<void>(), actions) : nullptr};
 }
 
-QString title(const StreamingListController& page) {
-    const QString kind = kindOf(page);
-    return NetEaseMineListRules::title(kind, label(kind, page.localeName()), givenOf(*page.opening()).knownCount,
-                                       page.count());
-}
-
-QString emptyText(const StreamingListController& page) {
+QString errorText(const NetEaseMineList& list, const StreamingListController& page) {
     const S s = NetEaseMusicScreens::textsFor(page.localeName());
-    const QString kind = kindOf(page);
-    if (kind == u"created") return s.noPlaylistsAvailable();
-    if (kind == u"albums") return s.noFavoriteAlbums();
-    if (kind == u"artists") return s.noFavoriteArtists();
-    if (kind == u"liked") return s.noFavoriteSongs();
-    if (kind == u"recent") return s.noPlayHistory();
-    return s.playlistNoSongs();
-}
-
-QString errorText(const StreamingListController& page) {
-    const S s = NetEaseMusicScreens::textsFor(page.localeName());
-    const QString kind = kindOf(page);
     const QString error = page.list()->state()->message();
-    if (kind == u"albums") return s.getAlbumListException(error);
-    if (kind == u"artists") return s.getArtistListException(error);
-    if (kind == u"liked") return s.favoriteOperationFailed() + u": "_qs + error;
-    if (kind == u"recent") return s.loadFailed() + u": "_qs + error;
-    return s.neteasePlaylistLoadFailed(error);
+    return list.failed ? (s.*list.failed)(error) : (s.*list.failedPrefix)() + u": "_qs + error;
 }
 
-void openRow(StreamingListController& page, const StreamingRow& row, int index) {
-    const QString kind = kindOf(page);
-    if (NetEaseMineListRules::isSongList(kind)) {
-        page.list()->play(index);
-        return;
-    }
+// A card opens its page; one without an id cannot.
+void openCard(const NetEaseMineList& list, StreamingListController& page, const StreamingRow& row) {
     const QVariantMap card = row.record.value<NetEaseMineCardRecord>().card;
     if (card.value(u"id"_qs).toString().trimmed().isEmpty()) {
         page.tell(NetEaseMusicScreens::textsFor(page.localeName()).loadFailed());
         return;
     }
-    if (NetEaseMineListRules::isPlaylistGrid(kind)) {
-        QVariantMap properties{{u"card"_qs, card}, {u"createdByUser"_qs, kind == u"created"}};
-        if (kind != u"recommend") properties.insert(u"initiallyCollected"_qs, kind == u"collected");
-        page.openPage(u"NetEasePlaylistDetailPage"_qs, properties);
-    } else if (kind == u"albums") {
-        page.openPage(u"NetEaseAlbumDetailPage"_qs, {{u"card"_qs, card}, {u"isDailyRecommendEntry"_qs, false}});
-    } else if (kind == u"artists") {
-        page.openPage(u"NetEaseArtistDetailPage"_qs, {{u"card"_qs, card}});
-    }
+    QVariantMap properties = list.cardProperties;
+    properties.insert(u"card"_qs, card);
+    page.openPage(list.cardPage, properties);
 }
 
+// The sheet over a song (its artists under its name), and its artist or album entry's page.
 StreamingRow sheetRow(const StreamingListOpening&, StreamingRow row) { return NetEaseDetailSongSheet::sheetRow(std::move(row)); }
 
 QCoro::Task<> sheetAnswered(StreamingListOpening opening, StreamingRow row, StreamingSongSheetAnswer answer) {
@@ -250,6 +199,58 @@ QCoro::Task<> sheetAnswered(StreamingListOpening opening, StreamingRow row, Stre
     const auto open = NetEaseDetailSongSheet::chosenPage(localeOf(opening), row, answer, {song.name, song.artist.trimmed()}, {});
     if (open && opening.owner) opening.owner->openPage(open->route, open->properties);
     co_return;
+}
+}  // namespace
+
+StreamingListRoute over(NetEaseMineList list, StreamingListRoute route) {
+    const StreamingRowStyle::Value style = route.rowStyle;
+    route.servicesType = &NetEaseMusicScreens::staticMetaObject;
+    route.givenType = &NetEaseMineListGiven::staticMetaObject;
+    route.sources = [list, style](const StreamingListOpening& opening) { return sources(list, style, opening); };
+    route.signIn = checkSignIn;
+    // A row's play takes the shown songs from the tapped one; the whole list's, from its first.
+    route.playRow = [list](StreamingListOpening opening, StreamingRow row, int index) {
+        auto [songs, start] = NetEaseDetailList::tappedIn(shownSongs(opening), row, index);
+        return playFrom(list, opening, songs, start);
+    };
+    route.playList = [list](StreamingListOpening opening) { return playFrom(list, opening, shownSongs(opening), 0); };
+    route.attach = attach;
+    route.title = [list, style](const StreamingListController& page) {
+        return NetEaseMineListRules::title(style, labelOf(list, page.localeName()), page.opening()->values<NetEaseMineListGiven>().knownCount,
+                                           page.count());
+    };
+    route.emptyText = [list](const StreamingListController& page) { return (NetEaseMusicScreens::textsFor(page.localeName()).*list.empty)(); };
+    route.errorText = [list](const StreamingListController& page) { return errorText(list, page); };
+    // A grid's card opens its page; a song's tap plays.
+    if (!list.cardPage.isEmpty())
+        route.openRow = [list](StreamingListController& page, const StreamingRow& row, int) { openCard(list, page, row); };
+    route.sheetRow = sheetRow;
+    route.sheetAnswered = sheetAnswered;
+    return route;
+}
+
+QCoro::Task<NetEaseMineList::Cards> createdPlaylists(QPointer<NetEaseMusicScreens> screens) {
+    return askMine(std::move(screens), [](NetEaseMineData& mine) { return mine.getMineCreatedPlaylists(100, 0); });
+}
+QCoro::Task<NetEaseMineList::Cards> collectedPlaylists(QPointer<NetEaseMusicScreens> screens) {
+    return askMine(std::move(screens), [](NetEaseMineData& mine) { return mine.getMineCollectedPlaylists(100, 0); });
+}
+QCoro::Task<NetEaseMineList::Cards> recentSongs(QPointer<NetEaseMusicScreens> screens) {
+    return askMine(std::move(screens), [](NetEaseMineData& mine) { return mine.getMineRecentPlaySongs(); });
+}
+QCoro::Task<NetEaseMineList::Cards> recommendedPlaylists(QPointer<NetEaseMusicScreens> screens) {
+    if (!screens || !screens->client()) co_return Cards::failure(OutcomeKind::Failed);
+    NetEasePlaylistSquare square(*screens->client());
+    co_return co_await square.recommendPlaylistGridCards();
+}
+QCoro::Task<NetEaseMineList::Cards> collectedAlbums(QPointer<NetEaseMusicScreens> screens) {
+    return askLibrary(std::move(screens), [](NetEaseFavoriteLibrary& library) { return library.getMineCollectedAlbums(100, 0); });
+}
+QCoro::Task<NetEaseMineList::Cards> followedArtists(QPointer<NetEaseMusicScreens> screens) {
+    return askLibrary(std::move(screens), [](NetEaseFavoriteLibrary& library) { return library.getMineCollectedArtists(100, 0); });
+}
+QCoro::Task<NetEaseMineList::Cards> likedSongs(QPointer<NetEaseMusicScreens> screens) {
+    return askLibrary(std::move(screens), [](NetEaseFavoriteLibrary& library) { return library.getMineLikedSongs(kWholeList, 0); });
 }
 }  // namespace NetEaseMineLists
 #include "moc_netease_mine_lists.cpp"

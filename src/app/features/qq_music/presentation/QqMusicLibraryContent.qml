@@ -12,7 +12,7 @@ import Vessany
 Item {
     id: libraryContent
     property StreamingListPage list
-    property string layout: "songs"
+    property int rowStyle: StreamingRowStyle.Song
     property string emptyText
     property bool cardSubtitles: true
     property var deletingIds: []
@@ -80,7 +80,7 @@ Item {
         id: loader
         anchors.fill: parent
         active: libraryContent.hasRows
-        sourceComponent: libraryContent.layout === "songs" || libraryContent.layout === "playlists" ? rows : grid
+        sourceComponent: libraryContent.rowStyle === StreamingRowStyle.Song || libraryContent.rowStyle === StreamingRowStyle.Playlist ? rows : grid
     }
 
     function nearEnd(f) {
@@ -121,7 +121,7 @@ Item {
                     loadingHeight: 56 * libraryContent.sc
                     bottomRoom: libraryContent.bottomRoom
                 }
-                delegate: libraryContent.layout === "songs" ? songRow : playlistRow
+                delegate: libraryContent.rowStyle === StreamingRowStyle.Song ? songRow : playlistRow
             }
             PullToRefresh {
                 target: listView
@@ -220,7 +220,7 @@ Item {
         id: grid
         Item {
             readonly property Flickable flick: gridView
-            readonly property int columns: libraryContent.layout === "grid3" || libraryContent.layout === "artists" ? 3 : 2
+            readonly property int columns: libraryContent.rowStyle === StreamingRowStyle.SmallCard || libraryContent.rowStyle === StreamingRowStyle.Singer ? 3 : 2
             readonly property real columnGap: (columns === 3 ? 10 : 16) * libraryContent.sc
             readonly property real cellWidth: (width - 40 * libraryContent.sc - (columns - 1) * columnGap) / columns
             GridView {
@@ -233,9 +233,9 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.DragAndOvershootBounds
                 cellWidth: parent.cellWidth + parent.columnGap
-                cellHeight: libraryContent.layout === "artists" ? parent.cellWidth + 40 * libraryContent.sc
-                                                         : parent.cellWidth + 8 * libraryContent.sc + 20 * 14 / 14 * libraryContent.sc
-                                                           + (libraryContent.cardSubtitles ? 22 * libraryContent.sc : 0) + 20 * libraryContent.sc
+                cellHeight: libraryContent.rowStyle === StreamingRowStyle.Singer ? parent.cellWidth + 40 * libraryContent.sc
+                                                                                 : parent.cellWidth + 8 * libraryContent.sc + 20 * 14 / 14 * libraryContent.sc
+                                                                                   + (libraryContent.cardSubtitles ? 22 * libraryContent.sc : 0) + 20 * libraryContent.sc
                 model: libraryContent.shownRows
                 onContentYChanged: libraryContent.nearEnd(gridView)
                 onContentHeightChanged: Qt.callLater(libraryContent.nearEnd, gridView)
@@ -261,7 +261,7 @@ Item {
                     height: gridView.cellHeight
                     QqMusicFollowedArtistCard {
                         objectName: "qq-library-artist-" + cell.index
-                        visible: libraryContent.layout === "artists"
+                        visible: libraryContent.rowStyle === StreamingRowStyle.Singer
                         enabled: visible
                         anchors.horizontalCenter: parent.horizontalCenter
                         sc: libraryContent.sc
@@ -270,7 +270,7 @@ Item {
                     }
                     QqMusicAlbumCard {
                         objectName: "qq-library-card-" + cell.index
-                        visible: libraryContent.layout !== "artists"
+                        visible: libraryContent.rowStyle !== StreamingRowStyle.Singer
                         enabled: visible
                         width: gridView.parent.cellWidth
                         height: parent.height - 20 * libraryContent.sc

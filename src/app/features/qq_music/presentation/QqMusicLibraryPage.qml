@@ -90,7 +90,7 @@ Item {
     QqMusicLibraryContent {
         anchors { left: parent.left; right: parent.right; top: tabBar.bottom; bottom: parent.bottom }
         list: controller.list
-        layout: controller.shownRowStyle
+        rowStyle: controller.shownRowStyle
         emptyText: controller.emptyText
         cardSubtitles: page.cardSubtitles
         deletingIds: page.ownPlaylists !== null ? page.ownPlaylists.deletingIds : []

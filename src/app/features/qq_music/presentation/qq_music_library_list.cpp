@@ -279,15 +279,15 @@ StreamingListRoute route(const QString& kind) {
     r.givenType = &QqMusicLibraryGiven::staticMetaObject;
     if (kind == u"collected") {
         r.tabKeys = {QStringLiteral("歌单"), QStringLiteral("专辑"), QStringLiteral("听书")};
-        r.tabRowStyles = {QStringLiteral("grid2"), QStringLiteral("grid2"), QStringLiteral("grid3")};
+        r.tabRowStyles = {StreamingRowStyle::Card, StreamingRowStyle::Card, StreamingRowStyle::SmallCard};
     } else if (kind == u"purchased") {
         r.tabKeys = {QStringLiteral("单曲"), QStringLiteral("专辑"), QStringLiteral("听书")};
-        r.tabRowStyles = {QStringLiteral("songs"), QStringLiteral("grid2"), QStringLiteral("grid3")};
+        r.tabRowStyles = {StreamingRowStyle::Song, StreamingRowStyle::Card, StreamingRowStyle::SmallCard};
     }
-    r.rowStyle = kind == u"playlists"    ? QStringLiteral("playlists")
-                 : kind == u"audiobooks" ? QStringLiteral("grid3")
-                 : kind == u"followed"   ? QStringLiteral("artists")
-                 : r.tabRowStyles.value(0, QStringLiteral("songs"));
+    r.rowStyle = kind == u"playlists"    ? StreamingRowStyle::Playlist
+                 : kind == u"audiobooks" ? StreamingRowStyle::SmallCard
+                 : kind == u"followed"   ? StreamingRowStyle::Singer
+                 : r.tabRowStyles.value(0, StreamingRowStyle::Song);
     r.sources = [kind](const StreamingListOpening& opening) { return qqLibrarySources(kind, opening); };
     r.signIn = [](StreamingListOpening opening) { return QqMusicRows::checkSignIn(qqLibraryServices(opening)); };
     r.playRow = [kind](StreamingListOpening opening, StreamingRow, int row) { return qqLibraryPlayRow(kind, std::move(opening), row); };

@@ -99,8 +99,8 @@ QStringList StreamingListController::tabTitles() const {
     return titles;
 }
 
-QString StreamingListController::shownRowStyle() const {
-    if (!m_route) return {};
+StreamingRowStyle::Value StreamingListController::shownRowStyle() const {
+    if (!m_route) return StreamingRowStyle::Song;
     return m_route->tabRowStyles.value(m_list ? m_list->tab() : 0, m_route->rowStyle);
 }
 

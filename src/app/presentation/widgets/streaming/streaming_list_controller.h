@@ -31,7 +31,7 @@ class APP_EXPORT StreamingListController : public QObject, public QQmlParserStat
     Q_PROPERTY(QObject* aside READ aside NOTIFY listChanged)
     Q_PROPERTY(QString titleKey READ titleKey NOTIFY routeChanged)
     Q_PROPERTY(QString emptyKey READ emptyKey NOTIFY routeChanged)
-    Q_PROPERTY(QString rowStyle READ rowStyle NOTIFY routeChanged)
+    Q_PROPERTY(StreamingRowStyle::Value rowStyle READ rowStyle NOTIFY routeChanged)
     Q_PROPERTY(QStringList tabKeys READ tabKeys NOTIFY routeChanged)
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
     // The route's words (blank where the route has none: the page reads its keys).
@@ -42,7 +42,7 @@ class APP_EXPORT StreamingListController : public QObject, public QQmlParserStat
     // The shown tab's rows.
     Q_PROPERTY(int count READ count NOTIFY wordsChanged)
     // How the shown tab draws its rows (the route's style of that tab, else its one style).
-    Q_PROPERTY(QString shownRowStyle READ shownRowStyle NOTIFY wordsChanged)
+    Q_PROPERTY(StreamingRowStyle::Value shownRowStyle READ shownRowStyle NOTIFY wordsChanged)
 
 public:
     explicit StreamingListController(QObject* parent = nullptr);
@@ -59,7 +59,7 @@ public:
     QObject* aside() const { return m_aside.helper; }
     QString titleKey() const { return m_route ? m_route->titleKey : QString(); }
     QString emptyKey() const { return m_route ? m_route->emptyKey : QString(); }
-    QString rowStyle() const { return m_route ? m_route->rowStyle : QString(); }
+    StreamingRowStyle::Value rowStyle() const { return m_route ? m_route->rowStyle : StreamingRowStyle::Song; }
     QStringList tabKeys() const { return m_route ? m_route->tabKeys : QStringList(); }
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
@@ -68,7 +68,7 @@ public:
     QString errorText() const;
     QStringList tabTitles() const;
     int count() const;
-    QString shownRowStyle() const;
+    StreamingRowStyle::Value shownRowStyle() const;
     // What the page was built with (null before).
     const StreamingListOpening* opening() const;
 

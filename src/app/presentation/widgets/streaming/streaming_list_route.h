@@ -3,6 +3,7 @@
 #include "core/result/outcome.h"
 #include "data/services/streaming/capabilities/streaming_song_actions.h"
 #include "data/services/streaming/platform/streaming_page_source.h"
+#include "presentation/widgets/streaming/streaming_row_style.h"
 #include <QCoroTask>
 #include <QList>
 #include <QMetaObject>
@@ -71,8 +72,8 @@ struct StreamingListRoute {
     // The title and the empty list's words, as the page's text lookup reads them; blank: the page's own.
     QString titleKey;
     QString emptyKey;
-    // How the page draws a row: "song", "album", "playlist", "singer".
-    QString rowStyle = QStringLiteral("song");
+    // How the page draws a row.
+    StreamingRowStyle::Value rowStyle = StreamingRowStyle::Song;
     // The tabs' captions, one page source each; none: one list.
     QStringList tabKeys;
     // One source a tab (one for a page without tabs).
@@ -113,7 +114,7 @@ struct StreamingListRoute {
 
     // Each tab's row style where the tabs draw their rows differently (songs beside a grid of
     // albums); none: `rowStyle` for every tab.
-    QStringList tabRowStyles;
+    QList<StreamingRowStyle::Value> tabRowStyles;
 };
 
 // The services' plain list routes, each service's listed once in its routes file as the library loads.
