@@ -38,8 +38,6 @@ inline constexpr KnownFault kKnownFaults[] = {
      "344 px high, a service's home page lays its first cards out below the fold: they are not built until scrolled to"},
     {"VeLinkBrowseScreen", "en", "683x344", "a chevron drawn pointing left",
      "683 wide, the browser's crumb chevron is read in the back button's place"},
-    {"DacPlayerScreen", "", "", "", "the DAC's player lays its transport and volume out for a tall window: at 472 px and "
-     "lower they run under the bar and off the window; it needs the now-playing page's scrolling column"},
     {"DeviceAddInitialPage", "", "", "", "the first-run page's illustration and hint take a fixed height: below 600 px its "
      "Next button overlaps the hint and its frame scrolls past its content"},
     {"MobileFeedbackScreen", "", "", "does not scroll with the wheel",
