@@ -38,8 +38,6 @@ inline constexpr KnownFault kKnownFaults[] = {
      "344 px high, a service's home page lays its first cards out below the fold: they are not built until scrolled to"},
     {"VeLinkBrowseScreen", "en", "683x344", "a chevron drawn pointing left",
      "683 wide, the browser's crumb chevron is read in the back button's place"},
-    {"DeviceAddInitialPage", "", "", "", "the first-run page's illustration and hint take a fixed height: below 600 px its "
-     "Next button overlaps the hint and its frame scrolls past its content"},
     {"MobileFeedbackScreen", "", "", "does not scroll with the wheel",
      "the feedback form's text area under the pointer takes the wheel"},
     {"NetworkServerScreen", "", "", "network-server-jump", "the crumbs and the retry run under the jump button in a low window"},
