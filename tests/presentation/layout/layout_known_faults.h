@@ -42,8 +42,6 @@ inline constexpr KnownFault kKnownFaults[] = {
      "the feedback form's text area under the pointer takes the wheel"},
     {"NetworkServerScreen", "", "", "network-server-jump", "the crumbs and the retry run under the jump button in a low window"},
     {"NetworkSettingsScreen", "ar", "683x344", "picture drawn blank", "the Ethernet card's picture, seen blank once at 683 x 344"},
-    {"RoomCorrectionScreen", "", "", "", "the calibration page's notice, description and start button take fixed places: "
-     "in a window under 730 px high they overlap"},
     {"RoomMeasurementWizard", "", "683x344", "", "the wizard's coverage step keeps its Next button at a fixed foot over its text"},
     {"WifiPasswordScreen", "", "", "", "the password dialog's field and buttons overlap in a window 472 px high"},
 };
