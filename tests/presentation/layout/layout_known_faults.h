@@ -42,7 +42,6 @@ inline constexpr KnownFault kKnownFaults[] = {
      "the feedback form's text area under the pointer takes the wheel"},
     {"NetworkServerScreen", "", "", "network-server-jump", "the crumbs and the retry run under the jump button in a low window"},
     {"NetworkSettingsScreen", "ar", "683x344", "picture drawn blank", "the Ethernet card's picture, seen blank once at 683 x 344"},
-    {"WifiPasswordScreen", "", "", "", "the password dialog's field and buttons overlap in a window 472 px high"},
 };
 
 }  // namespace LayoutRouteSweep
