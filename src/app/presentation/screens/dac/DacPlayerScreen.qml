@@ -16,7 +16,7 @@ Rectangle {
     // the gaps, then the column scrolls; the controls and letters keep their size.
     readonly property real gapMost: 14
     readonly property real gapLeast: 6
-    readonly property real artLeast: 96
+    readonly property real artLeast: 72
     readonly property real artMost: Math.min(width - 2 * margin, height * 0.4, 420)
     readonly property real columnPadding: 16
     // The rows under the artwork at their own heights, the gaps between them left out.
@@ -118,7 +118,8 @@ Rectangle {
                     visible: art.status !== Image.Ready
                     text: "\u266A"
                     color: "#55FFFFFF"
-                    font.pixelSize: 72
+                    // A mark, not words: it shrinks with the artwork it stands for.
+                    font.pixelSize: Math.min(72, parent.height * 0.6)
                 }
             }
             // Everything under the artwork, at its own size: the gaps and the artwork are what give way.
