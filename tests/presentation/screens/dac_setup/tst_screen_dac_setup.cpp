@@ -317,6 +317,31 @@ private slots:
         QVERIFY(!s.shot("dac_setup_scan_bluetooth_unavailable_" + suffix).isEmpty());
         QCOMPARE(s.central.scanStarts(), 0);
     }
+
+    // The set-up pages draw the DAC as it stands on a shelf, in every language: its display towards
+    // the left and the knob at the right, clear of each other.
+    void theDacIsDrawnAsItLooks_data() {
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void theDacIsDrawnAsItLooks() {
+        QFETCH(bool, mirrored);
+        QmlScreenStage screen;
+        const QByteArray qml = QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\nimport Vessany\n"
+                                                 "ApplicationWindow { visible: true; color: \"black\"\n"
+                                                 "  Item { anchors.fill: parent; LayoutMirroring.childrenInherit: true\n"
+                                                 "    LayoutMirroring.enabled: ") +
+                               (mirrored ? "true" : "false") + "\n    DacSetupPicture { anchors.centerIn: parent } } }";
+        QQuickWindow* window = screen.show(qml, QSize(400, 300));
+        QVERIFY2(window, qPrintable(screen.errorString()));
+        auto* display = qobject_cast<QQuickItem*>(QuickItemLookup::find(window, "dacPictureDisplay"));
+        auto* knob = qobject_cast<QQuickItem*>(QuickItemLookup::find(window, "dacPictureKnob"));
+        QVERIFY(display && knob);
+        const QRectF d = display->mapRectToScene(QRectF(0, 0, display->width(), display->height()));
+        const QRectF k = knob->mapRectToScene(QRectF(0, 0, knob->width(), knob->height()));
+        QVERIFY2(d.right() < k.left(), qPrintable(QStringLiteral("display ends at %1, knob starts at %2").arg(d.right()).arg(k.left())));
+    }
 };
 
 QTEST_MAIN(TestScreenDacSetup)
