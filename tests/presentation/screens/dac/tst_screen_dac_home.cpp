@@ -336,7 +336,8 @@ private slots:
     // The player page with every row shown (artist, badge and format), as the window is made lower
     // step by step down to a laptop's at 200 %: the artwork and the gaps give way first and the page
     // scrolls only once the artwork has shrunk to its least; the buttons and letters keep their size
-    // throughout, and a scrolled page stops where its volume row stands whole.
+    // throughout, and a scrolled page stops where its volume row stands whole; the wheel over the
+    // volume row scrolls such a page rather than turn the DAC up or down.
     void givesWayInALowWindow() {
         FakeNetRemoteDac dac;
         playSpotify(dac);
@@ -386,6 +387,14 @@ private slots:
                 }
                 const qreal end = column->property("contentHeight").toReal() - column->height();
                 QVERIFY2(column->property("contentY").toReal() <= end + 0.5, at.constData());
+                // Wheeled back up over the volume row: the page scrolls, the volume shown stays and the DAC is sent nothing.
+                const qsizetype sent = dac.sets().size();
+                const QString level = dacHomeText(window, "dacVolumeDb");
+                const qreal atEnd = column->property("contentY").toReal();
+                ScreenProbe::wheel(window, shown("dacVolumeTrack"), 1);
+                QTRY_VERIFY2(column->property("contentY").toReal() < atEnd, at.constData());
+                QCOMPARE(dacHomeText(window, "dacVolumeDb"), level);
+                QCOMPARE(dac.sets().size(), sent);
             }
             for (const char* name : {"dacPlayButton", "dacPrevButton", "dacNextButton", "dacPlayerVolume"}) {
                 const QString cut = QuickItems::notWholeInWindow(window, shown(name));

@@ -216,6 +216,7 @@ Rectangle {
                     dbLabel: controller.dbLabel
                     muted: controller.muted
                     accent: page.accent
+                    takesWheel: !scroller.interactive
                     onMuteTapped: controller.toggleMuted()
                     onMoved: v => controller.dragVolume(v)
                     onReleased: v => controller.commitVolume(v)
