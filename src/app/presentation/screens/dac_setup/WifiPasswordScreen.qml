@@ -19,6 +19,8 @@ DevicesPageFrame {
     onBackRequested: if (!connecting) navigation.back()
 
     Component.onCompleted: if (flow) controller = flow.openPassword(ssid)
+    // The field holds the keys once the page stands in front: the first keystrokes are the passphrase.
+    KeyboardOnArrival { page: page; target: passwordField }
     Component.onDestruction: if (flow && controller && flow.password === controller) flow.closePassword()
 
     Connections {
@@ -66,6 +68,22 @@ DevicesPageFrame {
         interactive: contentHeight > height + 1
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // The field holds the keys from the start: in a low window the form scrolls until it is seen
+        // whole. As the page is laid out it is placed afresh from the top; a focus taken later moves it
+        // no further than it must.
+        function revealField(afresh) {
+            if (height <= 0 || !passwordField.activeFocus) return
+            if (!interactive) {
+                contentY = 0
+                return
+            }
+            const top = fieldCard.mapToItem(form, 0, 0).y + form.y
+            // Just its foot shown (what is below it stays to scroll to), and its top where the view is lower than the field.
+            const y = Math.min(Math.max(afresh ? 0 : contentY, top + fieldCard.height + 2 - height), top)
+            contentY = Math.max(0, Math.min(y, contentHeight - height))
+        }
+        onHeightChanged: revealField(true)
+        onContentHeightChanged: revealField(true)
         ColumnLayout {
             id: form
             x: (scroller.width - width) / 2
@@ -87,6 +105,7 @@ DevicesPageFrame {
                 color: page.mutedColor; font.pixelSize: 14; wrapMode: Text.Wrap; textFormat: Text.PlainText
             }
             Rectangle {
+                id: fieldCard
                 Layout.fillWidth: true
                 height: 56
                 radius: 12
@@ -106,6 +125,7 @@ DevicesPageFrame {
                         color: page.textColor
                         background: null
                         focus: true
+                        onActiveFocusChanged: scroller.revealField(false)
                         onAccepted: page.connectWifi()
                     }
                     ToolButton {
