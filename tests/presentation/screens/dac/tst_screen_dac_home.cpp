@@ -377,6 +377,14 @@ private slots:
             QCOMPARE(shown("dacPlayerTitle")->property("font").value<QFont>().pixelSize(), 22);
             QCOMPARE(shown("dacPlayerFormat")->property("font").value<QFont>().pixelSize(), 13);
             const bool scrolls = column->property("interactive").toBool();
+            // The transport and the volume whole in the window: at once, or where the page stops.
+            QString cut;
+            const auto whole = [&] {
+                for (const char* name : {"dacPlayButton", "dacPrevButton", "dacNextButton", "dacPlayerVolume"})
+                    if (cut = QuickItems::notWholeInWindow(window, shown(name)); !cut.isEmpty()) return false;
+                return true;
+            };
+            if (!scrolls) QVERIFY2(whole(), (at + ": " + cut.toUtf8()).constData());
             if (scrolls) {
                 // Wheeled down until it moves no more: the volume row stands whole and the page no further.
                 qreal before = -1;
@@ -387,6 +395,7 @@ private slots:
                 }
                 const qreal end = column->property("contentHeight").toReal() - column->height();
                 QVERIFY2(column->property("contentY").toReal() <= end + 0.5, at.constData());
+                QVERIFY2(whole(), (at + ": " + cut.toUtf8()).constData());
                 // Wheeled back up over the volume row: the page scrolls, the volume shown stays and the DAC is sent nothing.
                 const qsizetype sent = dac.sets().size();
                 const QString level = dacHomeText(window, "dacVolumeDb");
@@ -395,10 +404,6 @@ private slots:
                 QTRY_VERIFY2(column->property("contentY").toReal() < atEnd, at.constData());
                 QCOMPARE(dacHomeText(window, "dacVolumeDb"), level);
                 QCOMPARE(dac.sets().size(), sent);
-            }
-            for (const char* name : {"dacPlayButton", "dacPrevButton", "dacNextButton", "dacPlayerVolume"}) {
-                const QString cut = QuickItems::notWholeInWindow(window, shown(name));
-                QVERIFY2(cut.isEmpty(), (at + ": " + cut.toUtf8()).constData());
             }
             if (scrolls) column->setProperty("contentY", 0);
             steps << Step{height, shown("dacPlayerArtwork")->height(), scrolls};
