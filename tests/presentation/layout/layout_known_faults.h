@@ -38,18 +38,10 @@ inline constexpr KnownFault kKnownFaults[] = {
      "344 px high, a service's home page lays its first cards out below the fold: they are not built until scrolled to"},
     {"VeLinkBrowseScreen", "en", "683x344", "a chevron drawn pointing left",
      "683 wide, the browser's crumb chevron is read in the back button's place"},
-    {"DacPlayerScreen", "", "", "", "the DAC's player lays its transport and volume out for a tall window: at 472 px and "
-     "lower they run under the bar and off the window; it needs the now-playing page's scrolling column"},
-    {"DeviceAddInitialPage", "", "", "", "the first-run page's illustration and hint take a fixed height: below 600 px its "
-     "Next button overlaps the hint and its frame scrolls past its content"},
     {"MobileFeedbackScreen", "", "", "does not scroll with the wheel",
      "the feedback form's text area under the pointer takes the wheel"},
     {"NetworkServerScreen", "", "", "network-server-jump", "the crumbs and the retry run under the jump button in a low window"},
     {"NetworkSettingsScreen", "ar", "683x344", "picture drawn blank", "the Ethernet card's picture, seen blank once at 683 x 344"},
-    {"RoomCorrectionScreen", "", "", "", "the calibration page's notice, description and start button take fixed places: "
-     "in a window under 730 px high they overlap"},
-    {"RoomMeasurementWizard", "", "683x344", "", "the wizard's coverage step keeps its Next button at a fixed foot over its text"},
-    {"WifiPasswordScreen", "", "", "", "the password dialog's field and buttons overlap in a window 472 px high"},
 };
 
 }  // namespace LayoutRouteSweep

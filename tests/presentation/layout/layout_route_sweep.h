@@ -205,9 +205,10 @@ struct Stage : PartStage {
         QVariantMap properties = pageProperties(route, library);
         properties.insert(extra);
         const QVariantMap options{{QStringLiteral("properties"), properties}};
-        // The now-playing page only ever rises over the whole shell, as the player's own opener opens it.
+        // The now-playing pages only ever rise over the whole shell, as the player's own openers open them.
         const auto push = [&]() -> QObject* {
             if (route == QLatin1String("MusicScreen")) return screen.app().playerNavigator().openNowPlaying(home);
+            if (route == QLatin1String("DacPlayerScreen")) return screen.app().playerNavigator().openDacPlayer(home);
             return navigator.push(home, route, options);
         };
         (void)QTest::qWaitFor([&] { return (open.pushed = push()) != nullptr; }, 5000);

@@ -3,6 +3,7 @@
 #include "qml_screen_stage.h"
 #include "wizard_screen_stage.h"
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 // The wizard measures with the computer's own microphone: its set-up pages
 // name and draw a computer, never a phone, in each language.
@@ -57,6 +58,25 @@ private slots:
         QCOMPARE(QuickItems::visibleTexts(s.wizard(), phone), QStringList());
         QVERIFY(s.shotOf("measurement-preparation-screen", "computer_preparation_" + suffix.left(2)));
         s.app().localeProvider().setLanguageTag(QStringLiteral("en"));
+    }
+
+    // The step's back control stands at the start of the reading side, where its chevron points:
+    // the left edge in English, the right edge in Arabic.
+    void backStandsWhereTheLineStarts_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void backStandsWhereTheLineStarts() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        WizardScreenStage& s = m_stages.fresh();
+        s.stillMotion = true;
+        QVERIFY(s.openWizard(size));
+        s.app().localeProvider().setLanguageTag(language);
+        const auto english = qScopeGuard([&] { s.app().localeProvider().setLanguageTag(QStringLiteral("en")); });
+        QQuickItem* back = nullptr;
+        QVERIFY(s.runUntil([&] { return (back = ScreenProbe::findVisible(s.wizard(), "measurement-coverage-back")) != nullptr; }));
+        QTRY_COMPARE(back->property("mirrored").toBool(), language == u"ar");
+        const QRectF box = back->mapRectToScene(QRectF(0, 0, back->width(), back->height()));
+        const qreal fromItsEdge = language == u"ar" ? s.window->width() - box.right() : box.left();
+        QVERIFY2(fromItsEdge >= 0 && fromItsEdge < 24, qPrintable(QStringLiteral("%1 px from its edge").arg(fromItsEdge)));
     }
 };
 

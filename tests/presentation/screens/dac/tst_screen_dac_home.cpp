@@ -12,6 +12,7 @@
 #include "qml_screen_stage.h"
 #include "quick_items.h"
 #include "screen_capture.h"
+#include "screen_probe.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -38,6 +39,23 @@ bool dacHomeWrittenInTurn(const FakeNetRemoteDac& dac, int from, const QString& 
     const qsizetype at = v.indexOf(first);
     if (at < 0) return false;
     return adjacent ? v.value(at + 1) == second : v.indexOf(second, at + 1) > at;
+}
+
+// The DAC plays from Spotify and names no track of its own.
+void playSpotify(FakeNetRemoteDac& dac) {
+    dac.setNodeValue("netRemote.play.info.providerName", "<c8_array>Spotify</c8_array>");
+    dac.setNodeValue("netRemote.play.caps", "<u32>268</u32>");
+    dac.setNodeValue("netRemote.play.status", "<u8>3</u8>");
+}
+// The app's record of the stream: a title, an artist and a format for the player page to show.
+void streamSoWhat(QmlScreenStage& stage) {
+    ThirdPartyMusicInfo record;
+    record.title = QStringLiteral("So What");
+    record.artist = QStringLiteral("Miles Davis");
+    record.format = QStringLiteral("flac");
+    record.bitDepth = 24;
+    record.sampleRateKhz = 96.0;
+    stage.app().musicProvider().apply([&](PlaybackRules& r) { r.state().app.thirdPartyMusicInfo = record; });
 }
 
 // The real shell with the fake DAC saved and connected; none when it did not come up.
@@ -178,9 +196,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         FakeNetRemoteDac dac;
-        dac.setNodeValue("netRemote.play.info.providerName", "<c8_array>Spotify</c8_array>");
-        dac.setNodeValue("netRemote.play.caps", "<u32>268</u32>");
-        dac.setNodeValue("netRemote.play.status", "<u8>3</u8>");
+        playSpotify(dac);
         QVERIFY(dac.start());
         QmlScreenStage stage;
         QQuickWindow* window = showConnectedDac(stage, dac, size);
@@ -188,13 +204,7 @@ private slots:
         stage.app().localeProvider().setLanguageTag(language);
         DacDeviceProvider& provider = stage.app().dacDeviceProvider();
         QTRY_COMPARE(provider.playbackState().providerName, std::optional<QString>("Spotify"));
-        ThirdPartyMusicInfo record;
-        record.title = QStringLiteral("So What");
-        record.artist = QStringLiteral("Miles Davis");
-        record.format = QStringLiteral("flac");
-        record.bitDepth = 24;
-        record.sampleRateKhz = 96.0;
-        stage.app().musicProvider().apply([&](PlaybackRules& r) { r.state().app.thirdPartyMusicInfo = record; });
+        streamSoWhat(stage);
 
         QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
         stage.app().playerNavigator().openDacPlayer(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
@@ -321,6 +331,95 @@ private slots:
         QCOMPARE(dac.sets(DacPlaybackProvider::kPlayControlNode).last().values, QStringList{"3"});
         QTRY_VERIFY(!nextAnswered.isEmpty());  // no request outlives the app
         provider.dispose();
+    }
+
+    // The player page with every row shown (artist, badge and format), as the window is made lower
+    // step by step down to a laptop's at 200 %: the artwork and the gaps give way first and the page
+    // scrolls only once the artwork has shrunk to its least; the buttons and letters keep their size
+    // throughout, and a scrolled page stops where its volume row stands whole; the wheel over the
+    // volume row scrolls such a page rather than turn the DAC up or down.
+    void givesWayInALowWindow() {
+        FakeNetRemoteDac dac;
+        playSpotify(dac);
+        QVERIFY(dac.start());
+        QmlScreenStage stage;
+        QQuickWindow* window = showConnectedDac(stage, dac, QSize(910, 900));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QTRY_COMPARE(stage.app().dacDeviceProvider().playbackState().providerName, std::optional<QString>("Spotify"));
+        streamSoWhat(stage);
+        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
+        stage.app().playerNavigator().openDacPlayer(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
+        QTRY_COMPARE(dacHomeText(window, "dacPlayerFormat"), QString("24bit 96kHz"));
+        QCOMPARE(dacHomeText(window, "dacPlayerArtist"), QString("Miles Davis"));
+        const auto shown = [&](const char* name) { return QuickItems::findVisible(window->contentItem(), QString::fromLatin1(name)); };
+        QQuickItem* column = shown("dacPlayerColumn");
+        QVERIFY(column);
+
+        struct Step {
+            int height;
+            qreal art;
+            bool scrolls;
+        };
+        QList<Step> steps;
+        // 900 a desktop's window; 728, 574, 472 and 344 a 1366 x 768 laptop's first window at 100 % to 200 %.
+        for (const int height : {900, 728, 574, 472, 400, 344}) {
+            window->resize(910, height);
+            QTRY_COMPARE(window->contentItem()->height(), qreal(height));
+            QVERIFY(QuickItems::waitAtRest(window));
+            const QByteArray at = QByteArray::number(height) + " px high";
+            for (const auto& [name, side] : {std::pair{"dacPlayButton", 72}, std::pair{"dacPrevButton", 52},
+                                             std::pair{"dacNextButton", 52}, std::pair{"dacMuteButton", 36}}) {
+                QQuickItem* button = shown(name);
+                QVERIFY2(button, name);
+                QVERIFY2(qFuzzyCompare(button->width(), qreal(side)) && qFuzzyCompare(button->height(), qreal(side)),
+                         (at + ": " + name).constData());
+            }
+            QCOMPARE(shown("dacPlayerTitle")->property("font").value<QFont>().pixelSize(), 22);
+            QCOMPARE(shown("dacPlayerFormat")->property("font").value<QFont>().pixelSize(), 13);
+            const bool scrolls = column->property("interactive").toBool();
+            // The transport and the volume whole in the window: at once, or where the page stops.
+            QString cut;
+            const auto whole = [&] {
+                for (const char* name : {"dacPlayButton", "dacPrevButton", "dacNextButton", "dacPlayerVolume"})
+                    if (cut = QuickItems::notWholeInWindow(window, shown(name)); !cut.isEmpty()) return false;
+                return true;
+            };
+            if (!scrolls) QVERIFY2(whole(), (at + ": " + cut.toUtf8()).constData());
+            if (scrolls) {
+                // Wheeled down until it moves no more: the volume row stands whole and the page no further.
+                qreal before = -1;
+                for (int turn = 0; turn < 20 && column->property("contentY").toReal() != before; ++turn) {
+                    before = column->property("contentY").toReal();
+                    ScreenProbe::wheel(window, column, -3);
+                    QTRY_VERIFY(!column->property("moving").toBool());
+                }
+                const qreal end = column->property("contentHeight").toReal() - column->height();
+                QVERIFY2(column->property("contentY").toReal() <= end + 0.5, at.constData());
+                QVERIFY2(whole(), (at + ": " + cut.toUtf8()).constData());
+                // Wheeled back up over the volume row: the page scrolls, the volume shown stays and the DAC is sent nothing.
+                const qsizetype sent = dac.sets().size();
+                const QString level = dacHomeText(window, "dacVolumeDb");
+                const qreal atEnd = column->property("contentY").toReal();
+                ScreenProbe::wheel(window, shown("dacVolumeTrack"), 1);
+                QTRY_VERIFY2(column->property("contentY").toReal() < atEnd, at.constData());
+                QCOMPARE(dacHomeText(window, "dacVolumeDb"), level);
+                QCOMPARE(dac.sets().size(), sent);
+            }
+            if (scrolls) column->setProperty("contentY", 0);
+            steps << Step{height, shown("dacPlayerArtwork")->height(), scrolls};
+        }
+        QVERIFY(!steps.first().scrolls);
+        QVERIFY(steps.last().scrolls);
+        // At 150 % the laptop's window still shows everything without scrolling.
+        QVERIFY(!steps[3].scrolls);
+        const qreal least = steps.last().art;
+        QVERIFY(steps.first().art > least);
+        for (qsizetype i = 1; i < steps.size(); ++i) {
+            QVERIFY2(steps[i].art <= steps[i - 1].art, qPrintable(QString::number(steps[i].height)));
+            // No step scrolls while its artwork could still give way.
+            if (steps[i].scrolls) QVERIFY2(qFuzzyCompare(steps[i].art, least), qPrintable(QString::number(steps[i].height)));
+        }
+        stage.app().dacDeviceProvider().dispose();
     }
 };
 

@@ -13,6 +13,7 @@
 #include "presentation/screens/dac_setup/wifi_network_list_controller.h"
 #include "qml_screen_stage.h"
 #include "quick_item_lookup.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -316,6 +317,64 @@ private slots:
         QVERIFY(s.visible("bluetoothOffCancel"));
         QVERIFY(!s.shot("dac_setup_scan_bluetooth_unavailable_" + suffix).isEmpty());
         QCOMPARE(s.central.scanStarts(), 0);
+    }
+
+    // The set-up pages draw the DAC as it stands on a shelf, in every language: its display towards
+    // the left and the knob at the right, clear of each other.
+    void theDacIsDrawnAsItLooks_data() {
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void theDacIsDrawnAsItLooks() {
+        QFETCH(bool, mirrored);
+        QmlScreenStage screen;
+        const QByteArray qml = QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\nimport Vessany\n"
+                                                 "ApplicationWindow { visible: true; color: \"black\"\n"
+                                                 "  Item { anchors.fill: parent; LayoutMirroring.childrenInherit: true\n"
+                                                 "    LayoutMirroring.enabled: ") +
+                               (mirrored ? "true" : "false") + "\n    DacSetupPicture { anchors.centerIn: parent } } }";
+        QQuickWindow* window = screen.show(qml, QSize(400, 300));
+        QVERIFY2(window, qPrintable(screen.errorString()));
+        auto* display = qobject_cast<QQuickItem*>(QuickItemLookup::find(window, "dacPictureDisplay"));
+        auto* knob = qobject_cast<QQuickItem*>(QuickItemLookup::find(window, "dacPictureKnob"));
+        QVERIFY(display && knob);
+        const QRectF d = display->mapRectToScene(QRectF(0, 0, display->width(), display->height()));
+        const QRectF k = knob->mapRectToScene(QRectF(0, 0, knob->width(), knob->height()));
+        QVERIFY2(d.right() < k.left(), qPrintable(QStringLiteral("display ends at %1, knob starts at %2").arg(d.right()).arg(k.left())));
+    }
+
+    // In a laptop's window at 150 % and 200 % the password page opens with its field in sight above
+    // Cancel and Connect, holding the keys: what the user types lands in the field they see.
+    void aLowWindowShowsThePasswordField_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("910x472") << QSize(910, 472);
+        QTest::newRow("683x344") << QSize(683, 344);
+    }
+    void aLowWindowShowsThePasswordField() {
+        QFETCH(QSize, size);
+        Stage s;
+        s.dac.addNetwork("Home", QByteArray(1, '\x01'));
+        QVERIFY2(s.open(size), qPrintable(s.screen.errorString()));
+        s.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(s.window));
+        QVERIFY(s.reachWifiList());
+        QTRY_VERIFY_WITH_TIMEOUT(s.visible("wifiRow0"), 15'000);
+        QVERIFY(s.press("wifiRow0", [&] { return s.flow()->password() != nullptr; }));
+        QQuickItem* field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = s.item("passwordField")) && field->isVisible(), 15'000);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        const auto box = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const QRectF cancel = box(s.item("passwordCancel"));
+        QVERIFY(QRectF(QPointF(0, 0), s.window->size()).contains(cancel));
+        QVERIFY(QRectF(QPointF(0, 0), s.window->size()).contains(box(s.item("passwordConnect"))));
+        const QRectF seen = box(field);
+        QVERIFY2(seen.top() >= box(s.item("pageTitle")).bottom() && seen.bottom() <= cancel.top(),
+                 qPrintable(QStringLiteral("the field at %1..%2, Cancel from %3").arg(seen.top()).arg(seen.bottom()).arg(cancel.top())));
+        for (const char key : QByteArrayLiteral("secret")) QTest::keyClick(s.window, key);
+        QCOMPARE(field->property("text").toString(), QString("secret"));
+        QVERIFY(!s.shot("dac_setup_password_low_" + QString::number(size.height())).isEmpty());
     }
 };
 

@@ -66,9 +66,10 @@ Item {
     Flickable {
         id: list
         objectName: "room-calibration-list"
-        anchors { left: parent.left; right: parent.right; top: back.bottom; bottom: parent.bottom }
+        // It ends above the primary action: in a low window the notes scroll, never under the button.
+        anchors { left: parent.left; right: parent.right; top: back.bottom; bottom: primary.top; bottomMargin: 12 }
         // Always scrollable, so a pull refreshes even a short page.
-        contentHeight: Math.max(body.height + 110, height + 1)
+        contentHeight: Math.max(body.height + 16, height + 1)
         boundsBehavior: Flickable.DragOverBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
@@ -320,7 +321,7 @@ Item {
         onRefreshRequested: { refreshing = true; controller.refresh() }
     }
 
-    // The primary action floats over the list's end, its trailing end clear of the shell's
+    // The primary action stands under the list, its trailing end clear of the shell's
     // floating volume button where that shows.
     Button {
         id: primary

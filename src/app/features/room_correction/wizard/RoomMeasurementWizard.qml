@@ -81,8 +81,12 @@ Item {
     Flickable {
         id: list
         objectName: "measurement-content"
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
-        contentHeight: body.height + (page.stage === "complete" ? 30 : 170)
+        // It ends above the action area: a low window scrolls the step's text, never under its button.
+        anchors {
+            left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom
+            bottomMargin: actionShade.visible && actions.item ? actions.height + actions.anchors.bottomMargin + 12 : 0
+        }
+        contentHeight: body.height + body.y + 24
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -101,7 +105,7 @@ Item {
         }
     }
 
-    // The action area floats over the content's end.
+    // The action area, under the content; its shade fades the content's foot into it.
     Rectangle {
         id: actionShade
         visible: page.stage !== "complete" && page.stage !== "processing"

@@ -28,7 +28,8 @@ Column {
             objectName: header.backKey
             visible: header.showBack
             enabled: header.backEnabled
-            x: 8; anchors.verticalCenter: parent.verticalCenter
+            // At the reading side's start, where its mirrored chevron points back.
+            anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
             width: 44; height: 44
             opacity: enabled ? 1 : 0.4
             contentItem: Image {

@@ -12,7 +12,24 @@ Rectangle {
     readonly property alias controller: controller
     readonly property color accent: "#2A73FF"
     readonly property real margin: width < 600 ? 20 : 48
-    readonly property real artSize: Math.min(width - 2 * margin, height * 0.4, 420)
+    // A low window gives way in order: the artwork shrinks to its least, then
+    // the gaps, then the column scrolls; the controls and letters keep their size.
+    readonly property real gapMost: 14
+    readonly property real gapLeast: 6
+    readonly property real artLeast: 72
+    readonly property real artMost: Math.min(width - 2 * margin, height * 0.4, 420)
+    readonly property real columnPadding: 16
+    // The rows under the artwork at their own heights, the gaps between them left out.
+    readonly property real controlsHeight: {
+        let sum = 0
+        for (let i = 0; i < controls.visibleChildren.length; ++i) sum += controls.visibleChildren[i].height
+        return sum
+    }
+    readonly property real room: Math.max(0, scroller.height - 2 * columnPadding - controlsHeight)
+    readonly property int gaps: controls.visibleChildren.length
+    readonly property real artSize: Math.max(Math.min(artMost, artLeast), Math.min(artMost, room - gaps * gapMost))
+    readonly property real gap: gaps === 0 ? gapMost
+                                           : Math.max(gapLeast, Math.min(gapMost, (room - artSize) / gaps))
 
     DacPlayerController {
         id: controller
@@ -65,125 +82,146 @@ Rectangle {
         }
     }
 
-    Column {
-        anchors { left: parent.left; right: parent.right; top: header.bottom; leftMargin: page.margin; rightMargin: page.margin; topMargin: 16 }
-        spacing: 14
+    Flickable {
+        id: scroller
+        objectName: "dacPlayerColumn"
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+        contentHeight: column.height + 2 * page.columnPadding
+        interactive: contentHeight > height + 1
+        boundsBehavior: Flickable.StopAtBounds
+        clip: interactive
 
-        Rectangle {
-            objectName: "dacPlayerArtwork"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: page.artSize; height: page.artSize
-            radius: 16
-            color: "#1C1D21"
-            clip: true
-            Image {
-                id: art
-                anchors.fill: parent
-                source: controller.artworkUrl
-                fillMode: Image.PreserveAspectCrop
-                asynchronous: true
-                sourceSize: Qt.size(width * 2, height * 2)
-            }
-            Text {
-                anchors.centerIn: parent
-                visible: art.status !== Image.Ready
-                text: "\u266A"
-                color: "#55FFFFFF"
-                font.pixelSize: 72
-            }
-        }
-        Text {
-            objectName: "dacPlayerTitle"
-            horizontalAlignment: Text.AlignLeft
-            width: parent.width
-            text: controller.title
-            textFormat: Text.PlainText
-            color: "white"
-            font.pixelSize: 22; font.weight: Font.Bold
-            elide: Text.ElideRight; maximumLineCount: 1
-        }
-        Text {
-            objectName: "dacPlayerArtist"
-            horizontalAlignment: Text.AlignLeft
-            width: parent.width
-            visible: text !== ""
-            text: controller.artist
-            textFormat: Text.PlainText
-            color: "#A0A1A5"
-            font.pixelSize: 16
-            elide: Text.ElideRight; maximumLineCount: 1
-        }
-        Row {
-            spacing: 8
-            visible: controller.badge !== "" || controller.formatText !== ""
+        Column {
+            id: column
+            x: page.margin
+            y: page.columnPadding
+            width: scroller.width - 2 * page.margin
+            spacing: page.gap
+
             Rectangle {
-                visible: controller.badge !== ""
-                width: badgeText.implicitWidth + 12; height: 20; radius: 4
-                color: "transparent"
-                border.color: page.accent
-                Text { id: badgeText; objectName: "dacPlayerBadge"; anchors.centerIn: parent; text: controller.badge; textFormat: Text.PlainText; color: page.accent; font.pixelSize: 11; font.weight: Font.Bold }
+                objectName: "dacPlayerArtwork"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: page.artSize; height: page.artSize
+                radius: 16
+                color: "#1C1D21"
+                clip: true
+                Image {
+                    id: art
+                    anchors.fill: parent
+                    source: controller.artworkUrl
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                    sourceSize: Qt.size(width * 2, height * 2)
+                }
+                Text {
+                    anchors.centerIn: parent
+                    visible: art.status !== Image.Ready
+                    text: "\u266A"
+                    color: "#55FFFFFF"
+                    // A mark, not words: it shrinks with the artwork it stands for.
+                    font.pixelSize: Math.min(72, parent.height * 0.6)
+                }
             }
-            Text {
-                objectName: "dacPlayerFormat"
-                text: controller.formatText
-                textFormat: Text.PlainText
-                color: "#C8C9CC"
-                font.pixelSize: 13
+            // Everything under the artwork, at its own size: the gaps and the artwork are what give way.
+            Column {
+                id: controls
+                width: parent.width
+                spacing: page.gap
+                Text {
+                    objectName: "dacPlayerTitle"
+                    horizontalAlignment: Text.AlignLeft
+                    width: parent.width
+                    text: controller.title
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 22; font.weight: Font.Bold
+                    elide: Text.ElideRight; maximumLineCount: 1
+                }
+                Text {
+                    objectName: "dacPlayerArtist"
+                    horizontalAlignment: Text.AlignLeft
+                    width: parent.width
+                    visible: text !== ""
+                    text: controller.artist
+                    textFormat: Text.PlainText
+                    color: "#A0A1A5"
+                    font.pixelSize: 16
+                    elide: Text.ElideRight; maximumLineCount: 1
+                }
+                Row {
+                    spacing: 8
+                    visible: controller.badge !== "" || controller.formatText !== ""
+                    Rectangle {
+                        visible: controller.badge !== ""
+                        width: badgeText.implicitWidth + 12; height: 20; radius: 4
+                        color: "transparent"
+                        border.color: page.accent
+                        Text { id: badgeText; objectName: "dacPlayerBadge"; anchors.centerIn: parent; text: controller.badge; textFormat: Text.PlainText; color: page.accent; font.pixelSize: 11; font.weight: Font.Bold }
+                    }
+                    Text {
+                        objectName: "dacPlayerFormat"
+                        text: controller.formatText
+                        textFormat: Text.PlainText
+                        color: "#C8C9CC"
+                        font.pixelSize: 13
+                    }
+                }
+                Slider {
+                    id: progress
+                    objectName: "dacPlayerProgress"
+                    width: parent.width
+                    from: 0; to: 1
+                    enabled: controller.seekEnabled
+                    value: controller.progress
+                    live: true
+                    Material.accent: page.accent
+                    onMoved: controller.dragProgress(value)
+                    onPressedChanged: if (!pressed) controller.releaseProgress(value)
+                }
+                Item {
+                    width: parent.width; height: 18
+                    // Anchored to its edge, not placed at x 0, so it mirrors with the duration and the slider.
+                    Text { objectName: "dacPlayerPosition"; anchors.left: parent.left; text: controller.positionText; color: "#A0A1A5"; font.pixelSize: 12 }
+                    Text { anchors.right: parent.right; text: controller.durationText; color: "#A0A1A5"; font.pixelSize: 12 }
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 40
+                    DacTransportButton {
+                        objectName: "dacPrevButton"
+                        glyph: "previous"
+                        tip: S.previous
+                        enabled: controller.canPrevious
+                        onClicked: controller.previous()
+                    }
+                    DacTransportButton {
+                        objectName: "dacPlayButton"
+                        glyph: controller.playing ? "pause" : "play"
+                        tip: controller.playing ? S.pause : S.play
+                        big: true
+                        onClicked: controller.togglePlay()
+                    }
+                    DacTransportButton {
+                        objectName: "dacNextButton"
+                        glyph: "next"
+                        tip: S.next
+                        enabled: controller.canNext
+                        onClicked: controller.next()
+                    }
+                }
+                DacVolumeBar {
+                    objectName: "dacPlayerVolume"
+                    width: parent.width
+                    value: controller.volume
+                    dbLabel: controller.dbLabel
+                    muted: controller.muted
+                    accent: page.accent
+                    takesWheel: !scroller.interactive
+                    onMuteTapped: controller.toggleMuted()
+                    onMoved: v => controller.dragVolume(v)
+                    onReleased: v => controller.commitVolume(v)
+                }
             }
-        }
-        Slider {
-            id: progress
-            objectName: "dacPlayerProgress"
-            width: parent.width
-            from: 0; to: 1
-            enabled: controller.seekEnabled
-            value: controller.progress
-            live: true
-            Material.accent: page.accent
-            onMoved: controller.dragProgress(value)
-            onPressedChanged: if (!pressed) controller.releaseProgress(value)
-        }
-        Item {
-            width: parent.width; height: 18
-            // Anchored to its edge, not placed at x 0, so it mirrors with the duration and the slider.
-            Text { objectName: "dacPlayerPosition"; anchors.left: parent.left; text: controller.positionText; color: "#A0A1A5"; font.pixelSize: 12 }
-            Text { anchors.right: parent.right; text: controller.durationText; color: "#A0A1A5"; font.pixelSize: 12 }
-        }
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 40
-            DacTransportButton {
-                objectName: "dacPrevButton"
-                glyph: "previous"
-                tip: S.previous
-                enabled: controller.canPrevious
-                onClicked: controller.previous()
-            }
-            DacTransportButton {
-                objectName: "dacPlayButton"
-                glyph: controller.playing ? "pause" : "play"
-                tip: controller.playing ? S.pause : S.play
-                big: true
-                onClicked: controller.togglePlay()
-            }
-            DacTransportButton {
-                objectName: "dacNextButton"
-                glyph: "next"
-                tip: S.next
-                enabled: controller.canNext
-                onClicked: controller.next()
-            }
-        }
-        DacVolumeBar {
-            objectName: "dacPlayerVolume"
-            width: parent.width
-            value: controller.volume
-            dbLabel: controller.dbLabel
-            muted: controller.muted
-            accent: page.accent
-            onMuteTapped: controller.toggleMuted()
-            onMoved: v => controller.dragVolume(v)
-            onReleased: v => controller.commitVolume(v)
         }
     }
 }

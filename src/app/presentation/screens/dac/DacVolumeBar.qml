@@ -11,6 +11,8 @@ Item {
     property string dbLabel
     property bool muted: false
     property color accent
+    // Off where the bar lies in a page that scrolls: the wheel then scrolls the page past it.
+    property bool takesWheel: true
     signal muteTapped()
     signal moved(real value)
     signal released(real value)
@@ -82,7 +84,13 @@ Item {
             }
             onReleased: finish()
             onCanceled: finish()
-            onWheel: wheel => track.stepBy(wheel.angleDelta.y > 0 ? 1 : -1)
+            onWheel: wheel => {
+                if (!bar.takesWheel) {
+                    wheel.accepted = false
+                    return
+                }
+                track.stepBy(wheel.angleDelta.y > 0 ? 1 : -1)
+            }
         }
         FocusRing { }
     }

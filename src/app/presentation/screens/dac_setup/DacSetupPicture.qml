@@ -1,8 +1,11 @@
 import QtQuick
 
 // The DAC as the set-up pages draw it: a slim box with its display and knob.
+// A picture of the device as it stands, the same in every language.
 Item {
     id: picture
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
     implicitWidth: 168
     implicitHeight: 84
     Rectangle {
@@ -15,6 +18,7 @@ Item {
         }
         border.color: "#5A606B"
         Rectangle {
+            objectName: "dacPictureDisplay"
             x: parent.width * 0.1; anchors.verticalCenter: parent.verticalCenter
             width: parent.width * 0.42; height: parent.height * 0.42
             radius: 3
@@ -23,6 +27,7 @@ Item {
             Text { anchors.centerIn: parent; text: "DAC"; color: "#6FA3FF"; font.pixelSize: parent.height * 0.5; font.bold: true }
         }
         Rectangle {
+            objectName: "dacPictureKnob"
             anchors { right: parent.right; rightMargin: parent.width * 0.1; verticalCenter: parent.verticalCenter }
             width: parent.height * 0.6; height: width; radius: width / 2
             color: "#2B2F36"; border.color: "#8D8E91"

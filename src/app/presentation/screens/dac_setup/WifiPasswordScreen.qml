@@ -19,6 +19,8 @@ DevicesPageFrame {
     onBackRequested: if (!connecting) navigation.back()
 
     Component.onCompleted: if (flow) controller = flow.openPassword(ssid)
+    // The field holds the keys once the page stands in front: the first keystrokes are the passphrase.
+    KeyboardOnArrival { page: page; target: passwordField }
     Component.onDestruction: if (flow && controller && flow.password === controller) flow.closePassword()
 
     Connections {
@@ -58,71 +60,101 @@ DevicesPageFrame {
 
     function connectWifi() { if (controller && !connecting) controller.connectWifi(passwordField.text) }
 
-    ColumnLayout {
-        anchors { top: parent.top; topMargin: 24; horizontalCenter: parent.horizontalCenter }
-        width: Math.min(page.width - 32, 480)
-        spacing: 14
-        DacSetupPicture { Layout.alignment: Qt.AlignHCenter }
-        Text {
-            objectName: "passwordDeviceTitle"
-            Layout.alignment: Qt.AlignHCenter
-            text: page.flow ? page.flow.deviceTitle : ""
-            color: page.textColor; font.pixelSize: 18; font.weight: Font.DemiBold; textFormat: Text.PlainText
+    // The form scrolls above the buttons in a low window, never under them.
+    Flickable {
+        id: scroller
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: buttons.top; bottomMargin: 12 }
+        contentHeight: form.implicitHeight + 2 * form.y
+        interactive: contentHeight > height + 1
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        // The field holds the keys from the start: in a low window the form scrolls until it is seen
+        // whole. As the page is laid out it is placed afresh from the top; a focus taken later moves it
+        // no further than it must.
+        function revealField(afresh) {
+            if (height <= 0 || !passwordField.activeFocus) return
+            if (!interactive) {
+                contentY = 0
+                return
+            }
+            const top = fieldCard.mapToItem(form, 0, 0).y + form.y
+            // Just its foot shown (what is below it stays to scroll to), and its top where the view is lower than the field.
+            const y = Math.min(Math.max(afresh ? 0 : contentY, top + fieldCard.height + 2 - height), top)
+            contentY = Math.max(0, Math.min(y, contentHeight - height))
         }
-        Text {
-            objectName: "passwordPrompt"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: S.message("enterPasswordFor", [page.ssid], S.localeName)
-            color: page.mutedColor; font.pixelSize: 14; wrapMode: Text.Wrap; textFormat: Text.PlainText
-        }
-        Rectangle {
-            Layout.fillWidth: true
-            height: 56
-            radius: 12
-            color: page.cardColor
-            RowLayout {
-                anchors { fill: parent; leftMargin: 14; rightMargin: 6 }
-                spacing: 10
-                Text { text: S.password; color: page.textColor; font.pixelSize: 15 }
-                TextField {
-                    id: passwordField
-                    objectName: "passwordField"
-                    Layout.fillWidth: true
-                    enabled: !page.connecting
-                    placeholderText: S.pleaseEnterWifiPassword
-                    echoMode: eyeButton.checked ? TextInput.Normal : TextInput.Password
-                    passwordCharacter: "\u2022"
-                    color: page.textColor
-                    background: null
-                    focus: true
-                    onAccepted: page.connectWifi()
-                }
-                ToolButton {
-                    id: eyeButton
-                    objectName: "passwordEye"
-                    checkable: true
-                    contentItem: Item {
-                        implicitWidth: 28; implicitHeight: 28
-                        EyeMark { anchors.centerIn: parent; crossed: !eyeButton.checked }
+        onHeightChanged: revealField(true)
+        onContentHeightChanged: revealField(true)
+        ColumnLayout {
+            id: form
+            x: (scroller.width - width) / 2
+            y: 24
+            width: Math.min(page.width - 32, 480)
+            spacing: 14
+            DacSetupPicture { Layout.alignment: Qt.AlignHCenter }
+            Text {
+                objectName: "passwordDeviceTitle"
+                Layout.alignment: Qt.AlignHCenter
+                text: page.flow ? page.flow.deviceTitle : ""
+                color: page.textColor; font.pixelSize: 18; font.weight: Font.DemiBold; textFormat: Text.PlainText
+            }
+            Text {
+                objectName: "passwordPrompt"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: S.message("enterPasswordFor", [page.ssid], S.localeName)
+                color: page.mutedColor; font.pixelSize: 14; wrapMode: Text.Wrap; textFormat: Text.PlainText
+            }
+            Rectangle {
+                id: fieldCard
+                Layout.fillWidth: true
+                height: 56
+                radius: 12
+                color: page.cardColor
+                RowLayout {
+                    anchors { fill: parent; leftMargin: 14; rightMargin: 6 }
+                    spacing: 10
+                    Text { text: S.password; color: page.textColor; font.pixelSize: 15 }
+                    TextField {
+                        id: passwordField
+                        objectName: "passwordField"
+                        Layout.fillWidth: true
+                        enabled: !page.connecting
+                        placeholderText: S.pleaseEnterWifiPassword
+                        echoMode: eyeButton.checked ? TextInput.Normal : TextInput.Password
+                        passwordCharacter: "\u2022"
+                        color: page.textColor
+                        background: null
+                        focus: true
+                        onActiveFocusChanged: scroller.revealField(false)
+                        onAccepted: page.connectWifi()
                     }
-                    ToolTip.visible: hovered
-                    ToolTip.text: S.password
-                    FocusRing {}
+                    ToolButton {
+                        id: eyeButton
+                        objectName: "passwordEye"
+                        checkable: true
+                        contentItem: Item {
+                            implicitWidth: 28; implicitHeight: 28
+                            EyeMark { anchors.centerIn: parent; crossed: !eyeButton.checked }
+                        }
+                        ToolTip.visible: hovered
+                        ToolTip.text: S.password
+                        FocusRing {}
+                    }
                 }
             }
-        }
-        RowLayout {
-            objectName: "passwordProgress"
-            visible: page.connecting
-            Layout.alignment: Qt.AlignHCenter
-            spacing: 10
-            BusyIndicator { running: visible; implicitWidth: 28; implicitHeight: 28 }
-            Text { text: S.connectingToWifi; color: page.textColor; font.pixelSize: 14 }
+            RowLayout {
+                objectName: "passwordProgress"
+                visible: page.connecting
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 10
+                BusyIndicator { running: visible; implicitWidth: 28; implicitHeight: 28 }
+                Text { text: S.connectingToWifi; color: page.textColor; font.pixelSize: 14 }
+            }
         }
     }
 
     RowLayout {
+        id: buttons
         anchors { bottom: parent.bottom; bottomMargin: 24; horizontalCenter: parent.horizontalCenter }
         width: Math.min(page.width - 32, 480)
         spacing: 12

@@ -29,9 +29,14 @@ DevicesPageFrame {
     Keys.onReturnPressed: page.next()
     Keys.onEnterPressed: page.next()
 
+    // The hint scrolls above the buttons, never under them; the illustration
+    // gives way first, down to its least, before the hint has to scroll.
     Flickable {
-        anchors.fill: parent
-        contentHeight: column.height + 120
+        id: scroller
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: buttons.top; bottomMargin: 12 }
+        contentHeight: column.implicitHeight + 2 * column.y
+        interactive: contentHeight > height + 1
+        boundsBehavior: Flickable.StopAtBounds
         clip: true
         ColumnLayout {
             id: column
@@ -39,7 +44,12 @@ DevicesPageFrame {
             x: (parent.width - width) / 2
             y: 24
             spacing: 12
+            readonly property real illustrationMost: Math.min(324, width) * 261 / 324
+            readonly property real illustrationLeast: Math.min(96, illustrationMost)
+            readonly property real illustrationHeight: Math.max(illustrationLeast, Math.min(illustrationMost,
+                scroller.height - 2 * y - hintTitle.height - hintText.height - 2 * spacing - illustration.Layout.topMargin))
             Text {
+                id: hintTitle
                 objectName: "hintTitle"
                 text: S.hint
                 color: page.textColor
@@ -47,6 +57,7 @@ DevicesPageFrame {
                 font.weight: Font.DemiBold
             }
             Text {
+                id: hintText
                 objectName: "hintText"
                 Layout.fillWidth: true
                 text: S.ensureSameLocalNetwork
@@ -56,11 +67,12 @@ DevicesPageFrame {
             }
             // This computer beside the player, as the hint above says.
             Image {
+                id: illustration
                 objectName: "firstRunIllustration"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 32
-                Layout.preferredWidth: Math.min(324, column.width)
-                Layout.preferredHeight: Layout.preferredWidth * 261 / 324
+                Layout.preferredHeight: column.illustrationHeight
+                Layout.preferredWidth: Layout.preferredHeight * 324 / 261
                 source: "qrc:/Vessany/assets/images/devices/connect_computer_illustration.svg"
                 sourceSize: Qt.size(648, 522)
                 fillMode: Image.PreserveAspectFit
@@ -69,6 +81,7 @@ DevicesPageFrame {
     }
 
     Row {
+        id: buttons
         anchors { right: parent.right; bottom: parent.bottom; margins: 24; rightMargin: Math.max(24, page.trailingLane) }
         spacing: 12
         Button {
