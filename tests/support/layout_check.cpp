@@ -2,9 +2,9 @@
 #include "drawn_pixels.h"
 #include "layout_at_rest.h"
 #include "quick_items.h"
+#include "screen_probe.h"
 #include <QDeadlineTimer>
 #include <QFont>
-#include <QWheelEvent>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -268,9 +268,7 @@ bool wheelToEnd(QQuickWindow* window, QQuickItem* view) {
     constexpr int kMostTurns = 60, kNotchesATurn = 5;
     for (int turn = 0, still = 0; turn < kMostTurns && still < 2; ++turn) {
         const qreal before = view->property("contentY").toReal();
-        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120 * kNotchesATurn), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QGuiApplication::sendEvent(window, &wheel);
+        ScreenProbe::wheelAt(window, at, -kNotchesATurn);
         if (!settled(window, view)) return true;
         still = qFuzzyCompare(before + 1, view->property("contentY").toReal() + 1) ? still + 1 : 0;
     }

@@ -26,9 +26,6 @@ inline constexpr KnownFault kKnownFaults[] = {
      "at rest; the shell keeps its lane clear only beside list rows' trailing buttons"},
     {"", "", "683x344", "in bottom-chrome-combined-shell",
      "344 px high, the mini player and the tabs (120 px) cover the lowest buttons of a page that does not scroll"},
-    {"", "", "", "under the view's foot",
-     "a detail list's last row stays under the bar at its end where the list leaves no end room (the artist's songs and "
-     "the services' album, playlist and chart lists)"},
     {"", "", "683x344", "is off the top",
      "the end room a list keeps for the chrome (up to 226 px) is more than its whole view 344 px high, so at its end its "
      "last row is off the top: the room has to shrink with the view, which BottomChromeRules::listEndRoom does not know"},
