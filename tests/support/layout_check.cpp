@@ -4,6 +4,7 @@
 #include "quick_items.h"
 #include "screen_probe.h"
 #include <QDeadlineTimer>
+#include <algorithm>
 #include <QFont>
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -146,6 +147,14 @@ void addFloatingControls(LayoutRules::Layout& out, QQuickItem* from, QRectF clip
     }
 }
 
+// The shell's bottom bar and floating buttons, as they lie over the page.
+void addShellCovers(LayoutRules::Layout& out, QQuickWindow* window) {
+    QQuickItem* root = window->contentItem();
+    const QRectF all(0, 0, window->width(), window->height());
+    addCover(out, QuickItems::findVisible(root, QStringLiteral("bottom-chrome-combined-shell")), all, LayoutRules::Box::Cover);
+    if (QQuickItem* slot = QuickItems::findVisible(root, QStringLiteral("homeVolumeSlot"))) addFloatingControls(out, slot, all);
+}
+
 // The page's own mirroring, as its items read it (the app's direction where it has no QML context).
 bool readsRightToLeft(QQuickItem* page) {
     const QQmlProperty mirrored(page, QStringLiteral("LayoutMirroring.enabled"), qmlContext(page));
@@ -160,12 +169,7 @@ LayoutRules::Layout read(QQuickWindow* window, QQuickItem* page, Covers covers) 
     out.rightToLeft = readsRightToLeft(page);
     Walk walk{out, {}};
     walk.visit(page, out.window, -1);
-    if (covers == Covers::None) return out;
-    QQuickItem* root = window->contentItem();
-    addCover(out, QuickItems::findVisible(root, QStringLiteral("bottom-chrome-combined-shell")), out.window,
-             LayoutRules::Box::Cover);
-    if (QQuickItem* slot = QuickItems::findVisible(root, QStringLiteral("homeVolumeSlot")))
-        addFloatingControls(out, slot, out.window);
+    if (covers == Covers::Shell) addShellCovers(out, window);
     return out;
 }
 
@@ -366,14 +370,30 @@ QStringList blankPictures(QQuickWindow* window, QQuickItem* page) {
     return out;
 }
 
-QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page) {
+namespace {
+// What the window shows of `item`: its box cut by every item above it that clips.
+QRectF shownArea(QQuickWindow* window, const QQuickItem* item) {
+    QRectF area = DrawnPixels::areaOf(window, item);
+    for (const QQuickItem* up = item->parentItem(); up && !area.isEmpty(); up = up->parentItem())
+        if (up->clip()) area = area.intersected(up->mapRectToScene(QRectF(0, 0, up->width(), up->height())));
+    return area;
+}
+}  // namespace
+
+QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page, Covers covers) {
     const QList<QQuickItem*> chevrons = QuickItems::findAllVisible(page, QStringLiteral("forward-chevron"));
     if (chevrons.isEmpty()) return {};
     const int reading = readsRightToLeft(page) ? -1 : 1;
     const QImage shot = DrawnPixels::grab(window);
+    // Where the shell lies over the page its own pixels show, not a chevron's below.
+    LayoutRules::Layout shell;
+    if (covers == Covers::Shell) addShellCovers(shell, window);
     QStringList out;
     for (const QQuickItem* chevron : chevrons) {
-        const QRectF area = DrawnPixels::areaOf(window, chevron);
+        const QRectF area = shownArea(window, chevron);
+        if (area.isEmpty() || std::any_of(shell.boxes.cbegin(), shell.boxes.cend(),
+                                          [&](const LayoutRules::Box& b) { return b.box.intersects(area); }))
+            continue;
         const int way = DrawnPixels::chevronPointing(shot, area);
         if (way != 0 && way != reading)
             out << QStringLiteral("a chevron drawn pointing %1 at [%2,%3]")

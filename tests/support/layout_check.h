@@ -37,7 +37,9 @@ QStringList blankPictures(QQuickWindow* window, QQuickItem* page);
 
 // The forward chevrons below `page` whose drawn tip points against the way
 // the page reads (left in English, right in Arabic), read from their pixels:
-// a mirrored glyph turns round again in a right-to-left paragraph.
-QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page);
+// a mirrored glyph turns round again in a right-to-left paragraph. Only what
+// shows of each is read: not what a clipping view cuts away, nor, with
+// `covers`, what lies under the shell's bar or floating buttons.
+QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page, Covers covers = Covers::Shell);
 
 }  // namespace LayoutCheck

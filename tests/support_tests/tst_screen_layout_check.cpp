@@ -162,6 +162,21 @@ private slots:
         // The left-pointing character in a right-to-left run: drawn pointing right.
         QTest::newRow("Arabic, the left character turned round by its run")
             << scene(line("\u202E\u2039\u202C", afterTitle), true) << "a chevron drawn pointing right";
+        // Only what shows of a chevron is read: a glyph of the shell's bar over it, or one
+        // drawn where a clipping view cuts it away, is no chevron of the page.
+        const QByteArray leftGlyph = R"(Text { anchors.right: parent.right; y: 20; text: "\u2039"; color: "white"; font.pixelSize: 22 })";
+        QTest::newRow("English, under the shell's bar drawing a left glyph")
+            << scene(line("\u203A", atTheEnd), false,
+                     R"(Rectangle { objectName: "bottom-chrome-combined-shell"; width: parent.width; height: 80; color: "black"; )" +
+                         leftGlyph + " }")
+            << QString();
+        QTest::newRow("English, cut away by its view where a left glyph is drawn")
+            << scene(R"(Rectangle { anchors.fill: parent; color: "black" }
+                Item { width: parent.width - 60; height: 100; clip: true
+                    Item { width: parent.width + 40; height: 100
+                        Text { objectName: "forward-chevron"; anchors.right: parent.right; y: 20; text: "\u203A"; color: "white"; font.pixelSize: 22 } } }
+                Item { width: parent.width - 20; height: 100; )" + leftGlyph + " }")
+            << QString();
     }
     void chevronsByTheirPixels() {
         QFETCH(QByteArray, qml);

@@ -29,12 +29,8 @@ inline constexpr KnownFault kKnownFaults[] = {
     {"", "", "683x344", "is off the top",
      "the end room a list keeps for the chrome (up to 226 px) is more than its whole view 344 px high, so at its end its "
      "last row is off the top: the room has to shrink with the view, which BottomChromeRules::listEndRoom does not know"},
-    {"", "", "683x344", "a chevron drawn pointing", "a service's category and singer pages' section chevrons turn in a low window"},
-    {"", "", "1092x574", "a chevron drawn pointing", "a service's category page's section chevron turns in a low window"},
     {"", "", "683x344", "rows never shown",
      "344 px high, a service's home page lays its first cards out below the fold: they are not built until scrolled to"},
-    {"VeLinkBrowseScreen", "en", "683x344", "a chevron drawn pointing left",
-     "683 wide, the browser's crumb chevron is read in the back button's place"},
     {"DacPlayerScreen", "", "", "", "the DAC's player lays its transport and volume out for a tall window: at 472 px and "
      "lower they run under the bar and off the window; it needs the now-playing page's scrolling column"},
     {"DeviceAddInitialPage", "", "", "", "the first-run page's illustration and hint take a fixed height: below 600 px its "

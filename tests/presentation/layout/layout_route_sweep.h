@@ -183,7 +183,7 @@ struct Stage : PartStage {
         if (!moved.isEmpty()) found << QStringLiteral("never comes to rest: ") + moved.mid(0, 3).join(QLatin1String("; "));
         else
             found << LayoutRules::findings(LayoutCheck::read(window, content, covers)) << LayoutCheck::blankPictures(window, content)
-                  << LayoutCheck::backwardChevrons(window, content);
+                  << LayoutCheck::backwardChevrons(window, content, covers);
         // Already at rest: the picture needs no settling time of its own.
         ScreenCapture::save(window, shotName, 0);
         if (moved.isEmpty()) found << LayoutCheck::scrolledToEnd(window, content, covers);
