@@ -155,6 +155,11 @@ void addShellCovers(LayoutRules::Layout& out, QQuickWindow* window) {
     if (QQuickItem* slot = QuickItems::findVisible(root, QStringLiteral("homeVolumeSlot"))) addFloatingControls(out, slot, all);
 }
 
+// Whether any of the shell's `covers` lies over `area`.
+bool underShell(const LayoutRules::Layout& covers, const QRectF& area) {
+    return std::any_of(covers.boxes.cbegin(), covers.boxes.cend(), [&](const LayoutRules::Box& b) { return b.box.intersects(area); });
+}
+
 // The page's own mirroring, as its items read it (the app's direction where it has no QML context).
 bool readsRightToLeft(QQuickItem* page) {
     const QQmlProperty mirrored(page, QStringLiteral("LayoutMirroring.enabled"), qmlContext(page));
@@ -356,14 +361,17 @@ void collectPictures(QQuickItem* from, QRectF clip, qreal opacity, QList<QPair<Q
 }
 }  // namespace
 
-QStringList blankPictures(QQuickWindow* window, QQuickItem* page) {
+QStringList blankPictures(QQuickWindow* window, QQuickItem* page, Covers covers) {
     QList<QPair<QQuickItem*, QRectF>> pictures;
     collectPictures(page, QRectF(0, 0, window->width(), window->height()), page->opacity(), pictures);
     if (pictures.isEmpty()) return {};
     const QImage shot = DrawnPixels::grab(window);
+    // Under the shell's bar or a floating button the window shows the shell's own pixels.
+    LayoutRules::Layout shell;
+    if (covers == Covers::Shell) addShellCovers(shell, window);
     QStringList out;
     for (const auto& [item, area] : std::as_const(pictures))
-        if (DrawnPixels::blank(shot, area))
+        if (!underShell(shell, area) && DrawnPixels::blank(shot, area))
             out << QStringLiteral("picture drawn blank: %1 [%2,%3 %4x%5]")
                        .arg(nameOf(item)).arg(qRound(area.x())).arg(qRound(area.y()))
                        .arg(qRound(area.width())).arg(qRound(area.height()));
@@ -391,9 +399,7 @@ QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page, Covers cove
     QStringList out;
     for (const QQuickItem* chevron : chevrons) {
         const QRectF area = shownArea(window, chevron);
-        if (area.isEmpty() || std::any_of(shell.boxes.cbegin(), shell.boxes.cend(),
-                                          [&](const LayoutRules::Box& b) { return b.box.intersects(area); }))
-            continue;
+        if (area.isEmpty() || underShell(shell, area)) continue;
         const int way = DrawnPixels::chevronPointing(shot, area);
         if (way != 0 && way != reading)
             out << QStringLiteral("a chevron drawn pointing %1 at [%2,%3]")

@@ -32,8 +32,9 @@ QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers 
 
 // The pictures below `page` (an Image that has its picture, a rounded
 // picture) drawn as one flat colour: a shader the renderer cannot run, a
-// mask that lost its picture. Read from one grab of the page at rest.
-QStringList blankPictures(QQuickWindow* window, QQuickItem* page);
+// mask that lost its picture. Read from one grab of the page at rest; with
+// `covers`, a picture under the shell's bar or floating buttons is not read.
+QStringList blankPictures(QQuickWindow* window, QQuickItem* page, Covers covers = Covers::Shell);
 
 // The forward chevrons below `page` whose drawn tip points against the way
 // the page reads (left in English, right in Arabic), read from their pixels:

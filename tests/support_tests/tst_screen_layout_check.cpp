@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -212,6 +213,13 @@ private slots:
                             Image { x: 380; y: 300; width: 48; height: 48; sourceSize: Qt.size(96, 96); visible: false
                                     source: "qrc:/Vessany/assets/images/svg/icon_delete.svg" })")).replace("EMPTY", kEmptyPicture)
                 << 1 << ratio;
+            // The window shows the bar's flat fill there, not the picture: nothing of the page to judge.
+            QTest::newRow(("drawn icon under the shell's bar" + at).constData())
+                << scene(R"(Rectangle { anchors.fill: parent; color: "darkslategray" }
+                            Image { x: 300; y: 300; width: 48; height: 48; sourceSize: Qt.size(96, 96)
+                                    source: "qrc:/Vessany/assets/images/svg/icon_delete.svg" })",
+                         false, R"(Rectangle { objectName: "bottom-chrome-combined-shell"; y: 280; width: parent.width; height: 120; color: "black" })")
+                << 0 << ratio;
         }
     }
     void blankPictures() {
@@ -222,6 +230,10 @@ private slots:
         QQuickWindow* w = show(qml);
         QVERIFY(w && page(w));
         // Pictures decode off the GUI thread: judged once each is in.
+        const QList<QQuickItem*> items = page(w)->childItems();
+        QTRY_VERIFY(std::all_of(items.cbegin(), items.cend(), [](const QQuickItem* item) {
+            return !item->inherits("QQuickImage") || item->property("status").toInt() == 1;
+        }));
         QTRY_COMPARE(LayoutCheck::blankPictures(w, page(w)).size(), blank);
         QVERIFY(QuickItems::waitForFrame(w));
         QCOMPARE(LayoutCheck::blankPictures(w, page(w)).size(), blank);

@@ -35,7 +35,6 @@ inline constexpr KnownFault kKnownFaults[] = {
      "lower they run under the bar and off the window; it needs the now-playing page's scrolling column"},
     {"DeviceAddInitialPage", "", "", "", "the first-run page's illustration and hint take a fixed height: below 600 px its "
      "Next button overlaps the hint and its frame scrolls past its content"},
-    {"NetworkSettingsScreen", "ar", "683x344", "picture drawn blank", "the Ethernet card's picture, seen blank once at 683 x 344"},
     {"RoomCorrectionScreen", "", "", "", "the calibration page's notice, description and start button take fixed places: "
      "in a window under 730 px high they overlap"},
     {"RoomMeasurementWizard", "", "683x344", "", "the wizard's coverage step keeps its Next button at a fixed foot over its text"},
