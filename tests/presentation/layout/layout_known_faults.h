@@ -29,8 +29,6 @@ inline constexpr KnownFault kKnownFaults[] = {
     {"", "", "683x344", "is off the top",
      "the end room a list keeps for the chrome (up to 226 px) is more than its whole view 344 px high, so at its end its "
      "last row is off the top: the room has to shrink with the view, which BottomChromeRules::listEndRoom does not know"},
-    {"", "", "683x344", "rows never shown",
-     "344 px high, a service's home page lays its first cards out below the fold: they are not built until scrolled to"},
     {"DacPlayerScreen", "", "", "", "the DAC's player lays its transport and volume out for a tall window: at 472 px and "
      "lower they run under the bar and off the window; it needs the now-playing page's scrolling column"},
     {"DeviceAddInitialPage", "", "", "", "the first-run page's illustration and hint take a fixed height: below 600 px its "
