@@ -45,6 +45,9 @@ public:
     static QStringList rowsShownBy(const QString& route) {
         if (route == QLatin1String("KugouCategoryDetailPage")) return {QStringLiteral("kugou-category-hot-0")};
         if (route == QLatin1String("KugouSingerDetailPage")) return {QStringLiteral("kugou-singer-hot-0")};
+        // The login form's first state ends once its phone areas are answered: the platform here has none,
+        // and the hint that says so adds a row to the form.
+        if (route == QLatin1String("KugouLoginPage")) return {QStringLiteral("kugou-login-area-hint")};
         return {};
     }
 

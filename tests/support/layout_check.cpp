@@ -2,9 +2,10 @@
 #include "drawn_pixels.h"
 #include "layout_at_rest.h"
 #include "quick_items.h"
+#include "screen_probe.h"
 #include <QDeadlineTimer>
+#include <algorithm>
 #include <QFont>
-#include <QWheelEvent>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -146,6 +147,19 @@ void addFloatingControls(LayoutRules::Layout& out, QQuickItem* from, QRectF clip
     }
 }
 
+// The shell's bottom bar and floating buttons, as they lie over the page.
+void addShellCovers(LayoutRules::Layout& out, QQuickWindow* window) {
+    QQuickItem* root = window->contentItem();
+    const QRectF all(0, 0, window->width(), window->height());
+    addCover(out, QuickItems::findVisible(root, QStringLiteral("bottom-chrome-combined-shell")), all, LayoutRules::Box::Cover);
+    if (QQuickItem* slot = QuickItems::findVisible(root, QStringLiteral("homeVolumeSlot"))) addFloatingControls(out, slot, all);
+}
+
+// Whether any of the shell's `covers` lies over `area`.
+bool underShell(const LayoutRules::Layout& covers, const QRectF& area) {
+    return std::any_of(covers.boxes.cbegin(), covers.boxes.cend(), [&](const LayoutRules::Box& b) { return b.box.intersects(area); });
+}
+
 // The page's own mirroring, as its items read it (the app's direction where it has no QML context).
 bool readsRightToLeft(QQuickItem* page) {
     const QQmlProperty mirrored(page, QStringLiteral("LayoutMirroring.enabled"), qmlContext(page));
@@ -160,12 +174,7 @@ LayoutRules::Layout read(QQuickWindow* window, QQuickItem* page, Covers covers) 
     out.rightToLeft = readsRightToLeft(page);
     Walk walk{out, {}};
     walk.visit(page, out.window, -1);
-    if (covers == Covers::None) return out;
-    QQuickItem* root = window->contentItem();
-    addCover(out, QuickItems::findVisible(root, QStringLiteral("bottom-chrome-combined-shell")), out.window,
-             LayoutRules::Box::Cover);
-    if (QQuickItem* slot = QuickItems::findVisible(root, QStringLiteral("homeVolumeSlot")))
-        addFloatingControls(out, slot, out.window);
+    if (covers == Covers::Shell) addShellCovers(out, window);
     return out;
 }
 
@@ -268,9 +277,7 @@ bool wheelToEnd(QQuickWindow* window, QQuickItem* view) {
     constexpr int kMostTurns = 60, kNotchesATurn = 5;
     for (int turn = 0, still = 0; turn < kMostTurns && still < 2; ++turn) {
         const qreal before = view->property("contentY").toReal();
-        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120 * kNotchesATurn), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QGuiApplication::sendEvent(window, &wheel);
+        ScreenProbe::wheelAt(window, at, -kNotchesATurn);
         if (!settled(window, view)) return true;
         still = qFuzzyCompare(before + 1, view->property("contentY").toReal() + 1) ? still + 1 : 0;
     }
@@ -354,28 +361,45 @@ void collectPictures(QQuickItem* from, QRectF clip, qreal opacity, QList<QPair<Q
 }
 }  // namespace
 
-QStringList blankPictures(QQuickWindow* window, QQuickItem* page) {
+QStringList blankPictures(QQuickWindow* window, QQuickItem* page, Covers covers) {
     QList<QPair<QQuickItem*, QRectF>> pictures;
     collectPictures(page, QRectF(0, 0, window->width(), window->height()), page->opacity(), pictures);
     if (pictures.isEmpty()) return {};
     const QImage shot = DrawnPixels::grab(window);
+    // Under the shell's bar or a floating button the window shows the shell's own pixels.
+    LayoutRules::Layout shell;
+    if (covers == Covers::Shell) addShellCovers(shell, window);
     QStringList out;
     for (const auto& [item, area] : std::as_const(pictures))
-        if (DrawnPixels::blank(shot, area))
+        if (!underShell(shell, area) && DrawnPixels::blank(shot, area))
             out << QStringLiteral("picture drawn blank: %1 [%2,%3 %4x%5]")
                        .arg(nameOf(item)).arg(qRound(area.x())).arg(qRound(area.y()))
                        .arg(qRound(area.width())).arg(qRound(area.height()));
     return out;
 }
 
-QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page) {
+namespace {
+// What the window shows of `item`: its box cut by every item above it that clips.
+QRectF shownArea(QQuickWindow* window, const QQuickItem* item) {
+    QRectF area = DrawnPixels::areaOf(window, item);
+    for (const QQuickItem* up = item->parentItem(); up && !area.isEmpty(); up = up->parentItem())
+        if (up->clip()) area = area.intersected(up->mapRectToScene(QRectF(0, 0, up->width(), up->height())));
+    return area;
+}
+}  // namespace
+
+QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page, Covers covers) {
     const QList<QQuickItem*> chevrons = QuickItems::findAllVisible(page, QStringLiteral("forward-chevron"));
     if (chevrons.isEmpty()) return {};
     const int reading = readsRightToLeft(page) ? -1 : 1;
     const QImage shot = DrawnPixels::grab(window);
+    // Where the shell lies over the page its own pixels show, not a chevron's below.
+    LayoutRules::Layout shell;
+    if (covers == Covers::Shell) addShellCovers(shell, window);
     QStringList out;
     for (const QQuickItem* chevron : chevrons) {
-        const QRectF area = DrawnPixels::areaOf(window, chevron);
+        const QRectF area = shownArea(window, chevron);
+        if (area.isEmpty() || underShell(shell, area)) continue;
         const int way = DrawnPixels::chevronPointing(shot, area);
         if (way != 0 && way != reading)
             out << QStringLiteral("a chevron drawn pointing %1 at [%2,%3]")

@@ -32,12 +32,15 @@ QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers 
 
 // The pictures below `page` (an Image that has its picture, a rounded
 // picture) drawn as one flat colour: a shader the renderer cannot run, a
-// mask that lost its picture. Read from one grab of the page at rest.
-QStringList blankPictures(QQuickWindow* window, QQuickItem* page);
+// mask that lost its picture. Read from one grab of the page at rest; with
+// `covers`, a picture under the shell's bar or floating buttons is not read.
+QStringList blankPictures(QQuickWindow* window, QQuickItem* page, Covers covers = Covers::Shell);
 
 // The forward chevrons below `page` whose drawn tip points against the way
 // the page reads (left in English, right in Arabic), read from their pixels:
-// a mirrored glyph turns round again in a right-to-left paragraph.
-QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page);
+// a mirrored glyph turns round again in a right-to-left paragraph. Only what
+// shows of each is read: not what a clipping view cuts away, nor, with
+// `covers`, what lies under the shell's bar or floating buttons.
+QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page, Covers covers = Covers::Shell);
 
 }  // namespace LayoutCheck

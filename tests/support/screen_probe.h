@@ -30,20 +30,22 @@ inline QPoint pointIn(QQuickItem* item, double fx = 0.5, double fy = 0.5) {
     return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
 }
 
-// `notches` turns of a mouse wheel over the middle of `item` (positive: away from the user).
+// `notches` turns of a mouse wheel at `at` in the window (positive: away from the user).
 // Stamped with a rising time as a window system stamps them: a Flickable that has
 // seen a wheel before ignores one without time passed since.
-inline void wheel(QQuickWindow* window, QQuickItem* item, int notches) {
+inline void wheelAt(QQuickWindow* window, QPointF at, int notches) {
     static QElapsedTimer since;
     static quint64 last = 0;
     if (!since.isValid()) since.start();
     last = std::max<quint64>(last + 1, quint64(since.elapsed()) + 1);
-    const QPointF at = pointIn(item);
     QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     event.setTimestamp(last);
     QGuiApplication::sendEvent(window, &event);
 }
+
+// `notches` turns of a mouse wheel over the middle of `item`.
+inline void wheel(QQuickWindow* window, QQuickItem* item, int notches) { wheelAt(window, pointIn(item), notches); }
 
 // The `text` of the visible item named `name`, or a text saying it is missing.
 inline QString textOf(QQuickItem* root, const QString& name) {

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -162,6 +163,21 @@ private slots:
         // The left-pointing character in a right-to-left run: drawn pointing right.
         QTest::newRow("Arabic, the left character turned round by its run")
             << scene(line("\u202E\u2039\u202C", afterTitle), true) << "a chevron drawn pointing right";
+        // Only what shows of a chevron is read: a glyph of the shell's bar over it, or one
+        // drawn where a clipping view cuts it away, is no chevron of the page.
+        const QByteArray leftGlyph = R"(Text { anchors.right: parent.right; y: 20; text: "\u2039"; color: "white"; font.pixelSize: 22 })";
+        QTest::newRow("English, under the shell's bar drawing a left glyph")
+            << scene(line("\u203A", atTheEnd), false,
+                     R"(Rectangle { objectName: "bottom-chrome-combined-shell"; width: parent.width; height: 80; color: "black"; )" +
+                         leftGlyph + " }")
+            << QString();
+        QTest::newRow("English, cut away by its view where a left glyph is drawn")
+            << scene(R"(Rectangle { anchors.fill: parent; color: "black" }
+                Item { width: parent.width - 60; height: 100; clip: true
+                    Item { width: parent.width + 40; height: 100
+                        Text { objectName: "forward-chevron"; anchors.right: parent.right; y: 20; text: "\u203A"; color: "white"; font.pixelSize: 22 } } }
+                Item { width: parent.width - 20; height: 100; )" + leftGlyph + " }")
+            << QString();
     }
     void chevronsByTheirPixels() {
         QFETCH(QByteArray, qml);
@@ -197,6 +213,13 @@ private slots:
                             Image { x: 380; y: 300; width: 48; height: 48; sourceSize: Qt.size(96, 96); visible: false
                                     source: "qrc:/Vessany/assets/images/svg/icon_delete.svg" })")).replace("EMPTY", kEmptyPicture)
                 << 1 << ratio;
+            // The window shows the bar's flat fill there, not the picture: nothing of the page to judge.
+            QTest::newRow(("drawn icon under the shell's bar" + at).constData())
+                << scene(R"(Rectangle { anchors.fill: parent; color: "darkslategray" }
+                            Image { x: 300; y: 300; width: 48; height: 48; sourceSize: Qt.size(96, 96)
+                                    source: "qrc:/Vessany/assets/images/svg/icon_delete.svg" })",
+                         false, R"(Rectangle { objectName: "bottom-chrome-combined-shell"; y: 280; width: parent.width; height: 120; color: "black" })")
+                << 0 << ratio;
         }
     }
     void blankPictures() {
@@ -207,6 +230,10 @@ private slots:
         QQuickWindow* w = show(qml);
         QVERIFY(w && page(w));
         // Pictures decode off the GUI thread: judged once each is in.
+        const QList<QQuickItem*> items = page(w)->childItems();
+        QTRY_VERIFY(std::all_of(items.cbegin(), items.cend(), [](const QQuickItem* item) {
+            return !item->inherits("QQuickImage") || item->property("status").toInt() == 1;
+        }));
         QTRY_COMPARE(LayoutCheck::blankPictures(w, page(w)).size(), blank);
         QVERIFY(QuickItems::waitForFrame(w));
         QCOMPARE(LayoutCheck::blankPictures(w, page(w)).size(), blank);

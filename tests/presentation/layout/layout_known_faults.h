@@ -26,22 +26,9 @@ inline constexpr KnownFault kKnownFaults[] = {
      "at rest; the shell keeps its lane clear only beside list rows' trailing buttons"},
     {"", "", "683x344", "in bottom-chrome-combined-shell",
      "344 px high, the mini player and the tabs (120 px) cover the lowest buttons of a page that does not scroll"},
-    {"", "", "", "under the view's foot",
-     "a detail list's last row stays under the bar at its end where the list leaves no end room (the artist's songs and "
-     "the services' album, playlist and chart lists)"},
     {"", "", "683x344", "is off the top",
      "the end room a list keeps for the chrome (up to 226 px) is more than its whole view 344 px high, so at its end its "
      "last row is off the top: the room has to shrink with the view, which BottomChromeRules::listEndRoom does not know"},
-    {"", "", "683x344", "a chevron drawn pointing", "a service's category and singer pages' section chevrons turn in a low window"},
-    {"", "", "1092x574", "a chevron drawn pointing", "a service's category page's section chevron turns in a low window"},
-    {"", "", "683x344", "rows never shown",
-     "344 px high, a service's home page lays its first cards out below the fold: they are not built until scrolled to"},
-    {"VeLinkBrowseScreen", "en", "683x344", "a chevron drawn pointing left",
-     "683 wide, the browser's crumb chevron is read in the back button's place"},
-    {"MobileFeedbackScreen", "", "", "does not scroll with the wheel",
-     "the feedback form's text area under the pointer takes the wheel"},
-    {"NetworkServerScreen", "", "", "network-server-jump", "the crumbs and the retry run under the jump button in a low window"},
-    {"NetworkSettingsScreen", "ar", "683x344", "picture drawn blank", "the Ethernet card's picture, seen blank once at 683 x 344"},
 };
 
 }  // namespace LayoutRouteSweep

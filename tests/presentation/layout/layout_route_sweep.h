@@ -182,8 +182,8 @@ struct Stage : PartStage {
         const QStringList moved = LayoutCheck::restWithin(window, content);
         if (!moved.isEmpty()) found << QStringLiteral("never comes to rest: ") + moved.mid(0, 3).join(QLatin1String("; "));
         else
-            found << LayoutRules::findings(LayoutCheck::read(window, content, covers)) << LayoutCheck::blankPictures(window, content)
-                  << LayoutCheck::backwardChevrons(window, content);
+            found << LayoutRules::findings(LayoutCheck::read(window, content, covers)) << LayoutCheck::blankPictures(window, content, covers)
+                  << LayoutCheck::backwardChevrons(window, content, covers);
         // Already at rest: the picture needs no settling time of its own.
         ScreenCapture::save(window, shotName, 0);
         if (moved.isEmpty()) found << LayoutCheck::scrolledToEnd(window, content, covers);

@@ -1,6 +1,7 @@
 #include "generated/l10n/qml_catalogue.h"
 #include "presentation/screens/device/network_settings_controller.h"
 #include "qml_item_search.h"
+#include "quick_items.h"
 #include "settings_page_stage.h"
 #include <QQuickItem>
 #include <QTest>
@@ -53,6 +54,14 @@ private slots:
         // Every label reads whole.
         for (const char* label : {"wifiCard-ip-label", "wifiCard-mac-label", "ethernetCard-ip-label", "ethernetCard-mac-label"})
             QVERIFY2(!s.item(label)->property("truncated").toBool(), label);
+        // Each card's name and picture stand at the side the page reads from.
+        for (const char* card : {"wifiCard", "ethernetCard"}) {
+            QQuickItem* frame = s.item(card);
+            QQuickItem* heading = s.item(QString::fromLatin1(card) + "-heading");
+            const QRectF box = heading->mapRectToItem(frame, QRectF(0, 0, heading->width(), heading->height()));
+            if (language == QLatin1String("ar")) QCOMPARE(box.right(), frame->width() - 16);
+            else QCOMPARE(box.left(), 16.0);
+        }
         QVERIFY(!s.shot("network_settings_" + suffix).isEmpty());
 
         // The page follows the provider: a wired link moves the address.
@@ -60,6 +69,19 @@ private slots:
         QCOMPARE(QmlItemSearch::awaitTask(s.provider->requestDeviceSettings()), std::optional<bool>(true));
         QTRY_COMPARE(s.item("ethernetCard-ip")->property("text").toString(), QString("192.168.1.20"));
         QCOMPARE(s.item("wifiCard-ip")->property("text").toString(), notConnected);
+    }
+
+    // A window too low for both cards: the page scrolls far enough to show the Ethernet card whole.
+    void lowWindowScrollsToTheLastCard() {
+        SettingsPageStage s;
+        QVERIFY(s.start(QStringLiteral("qrc:/Vessany/presentation/screens/device/NetworkSettingsScreen.qml"), QSize(720, 200)));
+        QQuickItem* ethernet = s.item("ethernetCard-mac");
+        QTRY_VERIFY(ethernet && !ethernet->property("text").toString().isEmpty());
+        const auto bottom = [&] { return ethernet->mapToScene(QPointF(0, ethernet->height())).y(); };
+        QVERIFY2(bottom() > s.window->height(), "the window is meant to be too low for both cards");
+        QuickItems::scrollIntoView(ethernet);
+        QTRY_VERIFY2(bottom() <= s.window->height(), qPrintable(QString::number(bottom())));
+        QVERIFY(!s.shot("network_settings_low_scrolled").isEmpty());
     }
 };
 

@@ -13,6 +13,7 @@
 #include "qml_screen_stage.h"
 #include "quick_items.h"
 #include "screen_capture.h"
+#include "screen_probe.h"
 #include "tls_test_server.h"
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -321,6 +322,41 @@ private slots:
         QTest::keyClick(s.window, Qt::Key_Backtab, Qt::ShiftModifier);
         QTRY_VERIFY(s.item("feedbackCategory")->hasActiveFocus());
         QCOMPARE(description->property("text").toString(), QString("ab"));
+    }
+
+    // The wheel over the description scrolls the page while the field has nothing to
+    // scroll, and the field once the report outgrows its frame.
+    void wheelOverTheDescription_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("moves");
+        QTest::newRow("empty field: the page") << 0 << "page";
+        QTest::newRow("report of 30 lines: the field") << 30 << "field";
+    }
+    void wheelOverTheDescription() {
+        QFETCH(int, lines);
+        QFETCH(QString, moves);
+        Stage s;
+        // A low window: the page is taller than it.
+        QVERIFY2(s.start(QSize(910, 472)), qPrintable(s.qml.errorString()));
+        QVERIFY(s.openPage());
+        QTRY_COMPARE(s.buttonText("feedbackSubmit"), QString("Submit feedback"));
+        QStringList report;
+        for (int i = 0; i < lines; ++i) report << QStringLiteral("line %1").arg(i + 1);
+        s.setText("feedbackDescription", report.join(u'\n'));
+        QQuickItem* page = s.item("feedbackScroller");
+        QQuickItem* text = s.item("feedbackDescription");
+        // The view that scrolls the field's text.
+        QQuickItem* field = text->parentItem();
+        while (field && !field->inherits("QQuickFlickable")) field = field->parentItem();
+        QVERIFY(field && field != page);
+        QQuickItem* moved = moves == QLatin1String("page") ? page : field;
+        QQuickItem* still = moved == page ? field : page;
+        // The field's middle in sight, as a user points at it.
+        QTRY_VERIFY(field->height() > 0 && field->mapToScene(QPointF(0, field->height() / 2)).y() < s.window->height());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        ScreenProbe::wheel(s.window, field, -2);
+        QTRY_VERIFY(moved->property("contentY").toReal() > 10);
+        QCOMPARE(still->property("contentY").toReal(), 0.0);
     }
 
     // No player to speak for: both actions say so, nothing is sent and no wait starts.

@@ -50,7 +50,8 @@ Item {
         readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane - 20)
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom }
         topMargin: topBar.height
-        bottomMargin: 24
+        // The end room every list keeps for the shell's chrome, which decides it.
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         clip: true
         spacing: 18
         boundsBehavior: Flickable.DragOverBounds

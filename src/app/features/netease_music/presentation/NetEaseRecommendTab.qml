@@ -33,6 +33,9 @@ Item {
         clip: true
         topMargin: 6
         bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom + 98
+        // The first sections are built at once however low the window: there the quick cards
+        // fill the first screen, and a list builds only what lies within its buffer below the fold.
+        cacheBuffer: Math.max(640, height)
         boundsBehavior: Flickable.DragOverBounds
         onDragEnded: if (contentY < -originY - 70) controller.refresh()
         model: controller.sections

@@ -63,7 +63,8 @@ Item {
         objectName: "netease-toplist-list"
         anchors.fill: parent
         topMargin: page.topInset + 52
-        bottomMargin: 112
+        // The end room every list keeps for the shell's chrome, which decides it.
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
         leftMargin: 20
         rightMargin: 20
         boundsBehavior: Flickable.DragAndOvershootBounds

@@ -40,6 +40,9 @@ DevicesPageFrame {
             width: parent.width - 32
             spacing: 12
             Row {
+                objectName: card.objectName + "-heading"
+                // At the reading side: the anchor mirrors with the page.
+                anchors.left: parent.left
                 spacing: 10
                 Image { source: card.icon; sourceSize: Qt.size(30, 20); anchors.verticalCenter: parent.verticalCenter }
                 Text { text: card.title; color: page.textColor; font.pixelSize: 16; font.bold: true }
@@ -66,23 +69,36 @@ DevicesPageFrame {
         }
     }
 
-    Column {
-        anchors { top: parent.top; topMargin: 16; horizontalCenter: parent.horizontalCenter }
-        width: Math.min(page.width - 32, 720)
-        spacing: 16
-        NetworkCard {
-            objectName: "wifiCard"
-            title: S.networkWifi
-            icon: "qrc:/Vessany/assets/images/svg/wifi_network.svg"
-            ip: controller.wifiIp
-            mac: controller.wifiMac
-        }
-        NetworkCard {
-            objectName: "ethernetCard"
-            title: S.networkEthernet
-            icon: "qrc:/Vessany/assets/images/svg/ethernet_network.svg"
-            ip: controller.ethernetIp
-            mac: controller.ethernetMac
+    // Scrolls in a window too low for both cards, the last clear of the shell's chrome at its end.
+    Flickable {
+        id: scroller
+        objectName: "networkSettingsScroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: cards.height + 16 + ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoom
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        Column {
+            id: cards
+            y: 16
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(page.width - 32, 720)
+            spacing: 16
+            NetworkCard {
+                objectName: "wifiCard"
+                title: S.networkWifi
+                icon: "qrc:/Vessany/assets/images/svg/wifi_network.svg"
+                ip: controller.wifiIp
+                mac: controller.wifiMac
+            }
+            NetworkCard {
+                objectName: "ethernetCard"
+                title: S.networkEthernet
+                icon: "qrc:/Vessany/assets/images/svg/ethernet_network.svg"
+                ip: controller.ethernetIp
+                mac: controller.ethernetMac
+            }
         }
     }
 }

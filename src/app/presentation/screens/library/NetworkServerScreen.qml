@@ -12,9 +12,8 @@ Item {
     readonly property PageNavigation navigation: PageNavigation { page: page }
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
     readonly property alias controller: controller
-    // Room for the shell's mini player and tab bar below the last row.
+    // Room for the shell's mini player and tab bar below the jump button.
     readonly property QtObject chrome: ShellServices.bottomChromeScopeOf(page, page.parent)
-    readonly property real bottomInset: Math.max(96, (chrome ? chrome.contentBottomInset : 0) + 16)
 
     function close(result) {
         const route = navigation.route()
@@ -48,155 +47,183 @@ Item {
         backName: "network-server-back"
         onBack: page.handleBack()
     }
-    StorageCrumbBar {
-        id: crumbs
-        objectName: "network-server-crumbs"
-        namePrefix: "network-server"
-        anchors { left: parent.left; right: parent.right; top: bar.bottom; leftMargin: 16; rightMargin: 16 }
-        model: [S.rootDirectory, S.networkServer]
-        labelOf: step => step
-        textColor: page.textColor
-        onCrumbTapped: index => { if (index === 0) page.close(undefined) }
-    }
+    // One column that scrolls when the window is too low for it: the crumbs, the
+    // servers (or the wait, the error or the empty word) and the jump button at its
+    // foot, which stands above the shell's chrome at the end.
+    Flickable {
+        id: scroller
+        objectName: "network-server-scroller"
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+        contentWidth: width
+        contentHeight: column.height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        readonly property real endRoom: page.chrome ? page.chrome.listEndRoom : 80
 
-    Item {
-        anchors { left: parent.left; right: parent.right; top: crumbs.bottom; bottom: jump.top; bottomMargin: 8 }
-        GifLoadingWidget {
-            objectName: "network-server-loading"
-            anchors.centerIn: parent
-            visible: controller.loading
-        }
-        ErrorStateView {
-            objectName: "network-server-error"
-            anchors.fill: parent
-            visible: !controller.loading && controller.failed
-            message: controller.errorText
-            onRetry: controller.load()
-        }
         Column {
-            objectName: "network-server-empty"
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 420)
-            visible: !controller.loading && !controller.failed && controller.servers.length === 0
-            spacing: 12
-            DacTintedIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 64; height: 64
-                source: "qrc:/Vessany/assets/images/devices/network.svg"
-                tint: ThemeProvider.secondaryTextColor
+            id: column
+            width: scroller.width
+            StorageCrumbBar {
+                id: crumbs
+                objectName: "network-server-crumbs"
+                namePrefix: "network-server"
+                x: 16
+                width: parent.width - 32
+                model: [S.rootDirectory, S.networkServer]
+                labelOf: step => step
+                textColor: page.textColor
+                onCrumbTapped: index => { if (index === 0) page.close(undefined) }
             }
-            Label {
+            Item {
+                id: body
                 width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: S.noServersAddManually
-                color: ThemeProvider.secondaryTextColor
-                font.pixelSize: 15
-            }
-        }
-        ListView {
-            id: servers
-            objectName: "network-server-rows"
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
-            visible: !controller.loading && !controller.failed
-            clip: true
-            topMargin: 8
-            spacing: 8
-            model: controller.servers
-            delegate: ItemDelegate {
-                id: row
-                focusPolicy: Qt.TabFocus
-                required property var modelData
-                required property int index
-                objectName: "network-server-row-" + index
-                width: ListView.view.width
-                height: 68
-                padding: 0
-                onClicked: page.openPage("NetworkServerBrowserScreen", { serverName: modelData.name,
-                                         serverIp: modelData.ip, serverType: modelData.serverType })
-                background: Rectangle {
-                    radius: 12
-                    color: row.down ? Qt.darker(ThemeProvider.surfaceColor, 1.1) : ThemeProvider.surfaceColor
+                // What the state shows, or down to the jump button's place above the chrome in a tall window.
+                readonly property real shown: controller.loading ? loading.height
+                                              : controller.failed ? error.implicitHeight
+                                              : controller.servers.length === 0 ? empty.implicitHeight : servers.height + 8
+                height: Math.max(shown + 16, scroller.height - crumbs.height - jump.height - 8 - scroller.endRoom)
+                GifLoadingWidget {
+                    id: loading
+                    objectName: "network-server-loading"
+                    anchors.centerIn: parent
+                    visible: controller.loading
                 }
-                contentItem: Item {
+                ErrorStateView {
+                    id: error
+                    objectName: "network-server-error"
+                    anchors.fill: parent
+                    visible: !controller.loading && controller.failed
+                    message: controller.errorText
+                    onRetry: controller.load()
+                }
+                Column {
+                    id: empty
+                    objectName: "network-server-empty"
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 48, 420)
+                    visible: !controller.loading && !controller.failed && controller.servers.length === 0
+                    spacing: 12
                     DacTintedIcon {
-                        id: serverIcon
-                        anchors.left: parent.left
-                        anchors.leftMargin: 14
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 28; height: 28
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 64; height: 64
                         source: "qrc:/Vessany/assets/images/devices/network.svg"
-                        tint: "#52C8FF"
-                    }
-                    Column {
-                        anchors.left: serverIcon.right
-                        anchors.leftMargin: 12
-                        anchors.right: chevron.left
-                        anchors.rightMargin: 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 4
-                        Label {
-                            objectName: "network-server-name-" + row.index
-                            width: parent.width
-                            text: row.modelData.name
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: page.textColor
-                            font.pixelSize: 15
-                        }
-                        Row {
-                            spacing: 8
-                            Label {
-                                text: row.modelData.ip
-                                textFormat: Text.PlainText
-                                color: ThemeProvider.secondaryTextColor
-                                font.pixelSize: 12
-                            }
-                            Label {
-                                visible: row.modelData.serverType !== ""
-                                text: row.modelData.serverType
-                                textFormat: Text.PlainText
-                                color: "#52C8FF"
-                                font.pixelSize: 11
-                                leftPadding: 6
-                                rightPadding: 6
-                                background: Rectangle { radius: 4; color: "#2652C8FF" }
-                            }
-                        }
-                    }
-                    DacTintedIcon {
-                        id: chevron
-                        anchors.right: parent.right
-                        anchors.rightMargin: 14
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 16; height: 16
-                        source: "qrc:/Vessany/assets/images/svg/icon_chevron_right.svg"
                         tint: ThemeProvider.secondaryTextColor
                     }
+                    Label {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: S.noServersAddManually
+                        color: ThemeProvider.secondaryTextColor
+                        font.pixelSize: 15
+                    }
+                }
+                Column {
+                    id: servers
+                    objectName: "network-server-rows"
+                    x: 16
+                    y: 8
+                    width: parent.width - 32
+                    visible: !controller.loading && !controller.failed
+                    spacing: 8
+                    Repeater {
+                        model: controller.servers
+                        delegate: ItemDelegate {
+                            id: row
+                            focusPolicy: Qt.TabFocus
+                            required property var modelData
+                            required property int index
+                            objectName: "network-server-row-" + index
+                            width: servers.width
+                            height: 68
+                            padding: 0
+                            onClicked: page.openPage("NetworkServerBrowserScreen", { serverName: modelData.name,
+                                                     serverIp: modelData.ip, serverType: modelData.serverType })
+                            background: Rectangle {
+                                radius: 12
+                                color: row.down ? Qt.darker(ThemeProvider.surfaceColor, 1.1) : ThemeProvider.surfaceColor
+                            }
+                            contentItem: Item {
+                                DacTintedIcon {
+                                    id: serverIcon
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 14
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 28; height: 28
+                                    source: "qrc:/Vessany/assets/images/devices/network.svg"
+                                    tint: "#52C8FF"
+                                }
+                                Column {
+                                    anchors.left: serverIcon.right
+                                    anchors.leftMargin: 12
+                                    anchors.right: chevron.left
+                                    anchors.rightMargin: 8
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 4
+                                    Label {
+                                        objectName: "network-server-name-" + row.index
+                                        width: parent.width
+                                        text: row.modelData.name
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        color: page.textColor
+                                        font.pixelSize: 15
+                                    }
+                                    Row {
+                                        spacing: 8
+                                        Label {
+                                            text: row.modelData.ip
+                                            textFormat: Text.PlainText
+                                            color: ThemeProvider.secondaryTextColor
+                                            font.pixelSize: 12
+                                        }
+                                        Label {
+                                            visible: row.modelData.serverType !== ""
+                                            text: row.modelData.serverType
+                                            textFormat: Text.PlainText
+                                            color: "#52C8FF"
+                                            font.pixelSize: 11
+                                            leftPadding: 6
+                                            rightPadding: 6
+                                            background: Rectangle { radius: 4; color: "#2652C8FF" }
+                                        }
+                                    }
+                                }
+                                DacTintedIcon {
+                                    id: chevron
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 14
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 16; height: 16
+                                    source: "qrc:/Vessany/assets/images/svg/icon_chevron_right.svg"
+                                    tint: ThemeProvider.secondaryTextColor
+                                }
+                            }
+                        }
+                    }
                 }
             }
-        }
-    }
-
-    Button {
-        id: jump
-        objectName: "network-server-jump"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        anchors.margins: 16
-        anchors.bottomMargin: page.bottomInset
-        height: 48
-        text: S.jumpToServerList
-        onClicked: page.openPage("ServerListScreen", {})
-        background: Rectangle { radius: 24; color: parent.down ? Qt.darker("#52C8FF", 1.15) : "#52C8FF" }
-        contentItem: Label {
-            text: parent.text
-            color: "white"
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 16
-            font.weight: Font.Medium
+            Item { width: 1; height: 8 }
+            Button {
+                id: jump
+                objectName: "network-server-jump"
+                x: 16
+                width: parent.width - 32
+                height: 48
+                text: S.jumpToServerList
+                onClicked: page.openPage("ServerListScreen", {})
+                background: Rectangle { radius: 24; color: parent.down ? Qt.darker("#52C8FF", 1.15) : "#52C8FF" }
+                contentItem: Label {
+                    text: parent.text
+                    color: "white"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: 16
+                    font.weight: Font.Medium
+                }
+            }
+            Item { width: 1; height: scroller.endRoom }
         }
     }
     Keys.onEscapePressed: page.handleBack()

@@ -91,9 +91,14 @@ DevicesPageFrame {
                     width: parent.width
                     // Five lines to start with, growing to eight before it scrolls.
                     height: Math.min(Math.max(description.implicitHeight, 5 * 22 + 24), 8 * 22 + 24)
-                    ScrollView {
+                    Flickable {
+                        id: descriptionView
                         anchors.fill: parent
-                        TextArea {
+                        clip: true
+                        // Until the report outgrows the frame the wheel scrolls the page, not the field.
+                        interactive: contentHeight > height + 1
+                        ScrollBar.vertical: ScrollBar {}
+                        TextArea.flickable: TextArea {
                             id: description
                             objectName: "feedbackDescription"
                             placeholderText: S.feedbackDescriptionHint
