@@ -116,6 +116,35 @@ private slots:
         QTest::keyClick(s.window, Qt::Key_Space);
         QTRY_VERIFY(s.item("deviceModelSelectionPage"));
     }
+
+    // Next takes the keys once, as the hint page comes in: Tab moves them on and they stay
+    // where Tab put them, ringed there, while the page settles and after; Shift+Tab brings them back.
+    void theHintPageLetsTheKeysGo_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theHintPageLetsTheKeysGo() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        Stage s(language);
+        QVERIFY2(s.show(2, size), qPrintable(s.qml.errorString()));
+        QTRY_VERIFY(s.item("addDeviceButton"));
+        QVERIFY(s.settled());
+        auto* shell = s.window->findChild<QQuickItem*>(QStringLiteral("shell"));
+        QVERIFY(s.qml.app().appNavigator().push(shell, QStringLiteral("DeviceAddInitialPage"), {{"rootNavigator", true}}));
+        QQuickItem* next = nullptr;
+        QTRY_VERIFY((next = s.item("nextButton")));
+        QTRY_VERIFY(next->hasActiveFocus());
+        // Tab as the page still comes in, then once it stands still.
+        for (int press = 0; press < 2; ++press) {
+            QTest::keyClick(s.window, Qt::Key_Tab);
+            QQuickItem* moved = s.window->activeFocusItem();
+            QVERIFY2(moved && moved != next, qPrintable(QStringLiteral("Tab %1 leaves the keys on %2").arg(press + 1).arg(focusedName(moved))));
+            QVERIFY(s.settled());
+            QCOMPARE(focusedName(s.window->activeFocusItem()), focusedName(moved));
+            QTRY_VERIFY2(FocusWalk::ringMissing(s.window, moved).isEmpty(), qPrintable(FocusWalk::ringMissing(s.window, moved)));
+            QVERIFY(!next->hasActiveFocus());
+            QTest::keyClick(s.window, Qt::Key_Tab, Qt::ShiftModifier);
+            QTRY_VERIFY(next->hasActiveFocus());
+        }
+    }
 };
 
 QTEST_MAIN(TestScreenFocusHandBack)
