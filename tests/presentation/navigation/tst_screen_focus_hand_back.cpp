@@ -137,6 +137,8 @@ private slots:
             QTest::keyClick(s.window, Qt::Key_Tab);
             QQuickItem* moved = s.window->activeFocusItem();
             QVERIFY2(moved && moved != next, qPrintable(QStringLiteral("Tab %1 leaves the keys on %2").arg(press + 1).arg(focusedName(moved))));
+            // On the hint page, not the Devices tab it covers.
+            QVERIFY2(s.item("deviceAddInitialPage")->isAncestorOf(moved), qPrintable(focusedName(moved) + " is off the hint page"));
             QVERIFY(s.settled());
             QCOMPARE(focusedName(s.window->activeFocusItem()), focusedName(moved));
             QTRY_VERIFY2(FocusWalk::ringMissing(s.window, moved).isEmpty(), qPrintable(FocusWalk::ringMissing(s.window, moved)));
