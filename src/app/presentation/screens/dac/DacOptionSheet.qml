@@ -11,6 +11,8 @@ Drawer {
     property var options: []
     property color accent
     signal chosen(int index)
+    // Walked by keyboard as every sheet is: its first row ringed as it opens, the focus back to its card once closed.
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0
     height: content.implicitHeight + 32
