@@ -59,6 +59,8 @@ Drawer {
                     }
                     Text {
                         anchors { left: glyph.right; leftMargin: 12; right: end.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                        // Beside its picture in either reading way, whatever the label's script.
+                        horizontalAlignment: Text.AlignLeft
                         text: row.modelData.label
                         color: row.modelData.selected ? sheet.accent : "white"
                         font.pixelSize: 16
