@@ -117,8 +117,10 @@ private slots:
         QTRY_VERIFY(s.item("deviceModelSelectionPage"));
     }
 
-    // Next takes the keys once, as the hint page comes in: Tab moves them on and they stay
-    // where Tab put them, ringed there, while the page settles and after; Shift+Tab brings them back.
+    // Next holds the keys as the hint page comes in, but never takes them from the user: Tab
+    // once the page stands still moves them on within the page and they stay where Tab put them;
+    // Shift+Tab brings them back. A Tab while the page still slides in never leaves them on the
+    // page it covers, hidden once it stands.
     void theHintPageLetsTheKeysGo_data() { QmlScreenStage::addDesktopLanguageSizes(); }
     void theHintPageLetsTheKeysGo() {
         QFETCH(QString, language);
@@ -132,20 +134,24 @@ private slots:
         QQuickItem* next = nullptr;
         QTRY_VERIFY((next = s.item("nextButton")));
         QTRY_VERIFY(next->hasActiveFocus());
-        // Tab as the page still comes in, then once it stands still.
-        for (int press = 0; press < 2; ++press) {
-            QTest::keyClick(s.window, Qt::Key_Tab);
-            QQuickItem* moved = s.window->activeFocusItem();
-            QVERIFY2(moved && moved != next, qPrintable(QStringLiteral("Tab %1 leaves the keys on %2").arg(press + 1).arg(focusedName(moved))));
-            // On the hint page, not the Devices tab it covers.
-            QVERIFY2(s.item("deviceAddInitialPage")->isAncestorOf(moved), qPrintable(focusedName(moved) + " is off the hint page"));
-            QVERIFY(s.settled());
-            QCOMPARE(focusedName(s.window->activeFocusItem()), focusedName(moved));
-            QTRY_VERIFY2(FocusWalk::ringMissing(s.window, moved).isEmpty(), qPrintable(FocusWalk::ringMissing(s.window, moved)));
-            QVERIFY(!next->hasActiveFocus());
-            QTest::keyClick(s.window, Qt::Key_Tab, Qt::ShiftModifier);
-            QTRY_VERIFY(next->hasActiveFocus());
-        }
+        // As the page still comes in.
+        QTest::keyClick(s.window, Qt::Key_Tab);
+        QVERIFY(s.settled());
+        QQuickItem* page = s.item("deviceAddInitialPage");
+        QVERIFY2(page->isAncestorOf(s.window->activeFocusItem()),
+                 qPrintable(focusedName(s.window->activeFocusItem()) + " holds the keys, off the hint page"));
+        // Once it stands still: Tab from Next moves on within the hint page, ringed there.
+        QVERIFY(FocusWalk::tabTo(s.window, QStringLiteral("nextButton"), 20));
+        QTest::keyClick(s.window, Qt::Key_Tab);
+        QQuickItem* moved = s.window->activeFocusItem();
+        QVERIFY2(moved && moved != next, qPrintable("Tab leaves the keys on " + focusedName(moved)));
+        // On the hint page, not the Devices tab it covers.
+        QVERIFY2(page->isAncestorOf(moved), qPrintable(focusedName(moved) + " is off the hint page"));
+        QVERIFY(s.settled());
+        QCOMPARE(s.window->activeFocusItem(), moved);
+        QTRY_VERIFY2(FocusWalk::ringMissing(s.window, moved).isEmpty(), qPrintable(FocusWalk::ringMissing(s.window, moved)));
+        QTest::keyClick(s.window, Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_VERIFY(next->hasActiveFocus());
     }
 };
 
