@@ -359,6 +359,45 @@ private slots:
         QVERIFY(!s.shot("kugou_category_detail_wide_" + suffix).isEmpty());
     }
 
+    // Tab reads the hot songs line by line across both columns from the reading side (the right in
+    // Arabic), each song's more button after it, as the user reads them: not down one column first.
+    void hotSongsTabInReadingOrder_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("en 1440x900") << "en" << QSize(1440, 900);
+        QTest::newRow("ar 720x900") << "ar" << QSize(720, 900);
+    }
+    void hotSongsTabInReadingOrder() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        CategoryPagesStage s;
+        s.useLanguage(language);
+        QVERIFY(s.openSection(size));
+        QVERIFY(s.waitAndClick("kugou-tab-category"));
+        QVERIFY(s.waitFor("kugou-category-0") && s.waitAtRest("kugou-category-0"));
+        QVERIFY(s.open("kugou-category-0", "kugou-category-detail-page"));
+        QVERIFY(s.waitFor("kugou-category-hot-3", 20'000) && s.waitAtRest("kugou-category-hot-3"));
+        // The song a stop stands in, and "more" for its more button.
+        const QString prefix = QStringLiteral("kugou-category-hot-");
+        const auto songOf = [&](const QQuickItem* stop) {
+            const bool more = stop && stop->objectName() == prefix + QStringLiteral("more");
+            for (const QQuickItem* at = stop; at; at = at->parentItem())
+                if (at->objectName().startsWith(prefix) && at->objectName() != prefix + QStringLiteral("more"))
+                    return at->objectName().mid(prefix.size()) + (more ? QStringLiteral(" more") : QString());
+            return stop ? stop->objectName() : QStringLiteral("nothing");
+        };
+        // Four songs: the first column 0-2, the second 3.
+        s.item(prefix + u'0')->forceActiveFocus(Qt::TabFocusReason);
+        QStringList read{songOf(s.window->activeFocusItem())};
+        for (int press = 0; press < 7; ++press) {
+            QTest::keyClick(s.window, Qt::Key_Tab);
+            read << songOf(s.window->activeFocusItem());
+        }
+        QCOMPARE(read, (QStringList{"0", "0 more", "3", "3 more", "1", "1 more", "2", "2 more"}));
+        QTest::keyClick(s.window, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(songOf(s.window->activeFocusItem()), QStringLiteral("2"));
+    }
+
     // The tab's card opens the detail (four hot songs in two columns, three albums); a hot song
     // plays alone in the category's card; the songs list pages 20 + 20 and stops, its 25th row plays
     // all 40 from index 24; the albums list pages 20 + 3 and a row opens its album.

@@ -5,7 +5,8 @@
 // QQ Music's Mine and playlist tabs read from the page's reading side: the
 // listener's Latin name starts beside the avatar, the playlist chips start at
 // the bar's reading edge and a tile's title under its cover at the cover's
-// start; in Arabic that side is the right.
+// start; in Arabic that side is the right. Tab reads a row of song columns
+// from that side too.
 using qq_section_test::SectionStage;
 
 class TestScreenQqMusicReadingSide : public QObject {
@@ -65,6 +66,50 @@ private slots:
                  qPrintable(QStringLiteral("the title at %1..%2 under a cover %3..%4")
                                 .arg(letters.left()).arg(letters.right()).arg(coverBox.left()).arg(coverBox.right())));
         QVERIFY(!s.shot("qq_reading_side_playlists_" + suffix).isEmpty());
+    }
+
+    // Tab reads a row of songs in columns of three line by line across the columns, from the
+    // reading side (the right in Arabic), and brings each song it rings into sight.
+    void songColumnsTabInReadingOrder_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("en 1440x900") << "en" << QSize(1440, 900);
+        QTest::newRow("ar 720x900") << "ar" << QSize(720, 900);
+    }
+    void songColumnsTabInReadingOrder() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        SectionStage s;
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        s.useLanguage(language);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.qq.login = FakePlayerQqMusic::Login::signedIn;
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openSection() && s.waitFor("qq-tab-0") && s.waitFor("qq-section-heading-rec:songs", 10'000));
+        QVERIFY(s.scrollTo("qq-recommend-list", "qq-section-heading-rec:songs"));
+        QVERIFY(s.waitFor("qq-tile-rec:songs-0") && QuickItems::waitAtRest(s.window));
+        QQuickItem* columns = s.item("qq-song-columns-rec:songs");
+        QVERIFY(columns);
+        // Seven songs: columns 0-2, 3-5 and 6.
+        const QString prefix = QStringLiteral("qq-tile-rec:songs-");
+        s.item(prefix + u'0')->forceActiveFocus(Qt::TabFocusReason);
+        QStringList read{QStringLiteral("0")};
+        for (int press = 0; press < 6; ++press) {
+            QTest::keyClick(s.window, Qt::Key_Tab);
+            QQuickItem* focused = s.window->activeFocusItem();
+            QVERIFY(focused);
+            read << (focused->objectName().startsWith(prefix) ? focused->objectName().mid(prefix.size()) : focused->objectName());
+            // Drawn inside the strip, where the user sees its ring.
+            const QRectF strip = columns->mapRectToScene(columns->boundingRect());
+            const auto inSight = [&] {
+                return strip.contains(focused->mapRectToScene(focused->boundingRect()).adjusted(1, 1, -1, -1));
+            };
+            QTRY_VERIFY2(inSight(), qPrintable(QStringLiteral("song %1 out of sight").arg(read.last())));
+        }
+        QCOMPARE(read, (QStringList{"0", "3", "6", "1", "4", "2", "5"}));
+        // Shift+Tab reads the same way back.
+        QTest::keyClick(s.window, Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_COMPARE(s.window->activeFocusItem(), s.item(prefix + u'2'));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "data/services/session/device_session.h"
 #include "dialog_keys.h"
 #include "fake_album_library.h"
+#include "fake_netremote_dac.h"
 #include "fake_settings_device.h"
 #include "layout_popup_table.h"
 #include "layout_route_sweep.h"
@@ -10,6 +11,7 @@
 #include "presentation/navigation/root_popup_route_provider.h"
 #include "providers/locale_provider.h"
 #include "shown_text.h"
+#include "providers/dac_settings_provider.h"
 #include "providers/music_provider.h"
 #include <QKeySequence>
 #include <memory>
@@ -43,9 +45,11 @@ struct PopupStage : Stage {
     QList<FakePlaylistRoutes::Playlist> startingPlaylists;
     FakeSettingsDevice settings;
     FakeAlbumLibrary albums{library};
+    // The DAC whose settings page opens its rename sheet and, its check finding one, the firmware update.
+    FakeNetRemoteDac dac;
 
     bool start(const QString& language, QSize size) {
-        if (!Stage::start(language, size)) return false;
+        if (!Stage::start(language, size) || !startDac()) return false;
         startingPlaylists = playlists.playlists;
         // The analog output's card with every row it has: filter, PCM and DSD output, gain.
         settings.audioStatus = FakeSettingsDevice::routeStatus(QStringLiteral("usb_b"), QStringLiteral("XLR_RCA"));
@@ -78,6 +82,35 @@ struct PopupStage : Stage {
         track.path = QStringLiteral("/music/kind_of_blue/03.flac");
         screen.app().musicProvider().setCurrentPlayingMusic(track);
         return true;
+    }
+
+    bool startDac() {
+        if (!dac.start()) return false;
+        dac.setNodeValue(DacSettingsProvider::kFirmwareNode, QStringLiteral("<c8_array>1.4.2</c8_array>"));
+        dac.setNodeValue(DacSettingsProvider::kModelNode, QStringLiteral("<c8_array>DAC-X1</c8_array>"));
+        dac.setNodeValue(DacSettingsProvider::kIsuState, QStringLiteral("<u8>2</u8>"));  // an update on offer
+        dac.setNodeValue(DacSettingsProvider::kIsuVersion, QStringLiteral("<c8_array>1.5.0</c8_array>"));
+        // Known to the app, so a new name is kept.
+        const QJsonObject record{{"name", "DAC-X1 Study"}, {"address", dac.host()}, {"netRemotePort", FakeNetRemoteDac::kPort},
+                                 {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}};
+        screen.app().preferenceStore().setValue(
+            "dac_configured_devices", QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
+        return true;
+    }
+
+    // What the DAC's settings page is opened with, as its card opens it; nothing for the other routes.
+    QVariantMap openedWith(const QString& route) const {
+        if (route != QLatin1String("DacSettingsScreen")) return {};
+        return {{QStringLiteral("device"), QVariantMap{{"name", "DAC-X1 Study"}, {"address", dac.host()},
+                                                        {"port", FakeNetRemoteDac::kPort}, {"model", "DAC-X1"}}}};
+    }
+
+    // The DAC's settings page has read the DAC, as a user sees before pressing on: a check run
+    // meanwhile would share the DAC's one session with the page's reads.
+    bool settledDac() {
+        QObject* controller = page.page ? page.page->property("controller").value<QObject*>() : nullptr;
+        if (!controller || !controller->inherits("DacSettingsController")) return true;
+        return QTest::qWaitFor([&] { return !controller->property("loading").toBool(); }, 20'000);
     }
 
     // A short queue, Latin and Arabic titles, the third one playing.
@@ -182,8 +215,9 @@ struct PopupStage : Stage {
         if (!item(QStringLiteral("home-screen"))) (void)(connectPlayer() && waitFor(QStringLiteral("home-screen")));
         QQuickItem* home = item(QStringLiteral("home-screen"));
         if (!home) return QStringLiteral("no Home page to open from");
-        const QString refused = openPage(QLatin1String(row.route), home, page);
+        const QString refused = openPage(QLatin1String(row.route), home, page, openedWith(QLatin1String(row.route)));
         if (!refused.isEmpty()) return refused;
+        if (!settledDac()) return QStringLiteral("the DAC's settings never finish loading");
         RootPopupRouteProvider& popups = screen.app().rootPopupRoutes();
         for (const QString& p : QString::fromLatin1(row.presses).split(u' ', Qt::SkipEmptyParts))
             if (!press(p)) {

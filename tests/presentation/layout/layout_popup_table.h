@@ -69,11 +69,24 @@ inline const QList<PopupOpening>& popupOpenings() {
             {"player playlist count", "DmpDeviceSettingsScreen", "row_playlistCount", "playlistCountSheet", PopupKind::Sheet},
             {"player date", "DmpDeviceSettingsScreen", "row_date", "settingsDatePicker", PopupKind::Dialog},
             {"player time", "DmpDeviceSettingsScreen", "row_time", "settingsTimePicker", PopupKind::Dialog},
+            {"player time zone", "DmpDeviceSettingsScreen", "row_timezone", "timeZoneSelectorSheet", PopupKind::Sheet},
+            {"player digital filter", "DmpDeviceSettingsScreen", "audioIo audio-digital-filter-row", "audio-digital-filter-sheet",
+             PopupKind::Sheet},
+            {"player power", "FullscreenPlayerScreen", "remote-control-power", "deviceManagementSheet", PopupKind::Sheet},
+            {"player standby timer", "FullscreenPlayerScreen", "remote-control-power device-management-timer", "standbyTimerSheet",
+             PopupKind::Sheet},
+            // Finding a player: the search page's menu.
+            {"player search menu", "DeviceSearchPage", "moreButton", "moreMenu", PopupKind::Sheet},
             {"player card sheet", "DeviceScreen", "deviceCard0/deviceMoreButton", "deviceOptionsSheet", PopupKind::Sheet},
             {"player card rename", "DeviceScreen", "deviceCard0/deviceMoreButton option_buttonRename type:name-input-field=Study",
              "deviceTabRenameDialog", PopupKind::Dialog},
             {"player rename", "DeviceInfoScreen", "deviceInfoName type:name-input-field=Study", "deviceRenameDialog", PopupKind::Dialog},
         };
+        // A DAC's settings and home pages. The rename sheet asks for a name: its field holds the keys.
+        out.append({{"dac rename", "DacSettingsScreen", "dacRow_rename", "dacRenameSheet", PopupKind::Dialog},
+                    {"dac firmware update", "DacSettingsScreen", "dacRow_info dacCheckUpdate", "dacFirmwareDialog",
+                     PopupKind::Destructive},
+                    {"dac output", "DacHomeScreen", "dacOutputCard", "dacOutputSheet", PopupKind::Sheet}});
         for (const ServicePartKind& part : ServiceParts::all()) out << part.popups;
         // Last: answered yes, it resets the player, which the app then connects to again.
         out.append({"factory reset", "RestoreFactoryScreen", "restoreFactoryButton", "restoreFactoryDialog", PopupKind::Destructive});

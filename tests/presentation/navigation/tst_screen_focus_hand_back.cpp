@@ -116,6 +116,43 @@ private slots:
         QTest::keyClick(s.window, Qt::Key_Space);
         QTRY_VERIFY(s.item("deviceModelSelectionPage"));
     }
+
+    // Next holds the keys as the hint page comes in, but never takes them from the user: Tab
+    // once the page stands still moves them on within the page and they stay where Tab put them;
+    // Shift+Tab brings them back. A Tab while the page still slides in never leaves them on the
+    // page it covers, hidden once it stands.
+    void theHintPageLetsTheKeysGo_data() { QmlScreenStage::addDesktopLanguageSizes(); }
+    void theHintPageLetsTheKeysGo() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        Stage s(language);
+        QVERIFY2(s.show(2, size), qPrintable(s.qml.errorString()));
+        QTRY_VERIFY(s.item("addDeviceButton"));
+        QVERIFY(s.settled());
+        auto* shell = s.window->findChild<QQuickItem*>(QStringLiteral("shell"));
+        QVERIFY(s.qml.app().appNavigator().push(shell, QStringLiteral("DeviceAddInitialPage"), {{"rootNavigator", true}}));
+        QQuickItem* next = nullptr;
+        QTRY_VERIFY((next = s.item("nextButton")));
+        QTRY_VERIFY(next->hasActiveFocus());
+        // As the page still comes in.
+        QTest::keyClick(s.window, Qt::Key_Tab);
+        QVERIFY(s.settled());
+        QQuickItem* page = s.item("deviceAddInitialPage");
+        QVERIFY2(page->isAncestorOf(s.window->activeFocusItem()),
+                 qPrintable(focusedName(s.window->activeFocusItem()) + " holds the keys, off the hint page"));
+        // Once it stands still: Tab from Next moves on within the hint page, ringed there.
+        QVERIFY(FocusWalk::tabTo(s.window, QStringLiteral("nextButton"), 20));
+        QTest::keyClick(s.window, Qt::Key_Tab);
+        QQuickItem* moved = s.window->activeFocusItem();
+        QVERIFY2(moved && moved != next, qPrintable("Tab leaves the keys on " + focusedName(moved)));
+        // On the hint page, not the Devices tab it covers.
+        QVERIFY2(page->isAncestorOf(moved), qPrintable(focusedName(moved) + " is off the hint page"));
+        QVERIFY(s.settled());
+        QCOMPARE(s.window->activeFocusItem(), moved);
+        QTRY_VERIFY2(FocusWalk::ringMissing(s.window, moved).isEmpty(), qPrintable(FocusWalk::ringMissing(s.window, moved)));
+        QTest::keyClick(s.window, Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_VERIFY(next->hasActiveFocus());
+    }
 };
 
 QTEST_MAIN(TestScreenFocusHandBack)

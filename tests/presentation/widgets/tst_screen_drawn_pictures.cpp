@@ -213,9 +213,12 @@ private slots:
         QQuickWindow* window = item->window();
         QVERIFY(QuickItems::waitAtRest(window));
         // The first run's NEXT takes the keys as its page opens, and the style lights (and pulses) a
-        // face the keys are on, so its plain fill never stands still to be read; the same accent face
-        // without the keys is the "accent button" row.
-        if (item->hasActiveFocus()) QSKIP("the face holds the keys: the style lights it");
+        // face the keys are on: moved on by Tab, as a user does, it shows its plain face, and keeps it.
+        const bool movedOn = item->hasActiveFocus();
+        if (movedOn) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QTRY_VERIFY2(!item->hasActiveFocus(), "Tab leaves the keys on it");
+        }
         auto* face = item->property("background").value<QQuickItem*>();
         QVERIFY(face);
         const QColor fill = face->property("color").value<QColor>();
@@ -245,6 +248,7 @@ private slots:
             return off.join(QStringLiteral("; "));
         };
         QTRY_VERIFY2_WITH_TIMEOUT(unfilled().isEmpty(), qPrintable(DrawnPixels::rendererName(window) + ": " + unfilled()), 5'000);
+        if (movedOn) QVERIFY2(!item->hasActiveFocus(), "it took the keys back");
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9.]+"), "_");
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("drawn_raised_") + name, 0).isEmpty());
     }

@@ -6,6 +6,7 @@ import Vessany
 // The one sheet that tells the user the player cannot be reached, with a retry.
 Drawer {
     id: sheet
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     // Counted while open (the chrome hides under it) and closed first by the back key.
     Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     objectName: "connectionFailureSheet"

@@ -5,6 +5,7 @@ import Vessany
 // The player's power actions; it only chooses, the caller runs the command.
 Drawer {
     id: sheet
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     // Followed: counted for the chrome, and the first to close on Escape or back.
     Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     objectName: "deviceManagementSheet"

@@ -6,6 +6,7 @@ import Vessany
 // Five standby-timer durations and "off"; the marked tile is the current one.
 Drawer {
     id: sheet
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     // Followed: counted for the chrome, and the first to close on Escape or back.
     Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     objectName: "standbyTimerSheet"

@@ -7,6 +7,7 @@ import Vessany
 // It only reports the choice through optionSelected; the caller sends it.
 Drawer {
     id: sheet
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     // Counted while open (the chrome hides under it) and closed first by the back key.
     Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     objectName: "timeZoneSelectorSheet"

@@ -7,6 +7,7 @@ import Vessany
 // its download page, or, where this platform has none, by quitting.
 Popup {
     id: dialog
+    readonly property SheetKeys keyboard: SheetKeys { popup: dialog }
     // Counted while open (the chrome hides under it) and closed first by the back key.
     Component.onCompleted: RootPopupRouteProvider.follow(dialog)
     objectName: "updateDialog"

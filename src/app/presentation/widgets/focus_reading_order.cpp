@@ -8,6 +8,25 @@ namespace {
 constexpr int kMostStops = 1000;
 
 bool inside(const QQuickItem* scope, const QQuickItem* item) { return item && scope->isAncestorOf(item); }
+
+// A scope that scrolls (a strip of columns wider than the window) brings the stop Tab moved to into
+// sight, so its ring is seen: the list follows only its own current item, which Tab never moves.
+void bringIntoSight(QQuickItem* scope, const QQuickItem* stop) {
+    if (!scope->inherits("QQuickFlickable")) return;
+    const QRectF at = stop->mapRectToItem(scope, stop->boundingRect());
+    const auto follow = [&](const char* position, const char* origin, const char* extent, const char* before, const char* after,
+                            qreal low, qreal high, qreal size) {
+        qreal by = 0;
+        if (low < 0) by = low;
+        else if (high > size) by = std::min(high - size, low);
+        if (by == 0) return;
+        const qreal start = scope->property(origin).toReal() - scope->property(before).toReal();
+        const qreal end = scope->property(origin).toReal() + scope->property(extent).toReal() + scope->property(after).toReal() - size;
+        scope->setProperty(position, std::clamp(scope->property(position).toReal() + by, start, std::max(start, end)));
+    };
+    follow("contentX", "originX", "contentWidth", "leftMargin", "rightMargin", at.left(), at.right(), scope->width());
+    follow("contentY", "originY", "contentHeight", "topMargin", "bottomMargin", at.top(), at.bottom(), scope->height());
+}
 }  // namespace
 
 FocusReadingOrder::FocusReadingOrder(QObject* parent) : QObject(parent) {}
@@ -115,6 +134,7 @@ bool FocusReadingOrder::eventFilter(QObject* watched, QEvent* event) {
     }
     if (!to) return QObject::eventFilter(watched, event);
     to->forceActiveFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (inside(m_scope, to)) bringIntoSight(m_scope, to);
     return true;
 }
 #include "moc_focus_reading_order.cpp"

@@ -14,7 +14,7 @@ class QQuickWindow;
 // out column by column (two columns of recent plays, strips of songs in
 // columns of three) is otherwise walked down each column in turn. Past the
 // scope's last control (or before its first) Tab goes on as the window's
-// chain goes.
+// chain goes. A scope that scrolls brings the stop Tab moved to into sight.
 class APP_EXPORT FocusReadingOrder : public QObject {
     Q_OBJECT
     QML_ELEMENT

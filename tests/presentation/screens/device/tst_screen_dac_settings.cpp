@@ -148,15 +148,22 @@ private slots:
         QCOMPARE(dialog->property("title").toString(), s.controller->gate(QStringLiteral("发现新固件")));
         QCOMPARE(dialog->property("version").toString(), QString());
         QVERIFY(!s.shot("dac_settings_firmware_dialog").isEmpty());
-        // Dismissed: nothing starts.
-        QMetaObject::invokeMethod(dialog, "reject");
+        // Its yes restarts the DAC: Later holds the keys, so Enter as it opens starts nothing.
+        QTRY_COMPARE(s.window->activeFocusItem(), s.item("dacUpdateLater"));
+        QTest::keyClick(s.window, Qt::Key_Return);
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(s.dac.sets(DacSettingsProvider::kIsuControl).size(), 1);
+        // Dismissed: nothing starts.
+        QVERIFY(s.click("dacCheckUpdate"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(s.dac.sets(DacSettingsProvider::kIsuControl).size(), 2);
         // Accepted: the DAC is told to start.
         QSignalSpy messages(s.controller, &DacSettingsController::message);
         QVERIFY(s.click("dacCheckUpdate"));
         QTRY_VERIFY(dialog->property("opened").toBool());
-        QMetaObject::invokeMethod(dialog, "accept");
+        QVERIFY(s.click("dacUpdateNow"));
         QTRY_COMPARE(messages.size(), 1);
         QCOMPARE(messages.at(0).at(0).toString(), s.controller->gate(QStringLiteral("设备已进入固件升级流程，即将重启")));
         QCOMPARE(s.dac.sets(DacSettingsProvider::kIsuControl).last().values, QStringList{"1"});

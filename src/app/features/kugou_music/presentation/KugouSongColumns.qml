@@ -22,6 +22,9 @@ ListView {
     leftMargin: 16
     rightMargin: 16
     spacing: 16
+    // Every column is built, so Tab reads each line of rows across all of them from the leading edge.
+    cacheBuffer: 2 * width
+    FocusReadingOrder { scope: columns; mirrored: columns.LayoutMirroring.enabled }
     model: songs ? KugouScreenRules.songColumnCount(songs.count) : 0
     readonly property real columnWidth: KugouScreenRules.songColumnWidth(width, count)
     // The more icons keep clear of the floating volume button.

@@ -15,7 +15,11 @@ QqMusicSectionShell {
 
     // Columns of three, top to bottom; a cell carries the gap to the next column.
     GridView {
+        id: songColumns
         objectName: "qq-song-columns-" + section.row.sectionId
+        // Every column is built, so Tab reads each line of songs across all of them from the leading edge.
+        cacheBuffer: 2 * width
+        FocusReadingOrder { scope: songColumns; mirrored: songColumns.LayoutMirroring.enabled }
         anchors.fill: parent
         flow: GridView.FlowTopToBottom
         leftMargin: 20 * section.sc

@@ -11,6 +11,8 @@ Drawer {
     property var options: []
     property color accent
     signal chosen(int index)
+    // Walked by keyboard as every sheet is: its first row ringed as it opens, the focus back to its card once closed.
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0
     height: content.implicitHeight + 32
@@ -57,6 +59,8 @@ Drawer {
                     }
                     Text {
                         anchors { left: glyph.right; leftMargin: 12; right: end.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                        // Beside its picture in either reading way, whatever the label's script.
+                        horizontalAlignment: Text.AlignLeft
                         text: row.modelData.label
                         color: row.modelData.selected ? sheet.accent : "white"
                         font.pixelSize: 16

@@ -297,25 +297,19 @@ DevicesPageFrame {
         }
     }
 
-    AppDialog {
+    // Its yes restarts the DAC: it opens on Later, so a stray Enter or Space starts nothing.
+    AppConfirmationDialog {
         id: firmwareDialog
         objectName: "dacFirmwareDialog"
         property string version
         property string summary
         property string notice
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 48 : 360, 420)
-        contentItem: Column {
-            spacing: 10
-            Label { width: parent.width; wrapMode: Text.Wrap; text: S.version + ": " + (firmwareDialog.version !== "" ? firmwareDialog.version : S.unknown) }
-            Label { width: parent.width; wrapMode: Text.Wrap; visible: text !== ""; text: firmwareDialog.summary; textFormat: Text.PlainText }
-            Label { width: parent.width; wrapMode: Text.Wrap; text: firmwareDialog.notice }
-        }
-        footer: DialogButtonBox {
-            Button { objectName: "dacUpdateLater"; text: S.updateLater; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "dacUpdateNow"; text: S.updateNow; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
-        }
-        onAccepted: controller.answerFirmwareDialog(true)
-        onRejected: controller.answerFirmwareDialog(false)
+        confirmationKind: AppConfirmationDialog.Destructive
+        cancelKey: "dacUpdateLater"
+        confirmKey: "dacUpdateNow"
+        cancelLabel: S.updateLater
+        confirmLabel: S.updateNow
+        message: [S.version + ": " + (version !== "" ? version : S.unknown), summary, notice].filter(line => line !== "").join("\n")
+        onAnswered: confirmed => controller.answerFirmwareDialog(confirmed)
     }
 }

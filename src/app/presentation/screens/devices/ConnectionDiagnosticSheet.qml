@@ -6,6 +6,7 @@ import Vessany
 // The failed-connection sheet of `owner`, bound to the one host of the process.
 Drawer {
     id: sheet
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     // Counted while open (the chrome hides under it) and closed first by the back key.
     Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     objectName: "connectionDiagnosticSheet"

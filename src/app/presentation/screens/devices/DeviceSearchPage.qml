@@ -280,6 +280,7 @@ DevicesPageFrame {
 
     Drawer {
         id: moreMenu
+        readonly property SheetKeys keyboard: SheetKeys { popup: moreMenu }
         Component.onCompleted: RootPopupRouteProvider.follow(moreMenu)
         objectName: "moreMenu"
         Overlay.modal: ModalVeil {}
@@ -321,6 +322,7 @@ DevicesPageFrame {
 
     Drawer {
         id: manualSheet
+        readonly property SheetKeys keyboard: SheetKeys { popup: manualSheet }
         Component.onCompleted: RootPopupRouteProvider.follow(manualSheet)
         objectName: "manualAddSheet"
         Overlay.modal: ModalVeil {}

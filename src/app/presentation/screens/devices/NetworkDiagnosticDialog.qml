@@ -6,6 +6,7 @@ import Vessany
 // Network detection for one player: verdict, latency and loss, per-step details.
 Popup {
     id: dialog
+    readonly property SheetKeys keyboard: SheetKeys { popup: dialog }
     // Counted while open (the chrome hides under it) and closed first by the back key.
     Component.onCompleted: RootPopupRouteProvider.follow(dialog)
     objectName: "networkDiagnosticDialog"

@@ -6,6 +6,7 @@ import Vessany
 // and a one-time deep web search for this song.
 Drawer {
     id: sheet
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     objectName: "ai-encyclopedia-settings-sheet"
     Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     required property MusicAiEncyclopediaController controller

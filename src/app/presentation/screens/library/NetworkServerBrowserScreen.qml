@@ -164,6 +164,7 @@ Item {
     // A music file's sheet: play it, or add it to the current queue.
     Drawer {
         id: fileSheet
+        readonly property SheetKeys keyboard: SheetKeys { popup: fileSheet }
         objectName: "network-browser-file-sheet"
         property int row: -1
         property string name

@@ -574,6 +574,7 @@ Item {
     // Sheets that later parts of the page bring.
     Drawer {
         id: placeholderSheet
+        readonly property SheetKeys keyboard: SheetKeys { popup: placeholderSheet }
         objectName: "player-placeholder-sheet"
         Component.onCompleted: RootPopupRouteProvider.follow(placeholderSheet)
         property string screenName

@@ -121,6 +121,7 @@ Item {
     // ---- details sheet -------------------------------------------------------------
     Drawer {
         id: detailsSheet
+        readonly property SheetKeys keyboard: SheetKeys { popup: detailsSheet }
         objectName: "player-song-details-sheet"
         // Followed: the back key closes it before the page.
         Component.onCompleted: RootPopupRouteProvider.follow(detailsSheet)

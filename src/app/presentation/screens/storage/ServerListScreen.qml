@@ -154,6 +154,7 @@ Item {
 
     Popup {
         id: loginDialog
+        readonly property SheetKeys keyboard: SheetKeys { popup: loginDialog }
         objectName: "server-login-dialog"
         property int serverIndex: -1
         property var server: ({})
@@ -210,6 +211,7 @@ Item {
     // A server added by hand; a guest needs neither account nor password.
     Popup {
         id: addDialog
+        readonly property SheetKeys keyboard: SheetKeys { popup: addDialog }
         objectName: "server-add-dialog"
         function openFresh() {
             addIp.text = ""

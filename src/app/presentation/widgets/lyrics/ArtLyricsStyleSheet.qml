@@ -7,6 +7,7 @@ import Vessany
 // sheet was dismissed.
 Drawer {
     id: sheet
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     objectName: "art-lyrics-style-sheet"
     // [{name, labelKey, preview}], in the order shown.
     required property var styles

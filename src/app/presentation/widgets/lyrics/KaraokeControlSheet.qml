@@ -7,6 +7,7 @@ import Vessany
 // or a level change runs nothing takes taps.
 Drawer {
     id: sheet
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     objectName: "karaoke-sheet"
     // Followed: the back key closes it before the page under it.
     Component.onCompleted: RootPopupRouteProvider.follow(sheet)

@@ -7,6 +7,7 @@ import Vessany
 // that clear the player's lyric caches. Every opening reads the player again.
 Drawer {
     id: sheet
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     objectName: "lyrics-settings-sheet"
     // Followed: the back key closes it before the page under it.
     Component.onCompleted: RootPopupRouteProvider.follow(sheet)

@@ -5,6 +5,7 @@ import Vessany
 // What AI lyrics are: shown every time its icon is pressed, nothing stored.
 Drawer {
     id: sheet
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     objectName: "lyrics-ai-notice-sheet"
     // Followed: the back key closes it before the page under it.
     Component.onCompleted: RootPopupRouteProvider.follow(sheet)

@@ -278,6 +278,7 @@ Drawer {
 
     Drawer {
         id: filterSheet
+        readonly property SheetKeys keyboard: SheetKeys { popup: filterSheet }
         objectName: "audio-digital-filter-sheet"
         Component.onCompleted: RootPopupRouteProvider.follow(filterSheet)
         edge: Qt.BottomEdge

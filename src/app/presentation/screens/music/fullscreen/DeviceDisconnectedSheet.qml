@@ -6,6 +6,7 @@ import Vessany
 // device list to pick and connect it again.
 Drawer {
     id: sheet
+    readonly property SheetKeys keyboard: SheetKeys { popup: sheet }
     // Followed: counted for the chrome, and the first to close on Escape or back.
     Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     objectName: "deviceDisconnectedSheet"
