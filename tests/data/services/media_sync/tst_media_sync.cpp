@@ -6,6 +6,7 @@
 #include "core/media/safe_media_file_name.h"
 #include "data/services/media_sync/singer_photo_sync_service.h"
 #include <QDir>
+#include <QNetworkReply>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -267,8 +268,11 @@ private slots:
         covers->stopSync();
         QVERIFY(logged("封面同步服务已停止"));
         QTRY_VERIFY(!column("s04", "localPath").isEmpty());  // the batch in flight still lands
+        QTRY_VERIFY(!covers->isSyncing());
         for (int i = 0; i < 5; ++i) syncClock->advance(300);
-        QTest::qWait(50);
+        // A next batch would be on its way from the clock's step itself.
+        QVERIFY(!covers->isSyncing());
+        QCOMPARE(fx->network.findChildren<QNetworkReply*>().size(), 0);
         QCOMPARE(fx->player.requestCount("/music/cover"), 1);
         QCOMPARE(column("s05", "localPath"), QString());
     }

@@ -1,5 +1,6 @@
 #include "core/net/network_utils.h"
 #include "data/services/discovery/custom_mdns_scanner.h"
+#include "frames_delivered.h"
 #include "player_announcements.h"
 #include "loopback_session.h"
 #include <QJsonDocument>
@@ -435,7 +436,7 @@ private slots:
         auto again = startTask(f.session->ensureRealtimeSession("remote_control"));
         QTRY_VERIFY(again->has_value());
         QVERIFY(again->value());
-        QTest::qWait(20);
+        QVERIFY(framesDelivered(*f.ws, player));  // a second query would be there by now
         QCOMPARE(player.framesReceived().count(R"({"type":"queryConnectInfo"})"), 1);
 
         // The link drops and the port stays shut: attempts after 1, 3, 5, 10, 30, 30 s.
@@ -686,10 +687,9 @@ private slots:
         f.session->setAppForeground(foreground);
         f.connectivity.change({ConnectivityPlugin::Result::Ethernet});
         f.clock.advance(1'999);
-        QTest::qWait(10);
         QVERIFY(!f.scanner->isScanning());
         f.clock.advance(1);
-        QTest::qWait(50);
+        // The restart starts the scan from the clock's step itself.
         QCOMPARE(f.scanner->isScanning(), foreground);
     }
 
@@ -756,7 +756,8 @@ private slots:
         player.setRoute("GET", "/service/capabilities", FakeReply::json(capabilities));
         SessionFixture f;
         QVERIFY(f.connectByIp(player));
-        QTest::qWait(50);
+        // The capabilities read the connection starts has landed before the log is cleared.
+        QTRY_VERIFY(f.session->serviceCapabilities().has_value() && !f.session->isServiceCapabilitiesLoadInFlight());
         player.clearLog();
         auto result = startTask(f.session->ensureHttpMainConnectionRegistration("test", force));
         QTRY_VERIFY(result->has_value());
@@ -811,7 +812,7 @@ private slots:
         QVERIFY(!f.session->isConnecting());  // a lease is still held
         f.session->releaseManualDeviceSelectionLease(outer);
         f.clock.advance(799);
-        QTest::qWait(20);
+        QVERIFY(!f.session->isConnecting());  // the resume would be under way from the clock's step
         QCOMPARE(player.requestCount("/service/connection"), 0);
         f.clock.advance(1);
         QTRY_COMPARE(f.session->currentDeviceAddress(), player.host());  // silent resume of the last device
@@ -821,7 +822,7 @@ private slots:
         player.clearLog();
         f.session->releaseManualDeviceSelectionLease(f.session->acquireManualDeviceSelectionLease());
         f.clock.advance(800);
-        QTest::qWait(20);
+        QVERIFY(!f.session->isConnecting());
         QCOMPARE(player.requestCount("/service/connection"), 0);
     }
 
