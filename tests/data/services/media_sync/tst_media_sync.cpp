@@ -6,7 +6,6 @@
 #include "core/media/safe_media_file_name.h"
 #include "data/services/media_sync/singer_photo_sync_service.h"
 #include <QDir>
-#include <QNetworkReply>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -272,7 +271,7 @@ private slots:
         for (int i = 0; i < 5; ++i) syncClock->advance(300);
         // A next batch would be on its way from the clock's step itself.
         QVERIFY(!covers->isSyncing());
-        QCOMPARE(fx->network.findChildren<QNetworkReply*>().size(), 0);
+        QCOMPARE(fx->openRequests(), 0);
         QCOMPARE(fx->player.requestCount("/music/cover"), 1);
         QCOMPARE(column("s05", "localPath"), QString());
     }
