@@ -1,4 +1,5 @@
 #include "screen_capture.h"
+#include "quick_items.h"
 #include <QDir>
 #include <QImage>
 #include <QQuickWindow>
@@ -16,8 +17,13 @@ QString folder() {
 QString save(QQuickWindow* window, const QString& name, int settleMs) {
     if (!window) return {};
     if (!window->isExposed() && !QTest::qWaitForWindowExposed(window, 5000)) return {};
-    // Real time on purpose: the render loop and animations run on it.
-    QTest::qWait(settleMs);
+    // Real time on purpose: the render loop and animations run on it; the
+    // cap only keeps a window with an endless animation from holding the shot.
+    if (settleMs > 0)
+        (void)QTest::qWaitFor([window] {
+            return QuickItems::runningAnimations(window).isEmpty() && QuickItems::runningAnimations(window->contentItem()).isEmpty() &&
+                   QuickItems::moving(window).isEmpty();
+        }, settleMs);
     const QImage image = window->grabWindow();
     if (image.isNull()) return {};
     const QString path = QDir(folder()).filePath(name + QStringLiteral(".png"));
