@@ -57,7 +57,7 @@ private slots:
         QVERIFY(f.await(poll.getNowPlayingV2(false)).has_value());
         Families c(*f.transport);
         QVERIFY(f.await(run(c, op)));
-        f.settle();
+        QVERIFY(f.settle());
         const auto sent = f.commands();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].queryValue("action"), action);
