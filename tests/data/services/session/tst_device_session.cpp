@@ -49,8 +49,13 @@ struct SessionFixture {
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     // The probe is a plain coroutine: its arguments live in its own frame,
     // not in a lambda the session may have dropped while it waits.
-    LoopbackSession loop{{&connectivity, [this](QString host, int port, int timeoutMs) {
+    QStringList serialsRead;  // the host of every serial read answered
+    LoopbackSession loop{{&connectivity,
+                          [this](QString host, int port, int timeoutMs) {
                               return probeHealth(this, alive, std::move(host), port, timeoutMs);
+                          },
+                          [this](QString host, int port, int timeoutMs) {
+                              return readSerial(this, alive, std::move(host), port, timeoutMs);
                           }}};
     FakeClock& clock = loop.clock;
     PreferencesUtils& prefs = loop.prefs;
@@ -70,6 +75,12 @@ struct SessionFixture {
         ++f->healthDone;
         f->healthEnds << f->clock.nowMs();
         co_return ok;
+    }
+    static QCoro::Task<std::optional<QString>> readSerial(SessionFixture* f, std::shared_ptr<bool> alive, QString host,
+                                                          int port, int timeoutMs) {
+        const auto serial = co_await NetworkUtils::getDeviceHttpSerialNumber(host, port, timeoutMs);
+        if (*alive) f->serialsRead << host;
+        co_return serial;  // the session judges it as this returns
     }
     ~SessionFixture() { *alive = false; }
     bool connectByIp(const FakePlayer& player) {
@@ -508,8 +519,8 @@ private slots:
         QVERIFY(f.openRealtime());
         player.pushFrame(R"({"type":"returnConnectInfo","commonIp":")" + other.host() + R"(","sn":"SN-A"})");
         QVERIFY(other.waitForRequest("/service/capabilities"));
-        QTest::qWait(50);
-        QTRY_COMPARE(f.session->currentDeviceAddress(), adopted ? other.host() : player.host());
+        QTRY_VERIFY(f.serialsRead.contains(other.host()));  // read there and judged
+        QCOMPARE(f.session->currentDeviceAddress(), adopted ? other.host() : player.host());
     }
 
     void replyMessagesCompleteTheirPendingRequest() {
