@@ -1,5 +1,6 @@
 #include "screen_capture.h"
 #include "quick_items.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QQuickWindow>
@@ -17,6 +18,9 @@ QString folder() {
 QString save(QQuickWindow* window, const QString& name, int settleMs) {
     if (!window) return {};
     if (!window->isExposed() && !QTest::qWaitForWindowExposed(window, 5000)) return {};
+    // What is already queued (bindings, layouts, deletions) runs first.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Real time on purpose: the render loop and animations run on it; the
     // cap only keeps a window with an endless animation from holding the shot.
     if (settleMs > 0)
