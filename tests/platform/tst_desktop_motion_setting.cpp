@@ -16,6 +16,7 @@ class FakePortalSettings : public QObject, protected QDBusContext {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
     QHash<QString, QVariant> values;  // "group key"
+    int reads = 0;  // Read calls answered
 
     void change(const QString& group, const QString& key, const QVariant& value) {
         values.insert(group + ' ' + key, value);
@@ -24,6 +25,7 @@ public:
 
 public slots:
     QDBusVariant Read(const QString& group, const QString& key) {
+        ++reads;
         const auto found = values.constFind(group + ' ' + key);
         if (found == values.cend()) {
             sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("Requested setting not found"));
@@ -108,23 +110,32 @@ private slots:
         MotionPreference quiet(nullptr);
         DesktopMotionSetting none([&quiet](bool reduced) { quiet.setReducedMotion(reduced); }, appSide);
         none.start();
-        QTest::qWait(200);
-        QVERIFY(!quiet.reducedMotion());
+        QTRY_COMPARE(portal.reads, 3);  // one per desktop's key, each answered "not found"
 
         portal.values.insert(DesktopMotionSetting::kGnome + " enable-animations", false);
         MotionPreference preference(nullptr);
-        DesktopMotionSetting setting([&preference](bool reduced) { preference.setReducedMotion(reduced); }, appSide);
+        QList<bool> decided;
+        DesktopMotionSetting setting([&preference, &decided](bool reduced) {
+            decided << reduced;
+            preference.setReducedMotion(reduced);
+        }, appSide);
         setting.start();
         QTRY_VERIFY(preference.reducedMotion());
+        // The bus hands one connection its answers in order: the first ones were taken before these.
+        QVERIFY(!quiet.reducedMotion());
         // The portal's own key, once the desktop has it, decides over GNOME's.
         portal.change(DesktopMotionSetting::kAppearance, "reduced-motion", 0u);
         QTRY_VERIFY(!preference.reducedMotion());
         portal.change(DesktopMotionSetting::kAppearance, "reduced-motion", 1u);
         QTRY_VERIFY(preference.reducedMotion());
         // A change of a key that is outranked changes nothing.
+        const qsizetype before = decided.size();
         portal.change(DesktopMotionSetting::kGnome, "enable-animations", true);
-        QTest::qWait(200);
-        QVERIFY(preference.reducedMotion());
+        // Announced after it, a deciding change is the next decision made.
+        portal.change(DesktopMotionSetting::kAppearance, "reduced-motion", 0u);
+        QTRY_VERIFY(!preference.reducedMotion());
+        // Until that last one, motion stayed reduced.
+        QVERIFY(!decided.mid(before, decided.size() - before - 1).contains(false));
         QDBusConnection::disconnectFromBus("portal");
         QDBusConnection::disconnectFromBus("app");
     }

@@ -49,8 +49,8 @@ class TestDacDeviceProvider : public QObject, protected DacLoopbackLink {
     // playback refresh has written its first tunnel query (it then waits for
     // the report) and the Bluetooth refresh's last read has come back.
     void waitForIdleRequestChain() {
-        QTRY_VERIFY(m_dac->tunnelCommands().contains(100) && m_dac->listRequestCount("netRemote.bluetooth.connectedDevices") > 0);
-        QTest::qWait(100);
+        QTRY_VERIFY(m_dac->tunnelCommands().contains(100) && m_dac->listRequestCount("netRemote.bluetooth.connectedDevices") > 0 &&
+                    openReplies() == 0);
     }
     // A confirming read that answers what was asked.
     void confirmEveryVolume() {
@@ -78,7 +78,7 @@ private slots:
     void cleanup() {
         m_dacs.reset();
         m_dac.reset();
-        QTest::qWait(50);  // reads the connection started on their own unwind before their client goes
+        QVERIFY(repliesEnded());  // reads the connection started unwind before their client goes
     }
 
     void connectsThroughTheRecordAndReusesTheConnection() {

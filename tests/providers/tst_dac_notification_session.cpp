@@ -12,14 +12,6 @@ class TestDacNotificationSession : public QObject, protected DacLoopbackLink {
     Q_OBJECT
     ServiceInfo m_entry;
 
-    // Moves the fake clock on in small steps until `done` holds (the poll itself is real loopback traffic).
-    bool advanceUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            m_clock.advance(25);
-            QTest::qWait(5);
-        }
-        return done();
-    }
     // Every tunnel write so far; the connection's own playback refreshes write their queries among them.
     QStringList tunnelValues() const {
         QStringList out;
@@ -47,9 +39,8 @@ private slots:
     }
     void cleanup() {
         m_dacs.reset();
-        QTest::qWait(20);  // cancelled polls unwind before their client goes
+        QVERIFY(repliesEnded());  // cancelled polls unwind before the DAC goes
         m_dac.reset();
-        QTest::qWait(50);
     }
 
     // An idle connection keeps nothing per poll: a hundred polls and many
@@ -86,13 +77,13 @@ private slots:
         m_dac->queueNotifyStatus(500);  // one failure is not yet one
         m_dac->queueNotifyStatus(500);  // the second is
         m_dac->queueNotifyStatus(404);  // the third recovery without a good poll gives up
-        QVERIFY(advanceUntil([&] { return m_dacs->notifies.recoveryFailed(); }));
+        QVERIFY(advanceUntil([&] { return m_dacs->notifies.recoveryFailed(); }, 400));
         QCOMPARE(m_dac->notifyCount(), 5);
         QCOMPARE(m_dac->createSessionCount(), 3);
         QCOMPARE(m_dacs->link.errorText(), DacNotifySession::kRecoveryFailedMessage);
         QVERIFY(advanceUntil([&] { return !m_dacs->notifies.isRunning(); }));
         m_clock.advance(5000);
-        QTest::qWait(20);
+        QCOMPARE(openReplies(), 0);  // a poll would be on its way from the step that set it off
         QCOMPARE(m_dac->notifyCount(), 5);
     }
 

@@ -26,14 +26,6 @@ class TestDacPlaybackRefresh : public QObject, protected DacLoopbackLink {
     Q_OBJECT
     ServiceInfo m_entry;
 
-    // Moves the fake clock on in small steps until `done` holds.
-    bool advanceUntil(const std::function<bool()>& done, int steps = 800) {
-        for (int i = 0; i < steps && !done(); ++i) {
-            m_clock.advance(25);
-            QTest::qWait(2);
-        }
-        return done();
-    }
     // GET_MULTIPLE requests, as the number of nodes each asked for.
     QList<int> multipleSizes() const {
         QList<int> sizes;
@@ -78,9 +70,8 @@ private slots:
     }
     void cleanup() {
         m_dacs.reset();
-        QTest::qWait(20);  // cancelled polls unwind before their client goes
+        QVERIFY(repliesEnded());  // cancelled polls unwind before the DAC goes
         m_dac.reset();
-        QTest::qWait(50);
     }
 
     // After connecting: the playback nodes in three requests, then the four
@@ -147,10 +138,10 @@ private slots:
         QCoro::waitFor(m_dacs->link.disconnectDevice());
         QVERIFY(!m_dacs->playback.playbackPolling());
         QVERIFY(!m_dacs->playback.positionPolling());
-        QTest::qWait(20);
+        QVERIFY(repliesEnded());
         const int after = playbackReads(), positionsAfter = positionReads();
         m_clock.advance(12000);
-        QTest::qWait(20);
+        QCOMPARE(openReplies(), 0);  // a read would be on its way from the step that set it off
         QCOMPARE(playbackReads(), after);
         QCOMPARE(positionReads(), positionsAfter);
     }
@@ -238,9 +229,12 @@ private slots:
     void returningToTheForegroundRecreatesTheSession() {
         QVERIFY(QCoro::waitFor(m_dacs->link.connectToDevice(m_entry)));
         const int sessions = m_dac->createSessionCount();
+        const int timers = m_clock.activeTimerCount();
+        const qsizetype replies = openReplies();
         m_dacs->notifies.setAppForeground(true);  // never left: nothing
-        QTest::qWait(20);
-        QCOMPARE(m_dac->createSessionCount(), sessions);
+        // A new session would start at once, its reachability probe timed on the clock.
+        QCOMPARE(m_clock.activeTimerCount(), timers);
+        QCOMPARE(openReplies(), replies);
         m_dacs->notifies.setAppForeground(false);
         m_dacs->notifies.setAppForeground(true);
         QTRY_COMPARE(m_dac->createSessionCount(), sessions + 1);

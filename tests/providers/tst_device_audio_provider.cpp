@@ -94,7 +94,7 @@ private slots:
         QTRY_COMPARE(s.audio->currentAudioOutput(), QStringLiteral("XLR_RCA"));
         QCOMPARE(s.api.player.requestCount("/settings/audio/status"), 1);
         session.move(DeviceLinkState::online, 1);  // the same player: no second read
-        Stage::settle();
+        QVERIFY(s.settle());
         QCOMPARE(s.api.player.requestCount("/settings/audio/status"), 1);
         session.clearPlayer();
         QCOMPARE(s.provider->deviceKey(), QString());
@@ -176,7 +176,7 @@ private slots:
         s.ws.service.messageReceived(QStringLiteral("successAudioDSDOutput:false"));
         s.api.clock.advance(DeviceAudioProvider::kDsdResultReadMs);
         QVERIFY(s.api.player.waitForRequest("/settings/audio/status"));
-        Stage::settle();
+        QVERIFY(s.settle());
         QCOMPARE(s.api.player.requestCount("/settings/audio/status"), 1);
     }
 

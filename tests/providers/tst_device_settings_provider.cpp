@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(s.provider->settings()->data.common.otgmode, QStringLiteral("Device"));
         s.api.player.clearLog();
         s.provider->updateOtgMode("Device");
-        Stage::settle();
+        QVERIFY(s.settle());
         QVERIFY(s.commands().isEmpty());
     }
 
@@ -121,7 +121,7 @@ private slots:
             QVERIFY(s.advanceWhenWaiting(DeviceSettingsProvider::kRealtimeLinkBudgetMs));
             QTRY_COMPARE(released, 1);
             QCOMPARE(s.provider->errorMessage(), QStringLiteral("WebSocket未连接，无法发送设置查询指令"));
-            Stage::settle();
+            QVERIFY(s.settle());
             QCOMPARE(framesOfType(), 0);
         }
         QVERIFY(s.commands().isEmpty());  // no HTTP form
@@ -190,7 +190,7 @@ private slots:
         s.api.player.clearLog();
         s.provider->updateDeviceBrightness(5);
         s.audio->updateDeviceVolume(true, 40);
-        Stage::settle();
+        QVERIFY(s.settle());
         QCOMPARE(s.provider->errorMessage(), QStringLiteral("设备未连接，无法发送设置指令"));
         QVERIFY(s.api.player.requests().isEmpty());
         QVERIFY(s.settingsFrames().isEmpty());

@@ -134,11 +134,16 @@ private slots:
         net.localAddress = [](const QString&) { return std::optional<QString>("10.213.9.1"); };
         RealtimeMessageRouter router(clock);
         DeviceSession session(api, ws, router, scanner, prefs, clock, nullptr, net);
+        // Steps the session clock while real loopback I/O runs between the steps.
         const auto advance = [&](qint64 ms, qint64 step = 100) {
-            for (qint64 done = 0; done < ms; done += step) {
-                clock.advance(step);
-                QTest::qWait(5);
-            }
+            qint64 done = 0;
+            return QTest::qWaitFor([&] {
+                if (done < ms) {
+                    clock.advance(step);
+                    done += step;
+                }
+                return done >= ms;
+            }, 30'000);
         };
 
         // Discovery: the announced preferred address, verified over HTTP, is published.
@@ -163,8 +168,8 @@ private slots:
         qInfo("discovery to connected: %lld ms", wall.elapsed());
 
         // The player goes silent: offline once three beats failed over 15 s.
-        advance(6'000);
-        QTest::qWait(300);  // the beat due now answers before the silence
+        QVERIFY(advance(6'000));
+        QTRY_VERIFY(!session.isHeartbeatInFlight());  // the beat due now answers before the silence
         first.stop();
         const qint64 silentAt = clock.nowMs();
         QVERIFY(QTest::qWaitFor([&] {

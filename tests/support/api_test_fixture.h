@@ -20,6 +20,7 @@
 #include "fake_player.h"
 #include <QCoroTask>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTimer>
 #include <memory>
 
@@ -49,6 +50,9 @@ struct ApiTestFixture {
     std::unique_ptr<DeviceApiClients> clients;  // the set the app root builds too
     // The scan and recent-play calls' settings; none by default.
     ScanSyncSettings scanSettings;
+    // Requests made through `network` and not yet ended: one counts from the
+    // moment the app makes it, so a request set off by a clock step shows at once.
+    qsizetype openRequests() const { return network.findChildren<QNetworkReply*>().size(); }
 
     bool start(bool bind = true) {
         if (!player.start()) return false;

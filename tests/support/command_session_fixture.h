@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -78,7 +79,7 @@ struct CommandSessionFixture : command_session_detail::FreshHealthClients, Loopb
     // Frames other than the link's own housekeeping (ping, connect and product info).
     QStringList commandFrames() const {
         static const QStringList housekeeping = {QStringLiteral("ping"), QStringLiteral("queryConnectInfo"),
-                                                 QStringLiteral("get_device_product_info")};
+                                                 QStringLiteral("get_device_product_info"), QStringLiteral("test_marker")};
         QStringList out;
         for (const QString& f : player.framesReceived()) {
             const QString type = QJsonDocument::fromJson(f.toUtf8()).object().value(QLatin1String("type")).toString();
@@ -86,8 +87,29 @@ struct CommandSessionFixture : command_session_detail::FreshHealthClients, Loopb
         }
         return out;
     }
-    // Lets loopback replies and frames arrive.
-    static void settle(int ms = 50) { QTest::qWait(ms); }
+    // Everything sent so far has landed: every request has had its answer and
+    // what follows it has run (until no new one is made), and with the link up
+    // a frame sent last has reached the player (frames keep their order), so a
+    // command that should not have been sent shows.
+    // Real time for loopback I/O between the steps of a poll loop whose
+    // requests the test cannot see coming (they start behind the session's own
+    // checks); a loop that can wait for what it polls should.
+    static void pace(int ms) { QTest::qWait(ms); }
+    bool settle() {
+        const auto open = [this] { return network.findChildren<QNetworkReply*>().size(); };
+        do {
+            if (!QTest::qWaitFor([&] { return open() == 0; }, 30'000)) return false;
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        } while (open() != 0);
+        if (ws->status() != WebSocketConnectionStatus::connected) return true;
+        static int sent = 0;
+        const QString marker = QStringLiteral(R"({"type":"test_marker","n":%1})").arg(++sent);
+        if (!ws->sendMessage(marker)) return true;  // the link went meanwhile
+        return QTest::qWaitFor([&] {
+            return player.framesReceived().contains(marker) || ws->status() != WebSocketConnectionStatus::connected;
+        }, 30'000);
+    }
 
     template <class T>
     static T await(QCoro::Task<T>&& task) {

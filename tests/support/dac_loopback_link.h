@@ -9,6 +9,11 @@
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <functional>
+#include <QtTest/QTest>
 #include <memory>
 
 // A test's base: a fake DAC on loopback and the app's DAC link over it, on the
@@ -30,6 +35,29 @@ protected:
         m_dacs = std::make_unique<DacLinkParts>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
         m_dac = std::make_unique<FakeNetRemoteDac>();
         return m_dac->start();
+    }
+    // Requests of the app's client not yet ended: a request counts from the
+    // moment the app makes it, so one set off by a clock step shows at once.
+    qsizetype openReplies() const { return m_network.findChildren<QNetworkReply*>().size(); }
+    // Every open request ended: answered, failed or cancelled and let go.
+    bool repliesEnded() {
+        return QTest::qWaitFor([this] { return openReplies() == 0; }, 30'000);
+    }
+    // Moves the fake clock on in steps of `stepMs` until `done` holds, at most
+    // `steps` steps. A step is taken only while no request is on the wire, so
+    // a reply that is slow on a busy machine never reads as a DAC that timed out.
+    bool advanceUntil(const std::function<bool()>& done, int steps = 800, qint64 stepMs = 25) {
+        const QDeadlineTimer deadline(60'000);
+        for (int taken = 0; !done();) {
+            if (deadline.hasExpired()) return false;
+            if (openReplies() == 0) {
+                if (taken++ == steps) return false;
+                m_clock.advance(stepMs);
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return true;
     }
     // The DACs the app keeps, stored as it stores them.
     void saveDacRecords(const QList<QJsonObject>& records) {

@@ -2,6 +2,7 @@
 #include "api_test_fixture.h"
 #include "data/services/device_api/device_settings_api.h"
 #include "fake_settings_device.h"
+#include "frames_delivered.h"
 #include "providers/device_audio_provider.h"
 #include "providers/device_output_switches_provider.h"
 #include "providers/device_settings_provider.h"
@@ -55,7 +56,11 @@ struct DeviceSettingsStage {
         api.clock.advance(ms);
         return true;
     }
-    // Gives a request that should not be made the time a loopback one takes
-    // to arrive; the behaviour under test runs on the fake clock.
-    static void settle(int ms = 150) { QTest::qWait(ms); }
+    // Everything sent so far has landed: every request has had its answer and,
+    // with the link up, a frame sent last has reached the player (frames keep
+    // their order), so a request or frame that should not have been made shows.
+    bool settle() {
+        if (!QTest::qWaitFor([this] { return api.openRequests() == 0; }, 30'000)) return false;
+        return ws.service.status() != WebSocketConnectionStatus::connected || framesDelivered(ws.service, api.player);
+    }
 };

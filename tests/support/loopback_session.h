@@ -24,6 +24,7 @@ struct LoopbackSession {
     struct Options {
         ConnectivityPlugin* connectivity = nullptr;
         std::function<QCoro::Task<bool>(QString host, int port, int timeoutMs)> httpHealthy;
+        std::function<QCoro::Task<std::optional<QString>>(QString host, int port, int timeoutMs)> httpSerial;
     };
 
     FakeClock clock;
@@ -53,6 +54,7 @@ struct LoopbackSession {
         DeviceSession::Network net;
         net.localAddress = [this](const QString&) { return std::optional<QString>(localAddress); };
         if (options.httpHealthy) net.httpHealthy = std::move(options.httpHealthy);
+        if (options.httpSerial) net.httpSerial = std::move(options.httpSerial);
         session = std::make_unique<DeviceSession>(*api, *ws, router, *scanner, prefs, clock, options.connectivity, net);
     }
     ~LoopbackSession() {

@@ -1,4 +1,6 @@
 #include "screen_capture.h"
+#include "quick_items.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QQuickWindow>
@@ -16,8 +18,16 @@ QString folder() {
 QString save(QQuickWindow* window, const QString& name, int settleMs) {
     if (!window) return {};
     if (!window->isExposed() && !QTest::qWaitForWindowExposed(window, 5000)) return {};
-    // Real time on purpose: the render loop and animations run on it.
-    QTest::qWait(settleMs);
+    // What is already queued (bindings, layouts, deletions) runs first.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Real time on purpose: the render loop and animations run on it; the
+    // cap only keeps a window with an endless animation from holding the shot.
+    if (settleMs > 0)
+        (void)QTest::qWaitFor([window] {
+            return QuickItems::runningAnimations(window).isEmpty() && QuickItems::runningAnimations(window->contentItem()).isEmpty() &&
+                   QuickItems::moving(window).isEmpty();
+        }, settleMs);
     const QImage image = window->grabWindow();
     if (image.isNull()) return {};
     const QString path = QDir(folder()).filePath(name + QStringLiteral(".png"));

@@ -8,9 +8,10 @@ class QQuickWindow;
 // the folder comes from VSN_SCREENSHOT_DIR, set by CMake.
 namespace ScreenCapture {
 
-// Lets pending bindings, layouts and one or two animation frames run, then
-// grabs the window and writes <folder>/<name>.png. Returns the file path, or
-// an empty text when the grab failed.
+// Waits, up to `settleMs`, for the window to come to rest (nothing slides,
+// fades or animates; a spinner never does, so it is shot at the cap), then
+// grabs it and writes <folder>/<name>.png. Returns the file path, or an empty
+// text when the grab failed.
 QString save(QQuickWindow* window, const QString& name, int settleMs = 300);
 
 // Where the pictures go.

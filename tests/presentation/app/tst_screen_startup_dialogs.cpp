@@ -129,7 +129,7 @@ private slots:
         QObject* dialog = root->property("dialog").value<QObject*>();
         QTRY_VERIFY(dialog->property("opened").toBool());
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(400, 300));
-        QTest::qWait(50);
+        QVERIFY(dialog->property("opened").toBool());  // a close would start from the tap itself
         QCOMPARE(root->property("dismissals").toInt(), 0);
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(40, 40));
         QTRY_COMPARE(root->property("dismissals").toInt(), 1);

@@ -18,6 +18,7 @@
 #include "presentation/navigation/bottom_bar_behavior.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "data/services/session/device_session.h"
+#include "quick_items.h"
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -199,7 +200,7 @@ private slots:
         QVERIFY(stage.pushInto(2, stage.window->property("scrollPage"),
                                {{"bottomBarBehavior", int(BottomBarBehavior::HideOnScroll)}}));
         QTRY_VERIFY(stage.item("longList"));
-        QTest::qWait(20);
+        QVERIFY(QuickItems::waitAtRest(stage.quickWindow));  // the page has slid in before the drag
         QPoint at(210, 600);
         QTest::mousePress(stage.quickWindow, Qt::LeftButton, {}, at);
         for (int i = 0; i < 20; ++i) {

@@ -52,8 +52,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(l.central.writes().size(), 1, 10'000);
         QCOMPARE(l.central.writes().at(0).bytes.size(), 20);
         QCOMPARE(l.central.writes().at(0).uuid, BleService::kWriteUuid);
-        QTest::qWait(20);
-        QCOMPARE(l.central.writes().size(), 1);  // the rest waits for the acknowledgement
+        // The rest waits for the acknowledgement: after it exactly one more write comes (below).
+        QCOMPARE(l.central.writes().size(), 1);
         l.central.ackNextWrite();
         QTRY_COMPARE_WITH_TIMEOUT(l.central.writes().size(), 2, 10'000);
         QCOMPARE(l.central.writes().at(1).bytes, QByteArray(10, 'a'));

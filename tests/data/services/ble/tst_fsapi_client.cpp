@@ -34,7 +34,11 @@ struct Client {
         });
     }
     QByteArray get(const QString& node) { return *FsapiProtocol::buildGetRequest(node); }
-    void settle() { QTest::qWait(5); }
+    // The send runs on the fake clock: its queued steps are all there is to let run.
+    void settle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 };
 }  // namespace
 

@@ -73,7 +73,7 @@ private slots:
             co_return ApiOutcome::of(co_await t.clients().playback->nextTrack(c));
         };
         QCOMPARE(CommandSessionFixture::await(t.send(route)).ok(), result);
-        f.settle();
+        QVERIFY(f.settle());
         QCOMPARE(f.commands().size(), 1);
         QCOMPARE(f.commands()[0].queryValue("requestId"), id);
         QCOMPARE(f.commands()[0].queryValue("clientCommandId"), id);

@@ -59,7 +59,7 @@ private slots:
             f.player.pushFrame("collectSong success");
         }
         if (ending == "drop") f.player.abortWebSocketClients();
-        f.settle(150);
+        QVERIFY(f.settle());
         QCOMPARE(success.size(), successes);
         QCOMPARE(failure.size(), failures);
         QCOMPARE(changed.size(), successes);  // only a confirmed change makes the pages read again

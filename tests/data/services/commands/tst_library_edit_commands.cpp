@@ -61,7 +61,7 @@ private slots:
         LibraryEditCommands edits(*f.transport);
         QVERIFY(f.await(edits.removeMusicFromCustomPlaylist("/m/专辑 & 1.cue#track3", 0)));
         QVERIFY(f.await(edits.updateCustomPlaylist("delete", "7", "Road #1", "Old + 100%")));
-        f.settle();
+        QVERIFY(f.settle());
         const auto commands = f.commands();
         QCOMPARE(commands.size(), 2);
         const QStringList frames = f.commandFrames();

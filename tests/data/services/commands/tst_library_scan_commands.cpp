@@ -76,7 +76,7 @@ private slots:
         emit f.router.scanProgressMessage(scanJson(v2));
         emit f.router.scanProgressMessage(scanJson(v2));
         QTRY_COMPARE(scans.getScanProgress("/m"), 55);
-        f.settle();
+        QVERIFY(f.settle());
         QCOMPARE(f.player.requestCount("/scan/v2/snapshot"), 1);
         QCOMPARE(scans.getScanNumberOrNull("/m"), std::optional<qint64>(7));
     }

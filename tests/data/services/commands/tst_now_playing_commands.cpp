@@ -83,7 +83,7 @@ private slots:
         const QList<qint64> marks{300, 900, 1800};
         for (int i = 0; i < marks.size(); ++i) {
             f.clock.advance(marks[i] - at - 1);
-            f.settle(20);
+            QVERIFY(f.settle());
             QCOMPARE(musicInfoQueries(f.player), i == 0 ? 0 : queriesAt[i - 1]);  // nothing before its time
             f.clock.advance(1);
             at = marks[i];

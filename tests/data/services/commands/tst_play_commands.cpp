@@ -31,7 +31,7 @@ private slots:
         PlayCommands::PlayAllOptions options;
         options.playbackScope = "DIRECTORY";
         QCOMPARE(f.await(play.sendPlayMusicAllViaWebSocket("Blue & Gold", "album", "/m/x.flac", options)).ok(), result);
-        f.settle();
+        QVERIFY(f.settle());
         const auto commands = f.commands();
         QCOMPARE(commands.size(), 1);
         const RecordedRequest& c = commands[0];
@@ -139,7 +139,7 @@ private slots:
         options.metadataKeySource = source;
         options.validateCurrentSession = validate;
         QVERIFY(!f.await(play.playMusic("K", path, 0, options)));
-        f.settle();
+        QVERIFY(f.settle());
         QCOMPARE(f.commands().size(), 0);
         QCOMPARE(f.commandFrames().size(), 0);
     }

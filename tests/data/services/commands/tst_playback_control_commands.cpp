@@ -60,7 +60,7 @@ private slots:
         f.player.setRoute("GET", "/music/command", FakeReply::json(R"({"code":1})"));
         ControlFamilies c(*f.transport);
         QVERIFY(!f.await(run(c, op, kPlayer)));
-        f.settle();
+        QVERIFY(f.settle());
         QCOMPARE(f.commands().size(), 0);
         QCOMPARE(f.commandFrames().size(), 0);
     }
@@ -81,7 +81,7 @@ private slots:
         ControlFamilies c(*f.transport);
         f.transport->setNowPlayingV2Snapshot(playingSnapshot(kPlayer));
         const bool result = f.await(previous ? c.control.previousTrack(kPlayer) : c.control.nextTrack(kPlayer)).ok();
-        f.settle();
+        QVERIFY(f.settle());
         QCOMPARE(result, !v2Device);
         QCOMPARE(f.commands().size(), 1);
         const RecordedRequest sent = f.commands()[0];
@@ -111,7 +111,7 @@ private slots:
         ControlFamilies c(*f.transport);
         f.transport->setNowPlayingV2Snapshot(playingSnapshot(kPlayer));
         const Outcome<> outcome = f.await(previous ? c.control.previousTrack(kPlayer) : c.control.nextTrack(kPlayer));
-        f.settle();
+        QVERIFY(f.settle());
         QVERIFY(!outcome);
         QCOMPARE(outcome.kind(), OutcomeKind::Refused);
         QCOMPARE(outcome.message(), QStringLiteral("device busy"));
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(f.player.waitForRequest("/music/current_playlist"));
         if (!queueAnswers) {
             f.clock.advance(QueueCommands::kMixedAnswerWaitMs - 1);
-            f.settle();
+            QVERIFY(f.settle());
             QCOMPARE(f.commands().size(), 0);  // still waiting for the answer
             f.clock.advance(1);
         }

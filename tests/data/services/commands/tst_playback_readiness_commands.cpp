@@ -60,7 +60,7 @@ private slots:
             out = (co_await r.waitForLocalPlaybackReady("/m/a.flac", "Song", 0)).ok();
         }(c.readiness, outcome);
         for (int i = 0; i < 40 && !outcome; ++i) {
-            f.settle(20);
+            CommandSessionFixture::pace(20);
             f.clock.advance(PlaybackReadinessCommands::kPollIntervalMs);
         }
         QTRY_VERIFY(outcome.has_value());
@@ -103,7 +103,7 @@ private slots:
             out = (co_await r.setPlayModeWhenPlaybackReady(QStringLiteral("/m/a.flac"), QString(), 0)).ok();
         }(c.readiness, outcome);
         for (int i = 0; i < 40 && !outcome; ++i) {
-            f.settle(20);
+            CommandSessionFixture::pace(20);
             f.clock.advance(PlaybackReadinessCommands::kPollIntervalMs);
         }
         QTRY_VERIFY(outcome.has_value());
@@ -145,7 +145,7 @@ private slots:
             out = (co_await r.waitForAlbumPlaybackQueueReady("Live", [] { return true; }, t, 2)).ok();
         }(c.readiness, tracks, outcome);
         for (int i = 0; i < 400 && !outcome; ++i) {
-            f.settle(5);
+            CommandSessionFixture::pace(5);
             f.clock.advance(100);
         }
         QTRY_VERIFY(outcome.has_value());

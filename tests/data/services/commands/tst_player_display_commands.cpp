@@ -36,7 +36,7 @@ private slots:
         if (backKeys) {
             QTRY_COMPARE(f.player.requestCount("/remote/key"), 1);
             QCOMPARE(f.player.requests("/remote/key")[0].body, QByteArray(R"({"type":"system_key","key":"back"})"));
-            f.settle();
+            QVERIFY(f.settle());
             QCOMPARE(f.player.requestCount("/player/display"), 1);  // still waiting for the screen to wake
             f.clock.advance(PlayerDisplayCommands::kBackKeySettleMs);
         }
@@ -68,7 +68,7 @@ private slots:
             *out = co_await d->showDeviceVuDisplayCommand("needle", b, t);
         }(&display, *binding, token, &vu);
         f.clock.advance(PlayerDisplayCommands::kVuDeadlineMs - 1);
-        f.settle();
+        QVERIFY(f.settle());
         QVERIFY(!vu.has_value());
         f.clock.advance(1);
         QTRY_VERIFY(vu.has_value());
@@ -78,9 +78,9 @@ private slots:
         // The hung request gives up on its own time-outs; the VU turn then sends nothing.
         for (int i = 0; i < 20; ++i) {
             f.clock.advance(1'000);
-            f.settle(5);
+            QVERIFY(f.settle());
         }
-        f.settle();
+        QVERIFY(f.settle());
         QCOMPARE(f.player.requestCount("/player/display"), 1);
     }
 };

@@ -76,7 +76,7 @@ private slots:
             out = (co_await q.addSingleMusicToPlaylistViaWebSocket("A+B 100%", "/m/a.cue#track2", 0)).ok();
         }(queue, outcome);
         QVERIFY(f.player.waitForFrame([](const QString& s) { return s.contains("add_music_list"); }));
-        f.settle();
+        QVERIFY(f.settle());
         if (answer == "drop") {
             f.player.abortWebSocketClients();
             QTRY_VERIFY(outcome.has_value());  // no 15 s wait for a reply that cannot come

@@ -30,7 +30,7 @@ private slots:
         const auto posts = f.player.requests("/remote/key");
         QCOMPARE(posts.size(), 1);
         QCOMPARE(posts[0].body, body);
-        f.settle();
+        QVERIFY(f.settle());
         QCOMPARE(f.commandFrames(), httpUp ? QStringList() : QStringList{QString::fromUtf8(body)});
     }
 

@@ -35,9 +35,9 @@ private slots:
             out = co_await s.playSearchSongKeepingQueue(hit, QStringLiteral("r-1"), QStringLiteral("qqMusic"));
         }(search, item, result);
         QVERIFY(f.player.waitForRequest("/music/search/play"));
-        f.settle();
+        QVERIFY(f.settle());
         if (!receipt.isEmpty()) f.player.pushFrame(receipt);
-        f.settle();
+        QVERIFY(f.settle());
         QVERIFY2(receipt.startsWith(R"({"type":"search_play_state","requestId":"r-1")") == result.has_value(),
                  "only its own receipt ends the wait early");
         f.clock.advance(SearchPlayCommands::kReceiptWaitMs);

@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(apps.pendingLaunchCount(), 1);
         f.clock.advance(afterMs);
         f.player.pushFrame(reply);
-        f.settle(150);
+        QVERIFY(f.settle());
         QCOMPARE(result.size(), reported.isEmpty() ? 0 : 1);
         if (!reported.isEmpty()) QCOMPARE(result[0], reported);
         QCOMPARE(remote.size(), remoteControl);

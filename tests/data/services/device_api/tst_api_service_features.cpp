@@ -224,8 +224,7 @@ private slots:
         f.player.setRoute("POST", QStringLiteral("/music/searchEncyclopediaByAi/stream"), FakeReply::hang());
         auto task = f.encyclopedia->streamEncyclopediaByAi({}, QStringLiteral("S"), false, CancelToken(), {});
         QVERIFY(f.player.waitForRequest(QStringLiteral("/music/searchEncyclopediaByAi/stream")));
-        QTest::qWait(50);
-        QVERIFY(!task.isReady());
+        QVERIFY(!task.isReady());  // the clock has not moved
         f.clock.advance(60'000);
         QTRY_VERIFY(task.isReady());
         QVERIFY(ApiTestFixture::await(std::move(task)).error.isTimeout());

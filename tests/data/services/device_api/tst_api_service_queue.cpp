@@ -55,8 +55,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(second->has_value(), 2000);
         QVERIFY(!second->value());
         f.clock.advance(11'000);
-        QTest::qWait(20);
-        QVERIFY(!first->has_value());
+        QVERIFY(!first->has_value());  // a time-out would have ended it within the step
         f.clock.advance(4'001);
         QTRY_VERIFY_WITH_TIMEOUT(first->has_value(), 2000);
         QVERIFY(!first->value());

@@ -14,15 +14,19 @@ class TestApiServiceTransport : public QObject {
         return r;
     }
 
-    // Spins the event loop (and the fake clock by `stepMs` each round) until the task is done.
+    // Spins the event loop until the task is done, stepping the fake clock by
+    // `stepMs` a turn for at most `rounds` turns while the peer's bytes come in.
     static bool settle(QCoro::Task<ApiReply>& task, FakeClock* clock = nullptr, qint64 stepMs = 0,
                        int rounds = 200) {
-        for (int i = 0; i < rounds && !task.isReady(); ++i) {
-            if (clock) clock->advance(stepMs);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QTest::qWait(5);
-        }
-        return task.isReady();
+        int taken = 0;
+        return QTest::qWaitFor([&] {
+            if (task.isReady()) return true;
+            if (clock && taken < rounds) {
+                ++taken;
+                clock->advance(stepMs);
+            }
+            return task.isReady();
+        }, 60'000);
     }
 
     static QCoro::Task<ApiReply> runOn(ApiTransport& transport, const QUrl& url, ApiRequest request = {}) {

@@ -267,8 +267,11 @@ private slots:
         covers->stopSync();
         QVERIFY(logged("封面同步服务已停止"));
         QTRY_VERIFY(!column("s04", "localPath").isEmpty());  // the batch in flight still lands
+        QTRY_VERIFY(!covers->isSyncing());
         for (int i = 0; i < 5; ++i) syncClock->advance(300);
-        QTest::qWait(50);
+        // A next batch would be on its way from the clock's step itself.
+        QVERIFY(!covers->isSyncing());
+        QCOMPARE(fx->openRequests(), 0);
         QCOMPARE(fx->player.requestCount("/music/cover"), 1);
         QCOMPARE(column("s05", "localPath"), QString());
     }

@@ -57,10 +57,16 @@ private slots:
         WebSocketServiceHarness h;
         h.service.setHttpHealthProbe([](QString, int, qint64) -> QCoro::Task<bool> { co_return true; });
         h.connectTo(peer.webSocketUrl());
-        for (int round = 0; round < 40 && h.service.lastErrorKey() != QStringLiteral("wsErrorRetryLimitReached"); ++round) {
-            QTest::qWait(20);
-            h.clock.advance(1'000);
-        }
+        // The clock steps only while a retry waits for it, never while a link is being made.
+        int rounds = 0;
+        QTest::qWaitFor([&] {
+            if (h.service.lastErrorKey() == QStringLiteral("wsErrorRetryLimitReached")) return true;
+            if (h.service.pendingReconnectDelayMs() && rounds < 40) {
+                ++rounds;
+                h.clock.advance(1'000);
+            }
+            return false;
+        }, 60'000);
         QCOMPARE(h.service.lastErrorKey(), QStringLiteral("wsErrorRetryLimitReached"));
         QCOMPARE(h.service.status(), S::failed);
         // Each retry is one reachability probe and one link.
@@ -187,7 +193,8 @@ private slots:
         QVERIFY(player.waitForWebSocketClient());
         player.abortWebSocketClients();
         QTRY_COMPARE(h.service.status(), S::failed);
-        QTest::qWait(20);
+        // A retry would say so at once: it reconnects before it probes.
+        QCOMPARE(h.statuses.last(), S::failed);
         QVERIFY(!h.service.pendingReconnectDelayMs());
         QVERIFY(!h.service.lastErrorKey());
 
@@ -215,7 +222,7 @@ private slots:
         gateOpen = false;
         h.clock.advance(1'000);
         QCOMPARE(h.service.status(), S::failed);
-        QTest::qWait(20);
+        QCOMPARE(h.statuses.last(), S::failed);  // no link was started from the clock's step
         QCOMPARE(player.webSocketClientCount(), 0);
     }
 
@@ -225,16 +232,18 @@ private slots:
         player.stopWebSocket();
         WebSocketServiceHarness h;
         auto release = AsyncLatch::create();
-        bool probing = false;
-        h.service.setTcpProbe([&probing, release](QString, int, qint64) -> QCoro::Task<bool> {
+        bool probing = false, answered = false;
+        h.service.setTcpProbe([&probing, &answered, release](QString, int, qint64) -> QCoro::Task<bool> {
             probing = true;
-            co_return co_await AsyncLatch::wait(release, Clock::system(), -1);
+            const bool reachable = co_await AsyncLatch::wait(release, Clock::system(), -1);
+            answered = true;  // the service takes the answer as this returns
+            co_return reachable;
         });
         QVERIFY(!h.connectTo(player.webSocketUrl()));
         QTRY_VERIFY(probing);
         h.service.disconnect();
         release->open();
-        QTest::qWait(20);
+        QTRY_VERIFY(answered);
         QCOMPARE(h.service.status(), S::disconnected);
         QVERIFY(!h.service.lastTcpProbeReachable());
         QVERIFY(!h.service.pendingReconnectDelayMs());

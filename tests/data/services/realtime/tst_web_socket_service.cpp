@@ -1,5 +1,6 @@
 #include "fake_player.h"
 #include "stalled_handshake_server.h"
+#include "frames_delivered.h"
 #include "web_socket_service_harness.h"
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,13 +61,13 @@ private slots:
                  qPrintable(player.framesReceived().first()));
 
         h.clock.advance(4'999);
-        QTest::qWait(20);
-        QCOMPARE(player.framesReceived().size(), 1);
+        QVERIFY(framesDelivered(h.service, player));
+        QCOMPARE(player.framesReceived().size(), 2);  // no ping before the marker
         h.clock.advance(1);
-        QTRY_COMPARE(player.framesReceived().size(), 2);
+        QTRY_COMPARE(player.framesReceived().size(), 3);
         QCOMPARE(player.framesReceived().last(), kPing);
         h.clock.advance(5'000);
-        QTRY_COMPARE(player.framesReceived().size(), 3);
+        QTRY_COMPARE(player.framesReceived().size(), 4);
         QCOMPARE(player.framesReceived().last(), kPing);
     }
 
@@ -133,8 +134,8 @@ private slots:
         QVERIFY(player.waitForFrame(isProductInfoRequest));
         auto third = WebSocketServiceHarness::start(h.service.connect(url));
         QVERIFY(third->has_value() && **third);
-        QTest::qWait(20);
-        QCOMPARE(player.framesReceived().size(), 1);
+        QVERIFY(framesDelivered(h.service, player));
+        QCOMPARE(player.framesReceived().size(), 2);  // the product info request and the marker
         QCOMPARE(h.service.transportGeneration(), 1u);
     }
 
@@ -258,7 +259,7 @@ private slots:
         QVERIFY(!h.service.serverUrl());
         QTRY_COMPARE(player.webSocketClientCount(), 0);
         h.clock.advance(60'000);
-        QTest::qWait(20);
+        // A reconnect would have said so from the clock's step itself.
         QCOMPARE(h.statuses.last(), S::disconnected);
         QVERIFY(!h.service.pendingReconnectDelayMs());
         QVERIFY(!h.service.sendMessage(QStringLiteral("x")));
@@ -273,7 +274,7 @@ private slots:
         const int statuses = h.statuses.size();
         QVERIFY(!h.connectTo(player.webSocketUrl()));
         player.pushFrame(QStringLiteral("late"));
-        QTest::qWait(20);
+        QTRY_COMPARE(player.webSocketClientCount(), 0);  // the link is gone: nothing more can come
         QCOMPARE(h.statuses.size(), statuses);
         QCOMPARE(h.messages, QStringList());
     }
@@ -404,7 +405,7 @@ private slots:
         QTRY_VERIFY(h.service.deviceProductInfo().has_value());
         h.service.setSessionTargetHost(player.host(), QStringLiteral("y"));
         QVERIFY(h.service.deviceProductInfo().has_value());
-        QTest::qWait(20);
+        QVERIFY(framesDelivered(h.service, player));
         QCOMPARE(productInfoRequests(player), 2);
     }
 };

@@ -1,5 +1,6 @@
 #include "core/net/network_utils.h"
 #include "data/services/discovery/custom_mdns_scanner.h"
+#include "frames_delivered.h"
 #include "player_announcements.h"
 #include "loopback_session.h"
 #include <QJsonDocument>
@@ -48,8 +49,13 @@ struct SessionFixture {
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     // The probe is a plain coroutine: its arguments live in its own frame,
     // not in a lambda the session may have dropped while it waits.
-    LoopbackSession loop{{&connectivity, [this](QString host, int port, int timeoutMs) {
+    QStringList serialsRead;  // the host of every serial read answered
+    LoopbackSession loop{{&connectivity,
+                          [this](QString host, int port, int timeoutMs) {
                               return probeHealth(this, alive, std::move(host), port, timeoutMs);
+                          },
+                          [this](QString host, int port, int timeoutMs) {
+                              return readSerial(this, alive, std::move(host), port, timeoutMs);
                           }}};
     FakeClock& clock = loop.clock;
     PreferencesUtils& prefs = loop.prefs;
@@ -69,6 +75,12 @@ struct SessionFixture {
         ++f->healthDone;
         f->healthEnds << f->clock.nowMs();
         co_return ok;
+    }
+    static QCoro::Task<std::optional<QString>> readSerial(SessionFixture* f, std::shared_ptr<bool> alive, QString host,
+                                                          int port, int timeoutMs) {
+        const auto serial = co_await NetworkUtils::getDeviceHttpSerialNumber(host, port, timeoutMs);
+        if (*alive) f->serialsRead << host;
+        co_return serial;  // the session judges it as this returns
     }
     ~SessionFixture() { *alive = false; }
     bool connectByIp(const FakePlayer& player) {
@@ -435,7 +447,7 @@ private slots:
         auto again = startTask(f.session->ensureRealtimeSession("remote_control"));
         QTRY_VERIFY(again->has_value());
         QVERIFY(again->value());
-        QTest::qWait(20);
+        QVERIFY(framesDelivered(*f.ws, player));  // a second query would be there by now
         QCOMPARE(player.framesReceived().count(R"({"type":"queryConnectInfo"})"), 1);
 
         // The link drops and the port stays shut: attempts after 1, 3, 5, 10, 30, 30 s.
@@ -507,8 +519,8 @@ private slots:
         QVERIFY(f.openRealtime());
         player.pushFrame(R"({"type":"returnConnectInfo","commonIp":")" + other.host() + R"(","sn":"SN-A"})");
         QVERIFY(other.waitForRequest("/service/capabilities"));
-        QTest::qWait(50);
-        QTRY_COMPARE(f.session->currentDeviceAddress(), adopted ? other.host() : player.host());
+        QTRY_VERIFY(f.serialsRead.contains(other.host()));  // read there and judged
+        QCOMPARE(f.session->currentDeviceAddress(), adopted ? other.host() : player.host());
     }
 
     void replyMessagesCompleteTheirPendingRequest() {
@@ -686,10 +698,9 @@ private slots:
         f.session->setAppForeground(foreground);
         f.connectivity.change({ConnectivityPlugin::Result::Ethernet});
         f.clock.advance(1'999);
-        QTest::qWait(10);
         QVERIFY(!f.scanner->isScanning());
         f.clock.advance(1);
-        QTest::qWait(50);
+        // The restart starts the scan from the clock's step itself.
         QCOMPARE(f.scanner->isScanning(), foreground);
     }
 
@@ -756,7 +767,8 @@ private slots:
         player.setRoute("GET", "/service/capabilities", FakeReply::json(capabilities));
         SessionFixture f;
         QVERIFY(f.connectByIp(player));
-        QTest::qWait(50);
+        // The capabilities read the connection starts has landed before the log is cleared.
+        QTRY_VERIFY(f.session->serviceCapabilities().has_value() && !f.session->isServiceCapabilitiesLoadInFlight());
         player.clearLog();
         auto result = startTask(f.session->ensureHttpMainConnectionRegistration("test", force));
         QTRY_VERIFY(result->has_value());
@@ -811,7 +823,7 @@ private slots:
         QVERIFY(!f.session->isConnecting());  // a lease is still held
         f.session->releaseManualDeviceSelectionLease(outer);
         f.clock.advance(799);
-        QTest::qWait(20);
+        QVERIFY(!f.session->isConnecting());  // the resume would be under way from the clock's step
         QCOMPARE(player.requestCount("/service/connection"), 0);
         f.clock.advance(1);
         QTRY_COMPARE(f.session->currentDeviceAddress(), player.host());  // silent resume of the last device
@@ -821,7 +833,7 @@ private slots:
         player.clearLog();
         f.session->releaseManualDeviceSelectionLease(f.session->acquireManualDeviceSelectionLease());
         f.clock.advance(800);
-        QTest::qWait(20);
+        QVERIFY(!f.session->isConnecting());
         QCOMPARE(player.requestCount("/service/connection"), 0);
     }
 

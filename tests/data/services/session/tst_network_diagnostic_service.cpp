@@ -16,10 +16,11 @@ template <class T>
 T runOnFakeClock(FakeClock& clock, QCoro::Task<T> task) {
     auto out = std::make_shared<std::optional<T>>();
     [](QCoro::Task<T> t, std::shared_ptr<std::optional<T>> o) -> QCoro::Task<> { *o = co_await t; }(std::move(task), out);
-    for (int i = 0; i < 200 && !out->has_value(); ++i) {
-        QTest::qWait(5);
-        clock.advance(100);
-    }
+    int steps = 0;
+    QTest::qWaitFor([&] {
+        if (!out->has_value() && steps++ < 200) clock.advance(100);
+        return out->has_value();
+    }, 60'000);
     return out->value();
 }
 }  // namespace

@@ -57,7 +57,7 @@ private slots:
         QVERIFY(f.await(poll.getNowPlayingV2(false)).has_value());
         Families c(*f.transport);
         QVERIFY(f.await(run(c, op)));
-        f.settle();
+        QVERIFY(f.settle());
         const auto sent = f.commands();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].queryValue("action"), action);
@@ -88,10 +88,11 @@ private slots:
         QVERIFY(f.session->currentDeviceValue().nowPlayingV2.has_value());
         // The player stops answering: once the session judges it unavailable the snapshot is gone.
         f.player.stopHttp();
-        for (int i = 0; i < 400 && f.session->isHttpMainOnline(); ++i) {
-            f.clock.advance(500);
-            QTest::qWait(5);
-        }
+        int steps = 0;
+        QTest::qWaitFor([&] {
+            if (f.session->isHttpMainOnline() && steps++ < 400) f.clock.advance(500);
+            return !f.session->isHttpMainOnline();
+        }, 60'000);
         QVERIFY(!f.session->isHttpMainOnline());
         QVERIFY(!f.transport->nowPlayingV2Snapshot().has_value());
         QVERIFY(!f.session->currentDeviceValue().nowPlayingV2.has_value());

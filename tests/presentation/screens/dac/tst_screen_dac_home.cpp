@@ -182,7 +182,10 @@ private slots:
         QTRY_COMPARE(dac.sets(DacPlaybackProvider::kPlayPositionNode).size(), 1);
         const int seekMs = dac.sets(DacPlaybackProvider::kPlayPositionNode).last().values.value(0).toInt();
         QVERIFY2(qAbs(seekMs - 100000) <= 2000, qPrintable(QString::number(seekMs)));  // the handle's padding
-        QTest::qWait(200);
+        // The DAC takes one request at a time, in turn: once a later press has been
+        // sent, a second seek of the same press would have gone before it.
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacNextButton"));
+        QTRY_COMPARE(dac.sets(DacPlaybackProvider::kPlayControlNode).size(), 3);
         QCOMPARE(dac.sets(DacPlaybackProvider::kPlayPositionNode).size(), 1);
         provider.dispose();
     }

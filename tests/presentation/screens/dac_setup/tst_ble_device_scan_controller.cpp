@@ -91,9 +91,12 @@ private slots:
         QSignalSpy off(&s.controller, &BleDeviceScanController::bluetoothOff);
         s.controller.checkAndStartScan();
         QCOMPARE(off.size(), 1);
-        QTest::qWait(10);
         QCOMPARE(s.central.scanStarts(), 0);
         QVERIFY(s.controller.scanning());  // the searching view stays behind the dialog
+        // Switched on, the next try scans: a start left over from the first would come before it.
+        s.central.setAdapterOn(true);
+        QVERIFY(s.started());
+        QCOMPARE(s.central.scanStarts(), 1);
     }
 
     void noAdapterIsUnavailableNotOff() {
@@ -138,9 +141,11 @@ private slots:
         s.controller.checkAndStartScan();
         QCOMPARE(s.controller.deviceCount(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(s.central.scanStarts(), 2, 10'000);
-        QTest::qWait(10);
-        QCOMPARE(s.central.scanStarts(), 2);
         QVERIFY(s.controller.scanning());
+        // One start per rescan: a third one, once running, is the third start.
+        s.controller.checkAndStartScan();
+        QTRY_VERIFY_WITH_TIMEOUT(s.central.scanStarts() >= 3 && s.central.isScanning(), 10'000);
+        QCOMPARE(s.central.scanStarts(), 3);
     }
 };
 

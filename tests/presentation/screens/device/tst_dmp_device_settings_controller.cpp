@@ -162,7 +162,7 @@ private slots:
         s.controller.setSwitch("relayMute", true);
         s.provider->bindAudioDevice(QStringLiteral("sn:OTHER"));
         QVERIFY(s.api.player.waitForRequest("/settings/command"));
-        QTest::qWait(150);
+        QTRY_COMPARE(s.api.openRequests(), 0);  // its answer has been taken
         QCOMPARE(failures.size(), 2);
     }
 
@@ -239,15 +239,18 @@ private slots:
         // The shared read and the volume information read.
         QTRY_COMPARE(s.statusReads(), 2);
         const int afterStart = s.statusReads();
+        QTRY_COMPARE(s.api.openRequests(), 0);
         s.controller.setInForeground(false);
         s.api.clock.advance(3 * DmpDeviceSettingsController::kRefreshIntervalMs);
-        QTest::qWait(100);
+        // A read would be on its way from the clock's step itself.
+        QCOMPARE(s.api.openRequests(), 0);
         QCOMPARE(s.statusReads(), afterStart);
         s.controller.setInForeground(true);
         QTRY_COMPARE(s.statusReads(), afterStart + 1);
+        QTRY_COMPARE(s.api.openRequests(), 0);
         s.controller.setScreenOnTop(false);  // an option sheet is open
         s.api.clock.advance(DmpDeviceSettingsController::kRefreshIntervalMs);
-        QTest::qWait(100);
+        QCOMPARE(s.api.openRequests(), 0);
         QCOMPARE(s.statusReads(), afterStart + 1);
     }
 };

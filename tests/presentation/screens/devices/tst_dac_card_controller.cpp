@@ -120,7 +120,7 @@ private slots:
         m_card->toggleMute();
         QVERIFY(!m_card->dragging());
         QVERIFY(QCoro::waitFor(std::move(attempt)));
-        QTest::qWait(50);
+        QVERIFY(repliesEnded());
         // The connection's own tunnel queries may go out by now; no volume or mute was sent.
         QVERIFY(m_dac->sets("netRemote.sys.audio.mute").isEmpty());
         for (const auto& set : m_dac->sets("netRemote.platform.tunnel.app"))

@@ -9,6 +9,7 @@
 #include "providers/dac_volume_provider.h"
 #include "providers/theme_provider.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(study->findChild<QQuickItem*>("dacCardName")->property("text").toString(), QString("Study DAC"));
         QCOMPARE(study->findChild<QQuickItem*>("dacCardStatus")->property("text").toString(), QString("Network set up"));
         QCOMPARE(study->findChild<QQuickItem*>("dacCardModel")->property("text").toString(), QString("DAC-ZOD1 PRO"));
-        QTest::qWait(200);
+        QVERIFY(QuickItems::waitAtRest(window));
         QVERIFY(!ScreenCapture::save(window, "dac_cards_idle_" + suffix).isEmpty());
 
         // A tap connects the DAC: its card turns into the connected card with the volume row.
@@ -111,18 +112,18 @@ private slots:
         QTRY_VERIFY(item("dacVolumeRow"));
         QCOMPARE(item("dacVolumeLabel")->property("text").toString(), QString("-30 dB"));
         QCOMPARE(item("dacCardStatus")->property("text").toString(), QString("Connected"));
-        QTest::qWait(300);
+        QVERIFY(QuickItems::waitAtRest(window));
         QVERIFY(!ScreenCapture::save(window, "dac_cards_connected_" + suffix).isEmpty());
 
         // Mute goes to the DAC's mute node.
         QMetaObject::invokeMethod(item("dacMuteButton"), "clicked");
         QTRY_VERIFY(stage.app().dacVolumeProvider().muted());
         QCOMPARE(dac.sets("netRemote.sys.audio.mute").last().values, QStringList{"1"});
-        QTest::qWait(200);
+        QVERIFY(QuickItems::waitAtRest(window));
         QVERIFY(!ScreenCapture::save(window, "dac_cards_muted_" + suffix).isEmpty());
         // The white theme: dark tint, dark text and icons.
         stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::White);
-        QTest::qWait(300);
+        // The tint's colour change runs out before the shot (the capture waits for it).
         QVERIFY(!ScreenCapture::save(window, "dac_cards_connected_white_" + suffix).isEmpty());
 
         // The settings button opens the DAC settings page.

@@ -23,6 +23,7 @@
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include "qml_warning_guard.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QCoroTask>
 #include <QNetworkAccessManager>
@@ -210,7 +211,7 @@ private slots:
         for (const char* entry : {"option_buttonRestartDevice", "option_buttonShutdownDevice", "option_buttonRename",
                                   "option_buttonScreenMirroringDevice", "option_buttonDeleteDevice"})
             QVERIFY2(stage.item(entry), entry);
-        QTest::qWait(300);
+        QVERIFY(QuickItems::waitAtRest(stage.window.get()));  // the sheet has slid in
         QVERIFY(!stage.shot("devices_tab_options_" + sizeName(size)).isEmpty());
         // Rename opens its dialog on the player's name.
         QMetaObject::invokeMethod(stage.item("option_buttonRename"), "clicked");
@@ -233,7 +234,7 @@ private slots:
         stage.tab->connectFlow()->connectToDevice(ServiceInfo({}, "Living Room", "_vsnctrl._tcp", player.host(),
                                                               player.host(), 5000, {}, "SN-LIVE"));
         QTRY_VERIFY(stage.tab->connectFlow()->dialogOpen());
-        QTest::qWait(300);
+        QVERIFY(QuickItems::waitAtRest(stage.window.get()));
         QVERIFY(!stage.shot("devices_tab_connecting_" + sizeName(size)).isEmpty());
         stage.tab->connectFlow()->disposePage();
     }

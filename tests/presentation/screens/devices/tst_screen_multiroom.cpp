@@ -2,6 +2,7 @@
 #include "data/repositories/multi_room_repository.h"
 #include "data/services/multiroom/multi_room_service.h"
 #include "data/services/preferences/preferences_utils.h"
+#include "clock_steps.h"
 #include "fake_clock.h"
 #include "fake_multi_room_host.h"
 #include "fake_player.h"
@@ -108,12 +109,7 @@ class TestScreenMultiRoom : public QObject {
         }
         template <typename Pred>
         bool settle(Pred done) {
-            for (int i = 0; i < 400; ++i) {
-                if (done()) return true;
-                QTest::qWait(5);
-                clock.advance(50);
-            }
-            return done();
+            return settleOnClock(clock, done);
         }
         int row(const QString& address) const {
             for (int i = 0; i < tab->managedDevices().size(); ++i)
@@ -131,7 +127,7 @@ class TestScreenMultiRoom : public QObject {
             return true;
         }
         QString shot(const QString& name) {
-            QTest::qWait(350);  // enter transitions
+            if (!QuickItems::waitAtRest(window)) return {};  // enter transitions
             return ScreenCapture::save(window, name);
         }
     };

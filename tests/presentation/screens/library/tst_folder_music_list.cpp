@@ -285,8 +285,7 @@ private slots:
         // Two reloads while the first page is out: only the newest is sent once it answers.
         s.list.chooseSort("nameZA");
         s.list.chooseSort("addedTimeAsc");
-        QTest::qWait(20);
-        QCOMPARE(s.scan.asked.size(), 1);
+        QCOMPARE(s.scan.asked.size(), 1);  // and the pages asked in all, below, are the first and the newest
         s.scan.hold = false;
         s.scan.held.first()->finish();
         QVERIFY(s.idle());

@@ -142,9 +142,7 @@ private slots:
         QTest::mousePress(window, Qt::LeftButton, {}, pointIn(preparing, 0.5));
         QVERIFY(preparing->property("pressed").toBool());
         QVERIFY(!preparing->property("down").toBool());  // no pressed look on a row that takes no taps
-        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(preparing, 0.5));  // and no play
-        QTest::qWait(50);
-        QCOMPARE(FakeSearchRoutes::plays(player).size(), 2);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(preparing, 0.5));  // and no play (checked below)
         QTRY_VERIFY(find(page, "searchSongRow_" + localKey(1))->property("isPreparing").toBool());
         QVERIFY(!ScreenCapture::save(window, "search_results_songs_" + suffix).isEmpty());
         fakeClock.advance(SearchResultsController::kPreparingGuardMs);
@@ -160,10 +158,12 @@ private slots:
             QTest::keyClick(window, c);
             fakeClock.advance(150);
         }
-        QTest::qWait(50);
         QCOMPARE(FakeSearchRoutes::localSearches(player).size(), 1);
         fakeClock.advance(400);
+        // Exactly these: a search of a text typed on the way would be among them.
         QTRY_COMPARE(FakeSearchRoutes::localSearches(player), (QStringList{"blue", "abc"}));
+        // Sent long after the release on the preparing row, the search is there, and no play came before it.
+        QCOMPARE(FakeSearchRoutes::plays(player).size(), 2);
         // The Spotify lane asks the same route; the library's own request is the one checked.
         RecordedRequest abc;
         for (const RecordedRequest& r : player.requests("/search/music/single"))

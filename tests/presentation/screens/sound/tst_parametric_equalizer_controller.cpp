@@ -169,7 +169,8 @@ private slots:
             s.api.bindDevice({QStringLiteral("Other"), s.api.player.host(), s.api.player.httpPort(), QStringLiteral("sn-2")});
         s.controller.reset();
         s.settle(200);
-        QTest::qWait(50);
+        // The final apply goes out as the page lets go: a request is open from then until answered.
+        if (!applies) QCOMPARE(s.api.openRequests(), 0);
         QTRY_COMPARE(s.applies().size(), applies);
         if (applies) QCOMPARE(Stage::firstGain(s.applies()[0]), 7.0);
     }

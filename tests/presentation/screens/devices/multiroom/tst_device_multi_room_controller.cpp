@@ -1,5 +1,6 @@
 #include "data/repositories/multi_room_repository.h"
 #include "data/services/multiroom/multi_room_service.h"
+#include "clock_steps.h"
 #include "fake_clock.h"
 #include "fake_devices_gateway.h"
 #include "fake_player.h"
@@ -67,12 +68,7 @@ class TestDeviceMultiRoomController : public QObject {
         // Runs replies and the fake clock's waits until `done` holds.
         template <typename Pred>
         bool settle(Pred done) {
-            for (int i = 0; i < 400; ++i) {
-                if (done()) return true;
-                QTest::qWait(5);
-                clock.advance(50);
-            }
-            return done();
+            return settleOnClock(clock, done);
         }
         bool bind() {
             bool bound = false;
