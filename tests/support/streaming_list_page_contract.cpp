@@ -19,7 +19,23 @@ StreamingLoadState* Driver::failedState(const Kind& kind) { return list(kind)->s
 
 QString Driver::drawnMark(const Kind&, int) { return {}; }
 
-int Driver::told(const QString& words) { return int(shell().screen.app().toasts().messages().count(words)); }
+int Driver::told(const QString& words) {
+    // A toast goes after two seconds of the app's real clock: on a busy machine the first of two asks
+    // may be gone before the second shows, so the words are counted as they appear.
+    ToastUtils& toasts = shell().screen.app().toasts();
+    if (m_toldBy != &toasts) {
+        QObject::disconnect(m_toldWatch);
+        m_toldBy = &toasts;
+        m_toldSoFar = toasts.messages();
+        m_toldWatch = QObject::connect(&toasts, &ToastUtils::messagesChanged, [this, shown = toasts.messages().size()]() mutable {
+            const QStringList now = m_toldBy->messages();
+            // Each show appends its box; a box leaving takes one off the front.
+            if (now.size() > shown) m_toldSoFar << now.last();
+            shown = now.size();
+        });
+    }
+    return int(m_toldSoFar.count(words));
+}
 
 QString Driver::signInWords(const QString& locale) {
     return StreamingFailureText::message(Failure{OutcomeKind::NotSignedIn, {}, 0}, locale);

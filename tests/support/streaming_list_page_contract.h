@@ -1,6 +1,8 @@
 #pragma once
 #include "connected_shell_stage.h"
 #include "core/result/outcome.h"
+#include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,7 @@
 class StreamingListPage;
 class StreamingLoadState;
 class QObject;
+class ToastUtils;
 
 // Every service's list pages over the kit's list page, as a subscriber meets them: one road of
 // steps written once, run for each (service, kind) at both desktop sizes in English and Arabic.
@@ -65,7 +68,7 @@ struct Kind {
 // A service's side of the road: its stage, its fakes and its routes.
 class Driver {
 public:
-    virtual ~Driver() = default;
+    virtual ~Driver() { QObject::disconnect(m_toldWatch); }
     virtual Kind kind(const QString& name) const = 0;
 
     // The app started in `locale` at `size`, ready for a kind's page to open; false with errorString().
@@ -125,6 +128,12 @@ public:
     virtual void extra(Step, const Kind&, const QString& /*locale*/) {}
     // What every road ends with (a signature the platform refused, a fault it logged).
     virtual void end(const Kind&) {}
+
+private:
+    // Every toast shown since `told` was first asked, however short each stayed on screen.
+    QPointer<ToastUtils> m_toldBy;
+    QStringList m_toldSoFar;
+    QMetaObject::Connection m_toldWatch;
 };
 
 // Rows of `kinds` at 1440x900 and 720x900, in English and Arabic: columns "kind", "size", "locale".
