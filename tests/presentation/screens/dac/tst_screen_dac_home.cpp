@@ -42,6 +42,17 @@ bool dacHomeWrittenInTurn(const FakeNetRemoteDac& dac, int from, const QString& 
     return adjacent ? v.value(at + 1) == second : v.indexOf(second, at + 1) > at;
 }
 
+// Wheels down over `page` until it moves no more; false when it never comes to rest.
+bool wheelToTheEnd(QQuickWindow* window, QQuickItem* page) {
+    qreal before = -1;
+    for (int turn = 0; turn < 20 && page->property("contentY").toReal() != before; ++turn) {
+        before = page->property("contentY").toReal();
+        ScreenProbe::wheel(window, page, -3);
+        if (!QTest::qWaitFor([&] { return !page->property("moving").toBool(); }, 5000)) return false;
+    }
+    return true;
+}
+
 // The DAC plays from Spotify and names no track of its own.
 void playSpotify(FakeNetRemoteDac& dac) {
     dac.setNodeValue("netRemote.play.info.providerName", "<c8_array>Spotify</c8_array>");
@@ -359,12 +370,7 @@ private slots:
         QCOMPARE(scroller->property("interactive").toBool(), scrolls);
 
         // Wheeled down over the page until it moves no more: the volume row stands whole in the window.
-        qreal before = -1;
-        for (int turn = 0; turn < 20 && scroller->property("contentY").toReal() != before; ++turn) {
-            before = scroller->property("contentY").toReal();
-            ScreenProbe::wheel(window, scroller, -3);
-            QTRY_VERIFY(!scroller->property("moving").toBool());
-        }
+        QVERIFY(wheelToTheEnd(window, scroller));
         QCOMPARE(QuickItems::notWholeInWindow(window, track), QString());
         QCOMPARE(dacHomeText(window, "dacVolumeDb"), QString("-30dB"));
         const qreal atEnd = scroller->property("contentY").toReal();
@@ -447,12 +453,7 @@ private slots:
             if (!scrolls) QVERIFY2(whole(), (at + ": " + cut.toUtf8()).constData());
             if (scrolls) {
                 // Wheeled down until it moves no more: the volume row stands whole and the page no further.
-                qreal before = -1;
-                for (int turn = 0; turn < 20 && column->property("contentY").toReal() != before; ++turn) {
-                    before = column->property("contentY").toReal();
-                    ScreenProbe::wheel(window, column, -3);
-                    QTRY_VERIFY(!column->property("moving").toBool());
-                }
+                QVERIFY(wheelToTheEnd(window, column));
                 const qreal end = column->property("contentHeight").toReal() - column->height();
                 QVERIFY2(column->property("contentY").toReal() <= end + 0.5, at.constData());
                 QVERIFY2(whole(), (at + ": " + cut.toUtf8()).constData());
