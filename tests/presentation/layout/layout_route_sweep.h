@@ -209,6 +209,10 @@ struct Stage : PartStage {
         const auto push = [&]() -> QObject* {
             if (route == QLatin1String("MusicScreen")) return screen.app().playerNavigator().openNowPlaying(home);
             if (route == QLatin1String("DacPlayerScreen")) return screen.app().playerNavigator().openDacPlayer(home);
+            // The room correction pages take the window's foot too: the sound page and the room page push them with the bar hidden.
+            if (route == QLatin1String("RoomCorrectionScreen") || route == QLatin1String("RoomMeasurementWizard"))
+                return navigator.push(home, route, {{QStringLiteral("properties"), properties},
+                                                    {QStringLiteral("bottomBarBehavior"), int(BottomBarBehavior::Hidden)}});
             return navigator.push(home, route, options);
         };
         (void)QTest::qWaitFor([&] { return (open.pushed = push()) != nullptr; }, 5000);

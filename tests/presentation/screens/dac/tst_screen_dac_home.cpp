@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 const QString kHomeTunnel = QStringLiteral("netRemote.platform.tunnel.app");
@@ -39,6 +40,17 @@ bool dacHomeWrittenInTurn(const FakeNetRemoteDac& dac, int from, const QString& 
     const qsizetype at = v.indexOf(first);
     if (at < 0) return false;
     return adjacent ? v.value(at + 1) == second : v.indexOf(second, at + 1) > at;
+}
+
+// Wheels down over `page` until it moves no more; false when it never comes to rest.
+bool wheelToTheEnd(QQuickWindow* window, QQuickItem* page) {
+    qreal before = -1;
+    for (int turn = 0; turn < 20 && page->property("contentY").toReal() != before; ++turn) {
+        before = page->property("contentY").toReal();
+        ScreenProbe::wheel(window, page, -3);
+        if (!QTest::qWaitFor([&] { return !page->property("moving").toBool(); }, 5000)) return false;
+    }
+    return true;
 }
 
 // The DAC plays from Spotify and names no track of its own.
@@ -336,6 +348,60 @@ private slots:
         provider.dispose();
     }
 
+    // The wheel over the volume row: where the whole page fits it turns the DAC up a step; in a low
+    // window, where the page scrolls, it scrolls the page past the row and leaves the DAC's volume alone.
+    void theWheelOverTheVolume_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("desktop window: turns the DAC up") << QSize(910, 900) << false;
+        QTest::newRow("laptop window at 200 %: scrolls the page") << QSize(683, 344) << true;
+    }
+    void theWheelOverTheVolume() {
+        QFETCH(QSize, size);
+        QFETCH(bool, scrolls);
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        QmlScreenStage stage;
+        QQuickWindow* window = showConnectedDac(stage, dac, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
+        QTRY_COMPARE(dacHomeText(window, "dacVolumeDb"), QString("-30dB"));
+        QQuickItem* scroller = QuickItems::findVisible(window->contentItem(), "dacHomeScroller");
+        QQuickItem* track = QuickItems::findVisible(window->contentItem(), "dacVolumeTrack");
+        QVERIFY(scroller && track);
+        QVERIFY(QuickItems::waitAtRest(window));
+        QCOMPARE(scroller->property("interactive").toBool(), scrolls);
+
+        // Wheeled down over the page until it moves no more: the volume row stands whole in the window.
+        QVERIFY(wheelToTheEnd(window, scroller));
+        QCOMPARE(QuickItems::notWholeInWindow(window, track), QString());
+        QCOMPARE(dacHomeText(window, "dacVolumeDb"), QString("-30dB"));
+        const qreal atEnd = scroller->property("contentY").toReal();
+        QCOMPARE(atEnd > 0, scrolls);
+
+        // One notch up over the volume row.
+        const qsizetype sent = dac.sets().size();
+        const int tunnelFrom = dac.sets(kHomeTunnel).size();
+        ScreenProbe::wheel(window, track, 1);
+        if (scrolls) {
+            QTRY_VERIFY(scroller->property("contentY").toReal() < atEnd);
+            QTRY_VERIFY(!scroller->property("moving").toBool());
+            QCOMPARE(dacHomeText(window, "dacVolumeDb"), QString("-30dB"));
+            QCOMPARE(dac.sets().size(), sent);
+        } else {
+            // A step up is written to the DAC's volume (the tunnel's volume writes start 04) and shown louder.
+            QTRY_VERIFY2(dacHomeText(window, "dacVolumeDb").chopped(2).toDouble() > -30, qPrintable(dacHomeText(window, "dacVolumeDb")));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    const QStringList v = dacHomeSetValues(dac).mid(tunnelFrom);
+                    return std::any_of(v.begin(), v.end(), [](const QString& s) { return s.startsWith(QLatin1String("04")); });
+                }(),
+                15000);
+            QCOMPARE(scroller->property("contentY").toReal(), atEnd);
+        }
+        stage.app().dacDeviceProvider().dispose();
+    }
+
     // The player page with every row shown (artist, badge and format), as the window is made lower
     // step by step down to a laptop's at 200 %: the artwork and the gaps give way first and the page
     // scrolls only once the artwork has shrunk to its least; the buttons and letters keep their size
@@ -390,12 +456,7 @@ private slots:
             if (!scrolls) QVERIFY2(whole(), (at + ": " + cut.toUtf8()).constData());
             if (scrolls) {
                 // Wheeled down until it moves no more: the volume row stands whole and the page no further.
-                qreal before = -1;
-                for (int turn = 0; turn < 20 && column->property("contentY").toReal() != before; ++turn) {
-                    before = column->property("contentY").toReal();
-                    ScreenProbe::wheel(window, column, -3);
-                    QTRY_VERIFY(!column->property("moving").toBool());
-                }
+                QVERIFY(wheelToTheEnd(window, column));
                 const qreal end = column->property("contentHeight").toReal() - column->height();
                 QVERIFY2(column->property("contentY").toReal() <= end + 0.5, at.constData());
                 QVERIFY2(whole(), (at + ": " + cut.toUtf8()).constData());

@@ -27,8 +27,11 @@ Rectangle {
     }
 
     Flickable {
+        id: scroller
+        objectName: "dacHomeScroller"
         anchors.fill: parent
         contentHeight: column.implicitHeight + 48
+        interactive: contentHeight > height + 1
         clip: true
         Column {
             id: column
@@ -131,6 +134,7 @@ Rectangle {
                 dbLabel: controller.dbLabel
                 muted: controller.muted
                 accent: page.inputAccent
+                takesWheel: !scroller.interactive
                 onMuteTapped: controller.toggleMuted()
                 onMoved: v => controller.dragVolume(v)
                 onReleased: v => controller.commitVolume(v)
