@@ -218,6 +218,7 @@ private slots:
         if (movedOn) {
             QTest::keyClick(window, Qt::Key_Tab);
             QTRY_VERIFY2(!item->hasActiveFocus(), "Tab leaves the keys on it");
+            QVERIFY(QuickItems::waitAtRest(window));
         }
         auto* face = item->property("background").value<QQuickItem*>();
         QVERIFY(face);
@@ -233,9 +234,11 @@ private slots:
             const QImage shot = DrawnPixels::grab(window);
             // The face's colour laid over what it stands on.
             const QColor under = DrawnPixels::read(shot, beside).ground;
-            const double a = fill.alphaF();
-            const QColor seen = QColor::fromRgbF(fill.redF() * a + under.redF() * (1 - a), fill.greenF() * a + under.greenF() * (1 - a),
-                                                 fill.blueF() * a + under.blueF() * (1 - a));
+            // The face as it is now: one the keys just left still fades to its plain colour.
+            const QColor paint = face->property("color").value<QColor>();
+            const double a = paint.alphaF();
+            const QColor seen = QColor::fromRgbF(paint.redF() * a + under.redF() * (1 - a), paint.greenF() * a + under.greenF() * (1 - a),
+                                                 paint.blueF() * a + under.blueF() * (1 - a));
             QStringList off;
             for (int i = 0; i < 2; ++i) {
                 const QColor ground = DrawnPixels::read(shot, halves[i]).ground;
@@ -243,7 +246,7 @@ private slots:
                                             std::abs(ground.blue() - seen.blue())});
                 if (apart > 16)
                     off << QStringLiteral("the %1 half shows %2, not its face's %3 over %4")
-                               .arg(i == 0 ? "upper" : "lower", ground.name(), fill.name(QColor::HexArgb), under.name());
+                               .arg(i == 0 ? "upper" : "lower", ground.name(), paint.name(QColor::HexArgb), under.name());
             }
             return off.join(QStringLiteral("; "));
         };

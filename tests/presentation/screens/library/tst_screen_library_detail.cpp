@@ -284,7 +284,7 @@ private slots:
         QVERIFY(!s.shot("album_page_default_cover_" + QString(QTest::currentDataTag()).replace(u' ', u'_').remove(u':').remove(u',')).isEmpty());
 
         // The album menu's header shows the same picture.
-        QVERIFY(s.settled("album-menu"));
+        QTRY_VERIFY(s.settled("album-menu"));
         QVERIFY(s.click("album-menu"));
         QVERIFY(s.waitFor("album-menu-cover"));
         QCOMPARE(s.item("album-menu-cover")->property("source").toString(), cover->property("source").toString());
@@ -293,7 +293,7 @@ private slots:
 
         const QString changed = app.catalogue().message("localLibraryDeviceChanged");
         const qsizetype toldBefore = app.toasts().messages().count(changed);
-        QVERIFY(s.settled("album-song-0"));
+        QTRY_VERIFY(s.settled("album-song-0"));
         QVERIFY(s.clickIn("album-song-0", "song-row-more"));
         if (optionsOpen) {
             QVERIFY(s.waitFor("song-option-show_details"));

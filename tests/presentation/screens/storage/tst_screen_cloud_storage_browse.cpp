@@ -81,7 +81,7 @@ private slots:
         // A music file plays with the folder's music files that have an id.
         QVERIFY(s.tapRow("b.flac"));
         QTRY_VERIFY(s.toasts().contains("Now playing: b.flac"));
-        QCOMPARE(s.player.requests("/server/cloud/play").size(), 1);
+        QTRY_COMPARE(s.player.requests("/server/cloud/play").size(), 1);
         const QJsonObject play = bodyOf(s.player.requests("/server/cloud/play").first());
         QCOMPARE(play.value("cloudId").toString(), QString("fid-b"));
         QCOMPARE(play.value("fileId").toArray(), (QJsonArray{"fid-a", "fid-b"}));
