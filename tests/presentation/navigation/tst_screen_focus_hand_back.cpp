@@ -153,6 +153,57 @@ private slots:
         QTest::keyClick(s.window, Qt::Key_Tab, Qt::ShiftModifier);
         QTRY_VERIFY(next->hasActiveFocus());
     }
+
+    // A page pushed over the Devices tab slides in over it while that tab stays drawn: Tab and
+    // Shift+Tab pressed as soon as the push returns keep the keys on the new page (or nowhere),
+    // never on the tab it covers; once it stands they are on the page, and closing it gives
+    // the tab's opener the keys back.
+    void keysNeverLandUnderASlidingPage_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("closeAfter");
+        QTest::newRow("first run en") << QStringLiteral("DeviceAddInitialPage") << QStringLiteral("en") << false;
+        QTest::newRow("first run ar, closed") << QStringLiteral("DeviceAddInitialPage") << QStringLiteral("ar") << true;
+        QTest::newRow("theme settings en") << QStringLiteral("ThemeSettingsScreen") << QStringLiteral("en") << false;
+    }
+    void keysNeverLandUnderASlidingPage() {
+        QFETCH(QString, route);
+        QFETCH(QString, language);
+        QFETCH(bool, closeAfter);
+        Stage s(language);
+        QVERIFY2(s.show(2, QSize(1440, 900)), qPrintable(s.qml.errorString()));
+        QTRY_VERIFY(s.item("addDeviceButton"));
+        QVERIFY(s.settled());
+        QQuickItem* opener = FocusWalk::tabTo(s.window, QStringLiteral("addDeviceButton"), 80);
+        QVERIFY(opener);
+        auto* shell = s.window->findChild<QQuickItem*>(QStringLiteral("shell"));
+        auto* pushed = qobject_cast<QQuickItem*>(
+            s.qml.app().appNavigator().push(opener, route, {{"rootNavigator", true}}));
+        QVERIFY(pushed);
+        const auto keysOffTheTab = [&](const char* when) {
+            QQuickItem* focused = s.window->activeFocusItem();
+            return focused && shell->isAncestorOf(focused)
+                       ? QStringLiteral("%1: the keys are on %2 of the covered tab").arg(QLatin1String(when), focusedName(focused))
+                       : QString();
+        };
+        for (const auto& [modifier, when] : {std::pair{Qt::NoModifier, "Tab 1"}, std::pair{Qt::NoModifier, "Tab 2"},
+                                             std::pair{Qt::NoModifier, "Tab 3"}, std::pair{Qt::ShiftModifier, "Shift+Tab"}}) {
+            QTest::keyClick(s.window, Qt::Key_Tab, modifier);
+            const QString fault = keysOffTheTab(when);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            QQuickItem* focused = s.window->activeFocusItem();
+            QVERIFY2(!focused || focused == pushed || pushed->isAncestorOf(focused),
+                     qPrintable(QStringLiteral("%1 puts the keys on %2").arg(QLatin1String(when), focusedName(focused))));
+        }
+        QVERIFY(s.settled());
+        QQuickItem* focused = s.window->activeFocusItem();
+        QVERIFY2(focused && pushed->isAncestorOf(focused), qPrintable("at rest the keys are on " + focusedName(focused)));
+        if (!closeAfter) return;
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item(QStringLiteral("deviceAddInitialPage")));
+        QVERIFY(s.settled());
+        QTRY_VERIFY2(opener->hasActiveFocus(), qPrintable("the keys are on " + focusedName(s.window->activeFocusItem())));
+    }
 };
 
 QTEST_MAIN(TestScreenFocusHandBack)

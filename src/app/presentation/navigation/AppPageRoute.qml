@@ -60,6 +60,7 @@ Item {
     readonly property real _shownOpacity: motion === AppRouteMotion.Player || motion === AppRouteMotion.None ? 1 : value
     opacity: _shownOpacity
     transform: Translate {
+        id: routeShift
         // A new page comes in from the trailing side: the left one in right-to-left languages.
         x: (1 - route.slide) * route.beginX * route.width * (route.LayoutMirroring.enabled ? -1 : 1)
         y: (1 - route.slide) * route.beginY * route.height
@@ -212,11 +213,14 @@ Item {
     // What the page built goes back to the system once it and the pages above it have closed.
     PageMemoryRelease {}
 
-    // A player route with pass-through lets clicks reach the pages below.
+    // A player route with pass-through lets clicks reach the pages below. Held in place while
+    // the route slides, so the strip of the covered page its motion uncovers takes no press.
     MouseArea {
         anchors.fill: parent
         z: -1
         enabled: !dismissGesture.pointerPassthrough && !route.pointerPassthrough
+        hoverEnabled: enabled && route.opening
+        transform: Translate { x: -routeShift.x; y: -routeShift.y }
     }
 
     Component.onCompleted: {

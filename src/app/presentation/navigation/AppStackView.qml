@@ -15,6 +15,10 @@ StackView {
     property bool userGestureInProgress: false
     // The route on top that is not on its way out.
     readonly property Item currentRoute: currentItem
+    // The item that takes keys and presses: the top one, or the one it uncovers as it slides
+    // away. The others stay drawn while a page slides over them but are out of the user's reach.
+    readonly property Item frontItem: depth > 1 && currentItem && currentItem.closing === true
+                                      ? get(depth - 2, StackView.DontLoad) : currentItem
 
     // The shell's tab this navigator belongs to, -1 elsewhere.
     property int tabIndex: -1
@@ -100,6 +104,8 @@ StackView {
         const below = currentItem
         push(route, {}, StackView.Immediate)
         route.enter(below)
+        // Keys the new page's own rule did not take leave the page it covers all the same.
+        if (below && AppNavigator.holdsKeyboard(below)) route.forceActiveFocus()
         routePushed(route, below)
         return route
     }

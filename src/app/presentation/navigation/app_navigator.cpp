@@ -52,6 +52,30 @@ QVariant callNavigator(QQuickItem* navigator, const char* function, const QVaria
         qCWarning(lcUi).noquote() << "[AppNavigator] navigator has no" << function;
     return answer;
 }
+// Where Tab (or Backtab) goes when the window's chain would put the keys on a page another
+// covers, the way Qt's own step goes on but past that page's controls; null when the chain's
+// next stop is in reach (Qt moves the keys itself) or nothing in reach takes them. A covered
+// page stays drawn while the page over it slides in, so the chain still holds its controls.
+QQuickItem* tabPastCoveredPages(QQuickWindow* window, const QKeyEvent* key) {
+    if (!window || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return nullptr;
+    const bool backward = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if (!backward && key->key() != Qt::Key_Tab) return nullptr;
+    // Qt steps on from the first of the focused item and its ancestors that is a Tab stop itself,
+    // else from the window's top: a page that kept no control focused starts the chain anew.
+    QQuickItem* const holder = window->activeFocusItem();
+    QQuickItem* focused = holder;
+    while (focused && !focused->activeFocusOnTab()) focused = focused->parentItem();
+    if (!focused) focused = window->contentItem();
+    QQuickItem* next = focused->nextItemInFocusChain(!backward);
+    if (!next || !AppNavigator::isCovered(next)) return nullptr;
+    // Bounded: the chain wraps around, and one of a window's stops may lead back to itself.
+    for (int step = 0; next && next != focused && step < 4096; ++step) {
+        if (!AppNavigator::isCovered(next) && next != window->contentItem()) return next;
+        next = next->nextItemInFocusChain(!backward);
+    }
+    // No stop in reach: the keys stay where they are rather than on a page the user cannot use.
+    return holder ? holder : window->contentItem();
+}
 }  // namespace
 
 AppNavigator::AppNavigator(Clock& clock, const StreamingServiceRegistry* streaming, QObject* parent)
@@ -87,6 +111,11 @@ bool AppNavigator::eventFilter(QObject* watched, QEvent* event) {
             if (!key->isAutoRepeat()) QMetaObject::invokeMethod(m_rootNavigator.data(), "goBack", Qt::QueuedConnection);
             return true;
         }
+        if (QQuickItem* to = tabPastCoveredPages(m_watchedWindow.data(), key)) {
+            to->forceActiveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier) ? Qt::TabFocusReason
+                                                                                                     : Qt::BacktabFocusReason);
+            return true;
+        }
         if (ListKeyScrolling::isScrollKey(key->key(), key->modifiers()))
             return ListKeyScrolling::scroll(m_watchedWindow.data(), key->key(), m_pointer) || QObject::eventFilter(watched, event);
     }
@@ -99,6 +128,17 @@ bool AppNavigator::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool AppNavigator::isCovered(const QQuickItem* item) {
+    for (const QQuickItem* at = item; at; at = at->parentItem()) {
+        const QQuickItem* holder = at->parentItem();
+        if (!holder || !holder->property("isAppNavigator").toBool()) continue;
+        const auto* front = holder->property("frontItem").value<QQuickItem*>();
+        const auto* current = holder->property("currentItem").value<QQuickItem*>();
+        if (at != front && at != current) return true;
+    }
+    return false;
 }
 
 QUrl AppNavigator::pageUrlFor(const QString& routeName) {

@@ -62,6 +62,10 @@ public:
     // it there. False when the opener is gone, hidden or disabled.
     Q_INVOKABLE static bool handFocusBack(QQuickItem* opener, bool ringed);
 
+    // Whether `item` lies on a page another page covers (drawn while that one slides in, but
+    // out of the user's reach): a page under a navigator's front item.
+    static bool isCovered(const QQuickItem* item);
+
     // The per-navigator push lock: false while `navigator` is in transition.
     bool tryLockTransition(QObject* navigator, AppRouteMotion::Value motion);
     bool isTransitionLocked(const QObject* navigator) const;
