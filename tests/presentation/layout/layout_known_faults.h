@@ -21,17 +21,13 @@ inline constexpr KnownFault kKnownFaults[] = {
      "on some runs the mirrored recently-added songs strip was still sliding sideways after 90 frames; not seen in about "
      "a hundred openings in Arabic at 720 and 1440 since (alone, in the sweep, on a loaded core)"},
     // A laptop's screen at 125 % to 200 % (1092 x 574 down to 683 x 344): the shell's chrome over a low window.
-    {"", "", "", "in home-volume-",
-     "in a window under about 600 px the floating volume button lies over a page's lowest tile, button or editor row "
-     "at rest; the shell keeps its lane clear only beside list rows' trailing buttons"},
-    {"", "", "683x344", "in bottom-chrome-combined-shell",
-     "344 px high, the mini player and the tabs (120 px) cover the lowest buttons of a page that does not scroll"},
     {"", "", "", "under the view's foot",
      "a detail list's last row stays under the bar at its end where the list leaves no end room (the artist's songs and "
      "the services' album, playlist and chart lists)"},
     {"", "", "683x344", "is off the top",
-     "the end room a list keeps for the chrome (up to 226 px) is more than its whole view 344 px high, so at its end its "
-     "last row is off the top: the room has to shrink with the view, which BottomChromeRules::listEndRoom does not know"},
+     "344 px high the tab shows 150 px of its pages: a list that ends on a footer, a tile row or a blank of its own "
+     "taller than that less its end room (Home, the services' detail and artist pages, the quick apps) has its last "
+     "text off the top at its end"},
     {"", "", "683x344", "a chevron drawn pointing", "a service's category and singer pages' section chevrons turn in a low window"},
     {"", "", "1092x574", "a chevron drawn pointing", "a service's category page's section chevron turns in a low window"},
     {"", "", "683x344", "rows never shown",
@@ -49,6 +45,8 @@ inline constexpr KnownFault kKnownFaults[] = {
     {"RoomCorrectionScreen", "", "", "", "the calibration page's notice, description and start button take fixed places: "
      "in a window under 730 px high they overlap"},
     {"RoomMeasurementWizard", "", "683x344", "", "the wizard's coverage step keeps its Next button at a fixed foot over its text"},
+    {"RoomMeasurementWizard", "", "1180x728", "coverage-next",
+     "the same fixed foot at 1180 x 728, now that the tab's pages end above the volume button (534 px of room)"},
     {"WifiPasswordScreen", "", "", "", "the password dialog's field and buttons overlap in a window 472 px high"},
 };
 

@@ -124,14 +124,17 @@ private slots:
         QTest::addColumn<double>("s");
         QTest::addColumn<double>("padding");
         QTest::addColumn<double>("inset");
-        // Portrait: inset 10, expanded 14 + 64 + 70 = 148, reserved 158, volume 58.
+        // Portrait: inset 10, expanded 14 + 64 + 70 = 148, reserved 158, volume 58 and its lane 58 + 6.
         QTest::newRow("portrait tab root floats") << false << 1 << int(B::HideOnScroll) << false << 1.0 << 0.0 << 216.0;
-        QTest::newRow("portrait fixed pushed page pads") << false << 2 << int(B::Fixed) << false << 1.0 << 158.0 << 58.0;
+        QTest::newRow("portrait fixed pushed page ends above the volume button")
+            << false << 2 << int(B::Fixed) << false << 1.0 << 158.0 + 64.0 << 0.0;
         QTest::newRow("portrait, search hidden: no volume room") << false << 1 << int(B::Fixed) << true << 1.0 << 0.0 << 158.0;
         // Landscape: expanded 14 + 52 + 54 = 120, reserved 130, collapsed 66.
-        QTest::newRow("landscape shown") << true << 1 << int(B::HideOnScroll) << false << 1.0 << 130.0 << 58.0;
-        QTest::newRow("landscape half") << true << 1 << int(B::HideOnScroll) << false << 0.5 << 65.0 << 38.0 + 29.0;
+        QTest::newRow("landscape shown, above the volume button") << true << 1 << int(B::HideOnScroll) << false << 1.0
+                                                                  << 130.0 + 64.0 << 0.0;
+        QTest::newRow("landscape half") << true << 1 << int(B::HideOnScroll) << false << 0.5 << 97.0 << 38.0;
         QTest::newRow("landscape hidden") << true << 1 << int(B::HideOnScroll) << false << 0.0 << 0.0 << 76.0;
+        QTest::newRow("landscape, search hidden: no volume lane") << true << 1 << int(B::Fixed) << true << 1.0 << 130.0 << 0.0;
     }
     void room() {
         QFETCH(bool, landscape);
@@ -147,6 +150,34 @@ private slots:
         const R::Room room = R::room(reserve, landscape, reserved, volume, 0, s);
         QCOMPARE(room.padding, padding);
         QCOMPARE(room.contentBottomInset, inset);
+    }
+
+    // The room under a list's last row: what floats over its end and a gap, at least a bar's worth
+    // outside the shell, and in a low view at most a third of it, so the list at its end still shows rows.
+    void listEndRoom_data() {
+        QTest::addColumn<double>("inset");
+        QTest::addColumn<double>("viewHeight");
+        QTest::addColumn<double>("room");
+        QTest::newRow("outside the shell, view unknown") << 0.0 << 0.0 << 80.0;
+        QTest::newRow("portrait tab root, tall view") << 216.0 << 900.0 << 232.0;
+        QTest::newRow("landscape bar hidden, 344 high") << 76.0 << 344.0 << 92.0;
+        QTest::newRow("portrait tab root, 344 high") << 216.0 << 344.0 << 344.0 / 3;
+        QTest::newRow("padded stack 150 high") << 0.0 << 150.0 << 50.0;
+    }
+    void listEndRoom() {
+        QFETCH(double, inset);
+        QFETCH(double, viewHeight);
+        QFETCH(double, room);
+        QCOMPARE(R::listEndRoom(inset, viewHeight), room);
+        // A list at its end keeps two thirds of its view for rows.
+        if (viewHeight > 0) QVERIFY(viewHeight - R::listEndRoom(inset, viewHeight) >= viewHeight * 2 / 3 - 0.001);
+    }
+
+    // The volume button's lane: rows keep it free only where the button floats over the page.
+    void trailingLane() {
+        QCOMPARE(R::trailingLane(58, false), 14.0 + 52.0 + 8.0);
+        QCOMPARE(R::trailingLane(58, true), 0.0);
+        QCOMPARE(R::trailingLane(0, false), 0.0);
     }
 
     void sizesAndColours() {

@@ -88,14 +88,16 @@ bool BottomChromeRules::reservesSpace(bool landscape, bool chromeMounted, int ro
 BottomChromeRules::Room BottomChromeRules::room(bool reserve, bool landscape, double reserved,
                                                 double homeVolumeOverlay, double bottomViewPadding, double s) {
     if (!reserve) return {0, reserved + homeVolumeOverlay};
-    if (!landscape) return {reserved, homeVolumeOverlay};
-    return {reserved * s, (bottomInset(bottomViewPadding) + collapsedHeight(true)) * (1 - s) + homeVolumeOverlay * s};
+    const double lane = homeVolumeLane(homeVolumeOverlay);
+    if (!landscape) return {reserved + lane, 0};
+    return {(reserved + lane) * s, (bottomInset(bottomViewPadding) + collapsedHeight(true)) * (1 - s)};
 }
 
-double BottomChromeRules::listEndRoom(double contentBottomInset) {
+double BottomChromeRules::listEndRoom(double contentBottomInset, double viewHeight) {
     constexpr double kGap = 16;
     constexpr double kOutsideShell = 80;
-    return std::max(kOutsideShell, contentBottomInset + kGap);
+    const double room = std::max(kOutsideShell, contentBottomInset + kGap);
+    return viewHeight > 0 ? std::min(room, viewHeight / 3) : room;
 }
 
 QColor BottomChromeRules::surfaceColor(bool dacOnly, bool lightTheme) {

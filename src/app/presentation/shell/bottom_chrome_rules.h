@@ -64,23 +64,41 @@ struct APP_EXPORT BottomChromeRules {
     static double reservedHeight(bool chromeMounted, bool tabBarMounted, bool landscape, double bottomViewPadding);
     static double homeVolumeOverlayHeight(bool chromeMounted, bool tabBarMounted, bool searchHidden);
     static double overlayBoxHeight(bool landscape, double bottomViewPadding, double homeVolumeOverlay);
+    // The volume button's slot stands this far above the panel.
+    static constexpr double kHomeVolumeGap = 6;
+    // The band above the panel the volume button takes: its slot and the gap under it; none without it.
+    static double homeVolumeLane(double homeVolumeOverlay) {
+        return homeVolumeOverlay > 0 ? homeVolumeOverlay + kHomeVolumeGap : 0;
+    }
 
     // Room for content: padding under the tab stack and the inset pages add.
+    // Where the stack is padded it ends above the volume button too, so no
+    // page draws a control under the button at rest; where it is not (a page
+    // the chrome floats over) the button's lane is in the inset.
     struct Room {
         double padding = 0;
         double contentBottomInset = 0;
     };
+    // Lower than this, the room left for a tab's pages lays them out this
+    // high all the same, in a frame that scrolls to their foot: a page
+    // without a view of its own still reaches its lowest control.
+    static constexpr double kLeastPageHeight = 340;
     static bool reservesSpace(bool landscape, bool chromeMounted, int routeDepth, BottomBarBehavior::Value behavior);
     // `s`: t while the tab bar is mounted, else 0.
     static Room room(bool reserve, bool landscape, double reserved, double homeVolumeOverlay, double bottomViewPadding,
                      double s);
     // Room a list leaves under its last row: what floats over its end (the mini
     // player, the tab bar, the volume button) and a gap, never less than a
-    // page outside the shell keeps for its own bar.
-    static double listEndRoom(double contentBottomInset);
+    // page outside the shell keeps for its own bar; but in a low view
+    // (`viewHeight`, 0 when unknown) never more than a third of it, so a
+    // list at its end still shows its last rows.
+    static double listEndRoom(double contentBottomInset, double viewHeight = 0);
     // The width a list row keeps free at its trailing end while the collapsed
-    // volume button floats there (its margin, its width and a gap); none without it.
-    static double trailingLane(double homeVolumeOverlay) { return homeVolumeOverlay > 0 ? 14 + 52 + 8 : 0; }
+    // volume button floats over the page (its margin, its width and a gap);
+    // none without it, or where the pages end above it (`padded`).
+    static double trailingLane(double homeVolumeOverlay, bool padded = false) {
+        return homeVolumeOverlay > 0 && !padded ? 14 + 52 + 8 : 0;
+    }
 
     // Colours.
     static QColor surfaceColor(bool dacOnly, bool lightTheme);

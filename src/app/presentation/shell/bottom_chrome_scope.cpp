@@ -32,13 +32,23 @@ void BottomChromeScope::setContentBottomInset(double inset) {
     emit contentBottomInsetChanged();
 }
 
-double BottomChromeScope::listEndRoom() const { return BottomChromeRules::listEndRoom(m_contentBottomInset); }
+double BottomChromeScope::listEndRoom() const {
+    return BottomChromeRules::listEndRoom(m_contentBottomInset, m_viewHeight);
+}
+
+void BottomChromeScope::setViewHeight(double height) {
+    m_requestedViewHeight = height;
+    if (heldByPopup() || height == m_viewHeight) return;
+    m_viewHeight = height;
+    emit contentBottomInsetChanged();
+}
 
 // The tab state changes on every frame of the tab bar's slide; the lane only when the button comes or goes.
 void BottomChromeScope::updateTrailingLane() {
     if (heldByPopup()) return;
     if (m_requestedInset != m_contentBottomInset) setContentBottomInset(m_requestedInset);
-    const double lane = BottomChromeRules::trailingLane(m_tabs ? m_tabs->homeVolumeOverlayHeight() : 0);
+    if (m_requestedViewHeight != m_viewHeight) setViewHeight(m_requestedViewHeight);
+    const double lane = m_tabs ? BottomChromeRules::trailingLane(m_tabs->homeVolumeOverlayHeight(), m_tabs->reservesSpace()) : 0;
     if (lane == m_trailingLane) return;
     m_trailingLane = lane;
     emit trailingLaneChanged();
