@@ -20,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 
 // Pictures of the tab shell on each tab and with the chrome hidden, at the
 // default window size and a narrow one.
@@ -133,6 +134,40 @@ private slots:
         // On top again with the chrome back, it has the room above it.
         QTRY_COMPARE(controller->contentPadding(), 728.0 - before);
         QTRY_COMPARE(home->height(), before);
+    }
+
+    // 344 px high a tab shows less than the least height its pages are laid out at: a page with no
+    // view of its own moves up in the tab's frame under the wheel, to its lowest row, which then
+    // shows whole above the volume button and the bar.
+    void aLowTabScrollsToThePagesFoot() {
+        QmlScreenStage stage;
+        QQuickWindow* window = stage.show(QmlScreenStage::mirroringShellWindow(4), QSize(683, 344));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* content = window->contentItem();
+        QQuickItem* settings = nullptr;
+        QTRY_VERIFY((settings = QuickItems::findVisible(content, "settingsScreen")));
+        QVERIFY(stage.app().appNavigator().push(settings, QStringLiteral("AppVersionScreen")));
+        QQuickItem* lowest = nullptr;
+        QTRY_VERIFY((lowest = QuickItems::findVisible(content, "appVersionUpdate")));
+        QQuickItem* frame = QuickItems::findVisible(content, "tabFrame4");
+        QVERIFY(frame);
+        QVERIFY(QuickItems::waitAtRest(window));
+        const QRectF shown = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        const auto whole = [&] { return shown.contains(lowest->mapRectToScene(QRectF(0, 0, lowest->width(), lowest->height()))); };
+        QVERIFY2(!whole(), "the row shows whole already: the window is not low enough to need the frame");
+        const QPointF at = shown.center();
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(window, &wheel);
+            return whole();
+        }()), 20'000);
+        // Above the volume button's slot, which stands over the bar.
+        const QRectF row = lowest->mapRectToScene(QRectF(0, 0, lowest->width(), lowest->height()));
+        QQuickItem* slot = QuickItems::findVisible(content, "homeVolumeSlot");
+        QVERIFY(slot);
+        QVERIFY(row.bottom() <= slot->mapRectToScene(QRectF(0, 0, slot->width(), slot->height())).top() + 1);
+        QVERIFY(!ScreenCapture::save(window, QStringLiteral("shell_low_tab_at_its_foot")).isEmpty());
     }
 
     // From Home, Tab reaches the bottom bar's tabs one by one in reading order

@@ -238,13 +238,25 @@ FocusScope {
                     id: frame
                     objectName: "tabFrame" + slot.index
                     readonly property alias navigator: tabNavigator
+                    flickableDirection: Flickable.VerticalFlick
                     contentWidth: width
                     contentHeight: Math.max(height, controller.leastPageHeight)
                     interactive: contentHeight > height + 1
                     boundsBehavior: Flickable.StopAtBounds
                     clip: interactive
                     onHeightChanged: returnToBounds()
-                    ScrollBar.vertical: ScrollBar { visible: frame.interactive }
+                    // A view of the page's own takes the wheel under the pointer; the bar moves the frame anywhere.
+                    ScrollBar.vertical: ScrollBar { objectName: "tabFrameScrollBar"; visible: frame.interactive }
+                    // The wheel the page's own views leave moves the frame.
+                    WheelHandler {
+                        enabled: frame.interactive
+                        orientation: Qt.Vertical
+                        target: null
+                        onWheel: event => {
+                            const most = frame.contentHeight - frame.height
+                            frame.contentY = Math.max(0, Math.min(most, frame.contentY - event.angleDelta.y / 120 * 48))
+                        }
+                    }
 
                     AppStackView {
                         id: tabNavigator
