@@ -184,6 +184,24 @@ LayoutRules::Layout read(QQuickWindow* window, QQuickItem* page, Covers covers) 
     return out;
 }
 
+QStringList findingsAtFramesEnd(QQuickWindow* window, QQuickItem* page, Covers covers) {
+    QList<QPair<QPointer<QQuickItem>, qreal>> moved;
+    for (QQuickItem* at = page->parentItem(); at; at = at->parentItem())
+        if (scrolls(at)) {
+            moved.append({at, at->property("contentY").toReal()});
+            at->setProperty("contentY", at->property("originY").toReal() + at->property("contentHeight").toReal() +
+                                            at->property("bottomMargin").toReal() - at->height());
+        }
+    if (moved.isEmpty()) return {};
+    (void)QuickItems::waitForFrame(window, 5000);
+    QStringList out;
+    for (const QString& f : LayoutRules::findings(read(window, page, covers))) out << QStringLiteral("at the frame's foot: ") + f;
+    for (const auto& [frame, y] : moved)
+        if (frame) frame->setProperty("contentY", y);
+    (void)QuickItems::waitForFrame(window, 5000);
+    return out;
+}
+
 namespace {
 // The boxes rest is judged by: the texts and controls the rules read, as far
 // as they show. A spinner or a progress ring turns for as long as it waits,
