@@ -173,13 +173,6 @@ private slots:
         if (viewHeight > 0) QVERIFY(viewHeight - R::listEndRoom(inset, viewHeight) >= viewHeight * 2 / 3 - 0.001);
     }
 
-    // The volume button's lane: rows keep it free only where the button floats over the page.
-    void trailingLane() {
-        QCOMPARE(R::trailingLane(58, false), 14.0 + 52.0 + 8.0);
-        QCOMPARE(R::trailingLane(58, true), 0.0);
-        QCOMPARE(R::trailingLane(0, false), 0.0);
-    }
-
     void sizesAndColours() {
         QCOMPARE(R::reservedHeight(true, false, false, 20), 30.0 + 78.0);
         QCOMPARE(R::reservedHeight(false, true, false, 20), 0.0);

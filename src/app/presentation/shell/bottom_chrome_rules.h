@@ -94,11 +94,8 @@ struct APP_EXPORT BottomChromeRules {
     // list at its end still shows its last rows.
     static double listEndRoom(double contentBottomInset, double viewHeight = 0);
     // The width a list row keeps free at its trailing end while the collapsed
-    // volume button floats over the page (its margin, its width and a gap);
-    // none without it, or where the pages end above it (`padded`).
-    static double trailingLane(double homeVolumeOverlay, bool padded = false) {
-        return homeVolumeOverlay > 0 && !padded ? 14 + 52 + 8 : 0;
-    }
+    // volume button floats there (its margin, its width and a gap); none without it.
+    static double trailingLane(double homeVolumeOverlay) { return homeVolumeOverlay > 0 ? 14 + 52 + 8 : 0; }
 
     // Colours.
     static QColor surfaceColor(bool dacOnly, bool lightTheme);

@@ -48,7 +48,8 @@ void BottomChromeScope::updateTrailingLane() {
     if (heldByPopup()) return;
     if (m_requestedInset != m_contentBottomInset) setContentBottomInset(m_requestedInset);
     if (m_requestedViewHeight != m_viewHeight) setViewHeight(m_requestedViewHeight);
-    const double lane = m_tabs ? BottomChromeRules::trailingLane(m_tabs->homeVolumeOverlayHeight(), m_tabs->reservesSpace()) : 0;
+    // Kept where the pages end above the button too: a row keeps its lane as the bar slides away under it.
+    const double lane = BottomChromeRules::trailingLane(m_tabs ? m_tabs->homeVolumeOverlayHeight() : 0);
     if (lane == m_trailingLane) return;
     m_trailingLane = lane;
     emit trailingLaneChanged();
