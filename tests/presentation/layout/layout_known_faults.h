@@ -21,11 +21,14 @@ inline constexpr KnownFault kKnownFaults[] = {
      "on some runs the mirrored recently-added songs strip was still sliding sideways after 90 frames; not seen in about "
      "a hundred openings in Arabic at 720 and 1440 since (alone, in the sweep, on a loaded core)"},
     // A laptop's screen at 125 % to 200 % (1092 x 574 down to 683 x 344): the shell's chrome over a low window.
+    {"", "", "", "in home-volume-",
+     "in a window under about 600 px the floating volume button lies over a page's lowest tile, button or editor row "
+     "at rest; the shell keeps its lane clear only beside list rows' trailing buttons"},
     {"", "", "", "under the view's foot",
      "a detail list's last row stays under the bar at its end where the list leaves no end room (the artist's songs and "
      "the services' album, playlist and chart lists)"},
     {"", "", "683x344", "is off the top",
-     "344 px high the tab shows 150 px of its pages: a list that ends on a footer, a tile row or a blank of its own "
+     "344 px high the tab shows 214 px of its pages: a list that ends on a footer, a tile row or a blank of its own "
      "taller than that less its end room (Home, the services' detail and artist pages, the quick apps) has its last "
      "text off the top at its end"},
     {"", "", "683x344", "a chevron drawn pointing", "a service's category and singer pages' section chevrons turn in a low window"},
@@ -45,8 +48,6 @@ inline constexpr KnownFault kKnownFaults[] = {
     {"RoomCorrectionScreen", "", "", "", "the calibration page's notice, description and start button take fixed places: "
      "in a window under 730 px high they overlap"},
     {"RoomMeasurementWizard", "", "683x344", "", "the wizard's coverage step keeps its Next button at a fixed foot over its text"},
-    {"RoomMeasurementWizard", "", "1180x728", "coverage-next",
-     "the same fixed foot at 1180 x 728, now that the tab's pages end above the volume button (534 px of room)"},
     {"WifiPasswordScreen", "", "", "", "the password dialog's field and buttons overlap in a window 472 px high"},
 };
 

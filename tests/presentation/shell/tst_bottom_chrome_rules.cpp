@@ -124,17 +124,14 @@ private slots:
         QTest::addColumn<double>("s");
         QTest::addColumn<double>("padding");
         QTest::addColumn<double>("inset");
-        // Portrait: inset 10, expanded 14 + 64 + 70 = 148, reserved 158, volume 58 and its lane 58 + 6.
+        // Portrait: inset 10, expanded 14 + 64 + 70 = 148, reserved 158, volume 58.
         QTest::newRow("portrait tab root floats") << false << 1 << int(B::HideOnScroll) << false << 1.0 << 0.0 << 216.0;
-        QTest::newRow("portrait fixed pushed page ends above the volume button")
-            << false << 2 << int(B::Fixed) << false << 1.0 << 158.0 + 64.0 << 0.0;
+        QTest::newRow("portrait fixed pushed page pads") << false << 2 << int(B::Fixed) << false << 1.0 << 158.0 << 58.0;
         QTest::newRow("portrait, search hidden: no volume room") << false << 1 << int(B::Fixed) << true << 1.0 << 0.0 << 158.0;
         // Landscape: expanded 14 + 52 + 54 = 120, reserved 130, collapsed 66.
-        QTest::newRow("landscape shown, above the volume button") << true << 1 << int(B::HideOnScroll) << false << 1.0
-                                                                  << 130.0 + 64.0 << 0.0;
-        QTest::newRow("landscape half") << true << 1 << int(B::HideOnScroll) << false << 0.5 << 97.0 << 38.0;
+        QTest::newRow("landscape shown") << true << 1 << int(B::HideOnScroll) << false << 1.0 << 130.0 << 58.0;
+        QTest::newRow("landscape half") << true << 1 << int(B::HideOnScroll) << false << 0.5 << 65.0 << 38.0 + 29.0;
         QTest::newRow("landscape hidden") << true << 1 << int(B::HideOnScroll) << false << 0.0 << 0.0 << 76.0;
-        QTest::newRow("landscape, search hidden: no volume lane") << true << 1 << int(B::Fixed) << true << 1.0 << 130.0 << 0.0;
     }
     void room() {
         QFETCH(bool, landscape);

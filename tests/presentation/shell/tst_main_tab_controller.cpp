@@ -161,8 +161,7 @@ private slots:
         shell.scrollUpdate(0, 48, false);  // fixed pages ignore scrolling
         QCOMPARE(drive.last().at(0).toDouble(), 1.0);
         shell.setChromeValue(1);
-        // Portrait fixed page: padded above the chrome and the volume button's slot with its gap.
-        QCOMPARE(shell.contentPadding(), shell.reservedHeight() + shell.homeVolumeOverlayHeight() + 6);
+        QCOMPARE(shell.contentPadding(), shell.reservedHeight());  // portrait fixed page: padded
         shell.tabRouteDepthChanged(0, -1);
         shell.tabBottomBarBehaviorChanged(0, B::HideOnScroll);
         QVERIFY(!shell.scrollVisible(0));

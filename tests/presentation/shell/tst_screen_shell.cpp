@@ -116,7 +116,7 @@ private slots:
         QVERIFY(controller);
         QVERIFY(QuickItems::waitAtRest(window));
         const double before = home->height();
-        // Landscape: Home ends above the chrome and the volume button.
+        // Landscape: Home ends above the chrome.
         QCOMPARE(before, 728.0 - controller->contentPadding());
 
         QPointer<QObject> pushed = stage.app().appNavigator().push(home, QStringLiteral("ThemeSettingsScreen"),
@@ -138,7 +138,7 @@ private slots:
 
     // 344 px high a tab shows less than the least height its pages are laid out at: a page with no
     // view of its own moves up in the tab's frame under the wheel, to its lowest row, which then
-    // shows whole above the volume button and the bar.
+    // shows whole above the bar.
     void aLowTabScrollsToThePagesFoot() {
         QmlScreenStage stage;
         QQuickWindow* window = stage.show(QmlScreenStage::mirroringShellWindow(4), QSize(683, 344));
@@ -162,11 +162,11 @@ private slots:
             QGuiApplication::sendEvent(window, &wheel);
             return whole();
         }()), 20'000);
-        // Above the volume button's slot, which stands over the bar.
+        // Above the bar.
         const QRectF row = lowest->mapRectToScene(QRectF(0, 0, lowest->width(), lowest->height()));
-        QQuickItem* slot = QuickItems::findVisible(content, "homeVolumeSlot");
-        QVERIFY(slot);
-        QVERIFY(row.bottom() <= slot->mapRectToScene(QRectF(0, 0, slot->width(), slot->height())).top() + 1);
+        QQuickItem* bar = QuickItems::findVisible(content, "bottom-chrome-combined-shell");
+        QVERIFY(bar);
+        QVERIFY(row.bottom() <= bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).top() + 1);
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("shell_low_tab_at_its_foot")).isEmpty());
     }
 

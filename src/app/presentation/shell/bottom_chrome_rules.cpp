@@ -88,9 +88,8 @@ bool BottomChromeRules::reservesSpace(bool landscape, bool chromeMounted, int ro
 BottomChromeRules::Room BottomChromeRules::room(bool reserve, bool landscape, double reserved,
                                                 double homeVolumeOverlay, double bottomViewPadding, double s) {
     if (!reserve) return {0, reserved + homeVolumeOverlay};
-    const double lane = homeVolumeLane(homeVolumeOverlay);
-    if (!landscape) return {reserved + lane, 0};
-    return {(reserved + lane) * s, (bottomInset(bottomViewPadding) + collapsedHeight(true)) * (1 - s)};
+    if (!landscape) return {reserved, homeVolumeOverlay};
+    return {reserved * s, (bottomInset(bottomViewPadding) + collapsedHeight(true)) * (1 - s) + homeVolumeOverlay * s};
 }
 
 double BottomChromeRules::listEndRoom(double contentBottomInset, double viewHeight) {

@@ -64,17 +64,8 @@ struct APP_EXPORT BottomChromeRules {
     static double reservedHeight(bool chromeMounted, bool tabBarMounted, bool landscape, double bottomViewPadding);
     static double homeVolumeOverlayHeight(bool chromeMounted, bool tabBarMounted, bool searchHidden);
     static double overlayBoxHeight(bool landscape, double bottomViewPadding, double homeVolumeOverlay);
-    // The volume button's slot stands this far above the panel.
-    static constexpr double kHomeVolumeGap = 6;
-    // The band above the panel the volume button takes: its slot and the gap under it; none without it.
-    static double homeVolumeLane(double homeVolumeOverlay) {
-        return homeVolumeOverlay > 0 ? homeVolumeOverlay + kHomeVolumeGap : 0;
-    }
 
     // Room for content: padding under the tab stack and the inset pages add.
-    // Where the stack is padded it ends above the volume button too, so no
-    // page draws a control under the button at rest; where it is not (a page
-    // the chrome floats over) the button's lane is in the inset.
     struct Room {
         double padding = 0;
         double contentBottomInset = 0;

@@ -81,17 +81,14 @@ private slots:
 
     // Scrolled so that the recent plays' header passes the floating volume
     // button, its "View All" stays clear of it and a press there opens the list.
-    // In a landscape window Home ends above the button: nothing of it goes under it.
     void viewAllStaysClearOfTheVolumeButton_data() {
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("endsAbove");
         // Wide, the recent plays are the right column; low enough that the page scrolls.
-        QTest::newRow("1180x560") << QSize(1180, 560) << true;
-        QTest::newRow("420x860") << QSize(420, 860) << false;
+        QTest::newRow("1180x560") << QSize(1180, 560);
+        QTest::newRow("420x860") << QSize(420, 860);
     }
     void viewAllStaysClearOfTheVolumeButton() {
         QFETCH(QSize, size);
-        QFETCH(bool, endsAbove);
         Stage& s = *m_stage;
         QVERIFY(s.reset(size, 20'000, 5));
         QTRY_COMPARE(s.recentRows(), 5);
@@ -107,11 +104,6 @@ private slots:
         QVERIFY(viewAll);
         QQuickItem* scroll = s.item("home-scroll");
         QVERIFY(scroll);
-        if (endsAbove) {
-            const QRectF view = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
-            QVERIFY2(scroll->clip() && view.bottom() <= button.top() + 1, "Home runs under the volume button");
-            return;
-        }
         const double end = scroll->property("contentHeight").toDouble() - scroll->height();
         const double shift = viewAll->mapRectToScene(viewAll->boundingRect()).center().y() - button.center().y();
         const double contentY = scroll->property("contentY").toDouble() + shift;
