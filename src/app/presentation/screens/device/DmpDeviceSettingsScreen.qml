@@ -223,7 +223,8 @@ DevicesPageFrame {
         id: scroller
         objectName: "settingsScroller"
         anchors.fill: parent
-        contentHeight: sections.implicitHeight + 8 + 160
+        // The last section scrolls clear of the bottom chrome (the shell's room, smaller in a low window).
+        contentHeight: sections.implicitHeight + 8 + ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoom
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
