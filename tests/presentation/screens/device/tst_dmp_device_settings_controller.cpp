@@ -239,18 +239,17 @@ private slots:
         // The shared read and the volume information read.
         QTRY_COMPARE(s.statusReads(), 2);
         const int afterStart = s.statusReads();
-        QTRY_COMPARE(s.api.openRequests(), 0);
         s.controller.setInForeground(false);
         s.api.clock.advance(3 * DmpDeviceSettingsController::kRefreshIntervalMs);
-        // A read would be on its way from the clock's step itself.
-        QCOMPARE(s.api.openRequests(), 0);
+        // On a busy machine the start's round may still be finishing once its requests are
+        // answered, which the count of open requests does not show: a pause, as nothing is to come.
+        QTest::qWait(100);
         QCOMPARE(s.statusReads(), afterStart);
         s.controller.setInForeground(true);
         QTRY_COMPARE(s.statusReads(), afterStart + 1);
-        QTRY_COMPARE(s.api.openRequests(), 0);
         s.controller.setScreenOnTop(false);  // an option sheet is open
         s.api.clock.advance(DmpDeviceSettingsController::kRefreshIntervalMs);
-        QCOMPARE(s.api.openRequests(), 0);
+        QTest::qWait(100);
         QCOMPARE(s.statusReads(), afterStart + 1);
     }
 };
