@@ -13,7 +13,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QScopeGuard>
 
 namespace LayoutCheck {
 namespace {
@@ -161,18 +160,6 @@ bool underShell(const LayoutRules::Layout& covers, const QRectF& area) {
     return std::any_of(covers.boxes.cbegin(), covers.boxes.cend(), [&](const LayoutRules::Box& b) { return b.box.intersects(area); });
 }
 
-// What the page's own frames let show of it (a clipping ancestor, a frame
-// it scrolls in), in window coordinates, and whether one of them scrolls.
-QRectF shownByFrames(const QQuickItem* page, const QRectF& window, bool* scrolledFrame = nullptr) {
-    QRectF clip = window;
-    for (const QQuickItem* at = page->parentItem(); at; at = at->parentItem()) {
-        if (at->clip() || at->inherits("QQuickFlickable"))
-            clip = clip.intersected(at->mapRectToScene(QRectF(0, 0, at->width(), at->height())));
-        if (scrolledFrame && scrolls(at)) *scrolledFrame = true;
-    }
-    return clip;
-}
-
 // The page's own mirroring, as its items read it (the app's direction where it has no QML context).
 bool readsRightToLeft(QQuickItem* page) {
     const QQmlProperty mirrored(page, QStringLiteral("LayoutMirroring.enabled"), qmlContext(page));
@@ -186,28 +173,8 @@ LayoutRules::Layout read(QQuickWindow* window, QQuickItem* page, Covers covers) 
     out.window = QRectF(0, 0, window->width(), window->height());
     out.rightToLeft = readsRightToLeft(page);
     Walk walk{out, {}};
-    bool inScrollingFrame = false;
-    const QRectF shown = shownByFrames(page, out.window, &inScrollingFrame);
-    if (!shown.isEmpty()) walk.visit(page, shown, -1, inScrollingFrame);
+    walk.visit(page, out.window, -1);
     if (covers == Covers::Shell) addShellCovers(out, window);
-    return out;
-}
-
-QStringList findingsAtFramesEnd(QQuickWindow* window, QQuickItem* page, Covers covers) {
-    QList<QPair<QPointer<QQuickItem>, qreal>> moved;
-    for (QQuickItem* at = page->parentItem(); at; at = at->parentItem())
-        if (scrolls(at)) {
-            moved.append({at, at->property("contentY").toReal()});
-            at->setProperty("contentY", at->property("originY").toReal() + at->property("contentHeight").toReal() +
-                                            at->property("bottomMargin").toReal() - at->height());
-        }
-    if (moved.isEmpty()) return {};
-    (void)QuickItems::waitForFrame(window, 5000);
-    QStringList out;
-    for (const QString& f : LayoutRules::findings(read(window, page, covers))) out << QStringLiteral("at the frame's foot: ") + f;
-    for (const auto& [frame, y] : moved)
-        if (frame) frame->setProperty("contentY", y);
-    (void)QuickItems::waitForFrame(window, 5000);
     return out;
 }
 
@@ -302,10 +269,9 @@ bool settled(QQuickWindow* window, QQuickItem* view) {
 }
 
 // `view` wheeled down until it moves no more; whether it moved at all.
-bool wheelToEnd(QQuickWindow* window, QQuickItem* page, QQuickItem* view) {
-    // Where the user sees the view: within the frames its page lies in as well as the window.
+bool wheelToEnd(QQuickWindow* window, QQuickItem* view) {
     const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
-                             .intersected(shownByFrames(page, QRectF(0, 0, window->width(), window->height())));
+                             .intersected(QRectF(0, 0, window->width(), window->height()));
     const QPointF at = shown.center();
     const qreal start = view->property("contentY").toReal();
     constexpr int kMostTurns = 60, kNotchesATurn = 5;
@@ -323,39 +289,15 @@ QString placeOf(const QRectF& r) {
 }
 }  // namespace
 
-namespace {
-// The frames `view` scrolls in above `page` scrolled to their ends, as a user
-// wheels on past the view's own end; each with where it was, to put back.
-QList<QPair<QPointer<QQuickItem>, qreal>> framesToEnd(QQuickItem* page) {
-    QList<QPair<QPointer<QQuickItem>, qreal>> moved;
-    for (QQuickItem* at = page->parentItem(); at; at = at->parentItem())
-        if (at->inherits("QQuickFlickable") && at->property("interactive").toBool() && verticalExtent(at) > at->height() + 1) {
-            const qreal y = at->property("contentY").toReal();
-            moved.append({at, y});
-            at->setProperty("contentY", at->property("originY").toReal() + verticalExtent(at) -
-                                            at->property("topMargin").toReal() - at->height());
-        }
-    return moved;
-}
-}  // namespace
-
 QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers) {
     QList<QQuickItem*> views;
     collectVerticalViews(page, views);
     QStringList out;
-    // A wheel past a view's end may move its frame on: each is put back where it was.
-    QList<QPair<QPointer<QQuickItem>, qreal>> framesAtStart;
-    for (QQuickItem* at = page->parentItem(); at; at = at->parentItem())
-        if (at->inherits("QQuickFlickable")) framesAtStart.append({at, at->property("contentY").toReal()});
-    const auto putFramesBack = qScopeGuard([&] {
-        for (const auto& [frame, y] : framesAtStart)
-            if (frame) frame->setProperty("contentY", y);
-    });
     for (QQuickItem* view : std::as_const(views)) {
         const QPointer<QQuickItem> watched(view);
         const QString name = nameOf(view);
         const qreal start = view->property("contentY").toReal();
-        if (!wheelToEnd(window, page, view)) {
+        if (!wheelToEnd(window, view)) {
             out << QStringLiteral("does not scroll with the wheel: %1").arg(name);
             continue;
         }
@@ -365,17 +307,15 @@ QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers)
             const qreal extent = verticalExtent(view);
             (void)restWithin(window, page);
             if (!watched || qFuzzyCompare(extent + 1, verticalExtent(view) + 1)) break;
-            (void)wheelToEnd(window, page, view);
+            (void)wheelToEnd(window, view);
         }
         if (!watched) return out << QStringLiteral("the view went away while scrolled: %1").arg(name);
         const qreal end = view->property("originY").toReal() + verticalExtent(view) - view->property("topMargin").toReal() -
                           view->height();
         const qreal past = view->property("contentY").toReal() - end;
         if (past > LayoutRules::kSlack) out << QStringLiteral("%1 scrolls %2 px past its content").arg(name).arg(qRound(past));
-        const auto frames = framesToEnd(page);
-        if (!frames.isEmpty()) (void)QuickItems::waitForFrame(window, 5000);
         const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
-                                 .intersected(shownByFrames(page, QRectF(0, 0, window->width(), window->height())));
+                                 .intersected(QRectF(0, 0, window->width(), window->height()));
         QRectF last;
         if (auto* content = view->property("contentItem").value<QQuickItem*>()) lowestItem(content, shown, last);
         qreal foot = shown.bottom();
@@ -391,8 +331,6 @@ QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers)
                            .arg(name, why, placeOf(shown))
                            .arg(qRound(view->property("contentY").toReal()))
                            .arg(qRound(verticalExtent(view)));
-        for (const auto& [frame, y] : frames)
-            if (frame) frame->setProperty("contentY", y);
         view->setProperty("contentY", start);
         (void)restWithin(window, page);
     }
@@ -425,7 +363,7 @@ void collectPictures(QQuickItem* from, QRectF clip, qreal opacity, QList<QPair<Q
 
 QStringList blankPictures(QQuickWindow* window, QQuickItem* page, Covers covers) {
     QList<QPair<QQuickItem*, QRectF>> pictures;
-    collectPictures(page, shownByFrames(page, QRectF(0, 0, window->width(), window->height())), page->opacity(), pictures);
+    collectPictures(page, QRectF(0, 0, window->width(), window->height()), page->opacity(), pictures);
     if (pictures.isEmpty()) return {};
     const QImage shot = DrawnPixels::grab(window);
     // Under the shell's bar or a floating button the window shows the shell's own pixels.
@@ -455,14 +393,12 @@ QStringList backwardChevrons(QQuickWindow* window, QQuickItem* page, Covers cove
     if (chevrons.isEmpty()) return {};
     const int reading = readsRightToLeft(page) ? -1 : 1;
     const QImage shot = DrawnPixels::grab(window);
-    // Where the shell lies over the page its own pixels show, not a chevron's below; one its
-    // frame hides until scrolled to is not drawn to be read.
+    // Where the shell lies over the page its own pixels show, not a chevron's below.
     LayoutRules::Layout shell;
     if (covers == Covers::Shell) addShellCovers(shell, window);
-    const QRectF framed = shownByFrames(page, QRectF(0, 0, window->width(), window->height()));
     QStringList out;
     for (const QQuickItem* chevron : chevrons) {
-        const QRectF area = shownArea(window, chevron).intersected(framed);
+        const QRectF area = shownArea(window, chevron);
         if (area.isEmpty() || underShell(shell, area)) continue;
         const int way = DrawnPixels::chevronPointing(shot, area);
         if (way != 0 && way != reading)

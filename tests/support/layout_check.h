@@ -17,11 +17,6 @@ enum class Covers { Shell, None };
 // with `covers` over them.
 LayoutRules::Layout read(QQuickWindow* window, QQuickItem* page, Covers covers = Covers::Shell);
 
-// The findings of LayoutRules over `page` with the frames it scrolls in (a
-// low tab's) scrolled to their ends, as a user scrolls to the page's foot;
-// none when no frame scrolls. The frames are put back after.
-QStringList findingsAtFramesEnd(QQuickWindow* window, QQuickItem* page, Covers covers = Covers::Shell);
-
 // Waits up to `frames` frames, and `withinMs` in all, for two frames in a row
 // that draw everything below `page` in the same place; empty once they do,
 // else what still moved (a layout that feeds on itself, a polish loop). A

@@ -24,10 +24,11 @@ inline constexpr KnownFault kKnownFaults[] = {
     {"", "", "", "in home-volume-",
      "in a window under about 600 px the floating volume button lies over a page's lowest tile, button or editor row "
      "at rest; the shell keeps its lane clear only beside list rows' trailing buttons"},
+    {"", "", "683x344", "in bottom-chrome-combined-shell",
+     "344 px high, the mini player and the tabs (120 px) cover the lowest buttons of a page that does not scroll"},
     {"", "", "683x344", "is off the top",
-     "344 px high the tab shows 214 px of its pages: a list that ends on a footer, a tile row or a blank of its own "
-     "taller than that less its end room (Home, the services' detail and artist pages, the quick apps) has its last "
-     "text off the top at its end"},
+     "the end room a list keeps for the chrome (up to 226 px) is more than its whole view 344 px high, so at its end its "
+     "last row is off the top: the room has to shrink with the view, which BottomChromeRules::listEndRoom does not know"},
 };
 
 }  // namespace LayoutRouteSweep

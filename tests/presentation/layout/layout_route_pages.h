@@ -34,9 +34,6 @@ inline QVariantMap pageProperties(const QString& route, const FakeMusicLibrary& 
 // whose sections come one by one names one row of each above the fold.
 inline QStringList rowsShownBy(const QString& route) {
     if (route == QLatin1String("PlaylistSongsScreen")) return {QStringLiteral("song-row-more")};
-    // Judged in its failed state, as the sweep's app (with no policy address) opens it:
-    // Retry stands under the failure's text.
-    if (route == QLatin1String("PrivacyPolicyScreen")) return {QStringLiteral("privacyPolicyRetry")};
     for (const ServicePartKind& part : ServiceParts::all())
         if (QStringList rows = part.rowsShownBy(route); !rows.isEmpty()) return rows;
     return {};

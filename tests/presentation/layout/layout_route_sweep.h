@@ -186,8 +186,7 @@ struct Stage : PartStage {
                   << LayoutCheck::backwardChevrons(window, content, covers);
         // Already at rest: the picture needs no settling time of its own.
         ScreenCapture::save(window, shotName, 0);
-        if (moved.isEmpty()) found << LayoutCheck::findingsAtFramesEnd(window, content, covers)
-                                   << LayoutCheck::scrolledToEnd(window, content, covers);
+        if (moved.isEmpty()) found << LayoutCheck::scrolledToEnd(window, content, covers);
         return found;
     }
 

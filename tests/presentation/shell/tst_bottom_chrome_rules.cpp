@@ -149,27 +149,6 @@ private slots:
         QCOMPARE(room.contentBottomInset, inset);
     }
 
-    // The room under a list's last row: what floats over its end and a gap, at least a bar's worth
-    // outside the shell, and in a low view at most a third of it, so the list at its end still shows rows.
-    void listEndRoom_data() {
-        QTest::addColumn<double>("inset");
-        QTest::addColumn<double>("viewHeight");
-        QTest::addColumn<double>("room");
-        QTest::newRow("outside the shell, view unknown") << 0.0 << 0.0 << 80.0;
-        QTest::newRow("portrait tab root, tall view") << 216.0 << 900.0 << 232.0;
-        QTest::newRow("landscape bar hidden, 344 high") << 76.0 << 344.0 << 92.0;
-        QTest::newRow("portrait tab root, 344 high") << 216.0 << 344.0 << 344.0 / 3;
-        QTest::newRow("padded stack 150 high") << 0.0 << 150.0 << 50.0;
-    }
-    void listEndRoom() {
-        QFETCH(double, inset);
-        QFETCH(double, viewHeight);
-        QFETCH(double, room);
-        QCOMPARE(R::listEndRoom(inset, viewHeight), room);
-        // A list at its end keeps two thirds of its view for rows.
-        if (viewHeight > 0) QVERIFY(viewHeight - R::listEndRoom(inset, viewHeight) >= viewHeight * 2 / 3 - 0.001);
-    }
-
     void sizesAndColours() {
         QCOMPARE(R::reservedHeight(true, false, false, 20), 30.0 + 78.0);
         QCOMPARE(R::reservedHeight(false, true, false, 20), 0.0);

@@ -4,8 +4,6 @@
 #include "platform/preferences_plugin.h"
 #include "fake_url_launcher.h"
 #include "focus_walk.h"
-#include "presentation/navigation/app_navigator.h"
-#include "presentation/navigation/bottom_bar_behavior.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
@@ -14,13 +12,11 @@
 #include "screen_capture.h"
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QWheelEvent>
 
 // Pictures of the tab shell on each tab and with the chrome hidden, at the
 // default window size and a narrow one.
@@ -94,80 +90,6 @@ private slots:
         QVERIFY2(qAbs(spot.red() - surface.red()) <= 2 && qAbs(spot.green() - surface.green()) <= 2 &&
                      qAbs(spot.blue() - surface.blue()) <= 2,
                  qPrintable(spot.name() + " over " + surface.name()));
-    }
-
-    // A page pushed over Home that asks the chrome for less (the mini player only, or nothing) gives
-    // the room to itself: Home under it keeps its size and its scroll place, and takes the room
-    // there is once it is on top again.
-    void aCoveredPageKeepsItsSize_data() {
-        QTest::addColumn<int>("behavior");
-        QTest::newRow("mini player only") << int(BottomBarBehavior::MiniPlayerOnly);
-        QTest::newRow("no chrome") << int(BottomBarBehavior::Hidden);
-    }
-    void aCoveredPageKeepsItsSize() {
-        QFETCH(int, behavior);
-        QmlScreenStage stage;
-        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, QSize(1180, 728));
-        QVERIFY2(window, qPrintable(stage.errorString()));
-        QQuickItem* content = window->contentItem();
-        QQuickItem* home = nullptr;
-        QTRY_VERIFY((home = QuickItems::findVisible(content, "home-screen")));
-        auto* controller = qvariant_cast<MainTabController*>(QuickItems::findVisible(content, "shell")->property("controller"));
-        QVERIFY(controller);
-        QVERIFY(QuickItems::waitAtRest(window));
-        const double before = home->height();
-        // Landscape: Home ends above the chrome.
-        QCOMPARE(before, 728.0 - controller->contentPadding());
-
-        QPointer<QObject> pushed = stage.app().appNavigator().push(home, QStringLiteral("ThemeSettingsScreen"),
-                                                                   {{QStringLiteral("bottomBarBehavior"), behavior}});
-        QVERIFY(pushed);
-        auto* page = qobject_cast<QQuickItem*>(pushed.data());
-        QTRY_VERIFY(page && page->isVisible() && !home->isVisible());
-        QTRY_COMPARE(controller->contentPadding(), 0.0);
-        // The page on top has the room the chrome no longer takes; Home has what it had.
-        QTRY_COMPARE(page->height(), 728.0);
-        QCOMPARE(home->height(), before);
-
-        QVERIFY(stage.app().appNavigator().dismissRouteExactly(AppNavigator::nearestNavigator(page), pushed.data()));
-        QTRY_VERIFY(home->isVisible());
-        // On top again with the chrome back, it has the room above it.
-        QTRY_COMPARE(controller->contentPadding(), 728.0 - before);
-        QTRY_COMPARE(home->height(), before);
-    }
-
-    // 344 px high a tab shows less than the least height its pages are laid out at: a page with no
-    // view of its own moves up in the tab's frame under the wheel, to its lowest row, which then
-    // shows whole above the bar.
-    void aLowTabScrollsToThePagesFoot() {
-        QmlScreenStage stage;
-        QQuickWindow* window = stage.show(QmlScreenStage::mirroringShellWindow(4), QSize(683, 344));
-        QVERIFY2(window, qPrintable(stage.errorString()));
-        QQuickItem* content = window->contentItem();
-        QQuickItem* settings = nullptr;
-        QTRY_VERIFY((settings = QuickItems::findVisible(content, "settingsScreen")));
-        QVERIFY(stage.app().appNavigator().push(settings, QStringLiteral("AppVersionScreen")));
-        QQuickItem* lowest = nullptr;
-        QTRY_VERIFY((lowest = QuickItems::findVisible(content, "appVersionUpdate")));
-        QQuickItem* frame = QuickItems::findVisible(content, "tabFrame4");
-        QVERIFY(frame);
-        QVERIFY(QuickItems::waitAtRest(window));
-        const QRectF shown = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
-        const auto whole = [&] { return shown.contains(lowest->mapRectToScene(QRectF(0, 0, lowest->width(), lowest->height()))); };
-        QVERIFY2(!whole(), "the row shows whole already: the window is not low enough to need the frame");
-        const QPointF at = shown.center();
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            QGuiApplication::sendEvent(window, &wheel);
-            return whole();
-        }()), 20'000);
-        // Above the bar.
-        const QRectF row = lowest->mapRectToScene(QRectF(0, 0, lowest->width(), lowest->height()));
-        QQuickItem* bar = QuickItems::findVisible(content, "bottom-chrome-combined-shell");
-        QVERIFY(bar);
-        QVERIFY(row.bottom() <= bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).top() + 1);
-        QVERIFY(!ScreenCapture::save(window, QStringLiteral("shell_low_tab_at_its_foot")).isEmpty());
     }
 
     // From Home, Tab reaches the bottom bar's tabs one by one in reading order

@@ -195,20 +195,11 @@ Item {
     readonly property real roundedCornersRadius: surface.radiusNow
     readonly property bool roundsBottomCorners: false
 
-    // Covered by a page pushed over it, the page keeps its size: the room the
-    // page above asks of the shell's chrome is that page's own.
-    property real heldHeight: height
-    onHeightChanged: if (isCurrent) heldHeight = height
-    onIsCurrentChanged: if (isCurrent) heldHeight = height
-
     Item {
         id: surface
         objectName: radiusNow > 0 ? "player-route-opening-surface" : ""
         readonly property real radiusNow: route.following ? 0 : dismissGesture.openingRadius
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        height: route.heldHeight
+        anchors.fill: parent
         layer.enabled: radiusNow > 0
         layer.effect: RoundedCornersMask {}
 

@@ -30,7 +30,7 @@ FocusScope {
     // The tab navigator of `page`, or null while the tab was never built.
     function navigatorAt(page) {
         const slot = tabRepeater.itemAt(page)
-        return slot && slot.item ? slot.item.navigator : null
+        return slot && slot.item ? slot.item : null
     }
 
     // The shell's route in the root navigator, or null outside one.
@@ -206,7 +206,6 @@ FocusScope {
         tabs: controller
         showsBottomNavigation: controller.tabBarMounted
         contentBottomInset: controller.contentBottomInset
-        viewHeight: tabStack.height
         onRevealRequested: controller.revealBottomChrome()
         onUserScrolled: (page, direction) => controller.userScroll(page, direction)
         onScrollUpdated: (page, delta, outOfRange) => controller.scrollUpdate(page, delta, outOfRange)
@@ -232,56 +231,26 @@ FocusScope {
                 active: controller.visitedTabs[index] === true
                 visible: controller.currentIndex === index
                 focus: visible
-                // A room lower than the least page height lays the pages out that high all the
-                // same, and the tab's frame scrolls to their foot.
-                sourceComponent: Flickable {
-                    id: frame
-                    objectName: "tabFrame" + slot.index
-                    readonly property alias navigator: tabNavigator
-                    flickableDirection: Flickable.VerticalFlick
-                    contentWidth: width
-                    contentHeight: Math.max(height, controller.leastPageHeight)
-                    interactive: contentHeight > height + 1
-                    boundsBehavior: Flickable.StopAtBounds
-                    clip: interactive
-                    onHeightChanged: returnToBounds()
-                    // A view of the page's own takes the wheel under the pointer; the bar moves the frame anywhere.
-                    ScrollBar.vertical: ScrollBar { objectName: "tabFrameScrollBar"; visible: frame.interactive }
-                    // The wheel the page's own views leave moves the frame.
-                    WheelHandler {
-                        enabled: frame.interactive
-                        orientation: Qt.Vertical
-                        target: null
-                        onWheel: event => {
-                            const most = frame.contentHeight - frame.height
-                            frame.contentY = Math.max(0, Math.min(most, frame.contentY - event.angleDelta.y / 120 * 48))
-                        }
+                sourceComponent: AppStackView {
+                    objectName: "tabNavigator" + slot.index
+                    tabIndex: slot.index
+                    initialItem: TabRootPage {
+                        screen: shell.tabData[slot.index].screen
+                        title: shell.tabData[slot.index].label
+                        dacOnly: controller.dacOnly
                     }
-
-                    AppStackView {
-                        id: tabNavigator
-                        objectName: "tabNavigator" + slot.index
-                        width: frame.width
-                        height: frame.contentHeight
-                        tabIndex: slot.index
-                        initialItem: TabRootPage {
-                            screen: shell.tabData[slot.index].screen
-                            title: shell.tabData[slot.index].label
-                            dacOnly: controller.dacOnly
-                        }
-                        readonly property TabRouteDepthObserver routeObserver: observer
-                        TabRouteDepthObserver {
-                            id: observer
-                            Component.onCompleted: controller.setTabObserver(slot.index, observer)
-                            onRouteDepthChanged: change => controller.tabRouteDepthChanged(slot.index, change)
-                            onPopupDepthChanged: change => controller.tabPopupDepthChanged(slot.index, change)
-                            onBottomBarBehaviorChanged: behavior => controller.tabBottomBarBehaviorChanged(slot.index, behavior)
-                            onPagePopped: landedOnFirst => controller.tabPagePopped(slot.index, landedOnFirst)
-                        }
-                        onRoutePushed: (route, previous) => observer.didPush(route, previous)
-                        onRoutePopped: (route, previous) => observer.didPop(route, previous)
-                        onRouteRemoved: (route, previous) => observer.didRemove(route, previous)
+                    readonly property TabRouteDepthObserver routeObserver: observer
+                    TabRouteDepthObserver {
+                        id: observer
+                        Component.onCompleted: controller.setTabObserver(slot.index, observer)
+                        onRouteDepthChanged: change => controller.tabRouteDepthChanged(slot.index, change)
+                        onPopupDepthChanged: change => controller.tabPopupDepthChanged(slot.index, change)
+                        onBottomBarBehaviorChanged: behavior => controller.tabBottomBarBehaviorChanged(slot.index, behavior)
+                        onPagePopped: landedOnFirst => controller.tabPagePopped(slot.index, landedOnFirst)
                     }
+                    onRoutePushed: (route, previous) => observer.didPush(route, previous)
+                    onRoutePopped: (route, previous) => observer.didPop(route, previous)
+                    onRouteRemoved: (route, previous) => observer.didRemove(route, previous)
                 }
             }
         }

@@ -92,11 +92,10 @@ BottomChromeRules::Room BottomChromeRules::room(bool reserve, bool landscape, do
     return {reserved * s, (bottomInset(bottomViewPadding) + collapsedHeight(true)) * (1 - s) + homeVolumeOverlay * s};
 }
 
-double BottomChromeRules::listEndRoom(double contentBottomInset, double viewHeight) {
+double BottomChromeRules::listEndRoom(double contentBottomInset) {
     constexpr double kGap = 16;
     constexpr double kOutsideShell = 80;
-    const double room = std::max(kOutsideShell, contentBottomInset + kGap);
-    return viewHeight > 0 ? std::min(room, viewHeight / 3) : room;
+    return std::max(kOutsideShell, contentBottomInset + kGap);
 }
 
 QColor BottomChromeRules::surfaceColor(bool dacOnly, bool lightTheme) {

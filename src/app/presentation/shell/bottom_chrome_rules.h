@@ -70,20 +70,14 @@ struct APP_EXPORT BottomChromeRules {
         double padding = 0;
         double contentBottomInset = 0;
     };
-    // Lower than this, the room left for a tab's pages lays them out this
-    // high all the same, in a frame that scrolls to their foot: a page
-    // without a view of its own still reaches its lowest control.
-    static constexpr double kLeastPageHeight = 340;
     static bool reservesSpace(bool landscape, bool chromeMounted, int routeDepth, BottomBarBehavior::Value behavior);
     // `s`: t while the tab bar is mounted, else 0.
     static Room room(bool reserve, bool landscape, double reserved, double homeVolumeOverlay, double bottomViewPadding,
                      double s);
     // Room a list leaves under its last row: what floats over its end (the mini
     // player, the tab bar, the volume button) and a gap, never less than a
-    // page outside the shell keeps for its own bar; but in a low view
-    // (`viewHeight`, 0 when unknown) never more than a third of it, so a
-    // list at its end still shows its last rows.
-    static double listEndRoom(double contentBottomInset, double viewHeight = 0);
+    // page outside the shell keeps for its own bar.
+    static double listEndRoom(double contentBottomInset);
     // The width a list row keeps free at its trailing end while the collapsed
     // volume button floats there (its margin, its width and a gap); none without it.
     static double trailingLane(double homeVolumeOverlay) { return homeVolumeOverlay > 0 ? 14 + 52 + 8 : 0; }

@@ -32,23 +32,12 @@ void BottomChromeScope::setContentBottomInset(double inset) {
     emit contentBottomInsetChanged();
 }
 
-double BottomChromeScope::listEndRoom() const {
-    return BottomChromeRules::listEndRoom(m_contentBottomInset, m_viewHeight);
-}
-
-void BottomChromeScope::setViewHeight(double height) {
-    m_requestedViewHeight = height;
-    if (heldByPopup() || height == m_viewHeight) return;
-    m_viewHeight = height;
-    emit contentBottomInsetChanged();
-}
+double BottomChromeScope::listEndRoom() const { return BottomChromeRules::listEndRoom(m_contentBottomInset); }
 
 // The tab state changes on every frame of the tab bar's slide; the lane only when the button comes or goes.
 void BottomChromeScope::updateTrailingLane() {
     if (heldByPopup()) return;
     if (m_requestedInset != m_contentBottomInset) setContentBottomInset(m_requestedInset);
-    if (m_requestedViewHeight != m_viewHeight) setViewHeight(m_requestedViewHeight);
-    // Kept where the pages end above the button too: a row keeps its lane as the bar slides away under it.
     const double lane = BottomChromeRules::trailingLane(m_tabs ? m_tabs->homeVolumeOverlayHeight() : 0);
     if (lane == m_trailingLane) return;
     m_trailingLane = lane;

@@ -21,10 +21,7 @@ class APP_EXPORT BottomChromeScope : public QObject {
                    showsBottomNavigationChanged)
     Q_PROPERTY(double contentBottomInset READ contentBottomInset WRITE setContentBottomInset NOTIFY
                    contentBottomInsetChanged)
-    // The height of the room the pages have (the shell's tab stack); 0 in the neutral scope.
-    Q_PROPERTY(double viewHeight READ viewHeight WRITE setViewHeight NOTIFY contentBottomInsetChanged)
-    // What a list page leaves below its last row so nothing floats over it,
-    // at most a third of the room in a low window.
+    // What a list page leaves below its last row so nothing floats over it.
     Q_PROPERTY(double listEndRoom READ listEndRoom NOTIFY contentBottomInsetChanged)
     // What a list row leaves free at its trailing end, so its heart and more
     // button never lie under the floating volume button.
@@ -42,8 +39,6 @@ public:
     double contentBottomInset() const { return m_contentBottomInset; }
     void setContentBottomInset(double inset);
     double listEndRoom() const;
-    double viewHeight() const { return m_viewHeight; }
-    void setViewHeight(double height);
     double trailingLane() const { return m_trailingLane; }
 
     MainTabController* tabs() const { return m_tabs; }
@@ -86,9 +81,7 @@ private:
     QPointer<MainTabController> m_tabs;
     QMetaObject::Connection m_tabsChanges;
     double m_trailingLane = 0;
-    double m_viewHeight = 0;
     double m_requestedInset = 0;  // the inset last handed in, applied once no popup holds the page
-    double m_requestedViewHeight = 0;  // likewise the room's height
     bool heldByPopup() const;
     void updateTrailingLane();
 };

@@ -64,13 +64,9 @@ double MainTabController::overlayBoxHeight() const {
     return ChromeRules::overlayBoxHeight(m_landscape, m_bottomViewPadding, homeVolumeOverlayHeight());
 }
 
-bool MainTabController::reservesSpace() const {
-    return ChromeRules::reservesSpace(m_landscape, chromeMounted(), m_routeDepth[m_current],
-                                      BottomBarBehavior::Value(m_behavior[m_current]));
-}
-
 BottomChromeRules::Room MainTabController::room() const {
-    const bool reserve = reservesSpace();
+    const bool reserve = ChromeRules::reservesSpace(m_landscape, chromeMounted(), m_routeDepth[m_current],
+                                              BottomBarBehavior::Value(m_behavior[m_current]));
     return ChromeRules::room(reserve, m_landscape, reservedHeight(), homeVolumeOverlayHeight(), m_bottomViewPadding,
                        tabBarFraction());
 }

@@ -45,7 +45,6 @@ class APP_EXPORT MainTabController : public QObject {
     Q_PROPERTY(double overlayBoxHeight READ overlayBoxHeight NOTIFY changed)
     Q_PROPERTY(double contentPadding READ contentPadding NOTIFY changed)
     Q_PROPERTY(double contentBottomInset READ contentBottomInset NOTIFY changed)
-    Q_PROPERTY(double leastPageHeight READ leastPageHeight CONSTANT)
     Q_PROPERTY(QColor surfaceColor READ surfaceColor NOTIFY changed)
     Q_PROPERTY(QColor activeColor READ activeColor NOTIFY changed)
     Q_PROPERTY(QColor inactiveColor READ inactiveColor NOTIFY changed)
@@ -94,11 +93,8 @@ public:
     double reservedHeight() const;
     double homeVolumeOverlayHeight() const;
     double overlayBoxHeight() const;
-    // Whether the tab stack is padded, ending above the chrome and the volume button.
-    bool reservesSpace() const;
     double contentPadding() const { return room().padding; }
     double contentBottomInset() const { return room().contentBottomInset; }
-    static double leastPageHeight() { return BottomChromeRules::kLeastPageHeight; }
     QColor surfaceColor() const { return BottomChromeRules::surfaceColor(dacOnly(), m_lightTheme); }
     QColor activeColor() const { return BottomChromeRules::activeTabColor(surfaceColor()); }
     QColor inactiveColor() const { return BottomChromeRules::inactiveTabColor(surfaceColor()); }

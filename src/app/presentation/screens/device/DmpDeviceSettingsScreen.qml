@@ -223,8 +223,7 @@ DevicesPageFrame {
         id: scroller
         objectName: "settingsScroller"
         anchors.fill: parent
-        // The last section scrolls clear of the bottom chrome (the shell's room, smaller in a low window).
-        contentHeight: sections.implicitHeight + 8 + ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoom
+        contentHeight: sections.implicitHeight + 8 + 160
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}

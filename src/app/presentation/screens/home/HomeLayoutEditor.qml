@@ -38,8 +38,7 @@ DevicesPageFrame {
         id: scroll
         objectName: editor.keyPrefix + "-editor-scroll"
         anchors.fill: parent
-        // The last row scrolls clear of the bottom chrome (the shell's room, smaller in a low window).
-        contentHeight: column.implicitHeight + 20 + ShellServices.bottomChromeScopeOf(scroll, scroll.parent).listEndRoom
+        contentHeight: column.implicitHeight + 20 + 184
         interactive: editor.dragFrom < 0
         clip: true
         Column {
