@@ -78,7 +78,7 @@ private slots:
     void cleanup() {
         m_dacs.reset();
         m_dac.reset();
-        QVERIFY(repliesEnded());  // reads the connection started unwind before their client goes
+        QVERIFY(repliesUnwound());  // reads the connection started unwind before their client goes
     }
 
     void connectsThroughTheRecordAndReusesTheConnection() {

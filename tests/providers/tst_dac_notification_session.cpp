@@ -39,7 +39,7 @@ private slots:
     }
     void cleanup() {
         m_dacs.reset();
-        QVERIFY(repliesEnded());  // cancelled polls unwind before the DAC goes
+        QVERIFY(repliesUnwound());  // cancelled polls unwind before the DAC goes
         m_dac.reset();
     }
 

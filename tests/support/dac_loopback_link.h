@@ -43,6 +43,18 @@ protected:
     bool repliesEnded() {
         return QTest::qWaitFor([this] { return openReplies() == 0; }, 30'000);
     }
+    // The same at a test's end, the fake clock stepping while a request stays
+    // open: the network stack can leave a read to a DAC that went without an
+    // answer, and the client's own time limit ends it, as the real clock does
+    // in the app. Else that read would outlive its test and fail every later one.
+    bool repliesUnwound() {
+        const QDeadlineTimer deadline(60'000);
+        while (!QTest::qWaitFor([this] { return openReplies() == 0; }, 250)) {
+            if (deadline.hasExpired()) return false;
+            m_clock.advance(500);
+        }
+        return true;
+    }
     // Moves the fake clock on in steps of `stepMs` until `done` holds, at most
     // `steps` steps. A step is taken only while no request is on the wire, so
     // a reply that is slow on a busy machine never reads as a DAC that timed out.

@@ -107,9 +107,10 @@ private slots:
         s.fakeClock.advance(60'000);
         QTRY_COMPARE(s.text("cd-state-text"), QString("Unable to read the disc"));
         QVERIFY(!s.shot("cd_unable_to_read_" + suffix).isEmpty());
+        // A read the last poll set off may land after the page gave up: Retry is seen by a read after its press.
         const int before = s.reads();
         QVERIFY(s.click("cd-retry"));
-        QTRY_COMPARE(s.reads(), before + 1);
+        QTRY_VERIFY(s.reads() > before);
         QTRY_VERIFY(s.item("cd-reading"));
         QVERIFY(s.leave("cd-track-list-back", "cd-track-list-page"));
         QVERIFY(s.leave("file-storage-back", "file-storage-page"));
