@@ -36,11 +36,13 @@ export LSAN_OPTIONS="suppressions=$root/tools/asan-leaks.supp:print_suppressions
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The tests spend most of their time waiting on timers, sockets and the X
 # server (a screen test drawn by Qt Quick's software renderer computes for a
-# quarter of its run), so three per core fill the machine; each screen test
-# holds up to 1 GB, so memory caps the count.
+# quarter of its run), so two per core fill the machine. Three per core made
+# the machine slower than the players' own time limits allow (a DAC's
+# reply, a player's first byte): tests failed that pass on a busy desktop.
+# Each screen test holds up to 1 GB, so memory caps the count.
 cores="$(nproc)"
 memory_gb=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1048576 ))
-jobs=$(( 3 * cores < memory_gb ? 3 * cores : memory_gb ))
+jobs=$(( 2 * cores < memory_gb ? 2 * cores : memory_gb ))
 [ "$jobs" -ge "$cores" ] || jobs="$cores"
 hogs=()
 if [ "${VSN_STRESS:-0}" = 1 ]; then

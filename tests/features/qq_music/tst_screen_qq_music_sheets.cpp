@@ -136,7 +136,7 @@ private slots:
         QVERIFY(more);
         s.player.clearLog();
         QVERIFY(openByKeys(more));
-        QTRY_VERIFY(focused() && focused()->objectName().startsWith("qq-song-sheet-option-"));
+        QTRY_VERIFY_WITH_TIMEOUT(focused() && focused()->objectName().startsWith("qq-song-sheet-option-"), 15'000);
         QVERIFY2(focused()->property("visualFocus").toBool(), "the first choice shows no ring");
         for (int i = 0; i < 8 && focused()->objectName() != u"qq-song-sheet-option-queue"; ++i) {
             const QPointer<QQuickItem> was = focused();

@@ -117,7 +117,8 @@ private slots:
 
         // Mute goes to the DAC's mute node.
         QMetaObject::invokeMethod(item("dacMuteButton"), "clicked");
-        QTRY_VERIFY(stage.app().dacVolumeProvider().muted());
+        // The mute waits its turn behind the connection's tunnel queries, which this DAC leaves unanswered.
+        QTRY_VERIFY_WITH_TIMEOUT(stage.app().dacVolumeProvider().muted(), 15'000);
         QCOMPARE(dac.sets("netRemote.sys.audio.mute").last().values, QStringList{"1"});
         QVERIFY(QuickItems::waitAtRest(window));
         QVERIFY(!ScreenCapture::save(window, "dac_cards_muted_" + suffix).isEmpty());
