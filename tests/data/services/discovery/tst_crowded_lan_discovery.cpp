@@ -102,7 +102,7 @@ private slots:
                  qPrintable(listed().join(", ")));
         QVERIFY(real.requestCount("/service/ping") >= 1);
         // Nothing the others announced is listed beside it.
-        QCOMPARE(listed(), QStringList{expected});
+        QCOMPARE(listed().join(", "), expected);  // joined, so a failure names what else is listed
     }
 
     // Hosts whose player port accepts a check and never answers it: each
@@ -202,7 +202,7 @@ private slots:
         const int ahead = known ? 0 : heardBefore;
         if (hostsDo == 0)
             QVERIFY2(asked() <= ahead + 2 * DiscoveryCheckTurns::kMaxRunning, qPrintable(QString::number(asked())));
-        QCOMPARE(listed(), QStringList{expected});
+        QCOMPARE(listed().join(", "), expected);  // joined, so a failure names what else is listed
     }
 };
 

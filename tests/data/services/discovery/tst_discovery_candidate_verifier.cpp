@@ -20,6 +20,8 @@ struct ScriptedProbes {
     // The ping: the hosts it went to, in order; it stays silent, after `pingHoldMs` on the clock.
     QStringList pinged;
     int pingHoldMs = 0;
+    // What the pings answer, in turn, before the silence above.
+    QList<NetworkUtils::DeviceHttpRead> pingAnswers;
 
     DiscoveryCandidateVerifier::Probes make(Clock& clock) {
         DiscoveryCandidateVerifier::Probes p;
@@ -34,6 +36,7 @@ struct ScriptedProbes {
         };
         p.identity = [this, &clock](QString host, int, int, int) -> QCoro::Task<NetworkUtils::DeviceHttpRead> {
             pinged << host;
+            if (!pingAnswers.isEmpty()) co_return pingAnswers.takeFirst();
             if (pingHoldMs == 0) co_return {};
             co_await clock.sleep(pingHoldMs);
             co_return NetworkUtils::DeviceHttpRead{std::nullopt, true};
@@ -254,6 +257,32 @@ private slots:
         QVERIFY(!verify(h.verifier, h.discovered(address, QString("S")), h.session));
         QVERIFY(h.script.asked.isEmpty());
         QVERIFY(h.registry.verifiedDevices().isEmpty());
+    }
+
+    // The first ping named no one (its connection dropped under load); the
+    // other health paths take any player's answer, so the ping is read again
+    // before them: a host that names another player is not listed as "Den".
+    void aPingCutShortIsReadAgainBeforeTheHealthPaths_data() {
+        QTest::addColumn<QString>("named");  // who the second ping names; empty: no one again
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("another player") << "Study" << false << QStringList{};
+        QTest::newRow("the claim itself") << "Den" << true << QStringList{};
+        QTest::newRow("no one again: the health paths decide") << "" << true << QStringList{"health 192.168.1.20:5000"};
+    }
+    void aPingCutShortIsReadAgainBeforeTheHealthPaths() {
+        QFETCH(QString, named);
+        QFETCH(bool, listed);
+        QFETCH(QStringList, asked);
+        Harness h;
+        h.script.healthAnswers = {true, true};
+        NetworkUtils::DeviceHttpRead second;
+        if (!named.isEmpty()) second.identity = NetworkUtils::DeviceHttpIdentity{"SN-" + named, named, true};
+        h.script.pingAnswers = {NetworkUtils::DeviceHttpRead{}, second};
+        QCOMPARE(verify(h.verifier, h.discovered("192.168.1.20"), h.session), listed);
+        QCOMPARE(h.script.pinged.size(), 2);
+        QCOMPARE(h.script.asked, asked);
+        QCOMPARE(h.registry.verifiedDevices().size(), listed ? 1 : 0);
     }
 
     void aStaleSessionPublishesNothing() {

@@ -96,12 +96,16 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
         const NetworkUtils::DeviceHttpRead read = co_await m_probes.identity(
             candidate.address, port, DiscoveryCheckDeadline::kFirstByteMs, 2 * kProbeTimeoutMs);
         if (stale()) co_return done(false);
-        const std::optional<NetworkUtils::DeviceHttpIdentity>& answer = read.identity;
-        if (answer && contradicts(candidate, *answer)) {
-            discard = true;
+        std::optional<NetworkUtils::DeviceHttpIdentity> answer = read.identity;
+        const auto contradicted = [&] {
+            if (!answer || !contradicts(candidate, *answer)) return false;
             PeerInputLog::debug(lcDiscovery, "[MdnsDeviceProvider] candidate contradicted", m_registry.clock().nowMs(),
                                 kVerifierTag + "候选身份与应答不符: " + candidate.name + where + " (应答名称=" +
                                     answer->name + ")");
+            return true;
+        };
+        if (contradicted()) {
+            discard = true;
             break;
         }
         verified = answer && answer->healthy;
@@ -116,6 +120,21 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
                 co_await m_registry.clock().sleep(kRetryPauseMs);
                 if (stale()) co_return done(false);
                 if (!deadline.goesOn(DiscoveryProbeOutcome::answered)) break;
+            }
+            // The other health paths take any player's answer: while the ping has named no one
+            // (its connection dropped, its reply cut short), it is read again first, so a host
+            // that is another player is never listed under this claim.
+            if (!answer) {
+                answer = (co_await m_probes.identity(candidate.address, port, kProbeTimeoutMs, 2 * kProbeTimeoutMs)).identity;
+                if (stale()) co_return done(false);
+                if (contradicted()) {
+                    discard = true;
+                    break;
+                }
+                if (answer && answer->healthy) {
+                    verified = true;
+                    break;
+                }
             }
             verified = co_await m_probes.health(candidate.address, port, kProbeTimeoutMs);
             if (stale()) co_return done(false);
