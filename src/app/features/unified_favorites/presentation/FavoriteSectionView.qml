@@ -117,6 +117,12 @@ Column {
         spacing: 12
         clip: true
         snapMode: ListView.SnapToItem
+        // The pages just out of sight are built as the ones in sight, at once, never between
+        // frames: a section dropped meanwhile (the hub rebuilt for another region) would leave
+        // one half built. The list clips them.
+        cacheBuffer: 0
+        displayMarginBeginning: 320
+        displayMarginEnd: 320
         model: shows ? view.section.pages : []
         delegate: Column {
             id: songPage
@@ -156,6 +162,10 @@ Column {
         orientation: ListView.Horizontal
         spacing: 12
         clip: true
+        // As the song pages.
+        cacheBuffer: 0
+        displayMarginBeginning: 320
+        displayMarginEnd: 320
         model: shows ? view.section.items : []
         delegate: ItemDelegate {
             id: card

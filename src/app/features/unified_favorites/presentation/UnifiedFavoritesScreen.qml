@@ -242,6 +242,11 @@ Item {
             bottomMargin: ShellServices.bottomChromeScopeOf(sectionList, sectionList.parent).listEndRoom
             spacing: 20
             boundsBehavior: Flickable.DragOverBounds
+            // Sections just out of sight are built at once, as their rows are, so none is
+            // still being built when the hub drops it.
+            cacheBuffer: 0
+            displayMarginBeginning: 320
+            displayMarginEnd: 320
             // Merged by id: a section that arrives updates its own row, and the rows already built
             // (or still being built between frames) stay, instead of the whole list built anew.
             model: KeyedVariantListModel { keyField: "id"; values: sectionList.shows ? controller.sections : [] }
