@@ -37,6 +37,16 @@ class TestScreenFocusHandBack : public QObject {
             return QTest::qWaitFor([&] { return !qml.app().appNavigator().isTransitionLocked(root); }, 10'000);
         }
         bool settled() { return unlocked() && QuickItems::waitAtRest(window); }
+        // The first run's hint page pushed over the Devices tab at rest; its Next, once it shows.
+        QQuickItem* openHintPage(QSize size) {
+            if (!show(2, size) || !QTest::qWaitFor([&] { return item("addDeviceButton"); }) || !settled()) return nullptr;
+            auto* shell = window->findChild<QQuickItem*>(QStringLiteral("shell"));
+            if (!qml.app().appNavigator().push(shell, QStringLiteral("DeviceAddInitialPage"), {{"rootNavigator", true}}))
+                return nullptr;
+            QQuickItem* next = nullptr;
+            (void)QTest::qWaitFor([&] { return (next = item("nextButton")); });
+            return next;
+        }
     };
 
 private slots:
@@ -102,13 +112,8 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         Stage s(language);
-        QVERIFY2(s.show(2, size), qPrintable(s.qml.errorString()));
-        QTRY_VERIFY(s.item("addDeviceButton"));
-        QVERIFY(s.settled());
-        auto* shell = s.window->findChild<QQuickItem*>(QStringLiteral("shell"));
-        QVERIFY(s.qml.app().appNavigator().push(shell, QStringLiteral("DeviceAddInitialPage"), {{"rootNavigator", true}}));
-        QQuickItem* next = nullptr;
-        QTRY_VERIFY((next = s.item("nextButton")));
+        QQuickItem* next = s.openHintPage(size);
+        QVERIFY2(next, qPrintable(s.qml.errorString()));
         QVERIFY(s.unlocked());
         QTRY_VERIFY(next->hasActiveFocus());
         QTRY_VERIFY2(FocusWalk::ringMissing(s.window, next).isEmpty(), qPrintable(FocusWalk::ringMissing(s.window, next)));
@@ -126,13 +131,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QSize, size);
         Stage s(language);
-        QVERIFY2(s.show(2, size), qPrintable(s.qml.errorString()));
-        QTRY_VERIFY(s.item("addDeviceButton"));
-        QVERIFY(s.settled());
-        auto* shell = s.window->findChild<QQuickItem*>(QStringLiteral("shell"));
-        QVERIFY(s.qml.app().appNavigator().push(shell, QStringLiteral("DeviceAddInitialPage"), {{"rootNavigator", true}}));
-        QQuickItem* next = nullptr;
-        QTRY_VERIFY((next = s.item("nextButton")));
+        QQuickItem* next = s.openHintPage(size);
+        QVERIFY2(next, qPrintable(s.qml.errorString()));
         QTRY_VERIFY(next->hasActiveFocus());
         // As the page still comes in.
         QTest::keyClick(s.window, Qt::Key_Tab);
