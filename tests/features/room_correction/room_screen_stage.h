@@ -1,6 +1,7 @@
 #pragma once
 #include "fake_player.h"
 #include "fake_sound_processing_device.h"
+#include "presentation/navigation/app_navigator.h"
 #include "providers/home_shortcuts_provider.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
@@ -51,6 +52,15 @@ struct RoomScreenStage : SoundScreenStage {
         return QTest::qWaitFor([&] { return player.requestCount(FakeSoundProcessingDevice::path("/profiles")) >= 1; }, 10'000);
     }
     QQuickItem* page() const { return ScreenProbe::findVisible(content(), "room-calibration-home"); }
+    // The page's navigator takes pushes again: its lock outlasts the slide by a timer, which a
+    // loaded machine fires late, and a press before it opens nothing.
+    bool takesPushes() {
+        return QTest::qWaitFor([&] {
+            QQuickItem* at = page();
+            QQuickItem* navigator = at ? AppNavigator::nearestNavigator(at) : nullptr;
+            return navigator && !app().appNavigator().isTransitionLocked(navigator);
+        }, 10'000);
+    }
     QStringList toasts() { return app().toasts().messages(); }
     QJsonObject lastBody(const char* route) const {
         const auto requests = player.requests(FakeSoundProcessingDevice::path(route));
@@ -76,6 +86,7 @@ struct RoomScreenStage : SoundScreenStage {
                 return still;
             }, 10'000))
             return false;
+        if (page() && page()->isAncestorOf(target) && !takesPushes()) return false;
         click(target);
         return true;
     }

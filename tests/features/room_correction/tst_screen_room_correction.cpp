@@ -79,6 +79,7 @@ private slots:
                      qPrintable(QuickItems::notClearOf(s.window, action, button)));
         const QRectF box = action->mapRectToScene(action->boundingRect());
         const QPointF trailingEnd(language == u"ar" ? box.left() + 12 : box.right() - 12, box.center().y());
+        QVERIFY(s.takesPushes());
         QTest::mouseClick(s.window, Qt::LeftButton, {}, trailingEnd.toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "measurement-coverage-screen"), 10'000);
         // The measurement's own first step, over the same shell.
