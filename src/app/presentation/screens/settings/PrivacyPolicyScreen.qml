@@ -91,7 +91,8 @@ DevicesPageFrame {
     Flickable {
         id: scroller
         objectName: "privacyPolicyScroller"
-        anchors { fill: parent; topMargin: 64 }
+        // The frame's bar is already above: a breath below it, no more.
+        anchors { fill: parent; topMargin: 8 }
         contentWidth: width
         contentHeight: Math.max(height, column.implicitHeight)
         interactive: contentHeight > height
@@ -150,36 +151,47 @@ DevicesPageFrame {
                     visible: controller.loading
                 }
             }
-            ColumnLayout {
+            // Centred in the room below the selector. A window too low for the
+            // picture as well keeps the message and Retry in sight without it.
+            Item {
+                id: failureView
                 objectName: "privacyPolicyFailure"
                 visible: controller.failed
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                spacing: 16
-                Item { Layout.fillHeight: true }
-                Label {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "\u2601"
-                    font.pixelSize: 56
-                    color: page.mutedColor
+                implicitHeight: failure.implicitHeight
+                ColumnLayout {
+                    id: failure
+                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+                    spacing: 16
+                    Label {
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: scroller.height - failureView.y >= implicitHeight + failure.spacing + failureText.implicitHeight
+                                 + failure.spacing + retryButton.implicitHeight
+                        text: "\u2601"
+                        font.pixelSize: 56
+                        color: page.mutedColor
+                    }
+                    Label {
+                        id: failureText
+                        objectName: "privacyPolicyLoadFailed"
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 24
+                        Layout.rightMargin: 24
+                        text: S.privacyPolicyLoadFailed
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        color: page.textColor
+                    }
+                    Button {
+                        id: retryButton
+                        objectName: "privacyPolicyRetry"
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "\u21BB  " + S.retry
+                        highlighted: true
+                        onClicked: controller.retry()
+                    }
                 }
-                Label {
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 24
-                    Layout.rightMargin: 24
-                    text: S.privacyPolicyLoadFailed
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    color: page.textColor
-                }
-                Button {
-                    objectName: "privacyPolicyRetry"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "\u21BB  " + S.retry
-                    highlighted: true
-                    onClicked: controller.retry()
-                }
-                Item { Layout.fillHeight: true }
             }
         }
     }
