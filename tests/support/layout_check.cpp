@@ -337,6 +337,43 @@ QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers)
     return out;
 }
 
+QString notWhole(QQuickWindow* window, QQuickItem* item, Covers covers) {
+    const QRectF whole = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    QRectF shown = whole.intersected(QRectF(0, 0, window->width(), window->height()));
+    for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+        if (up->clip() || up->inherits("QQuickFlickable")) shown = shown.intersected(up->mapRectToScene(QRectF(0, 0, up->width(), up->height())));
+    if (shown.isEmpty()) return QStringLiteral("is out of sight [%1]").arg(placeOf(whole));
+    if (shown.height() < whole.height() - LayoutRules::kSlack || shown.width() < whole.width() - LayoutRules::kSlack)
+        return QStringLiteral("is cut [%1 of %2]").arg(placeOf(shown), placeOf(whole));
+    LayoutRules::Layout shell;
+    if (covers == Covers::Shell) addShellCovers(shell, window);
+    for (const LayoutRules::Box& b : std::as_const(shell.boxes))
+        if (b.kind == LayoutRules::Box::Cover && b.box.intersected(whole).height() > LayoutRules::kSlack)
+            return QStringLiteral("lies under %1 [%2]").arg(b.name, placeOf(whole));
+    return {};
+}
+
+QString wheelIntoView(QQuickWindow* window, QQuickItem* item, Covers covers) {
+    QQuickItem* view = item->parentItem();
+    while (view && !(view->inherits("QQuickFlickable") && verticalExtent(view) > view->height() + 1)) view = view->parentItem();
+    const QPointer<QQuickItem> watched(item);
+    QString why = notWhole(window, item, covers);
+    if (!view || why.isEmpty()) return why;
+    const QRectF area = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
+                            .intersected(QRectF(0, 0, window->width(), window->height()));
+    // One notch at a time, down while the item lies below the view's middle, up while above it.
+    constexpr int kMostNotches = 120;
+    for (int notch = 0, still = 0; notch < kMostNotches && still < 2 && !why.isEmpty(); ++notch) {
+        const qreal before = view->property("contentY").toReal();
+        const bool below = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).center().y() > area.center().y();
+        ScreenProbe::wheelAt(window, area.center(), below ? -1 : 1);
+        if (!settled(window, view) || !watched) return QStringLiteral("the view does not settle");
+        still = qFuzzyCompare(before + 1, view->property("contentY").toReal() + 1) ? still + 1 : 0;
+        why = notWhole(window, item, covers);
+    }
+    return why;
+}
+
 namespace {
 bool bearsPicture(const QQuickItem* item) {
     if (item->inherits("RoundedLayerMask")) return true;

@@ -30,6 +30,16 @@ QStringList restWithin(QQuickWindow* window, QQuickItem* page, int frames = 90, 
 // `covers`). Each view is put back where it was after.
 QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers = Covers::Shell);
 
+// Empty when `item` shows whole: inside the window and every item above it
+// that clips (a scrolling view), and, with `covers`, clear of the shell's
+// bar; else what cuts it.
+QString notWhole(QQuickWindow* window, QQuickItem* item, Covers covers = Covers::Shell);
+
+// Wheels the vertical view that holds `item` as a user scrolls to it, until
+// it shows whole (notWhole) or the view moves no more; empty once it shows
+// whole, else what still cuts it.
+QString wheelIntoView(QQuickWindow* window, QQuickItem* item, Covers covers = Covers::Shell);
+
 // The pictures below `page` (an Image that has its picture, a rounded
 // picture) drawn as one flat colour: a shader the renderer cannot run, a
 // mask that lost its picture. Read from one grab of the page at rest; with

@@ -34,8 +34,24 @@ inline QVariantMap pageProperties(const QString& route, const FakeMusicLibrary& 
 // whose sections come one by one names one row of each above the fold.
 inline QStringList rowsShownBy(const QString& route) {
     if (route == QLatin1String("PlaylistSongsScreen")) return {QStringLiteral("song-row-more")};
+    // The sweep's app has no web engine: the policy page opens on its failure view.
+    if (route == QLatin1String("PrivacyPolicyScreen")) return {QStringLiteral("privacyPolicyFailure")};
     for (const ServicePartKind& part : ServiceParts::all())
         if (QStringList rows = part.rowsShownBy(route); !rows.isEmpty()) return rows;
+    return {};
+}
+
+// A state whose parts a low window may keep below the fold: the item that
+// tells the user what happened, which must show whole as the page opens, and
+// the one they act on, which must show whole once they scroll to it; the page
+// is judged again scrolled there. Empty names: nothing of the kind.
+struct StateShown {
+    QString atRest;
+    QString scrolledTo;
+};
+inline StateShown stateShownBy(const QString& route) {
+    if (route == QLatin1String("PrivacyPolicyScreen"))
+        return {QStringLiteral("privacyPolicyLoadFailed"), QStringLiteral("privacyPolicyRetry")};
     return {};
 }
 

@@ -280,12 +280,45 @@ struct Stage : PartStage {
         else if (!unswitched.isEmpty()) found << QStringLiteral("switched live: ") + unswitched;
         else if (!open.page || !open.page->isVisible()) found << QStringLiteral("the page is not shown");
         // A page over the whole shell has nothing of the shell over it.
-        else
-            found << judge(open.page, shotName,
-                           open.stack == screen.app().appNavigator().rootNavigator() ? LayoutCheck::Covers::None
-                                                                                      : LayoutCheck::Covers::Shell);
+        else {
+            const LayoutCheck::Covers covers = open.stack == screen.app().appNavigator().rootNavigator()
+                                                   ? LayoutCheck::Covers::None
+                                                   : LayoutCheck::Covers::Shell;
+            found << judge(open.page, shotName, covers) << judgeState(route, open.page, shotName, covers);
+        }
         const QString stays = closePage(open);
         if (!stays.isEmpty()) found << stays;
+        return found;
+    }
+
+    // The parts of the page's state below the fold (stateShownBy): its message whole at rest, its
+    // button whole once wheeled to, and the page judged again there, then put back.
+    QStringList judgeState(const QString& route, QQuickItem* page, const QString& shotName, LayoutCheck::Covers covers) {
+        const StateShown state = stateShownBy(route);
+        QStringList found;
+        if (!state.atRest.isEmpty()) {
+            QQuickItem* told = QuickItems::findVisible(page, state.atRest);
+            const QString why = told ? LayoutCheck::notWhole(window, told, covers) : QStringLiteral("is not shown");
+            if (!why.isEmpty()) found << QStringLiteral("at rest, %1 %2").arg(state.atRest, why);
+        }
+        QQuickItem* target = state.scrolledTo.isEmpty() ? nullptr : QuickItems::findVisible(page, state.scrolledTo);
+        if (!state.scrolledTo.isEmpty() && !target) found << QStringLiteral("%1 is not shown").arg(state.scrolledTo);
+        if (!target) return found;
+        QList<QPair<QQuickItem*, qreal>> views;
+        for (QQuickItem* up = target->parentItem(); up && up != page; up = up->parentItem())
+            if (up->inherits("QQuickFlickable")) views.append({up, up->property("contentY").toReal()});
+        if (const QString why = LayoutCheck::wheelIntoView(window, target, covers); !why.isEmpty())
+            found << QStringLiteral("scrolled to, %1 %2").arg(state.scrolledTo, why);
+        else if (const QStringList moved = LayoutCheck::restWithin(window, page); !moved.isEmpty())
+            found << QStringLiteral("scrolled to %1, never comes to rest: ").arg(state.scrolledTo) + moved.mid(0, 3).join(QLatin1String("; "));
+        else
+            for (const QString& f : LayoutRules::findings(LayoutCheck::read(window, page, covers)))
+                found << QStringLiteral("scrolled to %1: %2").arg(state.scrolledTo, f);
+        // A picture of its own only where the user had to scroll.
+        if (std::any_of(views.cbegin(), views.cend(), [](const auto& v) { return v.first->property("contentY").toReal() != v.second; }))
+            ScreenCapture::save(window, shotName + QStringLiteral("_scrolled"), 0);
+        for (const auto& [view, y] : std::as_const(views)) view->setProperty("contentY", y);
+        (void)LayoutCheck::restWithin(window, page);
         return found;
     }
 
