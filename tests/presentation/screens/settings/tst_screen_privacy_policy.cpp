@@ -1,3 +1,4 @@
+#include "layout_check.h"
 #include "my_app.h"
 #include "platform/plugin_registry.h"
 #include "platform/web_view_plugin.h"
@@ -39,10 +40,10 @@ class TestScreenPrivacyPolicy : public QObject {
     struct Stage {
         // Only the web view from the platform: the page asks the current registry.
         PluginRegistry platform;
-        QmlScreenStage qml{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        QmlScreenStage qml;
         QQuickWindow* window = nullptr;
 
-        Stage() {
+        explicit Stage(const LocaleProvider::Locale& locale = {"en", "US"}) : qml(QmlScreenStage::loopbackIsLan(), locale) {
             platform.registrarFor(QStringLiteral("WebViewPlugin"))->addPlugin(std::make_unique<WebViewPlugin>());
             PluginRegistry::setCurrent(&platform);
         }
@@ -131,6 +132,68 @@ private slots:
         QTRY_VERIFY(s.item("privacyWithdrawConfirm"));
         QVERIFY(s.press("privacyWithdrawConfirm"));
         QTRY_VERIFY(!app.privacyConsent().hasAcceptedCurrentPolicy());
+    }
+
+    // A laptop's window at 200 % (683 x 344), the shell's tab bar under the page, the
+    // policy not there: the failure tells itself as the page opens, the wheel brings
+    // its Retry whole above the bar, and Retry loads the official English policy.
+    void lowWindowFailureRetries_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("region");
+        // Empty: a language whose words are not pinned here.
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("retryWord");
+        QTest::newRow("en") << "en" << "US" << "Unable to load the Privacy Policy. Please try again later." << "Retry";
+        // Right to left, and the languages notice above the selector: the lowest failure view.
+        QTest::newRow("ar") << "ar" << "EG" << QString() << QString();
+    }
+    void lowWindowFailureRetries() {
+        QFETCH(QString, language);
+        QFETCH(QString, region);
+        QFETCH(QString, message);
+        QFETCH(QString, retryWord);
+        if (!WebViewPlugin().isAvailable()) QSKIP("the QtWebEngine QML module is not installed");
+        const QString path = m_dir.filePath("policy_low_" + language + ".html");
+        QFile::remove(path);
+        Stage s({language, region});
+        QVERIFY2(s.start(QSize(683, 344)), qPrintable(s.qml.errorString()));
+        MyApp& app = s.qml.app();
+        app.shellServices().setPrivacyPolicyRoot(QUrl::fromLocalFile(path));
+        QVERIFY(app.privacyConsent().acceptCurrentPolicy());
+
+        // Settings' row as a user reaches it in a list this low.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.item("privacyPolicyScreen")) return true;
+            QuickItems::scrollIntoView(s.item("settings-privacy"));
+            return s.press("settings-privacy");
+        }, 10'000));
+        QTRY_VERIFY(s.controller());
+        QTRY_VERIFY_WITH_TIMEOUT(s.controller()->property("failed").toBool(), 60000);
+        QQuickItem* told = nullptr;
+        QTRY_VERIFY(told = QuickItems::findVisible(s.item("privacyPolicyScreen"), "privacyPolicyLoadFailed"));
+        if (!message.isEmpty()) QCOMPARE(told->property("text").toString(), message);
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(LayoutCheck::notWhole(s.window, told), QString());
+        QVERIFY(!s.shot("privacy_low_failed_" + language).isEmpty());
+
+        QQuickItem* retry = s.item("privacyPolicyRetry");
+        QVERIFY(retry);
+        if (!retryWord.isEmpty()) QVERIFY(retry->property("text").toString().endsWith(retryWord));
+        QCOMPARE(LayoutCheck::wheelIntoView(s.window, retry), QString());
+        QVERIFY(!s.shot("privacy_low_retry_" + language).isEmpty());
+
+        QFile page(path);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(kPolicyPage);
+        page.close();
+        QVERIFY(s.press("privacyPolicyRetry"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.controller()->property("loading").toBool() && !s.controller()->property("failed").toBool(), 60000);
+        QVERIFY(QuickItems::findVisible(s.item("privacyPolicyScreen"), "privacyPolicyWebHost"));
+        QQuickItem* view = s.view();
+        QVERIFY(view);
+        QCOMPARE(view->property("url").toUrl().path(), QUrl::fromLocalFile(path).path());
+        QCOMPARE(QUrlQuery(view->property("url").toUrl()).queryItemValue("lang"), QString("en"));
+        QVERIFY(!s.shot("privacy_low_loaded_" + language).isEmpty());
     }
 };
 
