@@ -31,6 +31,12 @@ document.querySelector('.lang-switch-btn').addEventListener('click', function ()
   location.hash = 'switched';
 });
 </script></body></html>)html";
+
+// The policy's local copy comes to `path`, where the page found nothing before.
+bool putPolicyAt(const QString& path) {
+    QFile page(path);
+    return page.open(QIODevice::WriteOnly) && page.write(kPolicyPage) == qint64(sizeof(kPolicyPage) - 1);
+}
 }  // namespace
 
 class TestScreenPrivacyPolicy : public QObject {
@@ -96,10 +102,7 @@ private slots:
         QVERIFY(s.item("privacyPolicyRetry"));
         QVERIFY(!s.shot("privacy_failed_" + suffix).isEmpty());
 
-        QFile page(path);
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write(kPolicyPage);
-        page.close();
+        QVERIFY(putPolicyAt(path));
         QVERIFY(s.press(reload));
         QTRY_VERIFY(!s.controller()->property("failed").toBool());
         QQuickItem* view = s.view();
@@ -182,10 +185,7 @@ private slots:
         QCOMPARE(LayoutCheck::wheelIntoView(s.window, retry), QString());
         QVERIFY(!s.shot("privacy_low_retry_" + language).isEmpty());
 
-        QFile page(path);
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write(kPolicyPage);
-        page.close();
+        QVERIFY(putPolicyAt(path));
         QVERIFY(s.press("privacyPolicyRetry"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.controller()->property("loading").toBool() && !s.controller()->property("failed").toBool(), 60000);
         QVERIFY(QuickItems::findVisible(s.item("privacyPolicyScreen"), "privacyPolicyWebHost"));
