@@ -384,6 +384,32 @@ private slots:
         QCOMPARE(scope.listEndRoom(), room);
     }
 
+    // What a form that does not scroll leaves above the page's foot: the inset, and the gap the volume
+    // button stands above the bar with (its slot's bottom 6 above the bar's top), so it lies over none of it.
+    void aFormEndsAboveTheVolumeButton_data() {
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("dacOnly");
+        QTest::addColumn<double>("footRoom");
+        // Landscape: the stack is padded above the bar; the button's band is 58 and its gap 6.
+        QTest::newRow("landscape, above the volume button") << true << false << 58.0 + 6.0;
+        // Portrait tab root: the chrome floats, 10 + 14 + 64 + 70 = 158 and the button's band and gap over it.
+        QTest::newRow("portrait, above the chrome and the button") << false << false << 158.0 + 58.0 + 6.0;
+        QTest::newRow("only a DAC: no volume button, no gap") << true << true << 0.0;
+    }
+    void aFormEndsAboveTheVolumeButton() {
+        QFETCH(bool, landscape);
+        QFETCH(bool, dacOnly);
+        QFETCH(double, footRoom);
+        MainTabController shell;
+        shell.setLandscape(landscape);
+        if (dacOnly) shell.deviceStateChanged(false, true, false, std::nullopt);
+        BottomChromeScope scope;
+        scope.setTabs(&shell);
+        scope.setContentBottomInset(shell.contentBottomInset());
+        QCOMPARE(scope.footRoom(), footRoom);
+        QCOMPARE(BottomChromeScope().footRoom(), 0.0);  // outside the shell
+    }
+
     void homeResetCountersGrowPerServiceInNewMaps() {
         MainTabController shell;
         BottomChromeScope scope;

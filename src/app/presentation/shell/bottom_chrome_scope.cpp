@@ -30,6 +30,16 @@ void BottomChromeScope::setContentBottomInset(double inset) {
     if (inset == m_contentBottomInset && !std::isnan(inset)) return;
     m_contentBottomInset = inset;
     emit contentBottomInsetChanged();
+    updateFootRoom();
+}
+
+// The volume button's slot stands this far above the bar, beyond the inset's share of it.
+void BottomChromeScope::updateFootRoom() {
+    constexpr double kVolumeButtonGap = 6;
+    const double room = m_contentBottomInset + (m_trailingLane > 0 ? kVolumeButtonGap : 0);
+    if (room == m_footRoom) return;
+    m_footRoom = room;
+    emit footRoomChanged();
 }
 
 double BottomChromeScope::listEndRoom() const { return BottomChromeRules::listEndRoom(m_contentBottomInset); }
@@ -42,6 +52,7 @@ void BottomChromeScope::updateTrailingLane() {
     if (lane == m_trailingLane) return;
     m_trailingLane = lane;
     emit trailingLaneChanged();
+    updateFootRoom();
 }
 
 BottomChromeScope* BottomChromeScope::find(QQuickItem* item) {

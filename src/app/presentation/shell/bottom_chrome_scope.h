@@ -23,6 +23,10 @@ class APP_EXPORT BottomChromeScope : public QObject {
                    contentBottomInsetChanged)
     // What a list page leaves below its last row so nothing floats over it.
     Q_PROPERTY(double listEndRoom READ listEndRoom NOTIFY contentBottomInsetChanged)
+    // What a page's content that does not scroll leaves free above the page's
+    // foot: the inset, and the gap the volume button stands above the bar with,
+    // so the button lies over none of it.
+    Q_PROPERTY(double footRoom READ footRoom NOTIFY footRoomChanged)
     // What a list row leaves free at its trailing end, so its heart and more
     // button never lie under the floating volume button.
     Q_PROPERTY(double trailingLane READ trailingLane NOTIFY trailingLaneChanged)
@@ -39,6 +43,7 @@ public:
     double contentBottomInset() const { return m_contentBottomInset; }
     void setContentBottomInset(double inset);
     double listEndRoom() const;
+    double footRoom() const { return m_footRoom; }
     double trailingLane() const { return m_trailingLane; }
 
     MainTabController* tabs() const { return m_tabs; }
@@ -68,6 +73,7 @@ signals:
     void contentBottomInsetChanged();
     void tabsChanged();
     void trailingLaneChanged();
+    void footRoomChanged();
     void revealRequested();
     void userScrolled(int page, int direction);
     void scrollUpdated(int page, double delta, bool outOfRange);
@@ -81,7 +87,9 @@ private:
     QPointer<MainTabController> m_tabs;
     QMetaObject::Connection m_tabsChanges;
     double m_trailingLane = 0;
+    double m_footRoom = 0;
     double m_requestedInset = 0;  // the inset last handed in, applied once no popup holds the page
     bool heldByPopup() const;
     void updateTrailingLane();
+    void updateFootRoom();
 };

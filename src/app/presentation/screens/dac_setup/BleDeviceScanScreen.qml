@@ -44,11 +44,11 @@ DevicesPageFrame {
 
     readonly property real columnWidth: Math.min(width - 32, 560)
 
-    // Searching.
+    // Searching: centred in the room above the rescan button at the foot.
     ColumnLayout {
         objectName: "bleSearchingView"
         visible: page.scan && page.scan.scanning
-        anchors.centerIn: parent
+        anchors { horizontalCenter: parent.horizontalCenter; verticalCenter: parent.verticalCenter; verticalCenterOffset: -(48 + 24) / 2 }
         width: page.columnWidth
         spacing: 14
         BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: visible }

@@ -11,6 +11,8 @@ DevicesPageFrame {
     objectName: "aboutScreen"
     property string screenName
     pageTitle: S.about
+    // The rows, and the filing line at the foot under them.
+    bodyMinimumHeight: 16 + rows.implicitHeight + 16 + 50 + 16
     readonly property url filingSite: "https://beian.miit.gov.cn/"
     onBackRequested: navigation.back()
 

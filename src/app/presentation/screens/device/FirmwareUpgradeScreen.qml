@@ -19,7 +19,9 @@ DevicesPageFrame {
     }
     Component.onCompleted: Qt.callLater(() => { if (controller.settings) controller.settings.refreshSettings() })
 
+    bodyMinimumHeight: 16 + versionCard.height + 16
     Rectangle {
+        id: versionCard
         anchors { top: parent.top; topMargin: 16; horizontalCenter: parent.horizontalCenter }
         width: Math.min(page.width - 32, 720)
         height: 113

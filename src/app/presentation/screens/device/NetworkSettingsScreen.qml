@@ -69,13 +69,13 @@ DevicesPageFrame {
         }
     }
 
-    // Scrolls in a window too low for both cards, the last clear of the shell's chrome at its end.
+    // Scrolls in a window too low for both cards; the frame already ends above the shell's chrome.
     Flickable {
         id: scroller
         objectName: "networkSettingsScroller"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: cards.height + 16 + ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoom
+        contentHeight: cards.height + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}

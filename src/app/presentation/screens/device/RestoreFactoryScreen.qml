@@ -42,6 +42,8 @@ DevicesPageFrame {
         function onRestoreFactoryFinished(sent) { page.resetFinished(sent) }
     }
 
+    // What it erases, then the button 40 under it and 50 above the foot.
+    bodyMinimumHeight: body.y + body.height + 40 + 42 + 50
     // A reading column on the button's axis: on a wide window the text stands over the
     // button, not at the window's far side from it, and the button right under it.
     Column {

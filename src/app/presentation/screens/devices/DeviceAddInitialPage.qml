@@ -45,7 +45,8 @@ DevicesPageFrame {
             y: 24
             spacing: 12
             readonly property real illustrationMost: Math.min(324, width) * 261 / 324
-            readonly property real illustrationLeast: Math.min(96, illustrationMost)
+            // Small enough that, scrolled to its end in a low window, the hint above it still shows.
+            readonly property real illustrationLeast: Math.min(48, illustrationMost)
             readonly property real illustrationHeight: Math.max(illustrationLeast, Math.min(illustrationMost,
                 scroller.height - 2 * y - hintTitle.height - hintText.height - 2 * spacing - illustration.Layout.topMargin))
             Text {

@@ -18,6 +18,14 @@ Page {
     // (BottomChromeScope.trailingLane); 0 outside the shell. Content narrower than the
     // page takes off what already lies beyond its own trailing end.
     readonly property real trailingLane: ShellServices.bottomChromeScopeOf(frame, frame.parent).trailingLane
+    // The body ends above the shell's chrome and its floating volume button, so
+    // none of a form's rows or buttons lies under them; a view inside the body
+    // needs no end room of its own for them.
+    readonly property real footRoom: ShellServices.bottomChromeScopeOf(frame, frame.parent).footRoom
+    // A page whose parts stand in fixed places (no view of its own) names the
+    // height they take: a lower body (a low window) is laid out that high and
+    // scrolls, so the parts neither squeeze over each other nor run under the chrome.
+    property real bodyMinimumHeight: 0
     // Escape and the mouse's back button ask the page, like its back arrow.
     function handleBack() { frame.backRequested() }
 
@@ -83,8 +91,20 @@ Page {
         }
     }
 
-    Item {
-        id: body
-        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+    Flickable {
+        id: bodyView
+        objectName: "devicesPageBody"
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom; bottomMargin: frame.footRoom }
+        contentWidth: width
+        contentHeight: body.height
+        interactive: contentHeight > height + 1
+        clip: interactive
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { visible: bodyView.interactive }
+        Item {
+            id: body
+            width: bodyView.width
+            height: Math.max(bodyView.height, frame.bodyMinimumHeight)
+        }
     }
 }

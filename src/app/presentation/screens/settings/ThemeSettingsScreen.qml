@@ -28,7 +28,9 @@ DevicesPageFrame {
         function onThemeChanged() { page.selectedName = page.currentName() }
     }
 
+    bodyMinimumHeight: 16 + themeCard.height + 16
     Rectangle {
+        id: themeCard
         objectName: "themeCard"
         anchors { top: parent.top; topMargin: 16; horizontalCenter: parent.horizontalCenter }
         width: Math.min(page.width - 32, 760)

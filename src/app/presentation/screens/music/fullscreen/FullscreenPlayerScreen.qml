@@ -215,6 +215,8 @@ Rectangle {
         height: screen.m.volumeHeight
     }
 
+    // Inside the shell its chrome and floating volume button stand over the page's foot: the controls end above them.
+    readonly property real footRoom: ShellServices.bottomChromeScopeOf(screen, screen.parent).footRoom
     Flickable {
         id: flick
         anchors.fill: parent
@@ -283,13 +285,13 @@ Rectangle {
     Component {
         id: tabletWide
         Item {
-            implicitHeight: Math.max(screen.height, 24 + screen.m.topBarHeight + 32 + controls.implicitHeight + 24)
+            implicitHeight: Math.max(screen.height, 24 + screen.m.topBarHeight + 32 + controls.implicitHeight + 24 + screen.footRoom)
             TopBar { id: wideBar; x: (parent.width - screen.m.contentWidth) / 2; y: 24; width: screen.m.contentWidth }
             Item {
                 x: wideBar.x
                 y: wideBar.y + wideBar.height + 32
                 width: screen.m.contentWidth
-                height: parent.height - y - 24
+                height: parent.height - y - 24 - screen.footRoom
                 Touchpad {
                     width: screen.m.columnWidth
                     anchors.verticalCenter: parent.verticalCenter
