@@ -179,7 +179,8 @@ Item {
                 }
                 ToolButton {
                     objectName: "am-detail-add"
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    // Clear of the floating volume button's lane, as the song rows under it are.
+                    anchors { right: parent.right; rightMargin: list.rowLane; verticalCenter: parent.verticalCenter }
                     width: 44; height: 44
                     Accessible.name: ShellServices.uiText("添加到资料库", S.localeName)
                     onClicked: controller.addToLibrary()

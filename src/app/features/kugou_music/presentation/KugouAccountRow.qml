@@ -9,6 +9,8 @@ AbstractButton {
     default property alias value: valueHolder.data
     width: parent ? parent.width : 0
     height: 64
+    // The chevron and the value keep clear of the floating volume button's lane.
+    readonly property real lane: Math.max(20, ShellServices.bottomChromeScopeOf(row, row.parent).trailingLane)
     background: Rectangle { color: row.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent" }
     contentItem: Item {
         Text {
@@ -25,7 +27,7 @@ AbstractButton {
         }
         ForwardChevron {
             id: chevron
-            anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
+            anchors { right: parent.right; rightMargin: row.lane; verticalCenter: parent.verticalCenter }
             color: Qt.rgba(1, 1, 1, 0.45)
             font.pixelSize: 22
         }

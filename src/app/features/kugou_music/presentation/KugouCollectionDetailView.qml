@@ -185,7 +185,8 @@ Item {
                     }
                     RoundButton {
                         objectName: "kugou-collection-play-all"
-                        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                        // Clear of the floating volume button's lane, as the song rows under it are.
+                        anchors { right: parent.right; rightMargin: list.rowLane; verticalCenter: parent.verticalCenter }
                         width: 46; height: 46
                         text: "\u25B6"
                         font.pixelSize: 18

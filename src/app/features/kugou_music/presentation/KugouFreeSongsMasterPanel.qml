@@ -20,7 +20,10 @@ Column {
     }
     Text {
         objectName: "kugou-free-songs-master-intro"
-        width: panel.width
+        // Its lines end short of the floating volume button's lane as the page scrolls beneath it.
+        readonly property real lane: Math.max(0, ShellServices.bottomChromeScopeOf(panel, panel.parent).trailingLane - 16)
+        x: LayoutMirroring.enabled ? lane : 0
+        width: panel.width - lane
         text: panel.description
         textFormat: Text.StyledText
         wrapMode: Text.Wrap

@@ -112,6 +112,8 @@ Item {
         topMargin: 12
         bottomMargin: view.bottomSpace
         boundsBehavior: Flickable.DragAndOvershootBounds
+        // What of the floating volume button's lane a row's trailing end keeps free, beyond the row's own padding.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane - 8)
         onContentYChanged: {
             if (view.page && view.aside && contentHeight - (contentY + height) <= view.aside.loadMoreDistance) view.page.loadMore()
         }
@@ -247,7 +249,7 @@ Item {
                 ToolButton {
                     id: more
                     objectName: "kugou-mine-row-more"
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: list.rowLane; verticalCenter: parent.verticalCenter }
                     visible: view.rowStyle === StreamingRowStyle.Song
                     width: visible ? 40 : 0
                     height: 40

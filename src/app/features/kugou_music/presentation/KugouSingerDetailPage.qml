@@ -82,7 +82,9 @@ Item {
                     onClicked: page.handleBack()
                 }
                 Row {
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
+                    // Its play-all keeps clear of the floating volume button's lane, as the song rows under it do.
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16
+                              rightMargin: Math.max(16, ShellServices.bottomChromeScopeOf(page, page.parent).trailingLane) }
                     spacing: 10
                     Column {
                         width: parent.width - follow.width - playAll.width - 20

@@ -27,7 +27,7 @@ ListView {
     FocusReadingOrder { scope: columns; mirrored: columns.LayoutMirroring.enabled }
     model: songs ? KugouScreenRules.songColumnCount(songs.count) : 0
     readonly property real columnWidth: KugouScreenRules.songColumnWidth(width, count)
-    // The more icons keep clear of the floating volume button.
+    // The rows end short of the floating volume button's lane: a row of the trailing column is pressed in full.
     readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(columns, columns.parent).trailingLane - 8)
     delegate: Column {
         id: songColumn
@@ -47,7 +47,8 @@ ListView {
                 required property var record
                 active: KugouScreenRules.songColumnOf(index) === songColumn.index
                 visible: active
-                width: songColumn.width
+                x: columns.LayoutMirroring.enabled ? columns.rowLane : 0
+                width: songColumn.width - columns.rowLane
                 sourceComponent: ItemDelegate {
                 id: songRow
                 focusPolicy: Qt.TabFocus
@@ -56,7 +57,7 @@ ListView {
                 readonly property bool preparing: songSlot.mark === "preparing"
                 readonly property bool playing: songSlot.mark === "playing"
                 objectName: columns.namePrefix + "-hot-" + modelData
-                width: songColumn.width
+                width: songSlot.width
                 height: 66
                 leftPadding: 0
                 background: Item {}
@@ -121,7 +122,7 @@ ListView {
                     ToolButton {
                         id: songMore
                         objectName: columns.namePrefix + "-hot-more"
-                        anchors { right: parent.right; rightMargin: 8 + columns.rowLane; verticalCenter: parent.verticalCenter }
+                        anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                         text: "\u22EE"
                         opacity: 0.38
                         palette.buttonText: "white"

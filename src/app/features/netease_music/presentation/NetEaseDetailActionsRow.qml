@@ -42,7 +42,9 @@ Item {
     AbstractButton {
         objectName: "netease-detail-collect"
         visible: actionsRow.actions.showsCollect === true
-        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        // Clear of the floating volume button's lane (the row stands 20 in from the page's edge).
+        anchors { right: parent.right; rightMargin: Math.max(0, ShellServices.bottomChromeScopeOf(actionsRow, actionsRow.parent).trailingLane - 20)
+                  verticalCenter: parent.verticalCenter }
         height: 44
         width: collectRow.implicitWidth
         Accessible.name: collectLabel.text

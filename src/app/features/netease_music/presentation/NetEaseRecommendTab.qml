@@ -41,9 +41,12 @@ Item {
         model: controller.sections
         header: Column {
             width: list.width
+            // The trailing card keeps clear of the floating volume button's lane, its press in full.
             Row {
                 objectName: "netease-quick-cards"
-                width: parent.width
+                readonly property real lane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane - 14)
+                x: LayoutMirroring.enabled ? lane : 0
+                width: parent.width - lane
                 height: 150
                 spacing: 10
                 Repeater {
@@ -52,7 +55,7 @@ Item {
                         required property var record
                         required property int index
                         objectName: "netease-quick-" + record.kind
-                        width: (list.width - 20) / 3
+                        width: (parent.width - 20) / 3
                         height: 150
                         item: record
                         onClicked: controller.tapQuickCard(index)
@@ -90,10 +93,10 @@ Item {
             }
             ListView {
                 id: row
-                // A lane of cards ends short of the floating buttons' lane, on the side they stand (the anchors
-                // mirror with them), so no card runs under them; the song rows keep their own.
+                // A lane of cards or song columns ends short of the floating buttons' lane, on the side they
+                // stand (the anchors mirror with them), so no card runs under them.
                 anchors { left: parent.left; right: parent.right
-                          rightMargin: songs ? 0 : ShellServices.bottomChromeScopeOf(row, row.parent).trailingLane }
+                          rightMargin: ShellServices.bottomChromeScopeOf(row, row.parent).trailingLane }
                 orientation: ListView.Horizontal
                 // The stand-ins of a failed home spread to the row's end when too few to reach it.
                 spacing: songs || !section.record.standIns ? 12 : controller.laneSpacing(width, section.lane.count, cover, 12)

@@ -104,8 +104,11 @@ Rectangle {
                 }
             }
 
+            // The trailing card keeps clear of the floating volume button's lane, its press in full.
             Row {
-                width: parent.width
+                readonly property real lane: Math.max(0, ShellServices.bottomChromeScopeOf(scroller, scroller.parent).trailingLane - page.margin)
+                x: LayoutMirroring.enabled ? lane : 0
+                width: parent.width - lane
                 spacing: 12
                 DacHomeControlCard {
                     objectName: "dacInputCard"

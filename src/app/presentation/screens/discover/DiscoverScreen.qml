@@ -14,6 +14,7 @@ FocusScope {
     readonly property color mutedColor: ThemeProvider.secondaryTextColor
     readonly property color cardColor: ThemeProvider.isLight ? "#14000000" : "#1FFFFFFF"
     readonly property real sidePadding: width > 700 ? 32 : 16
+    readonly property real trailingLane: ShellServices.bottomChromeScopeOf(screen, screen.parent).trailingLane
     property int selectedTab: 0
     // Outlives the DAC page: Spotify shows again the next time only a DAC is around.
     property bool showSpotify: false
@@ -202,6 +203,10 @@ FocusScope {
         // A service's own note takes a strip of its own above the icon.
         topPadding: ownBadge.active ? 20 : 12
         bottomPadding: 12
+        // The chevron keeps clear of the floating volume button's lane as the rows scroll beneath it.
+        readonly property real lane: Math.max(16, screen.trailingLane - screen.sidePadding)
+        leftPadding: mirrored ? lane : 16
+        rightPadding: mirrored ? 16 : lane
         height: topPadding + 48 + bottomPadding
         enabled: !busy
         focusPolicy: Qt.TabFocus

@@ -16,6 +16,7 @@ FocusScope {
     readonly property color textColor: ThemeProvider.primaryTextColor
     readonly property color cardColor: ThemeProvider.isLight ? "#14000000" : "#1FFFFFFF"
     readonly property real sidePadding: width > 700 ? 32 : 16
+    readonly property real trailingLane: ShellServices.bottomChromeScopeOf(screen, screen.parent).trailingLane
 
     VeLinkBrowserController {
         id: controller
@@ -351,6 +352,10 @@ FocusScope {
         property bool leadsOn: false
         height: 60
         focusPolicy: Qt.StrongFocus
+        // The trailing mark keeps clear of the floating volume button's lane as the rows scroll beneath it.
+        readonly property real lane: Math.max(16, screen.trailingLane - screen.sidePadding)
+        leftPadding: mirrored ? lane : 16
+        rightPadding: mirrored ? 16 : lane
         Accessible.name: title
         background: Rectangle { radius: 12; color: screen.cardColor }
         contentItem: RowLayout {

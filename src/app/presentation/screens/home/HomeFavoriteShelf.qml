@@ -28,10 +28,11 @@ Column {
     spacing: showsBox ? 16 : 13
     HomeSectionHeader {
         objectName: "home-" + shelf.kind + "-header"
-        width: parent.width
+        // The whole row ends short of the floating volume button's lane: it is pressed in full.
+        x: LayoutMirroring.enabled ? shelf.trailingLane : 0
+        width: parent.width - shelf.trailingLane
         title: shelf.title
         tappable: shelf.state_ === "entries"
-        trailingLane: shelf.trailingLane
         onClicked: shelf.viewAll()
     }
     Item {

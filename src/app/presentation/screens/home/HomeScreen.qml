@@ -326,10 +326,14 @@ Item {
             objectName: "home-section-library"
             implicitHeight: rail.height + 12 + card.implicitHeight
             height: implicitHeight
+            // Across the page's whole width in a low window it would lie in the volume button's band
+            // at rest: the rail keeps that lane free as the trailing column's headers do.
+            readonly property real lane: parent && parent.sectionLane !== undefined ? parent.sectionLane : 0
             HomePlayerDisplayRail {
                 id: rail
                 objectName: "home-player-display-rail"
-                width: parent.width
+                x: LayoutMirroring.enabled ? parent.lane : 0
+                width: parent.width - parent.lane
                 onSelected: mode => home.selectPlayerDisplay(mode)
             }
             HomeMusicLibraryCard {
@@ -535,10 +539,11 @@ Item {
             spacing: recentState === "entries" ? 20 : recentState === "empty" ? 16 : 13
             HomeSectionHeader {
                 objectName: "home-recent-header"
-                width: parent.width
+                // The whole row ends short of the floating volume button's lane: it is pressed in full.
+                x: LayoutMirroring.enabled ? parent.sectionLane : 0
+                width: parent.width - parent.sectionLane
                 title: S.recentPlayed
                 tappable: parent.recentState === "entries"
-                trailingLane: parent.sectionLane
                 onClicked: home.openRecentList()
             }
             Rectangle {

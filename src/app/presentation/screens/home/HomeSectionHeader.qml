@@ -8,8 +8,6 @@ AbstractButton {
     id: header
     property string title
     property bool tappable: false
-    // Room kept at the trailing edge for the shell's floating volume button.
-    property real trailingLane: 0
     readonly property bool isLight: ThemeProvider.isLight
 
     implicitHeight: 32
@@ -39,7 +37,6 @@ AbstractButton {
             objectName: "home-section-view-all"
             visible: header.tappable
             anchors.right: parent.right
-            anchors.rightMargin: header.trailingLane
             anchors.verticalCenter: parent.verticalCenter
             text: S.viewAll
             font.pixelSize: 14

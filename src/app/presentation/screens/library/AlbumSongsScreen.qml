@@ -196,6 +196,8 @@ Item {
                 Button {
                     objectName: "album-shuffle"
                     anchors.right: parent.right
+                    // Clear of the floating volume button's lane, as the song rows under it are.
+                    anchors.rightMargin: Math.max(0, ShellServices.bottomChromeScopeOf(page, page.parent).trailingLane - 20)
                     anchors.verticalCenter: parent.verticalCenter
                     flat: true
                     text: S.shuffle

@@ -76,6 +76,9 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         clip: true
 
+        // What of the floating volume button's lane the trailing column keeps free, beyond the page's own margin.
+        readonly property real lane: Math.max(0, ShellServices.bottomChromeScopeOf(scroller, scroller.parent).trailingLane - 16)
+
         ColumnLayout {
             id: content
             x: 16
@@ -122,7 +125,7 @@ Item {
             GridLayout {
                 Layout.fillWidth: true
                 // The cards' trailing column keeps clear of the floating volume button's lane (mirrored with the page).
-                Layout.rightMargin: Math.max(0, ShellServices.bottomChromeScopeOf(scroller, scroller.parent).trailingLane - 16)
+                Layout.rightMargin: scroller.lane
                 columns: 2
                 columnSpacing: 12
                 rowSpacing: 12
@@ -166,6 +169,8 @@ Item {
                 objectName: "library-strip-recent-songs"
                 visible: controller.recentSongColumns.length > 0
                 Layout.fillWidth: true
+                // The last column's more buttons stay clear of the volume button, as the cards above do.
+                Layout.rightMargin: scroller.lane
                 Layout.preferredHeight: 202
                 orientation: ListView.Horizontal
                 spacing: 8

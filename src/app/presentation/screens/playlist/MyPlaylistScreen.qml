@@ -105,6 +105,8 @@ Item {
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom; leftMargin: 16; rightMargin: 16 }
         topMargin: 8
         bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
+        // What of the floating volume button's lane a row's more button keeps free, beyond the list's own margin.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane - 16)
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: controller.playlists
@@ -156,7 +158,7 @@ Item {
                 ToolButton {
                     id: more
                     objectName: "my-playlist-row-more"
-                    anchors { right: parent.right; verticalCenter: cover.verticalCenter }
+                    anchors { right: parent.right; rightMargin: list.rowLane; verticalCenter: cover.verticalCenter }
                     width: 40; height: 40
                     Accessible.name: S.editPlaylistName
                     ToolTip.visible: hovered

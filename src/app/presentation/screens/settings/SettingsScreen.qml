@@ -22,6 +22,7 @@ FocusScope {
     readonly property bool splitScreenOffered: SplitScreenInputProvider.inputMethod !== null
                                                && SplitScreenInputProvider.inputMethod !== undefined
 
+    readonly property real trailingLane: ShellServices.bottomChromeScopeOf(screen, screen.parent).trailingLane
     SettingsScreenController {
         id: controller
         versionSource: AppVersionSource
@@ -71,6 +72,10 @@ FocusScope {
         height: 56
         hoverEnabled: !switchRow
         focusPolicy: switchRow ? Qt.NoFocus : Qt.StrongFocus
+        // The value, chevron and switch keep clear of the floating volume button's lane as the rows scroll beneath it.
+        readonly property real lane: Math.max(16, screen.trailingLane - screen.horizontalMargin)
+        leftPadding: mirrored ? lane : 16
+        rightPadding: mirrored ? 16 : lane
         background: Rectangle { color: row.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"; radius: 14 }
         contentItem: RowLayout {
             spacing: 12
