@@ -298,8 +298,13 @@ Rectangle {
                 }
                 Column {
                     id: controls
+                    // The controls stand at the right in both reading directions; left to right the
+                    // floating volume button stands there too, and they keep clear of its lane.
+                    readonly property real lane: screen.LayoutMirroring.enabled ? 0
+                        : Math.max(0, ShellServices.bottomChromeScopeOf(screen, screen.parent).trailingLane
+                                      - (screen.width - screen.m.contentWidth) / 2)
                     x: screen.m.columnWidth + 48
-                    width: screen.m.columnWidth
+                    width: screen.m.columnWidth - lane
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 24
                     SongInfo { width: parent.width }
