@@ -27,7 +27,7 @@ ListView {
     FocusReadingOrder { scope: columns; mirrored: columns.LayoutMirroring.enabled }
     model: songs ? KugouScreenRules.songColumnCount(songs.count) : 0
     readonly property real columnWidth: KugouScreenRules.songColumnWidth(width, count)
-    // The rows end short of the floating volume button's lane: a row of the trailing column is pressed in full.
+    // The more icons keep clear of the floating volume button.
     readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(columns, columns.parent).trailingLane - 8)
     delegate: Column {
         id: songColumn
@@ -47,8 +47,7 @@ ListView {
                 required property var record
                 active: KugouScreenRules.songColumnOf(index) === songColumn.index
                 visible: active
-                x: columns.LayoutMirroring.enabled ? columns.rowLane : 0
-                width: songColumn.width - columns.rowLane
+                width: songColumn.width
                 sourceComponent: ItemDelegate {
                 id: songRow
                 focusPolicy: Qt.TabFocus
@@ -57,7 +56,7 @@ ListView {
                 readonly property bool preparing: songSlot.mark === "preparing"
                 readonly property bool playing: songSlot.mark === "playing"
                 objectName: columns.namePrefix + "-hot-" + modelData
-                width: songSlot.width
+                width: songColumn.width
                 height: 66
                 leftPadding: 0
                 background: Item {}
@@ -122,7 +121,7 @@ ListView {
                     ToolButton {
                         id: songMore
                         objectName: columns.namePrefix + "-hot-more"
-                        anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                        anchors { right: parent.right; rightMargin: 8 + columns.rowLane; verticalCenter: parent.verticalCenter }
                         text: "\u22EE"
                         opacity: 0.38
                         palette.buttonText: "white"

@@ -93,10 +93,10 @@ Item {
             }
             ListView {
                 id: row
-                // A lane of cards or song columns ends short of the floating buttons' lane, on the side they
-                // stand (the anchors mirror with them), so no card runs under them.
+                // A lane of cards ends short of the floating buttons' lane, on the side they stand (the anchors
+                // mirror with them), so no card runs under them; the song rows keep their own.
                 anchors { left: parent.left; right: parent.right
-                          rightMargin: ShellServices.bottomChromeScopeOf(row, row.parent).trailingLane }
+                          rightMargin: songs ? 0 : ShellServices.bottomChromeScopeOf(row, row.parent).trailingLane }
                 orientation: ListView.Horizontal
                 // The stand-ins of a failed home spread to the row's end when too few to reach it.
                 spacing: songs || !section.record.standIns ? 12 : controller.laneSpacing(width, section.lane.count, cover, 12)
