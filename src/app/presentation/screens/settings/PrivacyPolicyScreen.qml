@@ -100,6 +100,25 @@ DevicesPageFrame {
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
+        // A failure tells itself as it comes: a window too low for the notice,
+        // the selector and the message scrolls down to the message, until the
+        // user moves the page himself.
+        readonly property real failureFoot: failureView.y + failure.y + failureText.y + failureText.height
+        property bool userMoved: false
+        function bringFailureIntoSight() {
+            if (!controller.failed || userMoved) return
+            const most = Math.max(0, contentHeight - height)
+            contentY = Math.min(most, Math.max(0, failureFoot + 8 - height))
+        }
+        onMovementStarted: userMoved = true
+        onFailureFootChanged: bringFailureIntoSight()
+        onHeightChanged: bringFailureIntoSight()
+        readonly property bool failed: controller.failed
+        onFailedChanged: {
+            userMoved = false
+            bringFailureIntoSight()
+        }
+
         ColumnLayout {
             id: column
             width: scroller.width
