@@ -1,6 +1,7 @@
 #include "kugou_collections_stage.h"
 #include "polish_loop_watch.h"
 #include "qml_screen_stage.h"
+#include "screen_probe.h"
 #include <QQuickWindow>
 #include "data/services/device_api/api_service.h"
 #include "fake_cover_reply.h"
@@ -217,6 +218,52 @@ private slots:
         QVERIFY(s.waitAtRest("kugou-collection-singer"));
         QVERIFY(!s.shot("kugou_album_without_singer_1180x820").isEmpty());
         QVERIFY(s.leaveCollection("kugou-album-detail-page"));
+    }
+
+    // An album whose songs come while the page shows its spinner, the user wheeling down
+    // meanwhile: once they land the page stays where the user left it, its title in the same
+    // place, with nothing blank above the header; the next wheel moves on down from there.
+    void theSongsLandWhereTheUserScrolled_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("ar") << QStringLiteral("ar");
+    }
+    void theSongsLandWhereTheUserScrolled() {
+        QFETCH(QString, language);
+        CollectionsStage s;
+        s.screen.app().localeProvider().setLanguageTag(language);
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo({1440, 900}));
+        QVERIFY(s.waitFor("home-feature-favorite"));
+        s.platform.queue("/album/songs", FakeReply::hang());
+        QVERIFY(s.push("KugouAlbumDetailPage", {{"albumId", "a20"}, {"albumTitle", "Opened Title"}, {"artistName", ""}}));
+        QTRY_COMPARE_WITH_TIMEOUT(s.platform.tls.heldCount(), 1, 10'000);
+        QVERIFY(s.waitFor("kugou-collection-loading") && s.waitAtRest("kugou-collection-title"));
+        QQuickItem* list = s.item("kugou-collection-list");
+        QVERIFY(list);
+        const auto sceneTop = [&](const char* name) {
+            QQuickItem* it = s.item(QString::fromLatin1(name));
+            return it ? qRound(it->mapToScene(QPointF(0, 0)).y()) : -1;
+        };
+        const int titleAtTop = sceneTop("kugou-collection-title");
+        ScreenProbe::wheelAt(s.window, list->mapToScene(QPointF(list->width() / 2, list->height() / 2)), -1);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool() && sceneTop("kugou-collection-title") < titleAtTop, 20'000);
+        QVERIFY(s.waitAtRest("kugou-collection-title"));
+        const int titleScrolled = sceneTop("kugou-collection-title");
+
+        s.platform.tls.releaseHeld(FakeKugouPlatform::success(
+            QJsonObject{{"album_name", "Loaded Album"}, {"songs", FakeKugouPlatform::songRecords(20)}}));
+        QVERIFY(s.waitFor("kugou-collection-row-0", 20'000) && s.waitAtRest("kugou-collection-row-0"));
+        QCOMPARE(sceneTop("kugou-collection-title"), titleScrolled);
+        QVERIFY2(sceneTop("kugou-collection-header-background") <= sceneTop("kugou-collection-list"),
+                 "a blank stands above the album's header");
+        QVERIFY(!s.shot(QStringLiteral("kugou_album_loaded_scrolled_%1_1440x900").arg(language)).isEmpty());
+        QQuickItem* row = s.item("kugou-collection-row-0");
+        const int rowBefore = sceneTop("kugou-collection-row-0");
+        ScreenProbe::wheelAt(s.window, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)), -1);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool() && sceneTop("kugou-collection-row-0") < rowBefore, 20'000);
+        QVERIFY2(sceneTop("kugou-collection-title") < titleScrolled, "the wheel threw the page back to its top");
     }
 
     // The album's header starts on the page's own colour and takes its top

@@ -33,7 +33,24 @@ Item {
         spacing: 10
         bottomMargin: Math.max(104, ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom)
         boundsBehavior: Flickable.DragAndOvershootBounds
+        // How far the user scrolled the page while no song was listed, and whether the first
+        // songs still have to be put back there.
+        property real scrolledWhileEmpty: 0
+        property bool keepsScroll: false
+        // The first songs land where the user scrolled (the header then `headerHeight` high). The view
+        // puts rows that come into an empty list at its top, before or after this: then again.
+        function landWhereScrolled(headerHeight) {
+            contentY = -headerHeight + scrolledWhileEmpty
+            keepsScroll = originY !== -headerHeight
+        }
+        onMovementStarted: keepsScroll = false
         onContentYChanged: {
+            if (keepsScroll && count > 0 && contentY === originY) {
+                keepsScroll = false
+                contentY = originY + scrolledWhileEmpty
+                return
+            }
+            if (view.empty && count === 0) scrolledWhileEmpty = Math.max(0, contentY - originY)
             // The header sits above the first row: the end is measured from the origin.
             if (!view.empty && originY + contentHeight - (contentY + height) <= view.controller.loadMoreDistance)
                 view.controller.list.loadMore()
@@ -41,7 +58,15 @@ Item {
         header: Item {
             id: hero
             width: list.width
-            height: heroColumn.height + 28 + (view.empty ? Math.max(160, list.height - heroColumn.height - 28) : 0)
+            // While no song is listed the header fills the view, its state under the buttons.
+            readonly property real filler: view.empty ? Math.max(160, list.height - heroColumn.height - 28) : 0
+            height: heroColumn.height + 28 + filler
+            property bool filled: false
+            Component.onCompleted: filled = filler > 0
+            onFillerChanged: {
+                if (filled && filler === 0) list.landWhereScrolled(heroColumn.height + 28)
+                filled = filler > 0
+            }
             CoverToBlackGradientBackground {
                 // The cover's colour fading to black; the page's own colour until the cover gives one.
                 objectName: "kugou-collection-header-background"
