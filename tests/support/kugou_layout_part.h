@@ -45,6 +45,12 @@ public:
     static QStringList rowsShownBy(const QString& route) {
         if (route == QLatin1String("KugouCategoryDetailPage")) return {QStringLiteral("kugou-category-hot-0")};
         if (route == QLatin1String("KugouSingerDetailPage")) return {QStringLiteral("kugou-singer-hot-0")};
+        // An album's or playlist's page fills its view with a spinner until the songs come: judged
+        // before, its list has grown under the wheel by the time it is read at its end.
+        if (route == QLatin1String("KugouAlbumDetailPage") || route == QLatin1String("KugouPlaylistDetailPage"))
+            return {QStringLiteral("kugou-collection-row-0")};
+        // The free zone's songs are not on this platform: its first state ends on the failure and Retry.
+        if (route == QLatin1String("KugouFreeSongsPage")) return {QStringLiteral("kugou-free-songs-page-retry")};
         // The login form's first state ends once its phone areas are answered: the platform here has none,
         // and the hint that says so adds a row to the form.
         if (route == QLatin1String("KugouLoginPage")) return {QStringLiteral("kugou-login-area-hint")};
