@@ -37,6 +37,8 @@ public:
     }
     static QStringList rowsShownBy(const QString& route) {
         if (route == QLatin1String("NetEasePlaylistDetailPage")) return {QStringLiteral("netease-playlist-song-0")};
+        // Judged while its spinner still fills it, the album's list grows under the wheel.
+        if (route == QLatin1String("NetEaseAlbumDetailPage")) return {QStringLiteral("netease-album-song-0")};
         if (route == QLatin1String("NetEaseMusicPage"))
             return {QStringLiteral("netease-card-heart-0"), QStringLiteral("netease-card-playlists-0")};
         return {};
