@@ -152,9 +152,12 @@ private slots:
         QString labelName = "player-volume-value";
         if (page == u"home") {
             QTRY_VERIFY(volumeItem(shown, "home-volume-toggle"));
+            // Closed, the pill shows only its button: no sliver of the plus button beside it.
+            QCOMPARE(volumeItem(shown, "home-volume-plus"), nullptr);
             QTest::mouseClick(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(volumeItem(shown, "home-volume-toggle"), 0.5));
             QQuickItem* pill = volumeItem(shown, "home-volume-pill");
-            QTRY_VERIFY(pill && volumeItem(pill, "home-volume-expanded-row")->isEnabled());
+            // The row shows once the pill starts to open.
+            QTRY_VERIFY(pill && volumeItem(pill, "home-volume-expanded-row") && volumeItem(pill, "home-volume-expanded-row")->isEnabled());
             slider = volumeItem(pill, "horizontal-volume-control");
             plus = volumeItem(pill, "home-volume-plus");
             labelName = "home-volume-label";

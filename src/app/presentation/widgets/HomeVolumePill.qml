@@ -44,6 +44,8 @@ Item {
             topPadding: 5
             bottomPadding: 5
             enabled: volume.expanded
+            // Right-aligned, the row's plus button would show a sliver beside the closed button.
+            visible: pill.t > 0
             spacing: 4
             AbstractButton {
                 id: muteButton
