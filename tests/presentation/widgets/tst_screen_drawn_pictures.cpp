@@ -250,7 +250,14 @@ private slots:
             }
             return off.join(QStringLiteral("; "));
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(unfilled().isEmpty(), qPrintable(DrawnPixels::rendererName(window) + ": " + unfilled()), 5'000);
+        // The style's fade from a face the keys left starts with the next drawn frame, so one plain
+        // picture may come before it: the face is plain over several drawn frames in a row.
+        const auto plainAcrossFrames = [&] {
+            for (int frame = 0; frame < 4; ++frame)
+                if (!unfilled().isEmpty() || !QuickItems::waitForFrame(window)) return false;
+            return unfilled().isEmpty();
+        };
+        QVERIFY2(QTest::qWaitFor(plainAcrossFrames, 15'000), qPrintable(DrawnPixels::rendererName(window) + ": " + unfilled()));
         if (movedOn) QVERIFY2(!item->hasActiveFocus(), "it took the keys back");
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9.]+"), "_");
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("drawn_raised_") + name, 0).isEmpty());
