@@ -192,8 +192,16 @@ private slots:
         QVERIFY(s.item("favorites-screen"));
         QVERIFY(s.waitFor("favorites-song-local_songs-0"));
         // The same region again keeps what was loaded.
-        // Every answer of that reload has landed before the log is cleared.
-        QTRY_VERIFY(!s.hub()->property("refreshing").toBool());
+        // Every answer of that reload has landed before the log is cleared: the new region's sources
+        // start with every section loading, and a section leaves that state only on its answer.
+        const auto stillLoading = [&s] {
+            const QVariantList sections = s.hub()->property("sections").toList();
+            if (sections.isEmpty()) return true;
+            for (const QVariant& section : sections)
+                if (section.toMap().value("status").toString() == "loading") return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!stillLoading(), 10'000);
         s.player.clearLog();
         QVERIFY(s.useZone("", "Asia/Hong_Kong"));
         QVERIFY(s.waitFor("favorites-section-local_songs"));
