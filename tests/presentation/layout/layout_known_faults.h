@@ -21,14 +21,6 @@ inline constexpr KnownFault kKnownFaults[] = {
      "on some runs the mirrored recently-added songs strip was still sliding sideways after 90 frames; not seen in about "
      "a hundred openings in Arabic at 720 and 1440 since (alone, in the sweep, on a loaded core)"},
     // A laptop's screen at 125 % to 200 % (1092 x 574 down to 683 x 344): the shell's chrome over a low window.
-    // Half-page song rows in columns that span the page (a service's hot songs, the hearted songs): their more
-    // buttons keep the volume button's lane, but the trailing column's row or card lies under the button at rest.
-    {"", "", "", "-hot-", "the hot songs' columns span the page: at 910 x 472 and 1092 x 574 the trailing column's "
-     "row lies under the volume button at rest"},
-    {"", "ar", "1092x574", "card-heart-", "the hearted songs' lane runs to the page's edge in whole columns: in "
-     "Arabic at 1092 x 574 the trailing (left) column's cards lie under the volume button at rest"},
-    {"", "ar", "1092x574", "-song-more", "the hearted songs' lane runs to the page's edge in whole columns: in "
-     "Arabic at 1092 x 574 the trailing (left) column's more button lies under the volume button at rest"},
     {"", "", "683x344", "in bottom-chrome-combined-shell",
      "344 px high, the mini player and the tabs (120 px) cover the lowest buttons of a page that does not scroll"},
     {"", "", "683x344", "is off the top",

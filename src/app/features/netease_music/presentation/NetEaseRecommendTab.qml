@@ -130,6 +130,15 @@ Item {
                         readonly property int group: index
                         width: controller.heartColumnWidth(row.width, row.count)
                         spacing: 8
+                        // Whole columns to the page's edge: the cards end short of the volume button's lane
+                        // where they reach into it, less the list's own inset.
+                        TrailingColumnLane {
+                            id: heartLane
+                            view: row
+                            column: heartColumn
+                            lane: Math.max(0, ShellServices.bottomChromeScopeOf(row, row.parent).trailingLane - 14)
+                            mirrored: row.LayoutMirroring.enabled
+                        }
                         Repeater {
                             // A lane's change rebuilds its section, so each column reads its three cards once.
                             model: Math.min(3, section.lane.count - heartColumn.group * 3)
@@ -137,7 +146,7 @@ Item {
                                 required property int index
                                 readonly property var card: section.lane.recordAt(heartColumn.group * 3 + index)
                                 objectName: "netease-card-heart-" + (heartColumn.group * 3 + index)
-                                width: parent.width
+                                anchors { left: parent.left; right: parent.right; rightMargin: heartLane.clearance }
                                 item: card
                                 line: card.artistLine
                                 tileColor: "#1A1A1C"
