@@ -37,6 +37,38 @@ Item {
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.DragOverBounds
         clip: true
+        // The section at the list's top and how far the top lies into it. The sections come
+        // apart (the account, the free songs, the home, a failure): one that comes, grows or
+        // shrinks above it leaves the user where they were reading, not moved by its height.
+        property Item readingAt: null
+        property real readingInto: 0
+        property bool keepingPlace: false
+        function sectionTop(section) { return section.mapToItem(column, 0, 0).y }
+        function rememberPlace() {
+            readingAt = null
+            // At the top the list stays at its top: what comes above shows.
+            if (contentY <= 0) return
+            const sections = [bannerStrip].concat(Array.from(blocks.children))
+            for (const section of sections) {
+                if (!section.visible || section.height <= 0) continue
+                const top = sectionTop(section)
+                if (top + section.height > contentY) {
+                    readingAt = section
+                    readingInto = contentY - top
+                    return
+                }
+            }
+        }
+        function keepPlace() {
+            // Under a finger the list follows the finger.
+            if (dragging || !readingAt || !readingAt.visible || readingAt.height <= 0) return rememberPlace()
+            keepingPlace = true
+            contentY = Math.max(0, Math.min(sectionTop(readingAt) + readingInto, contentHeight - height))
+            keepingPlace = false
+        }
+        onContentYChanged: if (!keepingPlace) rememberPlace()
+        // The column lays its sections out before it reports its height: they stand where they go.
+        onContentHeightChanged: keepPlace()
         Column {
             id: column
             width: scroller.width
