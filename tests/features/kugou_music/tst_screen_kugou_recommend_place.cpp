@@ -17,6 +17,7 @@ enum class Arrival {
     Account,    // the account, and with it the whole free-songs block, comes above after the wheel
     Failing,    // the free songs fail after the wheel: their spinner gives way to the failure line
     Late,       // the home itself answers after the wheel, the user having wheeled over its spinner
+    LateSpinner,  // the same, the user having wheeled past the free songs onto the spinner alone
 };
 }  // namespace
 Q_DECLARE_METATYPE(Arrival)
@@ -89,6 +90,10 @@ private slots:
                     QTest::newRow(qPrintable(QStringLiteral("%1_%2x%3_%4").arg(QLatin1String(language)).arg(size.width()).arg(size.height())
                                                  .arg(QLatin1String(name))))
                         << QString::fromLatin1(language) << size << arrival;
+        // Only a window this low lets the loading list scroll past its free-songs block.
+        for (const char* language : {"en", "ar"})
+            QTest::newRow(qPrintable(QStringLiteral("%1_683x344_late_spinner").arg(QLatin1String(language))))
+                << QString::fromLatin1(language) << QSize(683, 344) << Arrival::LateSpinner;
     }
     void theListStandsWhereTheUserWheeledIt() {
         QFETCH(QString, language);
@@ -99,7 +104,7 @@ private slots:
         s.reset();
         // One route held at a time: the answer the user wheels before.
         const char* held = arrival == Arrival::Account ? "/user/info"
-                           : arrival == Arrival::Late      ? "/recommend/home"
+                           : arrival == Arrival::Late || arrival == Arrival::LateSpinner ? "/recommend/home"
                            : arrival == Arrival::Before    ? nullptr
                                                            : "/recommend/freesongs";
         if (held) s.platform.queue(QString::fromLatin1(held), FakeReply::hang());
@@ -112,7 +117,8 @@ private slots:
         QVERIFY(s.waitFor("kugou-recommend-list"));
         QQuickItem* list = s.item("kugou-recommend-list");
         if (held) QTRY_COMPARE_WITH_TIMEOUT(s.platform.tls.heldCount(), 1, 10'000);
-        if (arrival == Arrival::Late) {
+        const bool late = arrival == Arrival::Late || arrival == Arrival::LateSpinner;
+        if (late) {
             QVERIFY(s.waitFor("kugou-free-songs-card") && s.waitFor("kugou-recommend-state"));
         } else {
             QVERIFY(s.waitFor("kugou-showcase-1", 20'000) && s.holdBanners());
@@ -120,12 +126,14 @@ private slots:
         }
         QVERIFY(atRest(s, list));
 
-        // Notch by notch past the free-songs block, or only into the spinner while the home loads:
-        // the place the user reads then lies below what comes.
+        // Notch by notch past the free-songs block, or only into it while the home loads, or past
+        // it onto the spinner alone: the place the user reads then lies below what comes.
         const auto farEnough = [&] {
-            const qsizetype at = kRecommendSections.indexOf(placeIn(s, list).section);
-            return list->property("contentY").toReal() > 0 &&
-                   (arrival == Arrival::Late || at > kRecommendSections.indexOf(QStringLiteral("kugou-free-songs-block")));
+            const QString section = placeIn(s, list).section;
+            if (list->property("contentY").toReal() <= 0) return false;
+            if (arrival == Arrival::Late) return true;
+            if (arrival == Arrival::LateSpinner) return section.isEmpty();
+            return kRecommendSections.indexOf(section) > kRecommendSections.indexOf(QStringLiteral("kugou-free-songs-block"));
         };
         for (int notch = 0; notch < 12 && !farEnough(); ++notch) {
             ScreenProbe::wheelAt(s.window, wheelPoint(s.window, list), -1);
@@ -149,6 +157,7 @@ private slots:
             QVERIFY(s.waitFor("kugou-free-songs-retry"));
             break;
         case Arrival::Late:
+        case Arrival::LateSpinner:
             s.platform.tls.releaseHeld(FakeKugouPlatform::success(sectionHome()));
             QVERIFY(s.waitFor("kugou-showcase-1", 20'000) && s.holdBanners());
             break;
@@ -158,8 +167,17 @@ private slots:
         QVERIFY(atRest(s, list));
         const Place now = placeIn(s, list);
         QVERIFY(!s.shot(QStringLiteral("kugou_recommend_place_%1_%2").arg(QTest::currentDataTag(), "left")).isEmpty());
-        QCOMPARE(now.section, left.section);
-        QVERIFY2(qAbs(now.top - left.top) <= 1, qPrintable(QStringLiteral("%1 stood at %2, now at %3 (list scrolled %4 of %5)")
+        if (arrival == Arrival::LateSpinner) {
+            // The spinner the user read gave way to the home: its first section under the free
+            // songs, the hot albums, stands at the list's top with its header.
+            const int edge = qRound(list->mapToScene(QPointF(0, 0)).y());
+            QCOMPARE(now.section, QStringLiteral("kugou-hot-albums"));
+            QVERIFY2(now.top >= edge && now.top <= edge + 60, qPrintable(QStringLiteral("the hot albums stand at %1, the list's top at %2")
+                                                                              .arg(now.top).arg(edge)));
+        } else {
+            QCOMPARE(now.section, left.section);
+        }
+        QVERIFY2(arrival == Arrival::LateSpinner || qAbs(now.top - left.top) <= 1, qPrintable(QStringLiteral("%1 stood at %2, now at %3 (list scrolled %4 of %5)")
                                                                .arg(left.section).arg(left.top).arg(now.top)
                                                                .arg(list->property("contentY").toReal())
                                                                .arg(list->property("contentHeight").toReal())));
