@@ -37,6 +37,59 @@ Item {
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.DragOverBounds
         clip: true
+        // The section at the list's top and how far the top lies into it. The sections come
+        // apart (the account, the free songs, the home, a failure): one that comes, grows or
+        // shrinks above it leaves the user where they were reading, not moved by its height.
+        property Item readingAt: null
+        property real readingInto: 0
+        property bool keepingPlace: false
+        // The content height the place was last kept for: the list's own clamp to a new height
+        // moves it before that height is reported, and is no move of the user's.
+        property real placedHeight: 0
+        function sections() { return [bannerStrip].concat(Array.from(blocks.children)) }
+        function shown(section) { return section.visible && section.height > 0 }
+        function sectionTop(section) { return section.mapToItem(column, 0, 0).y }
+        function rememberPlace() {
+            readingAt = null
+            // At the top the list stays at its top: what comes above shows.
+            if (contentY <= 0) return
+            for (const section of sections()) {
+                if (!shown(section)) continue
+                const top = sectionTop(section)
+                if (top + section.height > contentY) {
+                    readingAt = section
+                    readingInto = contentY - top
+                    return
+                }
+            }
+        }
+        function keepPlace() {
+            // Under a finger the list follows the finger.
+            if (dragging || !readingAt) return rememberPlace()
+            let at = readingAt
+            let into = readingInto
+            if (!shown(at)) {
+                // Gone from under the top (the home's spinner): the next section takes the top.
+                const all = sections()
+                at = null
+                into = 0
+                for (let i = all.indexOf(readingAt) + 1; i < all.length && !at; ++i)
+                    if (shown(all[i])) at = all[i]
+                if (!at) return rememberPlace()
+            }
+            keepingPlace = true
+            contentY = Math.max(0, Math.min(sectionTop(at) + into, contentHeight - height))
+            keepingPlace = false
+            // Kept even where the list is too short for it yet: the sections below may still come.
+            readingAt = at
+            readingInto = into
+        }
+        onContentYChanged: if (!keepingPlace && contentHeight === placedHeight) rememberPlace()
+        // The column lays its sections out before it reports its height: they stand where they go.
+        onContentHeightChanged: {
+            keepPlace()
+            placedHeight = contentHeight
+        }
         Column {
             id: column
             width: scroller.width
