@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The body of a page whose parts do not scroll of themselves. It stands at the
+// page's foot and ends the shell's foot room above it, so the floating mini
+// player, tabs and volume button lie over none of the parts; a room lower than
+// the parts scrolls, the parts keeping their size. Outside the shell the room
+// is 0 and the body is its whole area.
+Item {
+    id: body
+    // The height the parts take; the item they lie in is at least that high.
+    property real contentHeight: 0
+    default property alias content: holder.data
+    // The height left above the chrome, for a part that gives way when it is low.
+    readonly property real roomHeight: view.height
+    readonly property real footRoom: ShellServices.bottomChromeScopeOf(body, body.parent).footRoom
+    readonly property alias scrolls: view.interactive
+    readonly property alias contentY: view.contentY
+
+    Flickable {
+        id: view
+        anchors { fill: parent; bottomMargin: Math.min(body.footRoom, body.height) }
+        contentWidth: width
+        contentHeight: holder.height
+        interactive: contentHeight > height + 1
+        clip: interactive
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { visible: view.interactive }
+        Item {
+            id: holder
+            width: view.width
+            height: Math.max(view.height, body.contentHeight)
+        }
+    }
+
+    // A part the keys reach below (or above) the room comes whole into sight.
+    Connections {
+        target: view.interactive ? body.Window.window : null
+        function onActiveFocusItemChanged() {
+            const item = body.Window.activeFocusItem
+            let inside = item
+            while (inside && inside !== holder) inside = inside.parent
+            if (!inside) return
+            const r = item.mapToItem(holder, 0, 0, item.width, item.height)
+            const most = Math.max(0, view.contentHeight - view.height)
+            if (r.y < view.contentY) view.contentY = Math.max(0, r.y - 8)
+            else if (r.y + r.height > view.contentY + view.height)
+                view.contentY = Math.min(most, r.y + r.height + 8 - view.height)
+        }
+    }
+}
