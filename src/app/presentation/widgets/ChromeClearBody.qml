@@ -14,7 +14,9 @@ Item {
     default property alias content: holder.data
     // The height left above the chrome, for a part that gives way when it is low.
     readonly property real roomHeight: view.height
-    readonly property real footRoom: ShellServices.bottomChromeScopeOf(body, body.parent).footRoom
+    // What it leaves free at its foot; 0 for a body that ends above the page's
+    // foot, inside a page's own scrolling column that keeps clear of the chrome.
+    property real footRoom: ShellServices.bottomChromeScopeOf(body, body.parent).footRoom
     readonly property alias scrolls: view.interactive
     readonly property alias contentY: view.contentY
 

@@ -12,9 +12,15 @@ Item {
     property string message
     signal retry()
 
+    // The room kept free at its foot (ChromeClearBody.footRoom).
+    property alias footRoom: body.footRoom
+
+    // A page that names no title (a listing's failure tells it in its message) keeps no blank line for it.
+    readonly property bool showsTitle: title.trim() !== ""
     readonly property bool showsMessage: message.trim() !== ""
     readonly property color contentColor: ThemeProvider.isLight ? "black" : "white"
-    readonly property real textsHeight: titleLabel.implicitHeight + (showsMessage ? 12 + messageLabel.implicitHeight : 0)
+    readonly property real textsHeight: (showsTitle ? titleLabel.implicitHeight : 0)
+                                        + (showsMessage ? (showsTitle ? 12 : 0) + messageLabel.implicitHeight : 0)
                                         + 24 + retryButton.implicitHeight
     // A breath above and below the column when it scrolls.
     readonly property real breath: 8
@@ -47,6 +53,7 @@ Item {
             Label {
                 id: titleLabel
                 objectName: "errorStateTitle"
+                visible: view.showsTitle
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 textFormat: Text.PlainText
@@ -56,7 +63,7 @@ Item {
                 font.weight: Font.Medium
                 color: view.contentColor
             }
-            Item { width: 1; height: 12; visible: view.showsMessage }
+            Item { width: 1; height: 12; visible: view.showsTitle && view.showsMessage }
             Label {
                 id: messageLabel
                 objectName: "errorStateMessage"
