@@ -17,8 +17,6 @@ Item {
     // What it leaves free at its foot; 0 for a body that ends above the page's
     // foot, inside a page's own scrolling column that keeps clear of the chrome.
     property real footRoom: ShellServices.bottomChromeScopeOf(body, body.parent).footRoom
-    readonly property alias scrolls: view.interactive
-    readonly property alias contentY: view.contentY
 
     Flickable {
         id: view
@@ -33,22 +31,6 @@ Item {
             id: holder
             width: view.width
             height: Math.max(view.height, body.contentHeight)
-        }
-    }
-
-    // A part the keys reach below (or above) the room comes whole into sight.
-    Connections {
-        target: view.interactive ? body.Window.window : null
-        function onActiveFocusItemChanged() {
-            const item = body.Window.activeFocusItem
-            let inside = item
-            while (inside && inside !== holder) inside = inside.parent
-            if (!inside) return
-            const r = item.mapToItem(holder, 0, 0, item.width, item.height)
-            const most = Math.max(0, view.contentHeight - view.height)
-            if (r.y < view.contentY) view.contentY = Math.max(0, r.y - 8)
-            else if (r.y + r.height > view.contentY + view.height)
-                view.contentY = Math.min(most, r.y + r.height + 8 - view.height)
         }
     }
 }
