@@ -314,6 +314,13 @@ private slots:
         if (!retryWord.isEmpty()) QCOMPARE(retry->property("text").toString(), retryWord);
         QCOMPARE(LayoutCheck::wheelIntoView(s.window, retry), QString());
         QVERIFY(!s.shot("error_state_low_retry_" + language).isEmpty());
+        // Back up to the title, then the keys: Retry reached by Tab comes whole into sight too.
+        QCOMPARE(LayoutCheck::wheelIntoView(s.window, told), QString());
+        QVERIFY(!LayoutCheck::notWhole(s.window, retry).isEmpty());
+        for (int press = 0; press < 30 && s.window->activeFocusItem() != retry; ++press)
+            QTest::keyClick(s.window, Qt::Key_Tab);
+        QCOMPARE(s.window->activeFocusItem(), retry);
+        QTRY_COMPARE(LayoutCheck::notWhole(s.window, retry), QString());
 
         // Pressed where it is drawn: a Retry under the chrome would be the chrome's press.
         s.genres.install(s.player);
