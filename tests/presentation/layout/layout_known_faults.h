@@ -21,8 +21,6 @@ inline constexpr KnownFault kKnownFaults[] = {
      "on some runs the mirrored recently-added songs strip was still sliding sideways after 90 frames; not seen in about "
      "a hundred openings in Arabic at 720 and 1440 since (alone, in the sweep, on a loaded core)"},
     // A laptop's screen at 125 % to 200 % (1092 x 574 down to 683 x 344): the shell's chrome over a low window.
-    {"", "", "683x344", "in bottom-chrome-combined-shell",
-     "344 px high, the mini player and the tabs (120 px) cover the lowest buttons of a page that does not scroll"},
     {"", "", "683x344", "is off the top",
      "the end room a list keeps for the chrome (up to 226 px) is more than its whole view 344 px high, so at its end its "
      "last row is off the top: the room has to shrink with the view, which BottomChromeRules::listEndRoom does not know"},

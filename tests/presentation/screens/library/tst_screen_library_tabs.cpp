@@ -1,4 +1,5 @@
 #include "drawn_pixels.h"
+#include "layout_check.h"
 #include "library_tabs_stage.h"
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,10 @@
 // songs in both displays, paged, sorted by the player and played in scope.
 // The scan folders' own options and adding one have a program of their own.
 using QuickItems::findVisible;
+
+namespace {
+constexpr char kGenreSongsPath[] = "/music/genrecategory/categorymusiclist";
+}  // namespace
 
 class TestScreenLibraryTabs : public LibraryTabsCases {
     Q_OBJECT
@@ -251,6 +256,81 @@ private slots:
                  qPrintable(QStringLiteral("cards %1..%2, button %3..%4").arg(cards.left()).arg(cards.right())
                                 .arg(button.left()).arg(button.right())));
         QVERIFY(!s.shot("library_genres_lane_" + suffix).isEmpty());
+        QVERIFY(s.leaveLibrary());
+        // The cases after this one read English.
+        QVERIFY2(s.showIn("en"), qPrintable(s.screen.errorString()));
+    }
+
+    // A laptop's window at 200 % (683 x 344) leaves a genre's page little room above the
+    // floating mini player, tabs and volume button: when the player cannot list the genre's
+    // songs, the shared error view's title and message show whole above them, the wheel
+    // brings its Retry whole into sight, and Retry asks the player again.
+    void aLowWindowKeepsTheFailureAboveTheChrome_data() {
+        QTest::addColumn<QString>("language");
+        // Empty: a language whose words are not pinned here.
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("retryWord");
+        QTest::newRow("en") << "en" << "Load failed" << "Retry";
+        QTest::newRow("ar") << "ar" << QString() << QString();
+    }
+    void aLowWindowKeepsTheFailureAboveTheChrome() {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, retryWord);
+        Stage& s = *m_stage;
+        QVERIFY2(s.showIn(language), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(683, 344)));
+        // Home's card as a user reaches it on a page this low.
+        QVERIFY(s.waitFor("home_music_library_card"));
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.item("music-management-page")) return true;
+            QuickItems::scrollIntoView(s.item("home_music_library_card"));
+            return s.settled("home_music_library_card") && s.click("home_music_library_card");
+        }, 10'000));
+        QVERIFY(s.openTab(4, "genre-card-0"));
+        s.player.setRouteHandler("GET", kGenreSongsPath, [](const RecordedRequest&) {
+            return FakeReply::json(R"({"code":0,"message":"database busy","data":[]})");
+        });
+        QVERIFY(s.openSettled("genre-card-0", "genre-songs-page"));
+        QVERIFY(s.waitFor("genre-error"));
+        // The shell's chrome is over the page: the view has something to keep clear of.
+        QVERIFY(!QuickItems::volumeButtonAtRest(s.window).isEmpty());
+
+        QQuickItem* failure = s.item("genre-error");
+        QVERIFY(failure);
+        QQuickItem* told = nullptr;
+        QTRY_VERIFY(told = findVisible(failure, "errorStateTitle"));
+        if (!title.isEmpty()) QCOMPARE(told->property("text").toString(), title);
+        QQuickItem* message = findVisible(failure, "errorStateMessage");
+        QVERIFY(message);
+        QVERIFY(!message->property("text").toString().isEmpty());
+        QVERIFY(QuickItems::waitAtRest(s.window));
+        QCOMPARE(LayoutCheck::notWhole(s.window, told), QString());
+        QCOMPARE(LayoutCheck::notWhole(s.window, message), QString());
+        QVERIFY(!s.shot("error_state_low_message_" + language).isEmpty());
+
+        QQuickItem* retry = findVisible(failure, "errorStateRetry");
+        QVERIFY(retry);
+        if (!retryWord.isEmpty()) QCOMPARE(retry->property("text").toString(), retryWord);
+        QCOMPARE(LayoutCheck::wheelIntoView(s.window, retry), QString());
+        QVERIFY(!s.shot("error_state_low_retry_" + language).isEmpty());
+        // Back up to the title, then the keys: Retry reached by Tab comes whole into sight too.
+        QCOMPARE(LayoutCheck::wheelIntoView(s.window, told), QString());
+        QVERIFY(!LayoutCheck::notWhole(s.window, retry).isEmpty());
+        for (int press = 0; press < 30 && s.window->activeFocusItem() != retry; ++press)
+            QTest::keyClick(s.window, Qt::Key_Tab);
+        QCOMPARE(s.window->activeFocusItem(), retry);
+        QTRY_COMPARE(LayoutCheck::notWhole(s.window, retry), QString());
+
+        // Pressed where it is drawn: a Retry under the chrome would be the chrome's press.
+        s.genres.install(s.player);
+        s.player.clearLog();
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "errorStateRetry", failure));
+        QTRY_VERIFY(s.player.requestCount(kGenreSongsPath) >= 1);
+        QCOMPARE(s.player.requests(kGenreSongsPath).first().queryValue("jsonKey"), QString("Pop"));
+        QVERIFY(s.waitFor("genre-song-1"));
+        QVERIFY(!s.item("genre-error"));
+        QVERIFY(s.leave("genre-back", "genre-songs-page"));
         QVERIFY(s.leaveLibrary());
         // The cases after this one read English.
         QVERIFY2(s.showIn("en"), qPrintable(s.screen.errorString()));

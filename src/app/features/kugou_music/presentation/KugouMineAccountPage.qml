@@ -58,66 +58,72 @@ Item {
         font.pixelSize: 17
         font.weight: Font.DemiBold
     }
-    Column {
-        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 64 }
-        KugouAccountRow {
-            objectName: "kugou-account-name"
-            title: page.uiText("用户名")
-            onClicked: if (!controller.nameUpdating) nameDialog.show(controller.userName.trim())
-            Text {
-                objectName: "kugou-account-name-value"
-                anchors.verticalCenter: parent.verticalCenter
-                anchors.right: parent.right
-                visible: !controller.nameUpdating
-                width: Math.min(implicitWidth, parent.width)
-                text: controller.displayUserName
-                color: Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 15
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignRight
-            }
-            KugouSpinner {
-                anchors.verticalCenter: parent.verticalCenter
-                anchors.right: parent.right
-                visible: controller.nameUpdating
-                running: visible
-                width: 20; height: 20
-            }
-        }
-        KugouAccountRow {
-            objectName: "kugou-account-avatar"
-            title: page.uiText("头像")
-            onClicked: if (!controller.avatarUploading) controller.pickAvatar()
-            Item {
-                anchors.verticalCenter: parent.verticalCenter
-                anchors.right: parent.right
-                width: 32; height: 32
-                KugouRoundImage {
-                    objectName: "kugou-account-avatar-image"
-                    anchors.fill: parent
-                    source: controller.avatarSource
-                    fallback: controller.placeholderAvatar
+    // The rows end above the shell's chrome; a window too low for them scrolls.
+    ChromeClearBody {
+        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 64; bottom: parent.bottom }
+        contentHeight: rows.implicitHeight
+        Column {
+            id: rows
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            KugouAccountRow {
+                objectName: "kugou-account-name"
+                title: page.uiText("用户名")
+                onClicked: if (!controller.nameUpdating) nameDialog.show(controller.userName.trim())
+                Text {
+                    objectName: "kugou-account-name-value"
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.right: parent.right
+                    visible: !controller.nameUpdating
+                    width: Math.min(implicitWidth, parent.width)
+                    text: controller.displayUserName
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: 15
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignRight
                 }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 16
-                    visible: controller.avatarUploading
-                    color: Qt.rgba(0, 0, 0, 0.42)
-                    KugouSpinner { anchors.centerIn: parent; running: visible; width: 20; height: 20 }
+                KugouSpinner {
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.right: parent.right
+                    visible: controller.nameUpdating
+                    running: visible
+                    width: 20; height: 20
                 }
             }
-        }
-        KugouAccountRow {
-            objectName: "kugou-account-quality"
-            title: page.uiText("默认音质")
-            onClicked: controller.openQualitySheet()
-            Text {
-                objectName: "kugou-account-quality-value"
-                anchors.verticalCenter: parent.verticalCenter
-                anchors.right: parent.right
-                text: controller.selectedOption.valid ? page.optionTitle(controller.selectedOption.record.titleKey, controller.selectedOption.title) : ""
-                color: Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 15
+            KugouAccountRow {
+                objectName: "kugou-account-avatar"
+                title: page.uiText("头像")
+                onClicked: if (!controller.avatarUploading) controller.pickAvatar()
+                Item {
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.right: parent.right
+                    width: 32; height: 32
+                    KugouRoundImage {
+                        objectName: "kugou-account-avatar-image"
+                        anchors.fill: parent
+                        source: controller.avatarSource
+                        fallback: controller.placeholderAvatar
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 16
+                        visible: controller.avatarUploading
+                        color: Qt.rgba(0, 0, 0, 0.42)
+                        KugouSpinner { anchors.centerIn: parent; running: visible; width: 20; height: 20 }
+                    }
+                }
+            }
+            KugouAccountRow {
+                objectName: "kugou-account-quality"
+                title: page.uiText("默认音质")
+                onClicked: controller.openQualitySheet()
+                Text {
+                    objectName: "kugou-account-quality-value"
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.right: parent.right
+                    text: controller.selectedOption.valid ? page.optionTitle(controller.selectedOption.record.titleKey, controller.selectedOption.title) : ""
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: 15
+                }
             }
         }
     }

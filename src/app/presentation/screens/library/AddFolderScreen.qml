@@ -38,35 +38,41 @@ Item {
         backName: "add-folder-back"
         onBack: page.handleBack()
     }
-    Label {
-        id: root
-        objectName: "add-folder-root"
-        anchors { left: parent.left; right: parent.right; top: bar.bottom }
-        leftPadding: 20
-        height: 40
-        verticalAlignment: Text.AlignVCenter
-        text: S.rootDirectory
-        color: "#52C8FF"
-        font.pixelSize: 14
-    }
-    Column {
-        anchors { left: parent.left; right: parent.right; top: root.bottom }
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        spacing: 8
-        Repeater {
-            model: [
-                { route: "LocalStorageScreen", name: S.localStorage, icon: "qrc:/Vessany/assets/images/svg/icon_storage_drive.svg" },
-                { route: "NetworkServerScreen", name: S.networkServer, icon: "qrc:/Vessany/assets/images/devices/network.svg" }
-            ]
-            StorageCard {
-                required property var modelData
-                required property int index
-                objectName: "add-folder-type-" + index
-                width: parent.width
-                iconSource: modelData.icon
-                title: modelData.name
-                onClicked: page.choose(modelData.route)
+    // The choices end above the shell's chrome; a window too low for them scrolls.
+    ChromeClearBody {
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+        contentHeight: root.height + cards.height + 8
+        Label {
+            id: root
+            objectName: "add-folder-root"
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            leftPadding: 20
+            height: 40
+            verticalAlignment: Text.AlignVCenter
+            text: S.rootDirectory
+            color: "#52C8FF"
+            font.pixelSize: 14
+        }
+        Column {
+            id: cards
+            anchors { left: parent.left; right: parent.right; top: root.bottom }
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            spacing: 8
+            Repeater {
+                model: [
+                    { route: "LocalStorageScreen", name: S.localStorage, icon: "qrc:/Vessany/assets/images/svg/icon_storage_drive.svg" },
+                    { route: "NetworkServerScreen", name: S.networkServer, icon: "qrc:/Vessany/assets/images/devices/network.svg" }
+                ]
+                StorageCard {
+                    required property var modelData
+                    required property int index
+                    objectName: "add-folder-type-" + index
+                    width: parent.width
+                    iconSource: modelData.icon
+                    title: modelData.name
+                    onClicked: page.choose(modelData.route)
+                }
             }
         }
     }

@@ -68,7 +68,7 @@ Item {
         }
         ErrorStateView {
             objectName: "scan-picker-error"
-            anchors.centerIn: parent
+            anchors.fill: parent
             visible: !controller.loading && controller.errorText !== ""
             message: controller.errorText
             onRetry: controller.retry()

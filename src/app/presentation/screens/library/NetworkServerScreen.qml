@@ -93,6 +93,8 @@ Item {
                     id: error
                     objectName: "network-server-error"
                     anchors.fill: parent
+                    // The page's column scrolls and ends above the chrome itself.
+                    footRoom: 0
                     visible: !controller.loading && controller.failed
                     message: controller.errorText
                     onRetry: controller.load()

@@ -83,8 +83,7 @@ Item {
     ErrorStateView {
         objectName: "my-playlist-error"
         visible: controller.state === MyPlaylistController.Error
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
+        anchors { fill: parent; topMargin: bar.height }
         message: controller.errorText !== "" ? controller.errorText : S.message(controller.errorKey, [], S.localeName)
         onRetry: controller.load()
     }

@@ -95,8 +95,7 @@ Item {
     ErrorStateView {
         objectName: "playlist-songs-error"
         visible: controller.state === PlaylistSongsController.Error
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
+        anchors { fill: parent; topMargin: bar.height }
         message: controller.errorText !== "" ? controller.errorText : S.message(controller.errorKey, [], S.localeName)
         onRetry: controller.load()
     }

@@ -59,38 +59,49 @@ Item {
             }
         }
 
-        Column {
-            id: message
-            objectName: "cd-state-message"
-            readonly property string text: controller.state === "noDisc" ? S.cdNoDisc
-                                         : controller.state === "unsupportedDisc" ? S.cdUnsupportedDisc
-                                         : controller.state === "error" ? S.cdLoadFailed
-                                         : controller.state === "ready" && controller.tracks.length === 0 ? S.cdNoTracks
-                                         : ""
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 420)
-            visible: text !== ""
-            spacing: 16
-            DacTintedIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 76; height: 76
-                source: "qrc:/Vessany/assets/images/icon_player_source_cd.svg"
-                tint: ThemeProvider.secondaryTextColor
-            }
-            Label {
-                objectName: "cd-state-text"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: message.text
-                color: page.textColor
-                font.pixelSize: 16
-            }
-            Button {
-                objectName: "cd-retry"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: S.retry
-                onClicked: controller.reload()
+        // The disc's state and Retry, centred above the shell's chrome; a room
+        // too low for the disc's picture keeps them without it.
+        ChromeClearBody {
+            id: messageBody
+            anchors.fill: parent
+            visible: message.text !== ""
+            contentHeight: message.implicitHeight + 2 * 8
+            Column {
+                id: message
+                objectName: "cd-state-message"
+                readonly property string text: controller.state === "noDisc" ? S.cdNoDisc
+                                             : controller.state === "unsupportedDisc" ? S.cdUnsupportedDisc
+                                             : controller.state === "error" ? S.cdLoadFailed
+                                             : controller.state === "ready" && controller.tracks.length === 0 ? S.cdNoTracks
+                                             : ""
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 420)
+                spacing: 16
+                DacTintedIcon {
+                    visible: messageBody.roomHeight >= 76 + 2 * message.spacing + stateText.implicitHeight
+                                                       + retry.implicitHeight + 2 * 8
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 76; height: 76
+                    source: "qrc:/Vessany/assets/images/icon_player_source_cd.svg"
+                    tint: ThemeProvider.secondaryTextColor
+                }
+                Label {
+                    id: stateText
+                    objectName: "cd-state-text"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: message.text
+                    color: page.textColor
+                    font.pixelSize: 16
+                }
+                Button {
+                    id: retry
+                    objectName: "cd-retry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: S.retry
+                    onClicked: controller.reload()
+                }
             }
         }
 

@@ -63,7 +63,7 @@ Item {
         }
         ErrorStateView {
             objectName: "server-list-error"
-            anchors.centerIn: parent
+            anchors.fill: parent
             visible: !controller.loading && (controller.errorText !== "" || controller.errorKey !== "")
             message: controller.errorKey !== "" ? S.message(controller.errorKey, [], S.localeName) : controller.errorText
             onRetry: controller.load()

@@ -20,7 +20,7 @@ Item {
     }
     ErrorStateView {
         objectName: states.namePrefix + "-error"
-        anchors.centerIn: parent
+        anchors.fill: parent
         visible: !states.loading && states.errorText !== ""
         message: states.errorText
         onRetry: states.retry()
