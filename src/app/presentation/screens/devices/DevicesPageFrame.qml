@@ -91,20 +91,15 @@ Page {
         }
     }
 
-    Flickable {
+    ChromeClearBody {
         id: bodyView
         objectName: "devicesPageBody"
-        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom; bottomMargin: frame.footRoom }
-        contentWidth: width
-        contentHeight: body.height
-        interactive: contentHeight > height + 1
-        clip: interactive
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { visible: bodyView.interactive }
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+        footRoom: frame.footRoom
+        contentHeight: frame.bodyMinimumHeight
         Item {
             id: body
-            width: bodyView.width
-            height: Math.max(bodyView.height, frame.bodyMinimumHeight)
+            anchors.fill: parent
         }
     }
 }
