@@ -31,9 +31,6 @@ inline constexpr KnownFault kKnownFaults[] = {
      "Arabic at 1092 x 574 the trailing (left) column's more button lies under the volume button at rest"},
     {"", "", "683x344", "in bottom-chrome-combined-shell",
      "344 px high, the mini player and the tabs (120 px) cover the lowest buttons of a page that does not scroll"},
-    {"", "", "683x344", "is off the top",
-     "the end room a list keeps for the chrome (up to 226 px) is more than its whole view 344 px high, so at its end its "
-     "last row is off the top: the room has to shrink with the view, which BottomChromeRules::listEndRoom does not know"},
 };
 
 }  // namespace LayoutRouteSweep
