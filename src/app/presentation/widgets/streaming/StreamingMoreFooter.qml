@@ -26,8 +26,11 @@ Item {
     // instead: a page's own room on top of it would push a low list's last
     // rows off the top.
     property real bottomRoom: 0
+    // The gap a grid's cell already leaves under its last row: part of the shell's end room.
+    property real rowGap: 0
     readonly property QtObject chrome: ShellServices.bottomChromeScopeOf(footer, footer.parent)
-    readonly property real endRoom: bottomRoom > 0 && chrome.suppressInlineMiniPlayers ? chrome.listEndRoom : bottomRoom
+    readonly property real endRoom: bottomRoom > 0 && chrome.suppressInlineMiniPlayers
+                                    ? Math.max(0, chrome.listEndRoom - rowGap) : bottomRoom
     // Keeps the words clear of the shell's floating button at the trailing edge.
     property real trailingLane: 0
     property Component loadingComponent: defaultSpinner
