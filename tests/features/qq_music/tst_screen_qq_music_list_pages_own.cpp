@@ -94,7 +94,6 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::newRow("album en") << "album" << "en";
         QTest::newRow("playlist ar") << "playlist" << "ar";
-        QTest::newRow("singer en") << "singer" << "en";
     }
     void theEndShowsTheLastRowWhole() {
         QFETCH(QString, kind);

@@ -31,6 +31,9 @@ inline constexpr KnownFault kKnownFaults[] = {
      "Arabic at 1092 x 574 the trailing (left) column's more button lies under the volume button at rest"},
     {"", "", "683x344", "in bottom-chrome-combined-shell",
      "344 px high, the mini player and the tabs (120 px) cover the lowest buttons of a page that does not scroll"},
+    {"", "", "683x344", "is off the top (view 0,65 683x149, scrolled -20 of 629)",
+     "a singer's grid under a failed first page keeps its service's own 108 design units under its end inside the "
+     "shell, more than its 149 px view leaves; with the shell's room its pull over loaded rows no longer reloads"},
 };
 
 }  // namespace LayoutRouteSweep

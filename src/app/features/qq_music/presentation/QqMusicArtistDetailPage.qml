@@ -81,8 +81,7 @@ Item {
         readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(grid, grid.parent).trailingLane - rowEnd)
         readonly property real albumWidth: QqMusicDisplay.albumCardWidth(width - 2 * side, 16 * page.sc, page.sc)
         cellWidth: songs ? width : albumWidth + 16 * page.sc
-        readonly property real rowGap: 20 * page.sc
-        cellHeight: (songs ? 56 * page.sc : albumWidth * 53 / 43) + rowGap
+        cellHeight: songs ? 56 * page.sc + 20 * page.sc : albumWidth * 53 / 43 + 20 * page.sc
         leftMargin: songs ? 0 : side
         model: page.shown
         header: artistHeader
@@ -99,7 +98,6 @@ Item {
             sc: grid.sc
             loadingHeight: 56 * grid.sc
             bottomRoom: 108 * grid.sc
-            rowGap: grid.rowGap
         }
         onContentYChanged: nearEnd()
         onContentHeightChanged: Qt.callLater(nearEnd)

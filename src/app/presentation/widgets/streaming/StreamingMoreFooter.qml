@@ -20,17 +20,8 @@ Item {
     property real sc: 1
     property real idleHeight: 0
     property real loadingHeight: 48 * sc
-    // Room kept under the footer in every state for the page's own floating
-    // player (0: the list leaves its end room itself). Inside the shell that
-    // player stays empty, and the footer keeps what the shell's chrome needs
-    // instead: a page's own room on top of it would push a low list's last
-    // rows off the top.
+    // Room kept under the footer in every state (the shell's floating player).
     property real bottomRoom: 0
-    // The gap a grid's cell already leaves under its last row: part of the shell's end room.
-    property real rowGap: 0
-    readonly property QtObject chrome: ShellServices.bottomChromeScopeOf(footer, footer.parent)
-    readonly property real endRoom: bottomRoom > 0 && chrome.suppressInlineMiniPlayers
-                                    ? Math.max(0, chrome.listEndRoom - rowGap) : bottomRoom
     // Keeps the words clear of the shell's floating button at the trailing edge.
     property real trailingLane: 0
     property Component loadingComponent: defaultSpinner
@@ -40,7 +31,7 @@ Item {
     readonly property bool loadingMore: rows !== null && rows.loadingMore
     readonly property bool failed: rows !== null && rows.moreFailure !== "" && !rows.loadingMore
     objectName: prefix + "-more-footer"
-    height: (failed ? failure.implicitHeight + 24 * sc : loadingMore ? loadingHeight : idleHeight) + endRoom
+    height: (failed ? failure.implicitHeight + 24 * sc : loadingMore ? loadingHeight : idleHeight) + bottomRoom
 
     function retry() {
         if (footer.page) footer.page.retryMore()
