@@ -250,13 +250,15 @@ void collectVerticalViews(QQuickItem* from, QList<QQuickItem*>& out) {
     }
 }
 
-// The lowest text or control drawn below `from` that reaches into `shown`, in
-// window coordinates: a view's pooled rows wait out of sight, still visible.
+// The lowest text, control or running spinner drawn below `from` that reaches
+// into `shown`, in window coordinates: a view's pooled rows wait out of sight,
+// still visible. A section still loading ends with its spinner, what the user sees last.
 void lowestItem(QQuickItem* from, const QRectF& shown, QRectF& last) {
     for (QQuickItem* child : from->childItems()) {
         if (!child->isVisible() || child->opacity() < 0.01) continue;
         const bool text = child->inherits("QQuickText") && !child->property("text").toString().trimmed().isEmpty();
-        if ((text || isControl(child)) && child->height() > 0) {
+        const bool spinner = child->inherits("QQuickBusyIndicator") && child->property("running").toBool();
+        if ((text || spinner || isControl(child)) && child->height() > 0) {
             const QRectF box = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
             if (box.top() < shown.bottom() && (last.isNull() || box.bottom() > last.bottom())) last = box;
         }

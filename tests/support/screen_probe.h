@@ -20,7 +20,7 @@ inline QQuickItem* findVisible(QQuickItem* from, const QString& name) {
     for (QQuickItem* child : from->childItems()) {
         if (!child->isVisible()) continue;
         if (child->objectName() == name) return child;
-        if (QQuickItem* hit = findVisible(child, name)) return hit;
+        if (QQuickItem* hit = ScreenProbe::findVisible(child, name)) return hit;
     }
     return nullptr;
 }
@@ -49,7 +49,7 @@ inline void wheel(QQuickWindow* window, QQuickItem* item, int notches) { wheelAt
 
 // The `text` of the visible item named `name`, or a text saying it is missing.
 inline QString textOf(QQuickItem* root, const QString& name) {
-    QQuickItem* item = findVisible(root, name);
+    QQuickItem* item = ScreenProbe::findVisible(root, name);
     return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
 }
 

@@ -1,4 +1,6 @@
 #include "qq_music_list_page_driver.h"
+#include "screen_probe.h"
+#include <functional>
 
 // QQ Music's own list-page cases beside the shared road: a row's song sheet and the rank
 // page's groups.
@@ -83,6 +85,63 @@ private slots:
         QVERIFY(shell.waitFor("qq-tile-rank:0-1", 15'000));
         QCOMPARE(shell.player.requestCount(path), asked + 1);
         QTRY_VERIFY(!shell.item("qq-error-text") || !shell.item("qq-error-text")->isVisible());
+    }
+
+    // A 1366 x 768 laptop screen at 200 % leaves the list 149 px under the page's top bar: wheeled
+    // to its end, it shows its last row whole above the chrome.
+    void theEndShowsTheLastRowWhole_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("album en") << "album" << "en";
+        QTest::newRow("playlist ar") << "playlist" << "ar";
+    }
+    void theEndShowsTheLastRowWhole() {
+        QFETCH(QString, kind);
+        QFETCH(QString, locale);
+        const ListPageKind page = listPageKind(kind);
+        Stage s;
+        s.qq.artistSongsFromCatalogue = true;
+        QVERIFY2(startAt(s, QSize(683, 344), locale), qPrintable(s.shell.screen.errorString()));
+        ConnectedShellStage& shell = s.shell;
+        QVERIFY(shell.screen.app().appNavigator().push(shell.item("discoverScreen"), page.route, {{"properties", page.properties}}));
+        QVERIFY(shell.waitFor(page.page, 15'000));
+        QVERIFY(shell.waitFor(page.row + u'0', 15'000));
+        QQuickItem* list = shell.item(page.list);
+        QQuickItem* chrome = shell.item("bottom-chrome-combined-shell");
+        QVERIFY(list && chrome);
+        QVERIFY(!QuickItems::volumeButtonAtRest(shell.window).isEmpty());  // the shell at rest around the page
+        // Wheeled as a user does, until the list moves no more.
+        for (int turn = 0, still = 0; still < 2; ++turn) {
+            QVERIFY2(turn < 60, "the list never reached its end");
+            const double before = list->property("contentY").toDouble();
+            ScreenProbe::wheel(shell.window, list, -5);
+            // The list moves on the frames after the wheel; at its end it stays.
+            QTest::qWaitFor([&] { return list->property("moving").toBool() || list->property("contentY").toDouble() != before; }, 1000);
+            QVERIFY(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 5000));
+            QVERIFY(QuickItems::waitAtRest(shell.window));
+            still = qFuzzyCompare(before + 1, list->property("contentY").toDouble() + 1) ? still + 1 : 0;
+        }
+        // The row with the highest number the list holds.
+        QQuickItem* last = nullptr;
+        int number = -1;
+        const std::function<void(QQuickItem*)> find = [&](QQuickItem* from) {
+            for (QQuickItem* row : from->childItems()) {
+                if (!row->isVisible()) continue;
+                bool isRow = false;
+                const int n = row->objectName().startsWith(page.row) ? row->objectName().mid(page.row.size()).toInt(&isRow) : -1;
+                if (!isRow) find(row);
+                else if (n > number) number = n, last = row;
+            }
+        };
+        find(list);
+        QVERIFY(last);
+        QVERIFY(!shell.shot(QStringLiteral("qq_list_end_683x344_%1_%2").arg(kind, locale)).isEmpty());
+        const QRectF box = last->mapRectToScene(last->boundingRect());
+        const double top = list->mapToScene(QPointF(0, 0)).y();
+        const double foot = qMin(list->mapToScene(QPointF(0, list->height())).y(), chrome->mapToScene(QPointF(0, 0)).y());
+        QVERIFY2(box.top() >= top - 0.5 && box.bottom() <= foot + 0.5,
+                 qPrintable(QString("%1 [%2 .. %3] is cut: the list shows %4 .. %5")
+                                .arg(last->objectName()).arg(box.top()).arg(box.bottom()).arg(top).arg(foot)));
     }
 };
 

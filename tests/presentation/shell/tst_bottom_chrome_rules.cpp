@@ -149,6 +149,54 @@ private slots:
         QCOMPARE(room.contentBottomInset, inset);
     }
 
+    // The room a list leaves under its last row is what floats over the page's end and a gap of 16;
+    // the 80 a page keeps for its own now-playing bar only where that bar is drawn. At its end the
+    // list's view then shows its last row above it.
+    void listEndRoom_data() {
+        QTest::addColumn<bool>("inShell");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("behavior");
+        QTest::addColumn<double>("s");
+        QTest::addColumn<double>("view");
+        QTest::addColumn<double>("room");
+        // 683 x 344: the chrome (130) reserved under the page, only the volume button (58) over its end.
+        QTest::newRow("landscape, chrome reserved under Home") << true << true << 1 << int(B::HideOnScroll) << 1.0 << 214.0 << 58.0 + 16;
+        // A detail page's list under its 65 px top bar.
+        QTest::newRow("landscape, a low view under a header") << true << true << 2 << int(B::Fixed) << 1.0 << 149.0 << 58.0 + 16;
+        QTest::newRow("landscape, tab bar slid away: mini player floats") << true << true << 1 << int(B::HideOnScroll) << 0.0 << 344.0 << 76.0 + 16;
+        // 720 x 900: the chrome (158) and the volume button float over a tab root's end.
+        QTest::newRow("portrait, floating chrome over a tab root") << true << false << 1 << int(B::HideOnScroll) << 1.0 << 900.0 << 216.0 + 16;
+        QTest::newRow("portrait, fixed pushed page padded") << true << false << 2 << int(B::Fixed) << 1.0 << 742.0 << 58.0 + 16;
+        // The shell steps away and the page shows its own bar.
+        QTest::newRow("the chrome hidden: the page's own bar") << true << false << 2 << int(B::Hidden) << 0.0 << 900.0 << 80.0;
+        QTest::newRow("outside the shell: the page's own bar") << false << true << 1 << int(B::Fixed) << 1.0 << 344.0 << 80.0;
+    }
+    void listEndRoom() {
+        QFETCH(bool, inShell);
+        QFETCH(bool, landscape);
+        QFETCH(int, depth);
+        QFETCH(int, behavior);
+        QFETCH(double, s);
+        QFETCH(double, view);
+        QFETCH(double, room);
+        R::Situation situation;
+        situation.networkConnected = true;
+        situation.behavior = B(behavior);
+        const bool mounted = R::chromeMounted(situation), tabs = R::tabBarMounted(situation);
+        const double reserved = R::reservedHeight(mounted, tabs, landscape, 0);
+        const double volume = R::homeVolumeOverlayHeight(mounted, tabs, false);
+        const R::Room shellRoom =
+            R::room(R::reservesSpace(landscape, mounted, depth, situation.behavior), landscape, reserved, volume, 0, tabs ? s : 0);
+        const double inset = inShell ? shellRoom.contentBottomInset : 0;
+        const bool ownBar = !inShell || !R::suppressesInlineMiniPlayers(situation);
+        const double found = R::listEndRoom(inset, ownBar);
+        QCOMPARE(found, room);
+        // Never less than what floats over the list's end, and a list row (56) still shows above it.
+        QVERIFY(found >= inset);
+        QVERIFY2(view - found >= 56, qPrintable(QString("%1 of a %2 px view kept").arg(found).arg(view)));
+    }
+
     void sizesAndColours() {
         QCOMPARE(R::reservedHeight(true, false, false, 20), 30.0 + 78.0);
         QCOMPARE(R::reservedHeight(false, true, false, 20), 0.0);

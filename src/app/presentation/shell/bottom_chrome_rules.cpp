@@ -92,10 +92,10 @@ BottomChromeRules::Room BottomChromeRules::room(bool reserve, bool landscape, do
     return {reserved * s, (bottomInset(bottomViewPadding) + collapsedHeight(true)) * (1 - s) + homeVolumeOverlay * s};
 }
 
-double BottomChromeRules::listEndRoom(double contentBottomInset) {
+double BottomChromeRules::listEndRoom(double contentBottomInset, bool ownBarShown) {
     constexpr double kGap = 16;
-    constexpr double kOutsideShell = 80;
-    return std::max(kOutsideShell, contentBottomInset + kGap);
+    const double chrome = contentBottomInset + kGap;
+    return ownBarShown ? std::max(kOwnBarRoom, chrome) : chrome;
 }
 
 QColor BottomChromeRules::surfaceColor(bool dacOnly, bool lightTheme) {

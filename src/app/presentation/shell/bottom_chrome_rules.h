@@ -74,10 +74,14 @@ struct APP_EXPORT BottomChromeRules {
     // `s`: t while the tab bar is mounted, else 0.
     static Room room(bool reserve, bool landscape, double reserved, double homeVolumeOverlay, double bottomViewPadding,
                      double s);
-    // Room a list leaves under its last row: what floats over its end (the mini
-    // player, the tab bar, the volume button) and a gap, never less than a
-    // page outside the shell keeps for its own bar.
-    static double listEndRoom(double contentBottomInset);
+    // Room a list leaves under its last row: what the shell floats over the
+    // page's end (`contentBottomInset`: the mini player, the tab bar, the volume
+    // button) and a gap. Only where the page draws its own now-playing bar
+    // (outside the shell, or while the chrome steps away) is it never less than
+    // that bar needs: inside the shell the bar gives way to the chrome, and a
+    // low view spared for it would show no row at its end.
+    static constexpr double kOwnBarRoom = 80;
+    static double listEndRoom(double contentBottomInset, bool ownBarShown);
     // The width a list row keeps free at its trailing end while the collapsed
     // volume button floats there (its margin, its width and a gap); none without it.
     static double trailingLane(double homeVolumeOverlay) { return homeVolumeOverlay > 0 ? 14 + 52 + 8 : 0; }

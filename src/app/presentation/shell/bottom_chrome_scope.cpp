@@ -9,6 +9,7 @@ void BottomChromeScope::setSuppressInlineMiniPlayers(bool suppress) {
     if (suppress == m_suppress) return;
     m_suppress = suppress;
     emit suppressInlineMiniPlayersChanged();
+    emit listEndRoomChanged();
 }
 
 void BottomChromeScope::setShowsBottomNavigation(bool shows) {
@@ -30,6 +31,7 @@ void BottomChromeScope::setContentBottomInset(double inset) {
     if (inset == m_contentBottomInset && !std::isnan(inset)) return;
     m_contentBottomInset = inset;
     emit contentBottomInsetChanged();
+    emit listEndRoomChanged();
     updateFootRoom();
 }
 
@@ -42,7 +44,8 @@ void BottomChromeScope::updateFootRoom() {
     emit footRoomChanged();
 }
 
-double BottomChromeScope::listEndRoom() const { return BottomChromeRules::listEndRoom(m_contentBottomInset); }
+// A page whose own mini player the shell leaves empty keeps no room for it.
+double BottomChromeScope::listEndRoom() const { return BottomChromeRules::listEndRoom(m_contentBottomInset, !m_suppress); }
 
 // The tab state changes on every frame of the tab bar's slide; the lane only when the button comes or goes.
 void BottomChromeScope::updateTrailingLane() {

@@ -22,7 +22,7 @@ class APP_EXPORT BottomChromeScope : public QObject {
     Q_PROPERTY(double contentBottomInset READ contentBottomInset WRITE setContentBottomInset NOTIFY
                    contentBottomInsetChanged)
     // What a list page leaves below its last row so nothing floats over it.
-    Q_PROPERTY(double listEndRoom READ listEndRoom NOTIFY contentBottomInsetChanged)
+    Q_PROPERTY(double listEndRoom READ listEndRoom NOTIFY listEndRoomChanged)
     // What a page's content that does not scroll leaves free above the page's
     // foot: the inset, and the gap the volume button stands above the bar with,
     // so the button lies over none of it.
@@ -71,6 +71,7 @@ signals:
     void suppressInlineMiniPlayersChanged();
     void showsBottomNavigationChanged();
     void contentBottomInsetChanged();
+    void listEndRoomChanged();
     void tabsChanged();
     void trailingLaneChanged();
     void footRoomChanged();

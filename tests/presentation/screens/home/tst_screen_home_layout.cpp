@@ -1,8 +1,10 @@
+#include "screen_probe.h"
 #include "home_screen_stage.h"
 #include "core/common/app_constants.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include <QElapsedTimer>
+#include <functional>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScopeGuard>
@@ -47,6 +49,58 @@ class TestScreenHomeLayout : public QObject {
                     return QString("%1 of %2 stands %3 px from the leading edge").arg(line).arg(i).arg(off);
             }
         }
+        return {};
+    }
+
+    // Home at 683 x 344 wheeled to its end as a user does: empty when its last shelf shows whole
+    // between the page's top and the chrome, clear of the volume button; else what is wrong.
+    QString lastShelfCutAtTheEnd(bool albums, const QString& shot) {
+        Stage& s = *m_stage;
+        if (albums)
+            s.favoriteAlbums = QJsonArray{QJsonObject{{"album", "Kind of Blue"}, {"artist", "Miles Davis"}, {"coverArt", ""}, {"songCount", "5"}}};
+        const auto clear = qScopeGuard([&] { s.favoriteAlbums = {}; });
+        if (!s.reset(QSize(683, 344), 20'000, 5)) return "Home not read again";
+        if (!QTest::qWaitFor([&] { return s.recentRows() == 5; }, 10'000)) return "the recent plays not shown";
+        if (albums && !s.waitFor("home-favorite-albums-0", 10'000)) return "the saved album not shown";
+        QQuickItem* scroll = s.item("home-scroll");
+        QQuickItem* chrome = s.item("bottom-chrome-combined-shell");
+        if (!scroll || !chrome) return "no page or no chrome";
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        if (button.isEmpty()) return "no volume button";
+        const auto restore = qScopeGuard([&] { scroll->setProperty("contentY", 0); });
+        for (int turn = 0, still = 0; still < 2; ++turn) {
+            if (turn == 60) return "Home never reached its end";
+            const double before = scroll->property("contentY").toDouble();
+            ScreenProbe::wheel(s.window, scroll, -5);
+            // The page moves on the frames after the wheel; at its end it stays.
+            QTest::qWaitFor([&] { return scroll->property("moving").toBool() || scroll->property("contentY").toDouble() != before; }, 1000);
+            if (!QTest::qWaitFor([&] { return !scroll->property("moving").toBool(); }, 5000) || !QuickItems::waitAtRest(s.window))
+                return "not at rest";
+            still = qFuzzyCompare(before + 1, scroll->property("contentY").toDouble() + 1) ? still + 1 : 0;
+        }
+        if (scroll->property("contentY").toDouble() <= 0) return "Home did not scroll";
+        // What the lowest shelf shows under its title: its box, its row of tiles or its spinner.
+        QRectF last;
+        const std::function<void(QQuickItem*)> lowest = [&](QQuickItem* from) {
+            for (QQuickItem* child : from->childItems()) {
+                if (!child->isVisible() || child->height() <= 0) continue;
+                const QString name = child->objectName();
+                if (name == u"home-empty-music-shelf" || (name.startsWith(u"home-favorite-") && name.endsWith(u"-list")) ||
+                    (name.startsWith(u"home-") && name.endsWith(u"-loading"))) {
+                    const QRectF box = child->mapRectToScene(child->boundingRect());
+                    if (last.isNull() || box.bottom() > last.bottom()) last = box;
+                    continue;
+                }
+                lowest(child);
+            }
+        };
+        lowest(scroll);
+        if (last.isNull()) return "no shelf";
+        if (s.shot(shot).isEmpty()) return "no screenshot";
+        const double top = scroll->mapToScene(QPointF(0, 0)).y(), foot = chrome->mapToScene(QPointF(0, 0)).y();
+        if (last.top() < top - 0.5 || last.bottom() > foot + 0.5)
+            return QString("the last shelf's content [%1 .. %2] is cut: the page shows %3 .. %4").arg(last.top()).arg(last.bottom()).arg(top).arg(foot);
+        if (last.intersects(button)) return "the volume button lies over the last shelf";
         return {};
     }
 
@@ -119,6 +173,19 @@ private slots:
         QVERIFY(s.waitFor("recent-played-page", 10'000));
         QVERIFY(s.leaveAtRest("recent-back", "recent-played-page"));
         scroll->setProperty("contentY", 0);
+    }
+
+    // A 1366 x 768 laptop screen at 200 %: Home wheeled to its end shows its last shelf whole
+    // between the top of the page and the chrome, the volume button over none of it.
+    void theEndShowsTheLastShelfWhole_data() {
+        QTest::addColumn<bool>("albums");
+        QTest::newRow("nothing saved") << false;
+        QTest::newRow("a saved album") << true;
+    }
+    void theEndShowsTheLastShelfWhole() {
+        QFETCH(bool, albums);
+        const QString why = lastShelfCutAtTheEnd(albums, QStringLiteral("home_end_683x344_en%1").arg(albums ? "_albums" : ""));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     // The header's icon buttons name themselves on hover.
@@ -310,6 +377,13 @@ private slots:
         QVERIFY(chevron->property("mirror").toBool());
         QVERIFY(back->mapToScene({0, 0}).x() > size.width() / 2);
         QVERIFY(s.backHome());
+    }
+
+    // The same end in Arabic (after inArabic, which builds the mirrored window).
+    void theEndShowsTheLastShelfWholeInArabic() {
+        QVERIFY(m_mirrored);
+        const QString why = lastShelfCutAtTheEnd(false, QStringLiteral("home_end_683x344_ar"));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 };
 

@@ -202,6 +202,7 @@ Item {
         }
         // Inside the footer "page" names its list page, so the scale is read from the list.
         readonly property real sc: page.sc
+        readonly property QtObject chrome: page.scope
         footer: StreamingMoreFooter {
             width: list.width - list.leftMargin - list.rightMargin
             rows: controller.model
@@ -211,7 +212,8 @@ Item {
             textColor: "#9EA1A8"
             sc: list.sc
             loadingHeight: 56 * list.sc
-            bottomRoom: 108 * list.sc
+            // QQ's own player's room only where the page draws it: inside the shell, the chrome's.
+            bottomRoom: list.chrome && list.chrome.suppressInlineMiniPlayers ? list.chrome.listEndRoom : 108 * list.sc
         }
     }
     PullToRefresh {

@@ -129,8 +129,8 @@ FocusScope {
                     onClicked: controller.loadMore()
                 }
             }
-            // Room for the shell's bottom chrome.
-            Item { width: 1; height: 180 }
+            // Room for what the shell floats over the list's end, no more: a low list still shows its last rows.
+            Item { width: 1; height: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom }
         }
     }
 
