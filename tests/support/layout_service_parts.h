@@ -54,6 +54,17 @@ struct PopupChoice {
     const char* shows;
 };
 
+// A tab or inner view a page does not open on, as a user reaches it: `route`'s page
+// opened and the item `press` pressed. `subject` names it in the sweep and its known
+// faults (the route, a dot, the tab); `shows` names the items of which any one shown
+// tells its first state has come (its first row, or its empty or failed view).
+struct TabOpening {
+    QString subject;
+    QString route;
+    QString press;
+    QStringList shows;
+};
+
 // A part's fakes over one stage, each step in the order the stage starts.
 class ServicePart {
 public:
@@ -78,6 +89,8 @@ struct ServicePartKind {
     QStringList liveSwitchRoutes;
     // What its sheets' choices do, made from the keyboard.
     QList<PopupChoice> choices;
+    // The tabs of its pages besides the one each opens on.
+    QList<TabOpening> tabs;
 };
 
 namespace ServiceParts {

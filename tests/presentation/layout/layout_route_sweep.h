@@ -58,6 +58,9 @@ inline QStringList routes(int slice, int slices) {
         if (name.endsWith(QLatin1String("WindowLayer"))) continue;
         if (index++ % slices == slice) out << name;
     }
+    // Then the tabs a page does not open on, dealt on.
+    for (const TabOpening& tab : tabOpenings())
+        if (index++ % slices == slice) out << tab.subject;
     return out;
 }
 
@@ -169,8 +172,10 @@ struct Stage : PartStage {
         // Opened from Home's page, as its openers open them: into the Home tab, under the shell's bottom bar.
         QQuickItem* home = item(QStringLiteral("home-screen"));
         if (!home) return {QStringLiteral("no Home page to open from")};
-        QStringList found = route.endsWith(QLatin1String("Sheet")) ? checkSheet(route, home, shotName)
-                                                                   : checkPage(route, home, shotName);
+        const TabOpening* tab = tabOpening(route);
+        QStringList found = tab                                      ? checkPage(tab->route, home, shotName, {}, tab)
+                            : route.endsWith(QLatin1String("Sheet")) ? checkSheet(route, home, shotName)
+                                                                     : checkPage(route, home, shotName);
         found << warnings.take();
         found.removeDuplicates();
         return found;
@@ -270,11 +275,29 @@ struct Stage : PartStage {
         return found;
     }
 
-    // `route`'s page pushed from `home` and judged; with `switchTo`, after the language is switched to it live.
-    QStringList checkPage(const QString& route, QQuickItem* home, const QString& shotName, const QString& switchTo = {}) {
+    // Presses the tab on the open page and waits for its first state; empty when it is shown, else why not.
+    QString openTab(const TabOpening& tab, OpenPage& open) {
+        if (!QTest::qWaitFor([&] { return !open.page || QuickItems::findVisible(open.page, tab.press); }, 10'000) || !open.page)
+            return QStringLiteral("no tab %1 to press").arg(tab.press);
+        if (!click(tab.press, open.page)) return QStringLiteral("tab %1 does not take the press").arg(tab.press);
+        const bool shown = QTest::qWaitFor([&] {
+            return !open.page || std::any_of(tab.shows.begin(), tab.shows.end(), [&](const QString& name) {
+                       return QuickItems::findVisible(open.page, name) != nullptr;
+                   });
+        }, 20'000);
+        if (!open.page) return QStringLiteral("page went away");
+        if (!shown) return QStringLiteral("tab never shows: ") + tab.shows.join(QLatin1String(", "));
+        return {};
+    }
+
+    // `route`'s page pushed from `home` and judged; with `switchTo`, after the language is switched to it live;
+    // with `tab`, on that tab.
+    QStringList checkPage(const QString& route, QQuickItem* home, const QString& shotName, const QString& switchTo = {},
+                          const TabOpening* tab = nullptr) {
         OpenPage open;
         QStringList found;
-        const QString refused = openPage(route, home, open);
+        QString refused = openPage(route, home, open);
+        if (refused.isEmpty() && tab) refused = openTab(*tab, open);
         const QString unswitched = refused.isEmpty() && !switchTo.isEmpty() ? switchLanguageLive(switchTo, open.page) : QString();
         if (!refused.isEmpty()) found << refused;
         else if (!unswitched.isEmpty()) found << QStringLiteral("switched live: ") + unswitched;
