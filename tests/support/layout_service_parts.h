@@ -17,6 +17,19 @@
 // so the sweep names no service.
 namespace LayoutRouteSweep {
 
+// A route that fails the layout check today for a fault being mended where
+// it is shared; the change that mends it takes its row out. Only findings
+// that contain `finding` are excused: any other finding of the page still
+// fails. An empty language or size stands for every one; an empty route for
+// every page (a fault of the shell's chrome over them all).
+struct KnownFault {
+    const char* route;
+    const char* language;
+    const char* size;
+    const char* finding;
+    const char* reason;
+};
+
 // The connected shell the parts set up: the player's favourites and region among its routes.
 struct PartStage : ConnectedShellStage {
     FakeFavoritesRoutes favorites;
@@ -91,6 +104,8 @@ struct ServicePartKind {
     QList<PopupChoice> choices;
     // The tabs of its pages besides the one each opens on.
     QList<TabOpening> tabs;
+    // Its pages' known faults, as the sweep's own.
+    QList<KnownFault> knownFaults;
 };
 
 namespace ServiceParts {

@@ -39,9 +39,21 @@
 namespace LayoutRouteSweep {
 
 // The known fault that excuses `finding` of `route` in `language` at `size`, or null.
+// The sweep's own known faults and each service part's.
+inline const std::vector<const KnownFault*>& knownFaults() {
+    static const std::vector<const KnownFault*> all = [] {
+        std::vector<const KnownFault*> out;
+        for (const KnownFault& k : kKnownFaults) out.push_back(&k);
+        for (const ServicePartKind& part : ServiceParts::all())
+            for (const KnownFault& k : part.knownFaults) out.push_back(&k);
+        return out;
+    }();
+    return all;
+}
+
 inline const KnownFault* knownFault(const QString& route, const QString& language, const QString& size, const QString& finding) {
-    for (const KnownFault& k : kKnownFaults)
-        if ((!*k.route || route == QLatin1String(k.route)) && (!*k.language || language == QLatin1String(k.language)) &&
+    for (const KnownFault* fault : knownFaults())
+        if (const KnownFault& k = *fault; (!*k.route || route == QLatin1String(k.route)) && (!*k.language || language == QLatin1String(k.language)) &&
             (!*k.size || size == QLatin1String(k.size)) && finding.contains(QLatin1String(k.finding)))
             return &k;
     return nullptr;
@@ -383,9 +395,10 @@ inline QStringList unexcused(const QString& subject, const QString& language, co
     }
     for (const QString& f : fresh) qInfo().noquote() << "[layout]" << subject << language << sizeName << "NEW:" << f;
     // A fault of every page is not told missing on each page that lacks it.
-    for (const KnownFault& k : kKnownFaults)
-        if (*k.route && subject == QLatin1String(k.route) && (!*k.language || language == QLatin1String(k.language)) &&
-            (!*k.size || sizeName == QLatin1String(k.size)) && !seen.contains(&k))
+    for (const KnownFault* fault : knownFaults())
+        if (const KnownFault& k = *fault; *k.route && subject == QLatin1String(k.route) &&
+            (!*k.language || language == QLatin1String(k.language)) && (!*k.size || sizeName == QLatin1String(k.size)) &&
+            !seen.contains(&k))
             qInfo().noquote() << "[layout]" << subject << language << sizeName << "passes now, a known fault no longer seen:" << k.reason;
     return fresh;
 }
