@@ -15,6 +15,9 @@ inline constexpr KnownFault kKnownFaults[] = {
      "the end room a list keeps for the chrome (up to 226 px) is more than its whole view 344 px high, so at its end its "
      "last row is off the top: the room has to shrink with the view, which BottomChromeRules::listEndRoom does not know"},
     // The library's tabs the sweep opens besides its first one.
+    {"MusicManagementPage.songs", "", "", "AbstractButton in songs-fast-scroll",
+     "the fast-scroll strip spans the song list's whole height at its trailing edge, where the volume button floats; "
+     "a press along it jumps to the same fraction of the songs, so ending it short changes where each press lands"},
     {"MusicManagementPage.albums", "", "", "in alphabet-letter-",
      "in a low window the alphabet strip's letters stand closer than their own height and overlap"},
     {"MusicManagementPage.artists", "", "", "in alphabet-letter-",

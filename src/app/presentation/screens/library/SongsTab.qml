@@ -223,8 +223,6 @@ Item {
         visible: list.visible
         anchors.top: list.top
         anchors.bottom: list.bottom
-        // It does not scroll: it ends above the floating volume button at the trailing foot.
-        anchors.bottomMargin: ShellServices.bottomChromeScopeOf(fastScroll, fastScroll.parent).footRoom
         anchors.horizontalCenter: list.right
         width: 16
         focusPolicy: Qt.TabFocus
