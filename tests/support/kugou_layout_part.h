@@ -105,6 +105,15 @@ inline const bool kKugouLayoutPart = ServiceParts::add({
     // A song's first choice adds it to the player's queue.
     {{"kugou song sheet", "Return", "POST /kugou/music/list/add", nullptr, nullptr},
      {"kugou song sheet", "Space", "POST /kugou/music/list/add", nullptr, nullptr}},
+    {{QStringLiteral("KugouMusicPage.category"), QStringLiteral("KugouMusicPage"), QStringLiteral("kugou-tab-category"),
+      {QStringLiteral("kugou-category-0"), QStringLiteral("kugou-category-retry")}},
+     {QStringLiteral("KugouMusicPage.curated"), QStringLiteral("KugouMusicPage"), QStringLiteral("kugou-tab-curated"),
+      {QStringLiteral("kugou-curated-album-0"), QStringLiteral("kugou-curated-retry")}},
+     {QStringLiteral("KugouMusicPage.mine"), QStringLiteral("KugouMusicPage"), QStringLiteral("kugou-tab-mine"),
+      {QStringLiteral("kugou-mine-favorite-songs"), QStringLiteral("kugou-mine-sign-in"), QStringLiteral("kugou-mine-retry")}}},
+    // Found by the sweep in its tabs, not yet mended.
+    {{"KugouMusicPage.mine", "", "", "does not scroll with the wheel",
+      "the wheel over the account list of the section's last tab leaves it where it is; the first tab's list scrolls"}},
 });
 
 }  // namespace LayoutRouteSweep

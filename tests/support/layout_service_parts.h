@@ -17,6 +17,19 @@
 // so the sweep names no service.
 namespace LayoutRouteSweep {
 
+// A route that fails the layout check today for a fault being mended where
+// it is shared; the change that mends it takes its row out. Only findings
+// that contain `finding` are excused: any other finding of the page still
+// fails. An empty language or size stands for every one; an empty route for
+// every page (a fault of the shell's chrome over them all).
+struct KnownFault {
+    const char* route;
+    const char* language;
+    const char* size;
+    const char* finding;
+    const char* reason;
+};
+
 // The connected shell the parts set up: the player's favourites and region among its routes.
 struct PartStage : ConnectedShellStage {
     FakeFavoritesRoutes favorites;
@@ -54,6 +67,17 @@ struct PopupChoice {
     const char* shows;
 };
 
+// A tab or inner view a page does not open on, as a user reaches it: `route`'s page
+// opened and the item `press` pressed. `subject` names it in the sweep and its known
+// faults (the route, a dot, the tab); `shows` names the items of which any one shown
+// tells its first state has come (its first row, or its empty or failed view).
+struct TabOpening {
+    QString subject;
+    QString route;
+    QString press;
+    QStringList shows;
+};
+
 // A part's fakes over one stage, each step in the order the stage starts.
 class ServicePart {
 public:
@@ -78,6 +102,10 @@ struct ServicePartKind {
     QStringList liveSwitchRoutes;
     // What its sheets' choices do, made from the keyboard.
     QList<PopupChoice> choices;
+    // The tabs of its pages besides the one each opens on.
+    QList<TabOpening> tabs;
+    // Its pages' known faults, as the sweep's own.
+    QList<KnownFault> knownFaults;
 };
 
 namespace ServiceParts {

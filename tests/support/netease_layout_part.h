@@ -2,6 +2,7 @@
 #include "fake_netease_catalogue.h"
 #include "layout_service_parts.h"
 #include "netease_screen_stage.h"
+#include <QJsonArray>
 #include <QTemporaryDir>
 
 // NetEase's part of the layout sweep: its OpenAPI behind its pages with a
@@ -25,6 +26,15 @@ public:
         catalogue.playlistSongs.insert(kPlaylistId, FakeNetEaseCatalogue::songs(QStringLiteral("p"), 12));
         catalogue.playlistHeaders.insert(kPlaylistId,
                                          FakeNetEaseCatalogue::playlistRecord(kPlaylistId, QStringLiteral("Morning List"), 12));
+        // Every section of the hi-fi and Dolby zones, the "guess" songs in two columns of cards.
+        using C = FakeNetEaseCatalogue;
+        const QJsonArray zone{C::hifiSongModule(QStringLiteral("Hi-Res zone"), QStringLiteral("hiresmusicpos"), QStringLiteral("hr"), 6),
+                              C::hifiSongModule(QStringLiteral("Master tapes"), QStringLiteral("jymastermusicpos"), QStringLiteral("mt"), 6),
+                              C::hifiSongModule(QStringLiteral("Guess you like"), QStringLiteral("skmusicpos"), QStringLiteral("sk"), 6),
+                              C::hifiSongModule(QStringLiteral("Album picks"), QStringLiteral("x"), QStringLiteral("al"), 6),
+                              C::hifiSongModule(QStringLiteral("Test discs"), QStringLiteral("y"), QStringLiteral("td"), 6)};
+        catalogue.hifiModules = zone;
+        catalogue.dolbyModules = zone;
         return true;
     }
 
@@ -61,6 +71,33 @@ inline const bool kNetEaseLayoutPart = ServiceParts::add({
     {},
     // A list whose words (its title, its empty text) follow the language.
     {QStringLiteral("NetEaseMineAlbumCollectionPage")},
+    {},
+    {{QStringLiteral("NetEaseMusicPage.playlists"), QStringLiteral("NetEaseMusicPage"), QStringLiteral("netease-tab-1"),
+      {QStringLiteral("netease-playlist-0"), QStringLiteral("netease-playlist-message")}},
+     {QStringLiteral("NetEaseMusicPage.ranking"), QStringLiteral("NetEaseMusicPage"), QStringLiteral("netease-tab-2"),
+      {QStringLiteral("netease-chart-official-0"), QStringLiteral("netease-ranking-empty")}},
+     {QStringLiteral("NetEaseMusicPage.hifi"), QStringLiteral("NetEaseMusicPage"), QStringLiteral("netease-tab-3"),
+      {QStringLiteral("netease-hifi-hires-0"), QStringLiteral("netease-hifi-message")}},
+     {QStringLiteral("NetEaseMusicPage.dolby"), QStringLiteral("NetEaseMusicPage"), QStringLiteral("netease-tab-4"),
+      {QStringLiteral("netease-hifi-hires-0"), QStringLiteral("netease-hifi-message")}},
+     {QStringLiteral("NetEaseMusicPage.mine"), QStringLiteral("NetEaseMusicPage"), QStringLiteral("netease-tab-5"),
+      {QStringLiteral("netease-mine-profile"), QStringLiteral("netease-mine-error")}}},
+    // Found by the sweep in its tabs, not yet mended.
+    {{"NetEaseMusicPage.mine", "", "", "does not scroll with the wheel",
+      "the wheel over the account list of the section's last tab leaves it where it is; the first tab's list scrolls"},
+     {"NetEaseMusicPage.ranking", "", "", "does not scroll with the wheel",
+      "the wheel over the charts of a tab after the first leaves them where they are; the first tab's list scrolls"},
+     {"NetEaseMusicPage.dolby", "", "", "does not scroll with the wheel",
+      "the wheel over the Dolby zone (the hi-fi zone's own list, which scrolls on its tab) leaves it where it is"},
+     {"NetEaseMusicPage.playlists", "", "", "AbstractButton in netease-playlist",
+      "the playlist square's columns fill the page's width (four at 720 px): its trailing column of cards keeps no lane "
+      "for the volume button, and ending the grid short of the lane costs a column"},
+     {"NetEaseMusicPage.hifi", "", "910x472", "is off the top",
+      "the end room a list keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"},
+     {"NetEaseMusicPage.dolby", "", "910x472", "is off the top",
+      "the end room a list keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"},
+     {"NetEaseMusicPage.playlists", "", "910x472", "is off the top",
+      "the end room a grid keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"}},
 });
 
 }  // namespace LayoutRouteSweep

@@ -41,6 +41,31 @@ inline QStringList rowsShownBy(const QString& route) {
     return {};
 }
 
+// The tabs the sweep opens besides the routes' first ones: the library's and each service's.
+// The library's genres are the genre list's own page, swept as its route.
+inline QList<TabOpening> tabOpenings() {
+    QList<TabOpening> tabs{
+        {QStringLiteral("MusicManagementPage.songs"), QStringLiteral("MusicManagementPage"), QStringLiteral("music-library-tab-1"),
+         {QStringLiteral("song-row-0")}},
+        {QStringLiteral("MusicManagementPage.albums"), QStringLiteral("MusicManagementPage"), QStringLiteral("music-library-tab-2"),
+         {QStringLiteral("albums-row-0"), QStringLiteral("albums-cell-0")}},
+        {QStringLiteral("MusicManagementPage.artists"), QStringLiteral("MusicManagementPage"), QStringLiteral("music-library-tab-3"),
+         {QStringLiteral("artists-row-0"), QStringLiteral("artists-cell-0")}},
+        {QStringLiteral("MusicManagementPage.sources"), QStringLiteral("MusicManagementPage"), QStringLiteral("music-library-tab-5"),
+         {QStringLiteral("scan-folder-0"), QStringLiteral("scan-sources-empty"), QStringLiteral("scan-sources-error")}},
+    };
+    for (const ServicePartKind& part : ServiceParts::all()) tabs << part.tabs;
+    return tabs;
+}
+
+// The tab `subject` names, or null for a route.
+inline const TabOpening* tabOpening(const QString& subject) {
+    static const QList<TabOpening> tabs = tabOpenings();
+    for (const TabOpening& tab : tabs)
+        if (tab.subject == subject) return &tab;
+    return nullptr;
+}
+
 // A state whose parts a low window may keep below the fold: the item that
 // tells the user what happened, which must show whole as the page opens, and
 // the one they act on, which must show whole once they scroll to it; the page

@@ -39,9 +39,21 @@
 namespace LayoutRouteSweep {
 
 // The known fault that excuses `finding` of `route` in `language` at `size`, or null.
+// The sweep's own known faults and each service part's.
+inline const std::vector<const KnownFault*>& knownFaults() {
+    static const std::vector<const KnownFault*> all = [] {
+        std::vector<const KnownFault*> out;
+        for (const KnownFault& k : kKnownFaults) out.push_back(&k);
+        for (const ServicePartKind& part : ServiceParts::all())
+            for (const KnownFault& k : part.knownFaults) out.push_back(&k);
+        return out;
+    }();
+    return all;
+}
+
 inline const KnownFault* knownFault(const QString& route, const QString& language, const QString& size, const QString& finding) {
-    for (const KnownFault& k : kKnownFaults)
-        if ((!*k.route || route == QLatin1String(k.route)) && (!*k.language || language == QLatin1String(k.language)) &&
+    for (const KnownFault* fault : knownFaults())
+        if (const KnownFault& k = *fault; (!*k.route || route == QLatin1String(k.route)) && (!*k.language || language == QLatin1String(k.language)) &&
             (!*k.size || size == QLatin1String(k.size)) && finding.contains(QLatin1String(k.finding)))
             return &k;
     return nullptr;
@@ -58,6 +70,9 @@ inline QStringList routes(int slice, int slices) {
         if (name.endsWith(QLatin1String("WindowLayer"))) continue;
         if (index++ % slices == slice) out << name;
     }
+    // Then the tabs a page does not open on, dealt on.
+    for (const TabOpening& tab : tabOpenings())
+        if (index++ % slices == slice) out << tab.subject;
     return out;
 }
 
@@ -169,8 +184,10 @@ struct Stage : PartStage {
         // Opened from Home's page, as its openers open them: into the Home tab, under the shell's bottom bar.
         QQuickItem* home = item(QStringLiteral("home-screen"));
         if (!home) return {QStringLiteral("no Home page to open from")};
-        QStringList found = route.endsWith(QLatin1String("Sheet")) ? checkSheet(route, home, shotName)
-                                                                   : checkPage(route, home, shotName);
+        const TabOpening* tab = tabOpening(route);
+        QStringList found = tab                                      ? checkPage(tab->route, home, shotName, {}, tab)
+                            : route.endsWith(QLatin1String("Sheet")) ? checkSheet(route, home, shotName)
+                                                                     : checkPage(route, home, shotName);
         found << warnings.take();
         found.removeDuplicates();
         return found;
@@ -270,11 +287,29 @@ struct Stage : PartStage {
         return found;
     }
 
-    // `route`'s page pushed from `home` and judged; with `switchTo`, after the language is switched to it live.
-    QStringList checkPage(const QString& route, QQuickItem* home, const QString& shotName, const QString& switchTo = {}) {
+    // Presses the tab on the open page and waits for its first state; empty when it is shown, else why not.
+    QString openTab(const TabOpening& tab, OpenPage& open) {
+        if (!QTest::qWaitFor([&] { return !open.page || QuickItems::findVisible(open.page, tab.press); }, 10'000) || !open.page)
+            return QStringLiteral("no tab %1 to press").arg(tab.press);
+        if (!click(tab.press, open.page)) return QStringLiteral("tab %1 does not take the press").arg(tab.press);
+        const bool shown = QTest::qWaitFor([&] {
+            return !open.page || std::any_of(tab.shows.begin(), tab.shows.end(), [&](const QString& name) {
+                       return QuickItems::findVisible(open.page, name) != nullptr;
+                   });
+        }, 20'000);
+        if (!open.page) return QStringLiteral("page went away");
+        if (!shown) return QStringLiteral("tab never shows: ") + tab.shows.join(QLatin1String(", "));
+        return {};
+    }
+
+    // `route`'s page pushed from `home` and judged; with `switchTo`, after the language is switched to it live;
+    // with `tab`, on that tab.
+    QStringList checkPage(const QString& route, QQuickItem* home, const QString& shotName, const QString& switchTo = {},
+                          const TabOpening* tab = nullptr) {
         OpenPage open;
         QStringList found;
-        const QString refused = openPage(route, home, open);
+        QString refused = openPage(route, home, open);
+        if (refused.isEmpty() && tab) refused = openTab(*tab, open);
         const QString unswitched = refused.isEmpty() && !switchTo.isEmpty() ? switchLanguageLive(switchTo, open.page) : QString();
         if (!refused.isEmpty()) found << refused;
         else if (!unswitched.isEmpty()) found << QStringLiteral("switched live: ") + unswitched;
@@ -360,9 +395,10 @@ inline QStringList unexcused(const QString& subject, const QString& language, co
     }
     for (const QString& f : fresh) qInfo().noquote() << "[layout]" << subject << language << sizeName << "NEW:" << f;
     // A fault of every page is not told missing on each page that lacks it.
-    for (const KnownFault& k : kKnownFaults)
-        if (*k.route && subject == QLatin1String(k.route) && (!*k.language || language == QLatin1String(k.language)) &&
-            (!*k.size || sizeName == QLatin1String(k.size)) && !seen.contains(&k))
+    for (const KnownFault* fault : knownFaults())
+        if (const KnownFault& k = *fault; *k.route && subject == QLatin1String(k.route) &&
+            (!*k.language || language == QLatin1String(k.language)) && (!*k.size || sizeName == QLatin1String(k.size)) &&
+            !seen.contains(&k))
             qInfo().noquote() << "[layout]" << subject << language << sizeName << "passes now, a known fault no longer seen:" << k.reason;
     return fresh;
 }

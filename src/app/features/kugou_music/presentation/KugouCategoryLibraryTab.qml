@@ -28,7 +28,10 @@ Item {
         id: grid
         objectName: "kugou-category-grid"
         visible: controller.view === "grid"
-        anchors { fill: parent; leftMargin: tab.spacing.side; rightMargin: tab.spacing.side }
+        // The trailing column ends short of the floating buttons' lane, on the side they stand (the anchors
+        // mirror with them).
+        anchors { fill: parent; leftMargin: tab.spacing.side
+                  rightMargin: Math.max(tab.spacing.side, ShellServices.bottomChromeScopeOf(grid, grid.parent).trailingLane) }
         topMargin: tab.spacing.top
         bottomMargin: Math.max(92, ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom)
         cellWidth: width / 2

@@ -88,7 +88,10 @@ Item {
             }
             ListView {
                 id: row
-                width: parent.width
+                // A lane of cards ends short of the floating buttons' lane, on the side they stand (the anchors
+                // mirror with them); the song columns keep their own.
+                anchors { left: parent.left; right: parent.right
+                          rightMargin: kind === "guess" ? 0 : ShellServices.bottomChromeScopeOf(row, row.parent).trailingLane }
                 orientation: ListView.Horizontal
                 clip: true
                 readonly property string kind: section.record.kind
@@ -96,6 +99,8 @@ Item {
                 height: kind === "guess" ? 202 : kind === "albums" ? 176 : 186
                 model: kind === "guess" ? Math.ceil(controller.guessCards.count / 3) : section.record.lane
                 delegate: kind === "guess" ? guessColumn : kind === "albums" ? albumTile : squareTile
+                // Whole song columns come to rest at the edge.
+                snapMode: kind === "guess" ? ListView.SnapToItem : ListView.NoSnap
                 Component {
                     id: squareTile
                     NetEaseCoverCard {
@@ -164,8 +169,17 @@ Item {
                         id: guessGroup
                         required property int index
                         readonly property int group: index
-                        width: Math.max(0, row.width - 47)
+                        width: controller.guessColumnWidth(row.width, row.count)
                         spacing: 8
+                        // Whole columns to the page's edge: the cards end short of the volume button's lane
+                        // where they reach into it, less the list's own inset.
+                        TrailingColumnLane {
+                            id: guessLane
+                            view: row
+                            column: guessGroup
+                            lane: Math.max(0, ShellServices.bottomChromeScopeOf(row, row.parent).trailingLane - 14)
+                            mirrored: row.LayoutMirroring.enabled
+                        }
                         Repeater {
                             model: Math.min(3, controller.guessCards.count - guessGroup.group * 3)
                             NetEaseSongRowCard {
@@ -174,7 +188,7 @@ Item {
                                 readonly property var card: controller.guessRevision >= 0
                                     ? controller.guessCards.recordAt(guessGroup.group * 3 + index) : ({})
                                 objectName: "netease-hifi-guess-" + (guessGroup.group * 3 + index)
-                                width: parent.width
+                                anchors { left: parent.left; right: parent.right; rightMargin: guessLane.clearance }
                                 item: card
                                 line: card.line
                                 // The song's preparing ring or playing bars over its cover; its title red meanwhile.

@@ -129,6 +129,8 @@ Item {
                 NetEaseCardCover { width: gridCard.width; height: gridCard.width; url: gridCard.cover; iconSize: 24 }
                 Label {
                     width: gridCard.width
+                    // From the cover's reading side, whatever the title's own script.
+                    horizontalAlignment: Text.AlignLeft
                     text: gridCard.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap

@@ -1,6 +1,7 @@
 #include "features/netease_music/presentation/netease_hifi_tab_controller.h"
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
+#include "features/netease_music/presentation/netease_recommend_tab_controller.h"
 #include "presentation/widgets/streaming/streaming_load_state.h"
 #include "core/log/log_categories.h"
 #include "features/netease_music/application/netease_music_hub.h"
@@ -160,6 +161,10 @@ void NetEaseHiFiTabController::setLocaleName(const QString& name) {
     emit changed();
     emit sectionsChanged();
     emit guessChanged();
+}
+
+double NetEaseHiFiTabController::guessColumnWidth(double width, int columns) {
+    return NetEaseRecommendTabController::heartColumnWidth(width, columns);
 }
 
 bool NetEaseHiFiTabController::showSpinner() const { return m_load->loading() && !m_state.hasData(); }

@@ -80,6 +80,9 @@ public:
     Q_INVOKABLE void selectGuessTab(int index);
     Q_INVOKABLE void tapCard(const QString& sectionId, int index);
     Q_INVOKABLE void openSongMore(const QString& sectionId, int index);
+    // A "guess" column's width in a row `width` wide: the hearted songs' columns' rule, so a
+    // desktop window shows whole columns only and none peeks in under the volume button.
+    Q_INVOKABLE static double guessColumnWidth(double width, int columns = 0);
 
     // The category a song is handed over with; none for the Dolby zone and for album or test-disc cards.
     QString songSourceCategory(const QJsonObject& card) const;

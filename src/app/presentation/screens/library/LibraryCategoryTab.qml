@@ -244,7 +244,9 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.topMargin: 8
-        anchors.bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
+        // It does not scroll: it ends above the volume button, not at the list's end room, which in a
+        // low window leaves its letters too little height.
+        anchors.bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).footRoom
         currentLetter: controller.highlightedLetter
         onLetterSelected: letter => controller.letterSelected(letter)
         onLetterReleased: letter => controller.letterReleased(letter)
