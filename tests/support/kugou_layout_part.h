@@ -49,6 +49,10 @@ public:
         // before, its list has grown under the wheel by the time it is read at its end.
         if (route == QLatin1String("KugouAlbumDetailPage") || route == QLatin1String("KugouPlaylistDetailPage"))
             return {QStringLiteral("kugou-collection-row-0")};
+        // The Recommend tab spins over its home until the playlists come; the free songs, not on this
+        // platform, end on their failure and Retry inside the block that the volume button may cover.
+        if (route == QLatin1String("KugouMusicPage"))
+            return {QStringLiteral("kugou-highlights"), QStringLiteral("kugou-free-songs-retry")};
         // The free zone's songs are not on this platform: its first state ends on the failure and Retry.
         if (route == QLatin1String("KugouFreeSongsPage")) return {QStringLiteral("kugou-free-songs-page-retry")};
         // The login form's first state ends once its phone areas are answered: the platform here has none,

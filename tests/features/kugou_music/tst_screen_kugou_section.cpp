@@ -440,6 +440,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("kugou-free-songs-retry"), 10'000);
     }
 
+    // The free-songs failure starts at the reading side of its block, its words first and Retry
+    // after them, the way the page reads (right to left in Arabic); the ✕ stands at the other end.
+    void freeSongsFailureReadsTheWindowsWay_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("reading");
+        QTest::newRow("en") << u"en"_qs << 1;
+        QTest::newRow("ar") << u"ar"_qs << -1;
+    }
+    void freeSongsFailureReadsTheWindowsWay() {
+        QFETCH(QString, language);
+        QFETCH(int, reading);
+        QVERIFY2(m_stages.bootIn(language), qPrintable(m_stages.stage->screen.errorString()));
+        KugouSectionStage& s = *m_stages.stage;
+        s.reset();
+        s.platform.answer("/recommend/freesongs", FakeKugouPlatform::refusal(QStringLiteral("down")));
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.openSectionHoldingBanners());
+        QVERIFY(s.waitFor("kugou-free-songs-retry") && s.waitAtRest("kugou-free-songs-retry"));
+        QVERIFY(!s.shot("kugou_section_free_songs_failed_" + language).isEmpty());
+        const auto box = [](QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+        const QRectF block = box(s.item("kugou-free-songs-block"));
+        const QRectF words = QuickItems::drawnTextBox(s.item("kugou-free-songs-failure-text"));
+        const QRectF retry = box(s.item("kugou-free-songs-retry"));
+        const QRectF close = box(s.item("kugou_free_songs_dismiss"));
+        const QString where = QStringLiteral("block %1..%2, words %3..%4, Retry %5..%6, close %7..%8")
+                                  .arg(block.left()).arg(block.right()).arg(words.left()).arg(words.right())
+                                  .arg(retry.left()).arg(retry.right()).arg(close.left()).arg(close.right());
+        const double fromStart = reading > 0 ? words.left() - block.left() : block.right() - words.right();
+        QVERIFY2(fromStart >= 0 && fromStart <= 2, qPrintable(where));
+        QVERIFY2(reading > 0 ? retry.left() >= words.right() : retry.right() <= words.left(), qPrintable(where));
+        QVERIFY2(reading > 0 ? close.center().x() > block.center().x() : close.center().x() < block.center().x(), qPrintable(where));
+    }
+
     // A refresh that fails over cards already shown keeps them, with its words and a Retry
     // that reads the home again.
     // A banner's web page the navigator does not take (it is still moving the page before)

@@ -123,7 +123,8 @@ Item {
                         KugouMusicSectionHeader { anchors.fill: parent; title: S.kugouFreeSongsNewcomer }
                         ToolButton {
                             objectName: "kugou_free_songs_dismiss"
-                            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                            // The close keeps the floating buttons' lane, as the cards below do.
+                            anchors { right: parent.right; rightMargin: blocks.gridLane; verticalCenter: parent.verticalCenter }
                             text: "\u2715"
                             ToolTip.visible: hovered
                             ToolTip.text: S.closeLabel
@@ -167,11 +168,20 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         accent: tab.accent
                     }
+                    // Anchored, not placed: it starts at the reading side and stops short of the lane.
                     Row {
+                        objectName: "kugou-free-songs-failure"
                         visible: controller.freeSongsFailed
+                        anchors { left: parent.left; right: parent.right; rightMargin: blocks.gridLane }
                         spacing: 8
-                        Text { anchors.verticalCenter: parent.verticalCenter; text: S.kugouFreeSongsLoadFailed; color: "#BDBDBD"; font.pixelSize: 13 }
-                        Button { objectName: "kugou-free-songs-retry"; text: S.retry; flat: true; onClicked: controller.retryFreeSongs() }
+                        Text {
+                            objectName: "kugou-free-songs-failure-text"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, parent.width - freeRetry.width - parent.spacing)
+                            text: S.kugouFreeSongsLoadFailed; textFormat: Text.PlainText; color: "#BDBDBD"; font.pixelSize: 13
+                            elide: Text.ElideRight
+                        }
+                        Button { id: freeRetry; objectName: "kugou-free-songs-retry"; text: S.retry; flat: true; onClicked: controller.retryFreeSongs() }
                     }
                 }
 
