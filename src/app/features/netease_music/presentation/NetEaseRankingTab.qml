@@ -29,6 +29,7 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         onDragEnded: if (contentY < -originY - 70) controller.refresh()
         bottomMargin: 102 + ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
+        readonly property real cardLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane - 14)
         model: controller.sections
         footer: Label {
             objectName: "netease-ranking-empty"
@@ -62,7 +63,8 @@ Item {
                         required property var record
                         required property int index
                         objectName: "netease-chart-official-" + index
-                        width: section.width
+                        // The cards end short of the volume button's lane, less the list's own inset there.
+                        anchors { left: parent.left; right: parent.right; rightMargin: list.cardLane }
                         item: record
                         onClicked: controller.openChart("official", index)
                     }
