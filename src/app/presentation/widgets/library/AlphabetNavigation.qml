@@ -19,6 +19,12 @@ Item {
         onLetterSelected: (letter) => bar.letterSelected(letter)
         onLetterReleased: (letter) => bar.letterReleased(letter)
     }
+    // A low bar leaves a slot less height than a letter takes: it shows every other letter (or
+    // fewer) with a dot between, as a phone's index does. The slots stay 27 and equal, so a press
+    // on a dot still gives the letter it stands for.
+    FontMetrics { id: metrics; font.pixelSize: 11; font.weight: 700 }
+    readonly property int letterStep: AlphabetIndex.letterStep(height, Math.ceil(metrics.height) + 2)
+    readonly property var marks: AlphabetIndex.marks(letterStep)
     Column {
         width: 44
         Repeater {
@@ -26,11 +32,13 @@ Item {
             Item {
                 width: 44
                 height: bar.height / 27
+                readonly property string mark: bar.marks ? bar.marks[index] : modelData
                 readonly property bool current: modelData === bar.currentLetter
                 Rectangle {
                     objectName: "alphabet-letter-" + modelData
+                    visible: parent.mark === modelData
                     anchors.centerIn: parent
-                    width: 32; height: Math.min(26, parent.height)
+                    width: 32; height: Math.min(26, parent.height * bar.letterStep)
                     radius: 13
                     color: parent.current ? Qt.rgba(bar.accent.r, bar.accent.g, bar.accent.b, 0.3) : "transparent"
                     Text {
@@ -40,6 +48,13 @@ Item {
                         font.pixelSize: 11
                         font.weight: parent.parent.current ? 700 : 500
                     }
+                }
+                Rectangle {
+                    objectName: "alphabet-dot-" + modelData
+                    visible: parent.mark === "•"
+                    anchors.centerIn: parent
+                    width: 4; height: 4; radius: 2
+                    color: Qt.rgba(bar.accent.r, bar.accent.g, bar.accent.b, 0.7)
                 }
             }
         }
