@@ -61,7 +61,7 @@ class TestScreenLibraryLetters : public QObject {
         int topRow() const {
             QQuickItem* list = item("artists-list");
             int row = -1;
-            QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, 10.0),
+            QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, list->width() / 2),
                                       Q_ARG(qreal, list->property("contentY").toReal() + 12));
             return row;
         }
