@@ -388,10 +388,12 @@ void collectPictures(QQuickItem* from, QRectF clip, qreal opacity, QList<QPair<Q
         const qreal shown = opacity * child->opacity();
         if (!child->isVisible() || shown < 0.2) continue;
         const QRectF box = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
-        // Too small to tell a picture from its edge.
+        // Too small to tell a picture from its edge; a sliver a view's edge leaves of a cover may
+        // hold one colour only (its sky, its margin), so less than half of it is not judged.
         if (constexpr qreal kSmallest = 12; bearsPicture(child)) {
             const QRectF area = box.intersected(clip);
-            if (area.width() >= kSmallest && area.height() >= kSmallest) out.append({child, area});
+            if (area.width() >= qMax(kSmallest, box.width() / 2) && area.height() >= qMax(kSmallest, box.height() / 2))
+                out.append({child, area});
         }
         QRectF inner = clip;
         if (child->clip() || child->inherits("QQuickFlickable")) inner = clip.intersected(box);

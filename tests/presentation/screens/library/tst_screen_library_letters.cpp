@@ -5,9 +5,11 @@
 #include "fake_music_library.h"
 #include "fake_player.h"
 #include "presentation/screens/library/library_category_tab_controller.h"
+#include "presentation/widgets/library/alphabet_index.h"
 #include "presentation/widgets/app_clock.h"
 #include "quick_items.h"
 #include <QJsonArray>
+#include <algorithm>
 #include <optional>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,7 +37,8 @@ class TestScreenLibraryLetters : public QObject {
         FakeMusicLibrary library{200};
 
         ~Stage() { player.stop(); }
-        bool start() {
+        bool start(const QString& language = QStringLiteral("en")) {
+            useLanguage(language);
             if (!serveHandshake("SN-AZ", R"({"httpMusicCategoryPagingV1":true})")) return false;
             FakeDeviceRoutes::installCommandRoute(player);
             library.install(player);
@@ -58,7 +61,7 @@ class TestScreenLibraryLetters : public QObject {
         int topRow() const {
             QQuickItem* list = item("artists-list");
             int row = -1;
-            QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, 10.0),
+            QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, list->width() / 2),
                                       Q_ARG(qreal, list->property("contentY").toReal() + 12));
             return row;
         }
@@ -142,6 +145,56 @@ private slots:
         QTRY_VERIFY(hashRequest().has_value());
         QVERIFY(hashRequest()->rawTarget.contains("letter=%23"));
         QTRY_COMPARE(s.nameAt(0), QString("0 Ensemble"));
+    }
+
+    // In a low window the bar has less height than 27 letters take: the letters it shows stand
+    // clear of each other, and a press on one shows that letter's artists.
+    void aLowBarsLettersStandApartAndTakePresses_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void aLowBarsLettersStandApartAndTakePresses() {
+        QFETCH(QString, language);
+        Stage s;
+        QVERIFY2(s.start(language), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(1180, 480)));
+        std::optional<AppClock> served(std::in_place, s.fakeClock);
+        QVERIFY(s.waitFor("home_music_library_card") && s.click("home_music_library_card"));
+        QVERIFY(s.waitFor("music-management-page"));
+        QVERIFY(s.open("music-library-tab-3", "artists-list"));
+        served.reset();
+        QTRY_VERIFY(s.item("artists-row-0"));
+        QVERIFY(s.waitAtRest("artists-alphabet"));
+        QQuickItem* bar = s.item("artists-alphabet");
+        // The letters drawn, top to bottom, where their glyphs draw.
+        QList<QPair<QRectF, QString>> drawn;
+        for (const QString& name : AlphabetIndex::letters()) {
+            QQuickItem* box = QuickItems::findVisible(bar, "alphabet-letter-" + name);
+            if (!box) continue;
+            for (QQuickItem* text : box->childItems())
+                if (text->isVisible() && text->inherits("QQuickText"))
+                    drawn.append({text->mapRectToScene(text->boundingRect()), text->property("text").toString()});
+        }
+        std::sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first.top() < b.first.top(); });
+        QVERIFY2(drawn.size() >= 5, qPrintable(QString::number(drawn.size())));
+        QCOMPARE(drawn.first().second, QString("A"));
+        QCOMPARE(drawn.last().second, QString("#"));
+        for (int i = 1; i < drawn.size(); ++i)
+            QVERIFY2(drawn[i].first.top() >= drawn[i - 1].first.bottom(),
+                     qPrintable(drawn[i - 1].second + " over " + drawn[i].second));
+        QVERIFY(!s.shot("music_library_artists_low_letters_" + language).isEmpty());
+
+        // A letter in the strip's middle, far beyond the first page.
+        const QString letter = drawn.at(drawn.size() / 2).second;
+        QVERIFY(letter > QString("C"));
+        LibraryCategoryTabController* tab = s.artists();
+        s.player.clearLog();
+        QVERIFY(s.click("alphabet-letter-" + letter));
+        QTRY_COMPARE(tab->highlightedLetter(), letter);
+        s.fakeClock.advance(LibraryCategoryTabController::kLetterRestMs);
+        QTRY_COMPARE(s.nameAt(0), letter + " Artist 0000");
+        QTRY_COMPARE(s.nameAt(s.topRow()), letter + " Artist 0000");
     }
 };
 

@@ -326,7 +326,7 @@ private slots:
     }
 
     // The fast-scroll strip over the list's right edge, where the scroll bar is drawn: a
-    // press at 60 % of its height puts the view at 60 % of the 20,000 songs, a drag takes
+    // press at 60.5 % of its height puts the view at 60.5 % of the 20,000 songs, a drag takes
     // it along, and only the pages shown there are read. Last: its Arabic rows leave the
     // window in Arabic.
     void theFastScrollStripJumpsWhereItIsPressed_data() { QmlScreenStage::addDesktopLanguageSizes(); }
@@ -345,7 +345,8 @@ private slots:
         QTRY_VERIFY(list = s.item("songs-list"));
         QTRY_COMPARE(list->property("count").toInt(), 200);
         QVERIFY(QuickItems::waitAtRest(s.window));
-        QQuickItem* bar = s.item("songs-scrollbar");
+        // The strip the user presses: it ends above the volume button, short of the list's foot.
+        QQuickItem* bar = s.item("songs-fast-scroll");
         QVERIFY(bar);
         const QRectF track = bar->mapRectToScene(bar->boundingRect());
         // The row drawn at the view's top, looked for within 150 rows (0.75 % of the list) of `around`; -1 without one.
@@ -365,7 +366,10 @@ private slots:
             return pages;
         };
         s.player.clearLog();
-        const QPoint at60(int(track.center().x()), int(track.top() + track.height() * 0.6));
+        // A whole percent of 20,000 songs is a page's edge (200 songs a page): 60.5 % lands in the
+        // middle of one, so the rows shown there lie in one page.
+        constexpr double kShare = 0.605;
+        const QPoint at60(int(track.center().x()), int(track.top() + track.height() * kShare));
         QTest::mousePress(s.window, Qt::LeftButton, {}, at60);
         // The view's top at 60 % of how far the whole list scrolls.
         const auto rowAt = [&](double share) {
@@ -373,7 +377,7 @@ private slots:
             const double scrolls = content + list->property("bottomMargin").toDouble() - list->height();
             return int(share * scrolls / (content / 20'000));
         };
-        const int expected = rowAt(0.6);
+        const int expected = rowAt(kShare);
         int top = -1;
         QTRY_VERIFY2((top = topRowNear(expected)) >= 0, qPrintable(QString::number(expected)));
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("song-row-" + QString::number(top))->property("title").toString().isEmpty(), 10'000);

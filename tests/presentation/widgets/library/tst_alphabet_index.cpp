@@ -92,6 +92,38 @@ private slots:
         empty.pointerUp(1, 10);
         QCOMPARE(none.size(), 0);
     }
+
+    // A bar too low for 27 letters of 15 px shows fewer: no two shown letters closer than 15,
+    // "A" and "#" always, one dot between two shown letters, and each shown letter in its own
+    // slot, so a press on it gives that letter.
+    void aLowBarShowsLettersThatDoNotOverlap_data() {
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("tall: all 27") << 27.0 * 26 << "ABCDEFGHIJKLMNOPQRSTUVWXYZ#";
+        QTest::newRow("just tall enough") << 27.0 * 15 << "ABCDEFGHIJKLMNOPQRSTUVWXYZ#";
+        QTest::newRow("10 a slot: every other") << 270.0 << "A•C•E•G•I•K•M•O•Q•S•U•W•Y•#";
+        QTest::newRow("5 a slot: every third") << 135.0 << "A•D•G•J•M•P•S•V•#";
+        QTest::newRow("2 a slot") << 54.0 << "A•I•Q•#";
+        QTest::newRow("a sliver: A, N, #") << 10.0 << "A•N•#";
+        QTest::newRow("no height") << 0.0 << "ABCDEFGHIJKLMNOPQRSTUVWXYZ#";
+    }
+    void aLowBarShowsLettersThatDoNotOverlap() {
+        QFETCH(double, height);
+        QFETCH(QString, shown);
+        constexpr double kLetter = 15;
+        const QStringList marks = AlphabetIndex::marks(AlphabetIndex::letterStep(height, kLetter));
+        QCOMPARE(marks.size(), 27);
+        QCOMPARE(marks.join(QString()), shown);
+        const double slot = height / 27;
+        int previous = -1;
+        for (int i = 0; i < marks.size(); ++i) {
+            if (marks[i].isEmpty() || marks[i] == u"•") continue;
+            QCOMPARE(marks[i], AlphabetIndex::letters().at(i));
+            if (height >= 27 * 2 && previous >= 0) QVERIFY2((i - previous) * slot >= kLetter, qPrintable(marks[i]));
+            if (slot > 0) QCOMPARE(AlphabetIndex::letterIndexAt((i + 0.5) * slot, height), i);
+            previous = i;
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAlphabetIndex)

@@ -178,11 +178,15 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         model: shows ? controller.model : null
         reuseItems: true
+        // Past the letter bar's 50, what a row's trailing end still gives up to the floating
+        // volume button's lane, so its more button never lies under that button.
+        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane - 50)
         delegate: Loader {
             required property int index
             required property var row
             objectName: tab.prefix + "-row-" + index
-            width: ListView.view.width
+            x: list.effectiveLayoutDirection === Qt.RightToLeft ? list.rowLane : 0
+            width: ListView.view.width - list.rowLane
             height: tab.albums ? 74 : 72
             sourceComponent: tab.albums ? albumCard : artistCard
         }
@@ -208,7 +212,8 @@ Item {
         visible: shows
         anchors.fill: parent
         anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        // The floating buttons' lane, on the side they stand (the anchors mirror with them).
+        anchors.rightMargin: Math.max(16, ShellServices.bottomChromeScopeOf(grid, grid.parent).trailingLane)
         topMargin: 8
         bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom
         clip: true

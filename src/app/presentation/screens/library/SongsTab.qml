@@ -205,6 +205,8 @@ Item {
         orientation: Qt.Vertical
         anchors.top: list.top
         anchors.bottom: list.bottom
+        // The strip over it ends there too: thumb and strip read the same height.
+        anchors.bottomMargin: fastScroll.footRoom
         anchors.right: list.right
         policy: ScrollBar.AlwaysOn
         readonly property real rowHeight: list.count > 0 ? Math.max(1, (list.contentHeight - (list.footerItem ? list.footerItem.height : 0)) / list.count) : 1
@@ -213,8 +215,9 @@ Item {
         size: spanHeight > 0 ? Math.min(1, list.height / spanHeight) : 1
         position: spanHeight > 0 ? (list.contentY - list.originY) / spanHeight : 0
     }
-    // The fast-scroll strip, 16 wide over the list's right edge and as high as the list: a
-    // press, and every move of a drag, puts the view at that height's share of the library.
+    // The fast-scroll strip, 16 wide over the list's right edge, from the list's top down to the
+    // floating volume button's room: a press, and every move of a drag, puts the view at that
+    // height's share of the library (its top the first song, its foot the last).
     // Tab reaches it too: Up and Down move the view a tenth of the library, Home and End to
     // its ends, as a slider's keys move it.
     AbstractButton {
@@ -223,8 +226,11 @@ Item {
         visible: list.visible
         anchors.top: list.top
         anchors.bottom: list.bottom
+        anchors.bottomMargin: footRoom
         anchors.horizontalCenter: list.right
         width: 16
+        readonly property real footRoom: Math.min(ShellServices.bottomChromeScopeOf(fastScroll, fastScroll.parent).footRoom,
+                                                  list.height / 2)
         focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.ScrollBar
         background: Item { }

@@ -58,6 +58,29 @@ int AlphabetIndex::letterIndexAt(double y, double height) {
     return int(std::clamp(std::floor(y / slot), 0.0, double(letters().size() - 1)));
 }
 
+int AlphabetIndex::letterStep(double height, double leastPitch) {
+    const int count = int(letters().size());
+    const double slot = height / count;
+    if (!(slot > 0) || !(leastPitch > slot)) return 1;
+    // At most "A", one letter in the middle and "#".
+    return int(std::clamp(std::ceil(leastPitch / slot), 1.0, double(count / 2)));
+}
+
+QStringList AlphabetIndex::marks(int step) {
+    const int count = int(letters().size()), last = count - 1;
+    step = std::clamp(step, 1, count / 2);
+    QStringList out(count);
+    QList<int> shown;
+    for (int i = 0; i < last; i += step)
+        if (last - i >= step) shown << i;
+    shown << last;
+    for (int n = 0; n < shown.size(); ++n) {
+        out[shown[n]] = letters().at(shown[n]);
+        if (n > 0 && shown[n] - shown[n - 1] > 1) out[(shown[n - 1] + shown[n]) / 2] = QStringLiteral("•");
+    }
+    return out;
+}
+
 void AlphabetTouchTracker::setBarHeight(double height) {
     if (qFuzzyCompare(m_height, height)) return;
     m_height = height;

@@ -25,6 +25,12 @@ public:
     Q_INVOKABLE static QString indexLetter(const QString& deviceLetter, const QString& name);
     // The slot under a vertical offset of a bar `height` high, or -1 when the bar has no height.
     Q_INVOKABLE static int letterIndexAt(double y, double height);
+    // How many slots apart the letters a bar `height` high shows stand, so that no two stand
+    // closer than `leastPitch` (a letter's own height): 1 shows all 27, 2 every other one.
+    Q_INVOKABLE static int letterStep(double height, double leastPitch);
+    // What each of the 27 slots shows at `step`: its letter, "•" in the middle of the slots
+    // between two shown letters, or "". "A" and "#" always show; the last gap may be longer.
+    Q_INVOKABLE static QStringList marks(int step);
 };
 
 // One touch on the index bar: the first pointer owns it, every other pointer
