@@ -111,9 +111,8 @@ inline const bool kKugouLayoutPart = ServiceParts::add({
       {QStringLiteral("kugou-curated-album-0"), QStringLiteral("kugou-curated-retry")}},
      {QStringLiteral("KugouMusicPage.mine"), QStringLiteral("KugouMusicPage"), QStringLiteral("kugou-tab-mine"),
       {QStringLiteral("kugou-mine-favorite-songs"), QStringLiteral("kugou-mine-sign-in"), QStringLiteral("kugou-mine-retry")}}},
-    // Found by the sweep in its tabs, not yet mended.
-    {{"KugouMusicPage.mine", "", "", "does not scroll with the wheel",
-      "the wheel over the account list of the section's last tab leaves it where it is; the first tab's list scrolls"}},
+    // No known faults in its tabs.
+    {},
 });
 
 }  // namespace LayoutRouteSweep

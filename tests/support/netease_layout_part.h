@@ -83,13 +83,7 @@ inline const bool kNetEaseLayoutPart = ServiceParts::add({
      {QStringLiteral("NetEaseMusicPage.mine"), QStringLiteral("NetEaseMusicPage"), QStringLiteral("netease-tab-5"),
       {QStringLiteral("netease-mine-profile"), QStringLiteral("netease-mine-error")}}},
     // Found by the sweep in its tabs, not yet mended.
-    {{"NetEaseMusicPage.mine", "", "", "does not scroll with the wheel",
-      "the wheel over the account list of the section's last tab leaves it where it is; the first tab's list scrolls"},
-     {"NetEaseMusicPage.ranking", "", "", "does not scroll with the wheel",
-      "the wheel over the charts of a tab after the first leaves them where they are; the first tab's list scrolls"},
-     {"NetEaseMusicPage.dolby", "", "", "does not scroll with the wheel",
-      "the wheel over the Dolby zone (the hi-fi zone's own list, which scrolls on its tab) leaves it where it is"},
-     {"NetEaseMusicPage.playlists", "", "", "AbstractButton in netease-playlist",
+    {{"NetEaseMusicPage.playlists", "", "", "AbstractButton in netease-playlist",
       "the playlist square's columns fill the page's width (four at 720 px): its trailing column of cards keeps no lane "
       "for the volume button, and ending the grid short of the lane costs a column"},
      {"NetEaseMusicPage.hifi", "", "910x472", "is off the top",
