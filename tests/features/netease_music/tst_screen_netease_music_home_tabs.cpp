@@ -19,11 +19,70 @@ bool startFailing(HomeStage& s, QSize size) {
     }
     return s.resizeTo(size);
 }
+
+const QStringList kTabNames{u"netease-recommend-tab"_qs, u"netease-playlist-tab"_qs, u"netease-ranking-tab"_qs,
+                            u"netease-hifi-tab"_qs,      u"netease-dolby-tab"_qs,    u"netease-mine-tab"_qs};
+
+QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+// Empty when the pager stands whole on tab `index`: its page fills the pager's width and the bar's
+// underline lies under its button; else what shows instead.
+QString pagerStandsOn(HomeStage& s, int index) {
+    QQuickItem* pages = s.item(u"netease-tab-pages"_qs);
+    QQuickItem* tab = s.item(kTabNames.at(index));
+    QQuickItem* button = s.item(u"netease-tab-"_qs + QString::number(index));
+    QQuickItem* bar = s.item(u"netease-tab-bar"_qs);
+    auto* strip = bar ? qvariant_cast<QQuickItem*>(bar->property("contentItem")) : nullptr;
+    auto* underline = strip ? qvariant_cast<QQuickItem*>(strip->property("highlightItem")) : nullptr;
+    if (!pages || !tab || !button || !underline) return u"no pager, page, button or underline"_qs;
+    const QRectF view = sceneRect(pages), page = sceneRect(tab), under = sceneRect(underline), pressed = sceneRect(button);
+    if (qAbs(page.left() - view.left()) > 0.5 || qAbs(page.width() - view.width()) > 0.5)
+        return u"page at %1..%2 in the pager's %3..%4"_qs.arg(page.left()).arg(page.right()).arg(view.left()).arg(view.right());
+    if (qAbs(under.left() - pressed.left()) > 0.5 || qAbs(under.right() - pressed.right()) > 0.5)
+        return u"underline at %1..%2 under the button's %3..%4"_qs.arg(under.left()).arg(under.right()).arg(pressed.left())
+            .arg(pressed.right());
+    return {};
+}
 }  // namespace
 
 class TestScreenNetEaseMusicHomeTabs : public QObject {
     Q_OBJECT
 private slots:
+    // A tab pressed straight from the first, and the first pressed again: the pager comes to rest
+    // whole on it, in either direction of reading, its underline under the pressed tab.
+    void pressedTabStandsWhole_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("tab");
+        for (const char* language : {"en", "ar"})
+            for (const QSize size : {QSize(1440, 900), QSize(1092, 574)})
+                for (int tab = 1; tab < kTabNames.size(); ++tab)
+                    QTest::addRow("%s_%dx%d_%s", language, size.width(), size.height(),
+                                  qPrintable(kTabNames.at(tab).section(u'-', 1, 1)))
+                        << QString::fromLatin1(language) << size << tab;
+    }
+    void pressedTabStandsWhole() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(int, tab);
+        HomeStage s;
+        s.useLanguage(language);
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(size));
+        QVERIFY(s.openPage());
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"netease-card-heart-0"_qs), 15'000);
+        for (const int pressed : {tab, 0}) {
+            const QString button = u"netease-tab-"_qs + QString::number(pressed);
+            QVERIFY(s.waitAtRest(button));
+            QVERIFY(s.waitClick(button));
+            QTRY_VERIFY(s.item(kTabNames.at(pressed)) && s.item(kTabNames.at(pressed))->isVisible());
+            QTRY_COMPARE(pagerStandsOn(s, pressed), QString());
+            // At rest it stays there.
+            QVERIFY(QuickItems::waitAtRest(s.window));
+            QCOMPARE(pagerStandsOn(s, pressed), QString());
+        }
+    }
+
     // Every tab pressed in turn, with what it shows; the reset counter brings the first tab back.
     // Right to left the bar runs from the right and its pages the other way: a press still shows its tab.
     void tabsShowTheirSections_data() { QmlScreenStage::addLanguageWindowSizes(); }

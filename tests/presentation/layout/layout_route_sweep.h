@@ -299,7 +299,27 @@ struct Stage : PartStage {
         }, 20'000);
         if (!open.page) return QStringLiteral("page went away");
         if (!shown) return QStringLiteral("tab never shows: ") + tab.shows.join(QLatin1String(", "));
+        // Shown is not yet in place: a tab pager slides to the tab over blank pages, where nothing
+        // judged moves, so a sliding pager would be judged and wheeled halfway.
+        if (!QTest::qWaitFor([&] { return !open.page || pagerStandsOnTab(open.page, tab.shows); }, 10'000))
+            return QStringLiteral("the tab pager never comes to rest on the tab");
         return {};
+    }
+
+    // Whether the tab pager (a swipe view) holding the first of `shows` shown on `page` stands at
+    // rest with that tab's page filling it; true where no pager holds it.
+    static bool pagerStandsOnTab(QQuickItem* page, const QStringList& shows) {
+        QQuickItem* shown = nullptr;
+        for (const QString& name : shows)
+            if ((shown = QuickItems::findVisible(page, name))) break;
+        for (QQuickItem* tab = shown; tab && tab->parentItem(); tab = tab->parentItem()) {
+            QQuickItem* view = tab->parentItem()->parentItem();
+            if (!view || !view->inherits("QQuickListView") || !view->parentItem() || !view->parentItem()->inherits("QQuickSwipeView"))
+                continue;
+            return !view->property("moving").toBool() &&
+                   qAbs(tab->mapToScene(QPointF(0, 0)).x() - view->mapToScene(QPointF(0, 0)).x()) < 0.5;
+        }
+        return shown != nullptr;
     }
 
     // `route`'s page pushed from `home` and judged; with `switchTo`, after the language is switched to it live;
