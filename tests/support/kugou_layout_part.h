@@ -115,9 +115,6 @@ inline const bool kKugouLayoutPart = ServiceParts::add({
       {QStringLiteral("kugou-curated-album-0"), QStringLiteral("kugou-curated-retry")}},
      {QStringLiteral("KugouMusicPage.mine"), QStringLiteral("KugouMusicPage"), QStringLiteral("kugou-tab-mine"),
       {QStringLiteral("kugou-mine-favorite-songs"), QStringLiteral("kugou-mine-sign-in"), QStringLiteral("kugou-mine-retry")}}},
-    // Found by the sweep in its tabs, not yet mended.
-    {{"KugouMusicPage.mine", "", "683x344", "control under AbstractButton in home-volume-toggle",
-      "at 200 % the volume button floats over the account button at the mine tab's trailing top corner"}},
 });
 
 }  // namespace LayoutRouteSweep

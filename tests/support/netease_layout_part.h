@@ -94,12 +94,6 @@ inline const bool kNetEaseLayoutPart = ServiceParts::add({
       "the end room a list keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"},
      {"NetEaseMusicPage.mine", "", "910x472", "is off the top",
       "the end room a list keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"},
-     {"NetEaseMusicPage.ranking", "", "683x344", "text under AbstractButton in home-volume-toggle",
-      "at 200 % the volume button floats over the trailing end of the first official chart's card: the charts keep no lane beside it"},
-     {"NetEaseMusicPage.mine", "", "910x472", "control under AbstractButton in home-volume-toggle",
-      "in a low window the volume button floats over the trailing end of the recent-plays entry: the tab's rows keep no lane beside it"},
-     {"NetEaseMusicPage.mine", "", "1092x574", "control under AbstractButton in home-volume-toggle",
-      "in a low window the volume button floats over the trailing end of the recent-plays entry: the tab's rows keep no lane beside it"},
      {"NetEaseMusicPage.playlists", "", "910x472", "is off the top",
       "the end room a grid keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"}},
 });

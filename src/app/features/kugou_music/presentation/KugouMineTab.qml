@@ -13,6 +13,8 @@ Item {
     property QtObject sectionState: null
     signal leaveSection()
     readonly property color accent: "#E6B07A"
+    // In a low window the floating volume button reaches up to the account corner: its buttons keep the lane, less the corner's own margin.
+    readonly property real cornerLane: Math.max(0, ShellServices.bottomChromeScopeOf(tab, tab.parent).trailingLane - 16)
 
     function uiText(text) { return ShellServices.uiText(text, S.localeName) }
     function open(route, properties) {
@@ -76,7 +78,7 @@ Item {
                 Button {
                     id: retryButton
                     objectName: "kugou-mine-retry"
-                    anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: 8 + tab.cornerLane; verticalCenter: parent.verticalCenter }
                     text: tab.uiText("重试")
                     onClicked: controller.retry()
                 }
@@ -146,7 +148,7 @@ Item {
                 ToolButton {
                     id: accountButton
                     objectName: "kugou-mine-account"
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: tab.cornerLane; verticalCenter: parent.verticalCenter }
                     width: 40; height: 40
                     // The person is placed on the 40 px circle itself, not inside the style's padding.
                     padding: 0

@@ -101,7 +101,8 @@ Item {
             }
             // ---- liked and recent ----
             Rectangle {
-                width: parent.width
+                // The trailing entry ends short of the volume button's lane.
+                anchors { left: parent.left; right: parent.right; rightMargin: tab.trailingLane }
                 height: 115
                 radius: 12
                 color: Qt.rgba(1, 1, 1, 0.06)
