@@ -394,8 +394,9 @@ Item {
                 onPressed_: controller.activate(tab, index)
                 onMorePressed: controller.openSongSheet(tab, index)
             }
-            // Inside the footer "page" names its list page, so the scale is read from the list.
+            // Inside the footer "page" names its list page, so the scale and room are read from the list.
             readonly property real sc: page.sc
+            readonly property real endRoom: page.endRoom
             // The composite tab does not page: only a kind's own tab ends with the footer.
             footer: StreamingMoreFooter {
                 width: tabList.width - tabList.leftMargin - tabList.rightMargin
@@ -406,7 +407,7 @@ Item {
                 textColor: "#9EA1A8"
                 sc: tabList.sc
                 loadingHeight: 56 * tabList.sc
-                bottomRoom: page.endRoom
+                bottomRoom: tabList.endRoom
             }
         }
     }
