@@ -86,16 +86,8 @@ inline const bool kNetEaseLayoutPart = ServiceParts::add({
     {{"NetEaseMusicPage.playlists", "", "", "AbstractButton in netease-playlist",
       "the playlist square's columns fill the page's width (four at 720 px): its trailing column of cards keeps no lane "
       "for the volume button, and ending the grid short of the lane costs a column"},
-     {"NetEaseMusicPage.hifi", "", "910x472", "is off the top",
-      "the end room a list keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"},
-     {"NetEaseMusicPage.dolby", "", "910x472", "is off the top",
-      "the end room a list keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"},
-     {"NetEaseMusicPage.ranking", "", "910x472", "is off the top",
-      "the end room a list keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"},
      {"NetEaseMusicPage.mine", "", "910x472", "is off the top",
-      "the end room a list keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"},
-     {"NetEaseMusicPage.playlists", "", "910x472", "is off the top",
-      "the end room a grid keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"}},
+      "the end room a list keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"}},
 });
 
 }  // namespace LayoutRouteSweep

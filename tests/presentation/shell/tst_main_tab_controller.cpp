@@ -410,6 +410,46 @@ private slots:
         QCOMPARE(BottomChromeScope().footRoom(), 0.0);  // outside the shell
     }
 
+    // A service page that sizes the room for its own now-playing bar keeps it only where that bar
+    // is drawn; where the shell suppresses it, only what floats over the page and a gap. A page's
+    // binding follows the scope as the chrome comes and goes.
+    void aPageKeepsItsOwnRoomOnlyWhereItsBarShows_data() {
+        QTest::addColumn<bool>("suppressed");
+        QTest::addColumn<double>("inset");
+        QTest::addColumn<double>("ownRoom");
+        QTest::addColumn<double>("room");
+        QTest::newRow("outside the shell: the page's own room") << false << 0.0 << 104.0 << 104.0;
+        QTest::newRow("the chrome stepped away: the page's own room") << false << 0.0 << 150.0 << 150.0;
+        QTest::newRow("a small own room still clears the page's bar") << false << 0.0 << 40.0 << 80.0;
+        QTest::newRow("own bar shown under a floating button: clears that too") << false << 120.0 << 104.0 << 136.0;
+        QTest::newRow("landscape in the shell: the volume button and a gap") << true << 58.0 << 104.0 << 74.0;
+        QTest::newRow("portrait tab root: the floating chrome and a gap") << true << 216.0 << 104.0 << 232.0;
+    }
+    void aPageKeepsItsOwnRoomOnlyWhereItsBarShows() {
+        QFETCH(bool, suppressed);
+        QFETCH(double, inset);
+        QFETCH(double, ownRoom);
+        QFETCH(double, room);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(R"(import QtQml
+            QtObject {
+                property QtObject scope
+                property real ownRoom
+                readonly property real room: scope ? scope.listEndRoomOr(ownRoom) : -1
+            })", QUrl());
+        std::unique_ptr<QObject> page(component.create());
+        QVERIFY2(page, qPrintable(component.errorString()));
+        // The page binds first; the shell then hands the scope its state, as it does on a tab change.
+        BottomChromeScope scope;
+        page->setProperty("ownRoom", ownRoom);
+        page->setProperty("scope", QVariant::fromValue<QObject*>(&scope));
+        scope.setSuppressInlineMiniPlayers(suppressed);
+        scope.setContentBottomInset(inset);
+        QCOMPARE(page->property("room").toDouble(), room);
+        QCOMPARE(scope.listEndRoomFor(ownRoom), room);
+    }
+
     void homeResetCountersGrowPerServiceInNewMaps() {
         MainTabController shell;
         BottomChromeScope scope;

@@ -98,6 +98,11 @@ double BottomChromeRules::listEndRoom(double contentBottomInset, bool ownBarShow
     return ownBarShown ? std::max(kOwnBarRoom, chrome) : chrome;
 }
 
+double BottomChromeRules::listEndRoomOr(double contentBottomInset, bool ownBarShown, double ownRoom) {
+    const double room = listEndRoom(contentBottomInset, ownBarShown);
+    return ownBarShown ? std::max(ownRoom, room) : room;
+}
+
 QColor BottomChromeRules::surfaceColor(bool dacOnly, bool lightTheme) {
     if (dacOnly) return QColor(0xFF111111);
     return lightTheme ? QColor(0xFFF2F4F7) : QColor(0xFF141414);

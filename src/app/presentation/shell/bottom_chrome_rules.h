@@ -82,6 +82,9 @@ struct APP_EXPORT BottomChromeRules {
     // low view spared for it would show no row at its end.
     static constexpr double kOwnBarRoom = 80;
     static double listEndRoom(double contentBottomInset, bool ownBarShown);
+    // The same for a page that sizes the room for its own bar itself: that
+    // room where its bar is drawn, and only the shell's where the bar gives way.
+    static double listEndRoomOr(double contentBottomInset, bool ownBarShown, double ownRoom);
     // The width a list row keeps free at its trailing end while the collapsed
     // volume button floats there (its margin, its width and a gap); none without it.
     static double trailingLane(double homeVolumeOverlay) { return homeVolumeOverlay > 0 ? 14 + 52 + 8 : 0; }

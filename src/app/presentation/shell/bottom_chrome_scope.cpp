@@ -2,6 +2,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/shell/bottom_chrome_rules.h"
 #include "presentation/shell/main_tab_controller.h"
+#include <QJSEngine>
 #include <QQuickItem>
 #include <cmath>
 
@@ -46,6 +47,18 @@ void BottomChromeScope::updateFootRoom() {
 
 // A page whose own mini player the shell leaves empty keeps no room for it.
 double BottomChromeScope::listEndRoom() const { return BottomChromeRules::listEndRoom(m_contentBottomInset, !m_suppress); }
+double BottomChromeScope::listEndRoomFor(double ownRoom) const {
+    return BottomChromeRules::listEndRoomOr(m_contentBottomInset, !m_suppress, ownRoom);
+}
+QJSValue BottomChromeScope::listEndRoomOr() const {
+    QJSEngine* engine = qjsEngine(this);
+    if (!engine) return {};
+    auto* self = const_cast<BottomChromeScope*>(this);
+    // The shell owns its scopes: the function's hold on this one never lets the engine collect it.
+    QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
+    return engine->evaluate(QStringLiteral("(function (scope) { return function (own) { return scope.listEndRoomFor(own) } })"))
+        .call({engine->newQObject(self)});
+}
 
 // The tab state changes on every frame of the tab bar's slide; the lane only when the button comes or goes.
 void BottomChromeScope::updateTrailingLane() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/shell/main_tab_controller.h"
+#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -23,6 +24,9 @@ class APP_EXPORT BottomChromeScope : public QObject {
                    contentBottomInsetChanged)
     // What a list page leaves below its last row so nothing floats over it.
     Q_PROPERTY(double listEndRoom READ listEndRoom NOTIFY listEndRoomChanged)
+    // `listEndRoomOr(ownRoom)` in QML: `listEndRoomFor` handed out as a property, so a
+    // binding that calls it follows the room's changes as it follows `listEndRoom`.
+    Q_PROPERTY(QJSValue listEndRoomOr READ listEndRoomOr NOTIFY listEndRoomChanged)
     // What a page's content that does not scroll leaves free above the page's
     // foot: the inset, and the gap the volume button stands above the bar with,
     // so the button lies over none of it.
@@ -43,6 +47,10 @@ public:
     double contentBottomInset() const { return m_contentBottomInset; }
     void setContentBottomInset(double inset);
     double listEndRoom() const;
+    // `listEndRoom` for a page that keeps `ownRoom` for its own now-playing bar
+    // where that bar is drawn.
+    Q_INVOKABLE double listEndRoomFor(double ownRoom) const;
+    QJSValue listEndRoomOr() const;
     double footRoom() const { return m_footRoom; }
     double trailingLane() const { return m_trailingLane; }
 

@@ -165,7 +165,7 @@ Item {
             model: page.songs || !controller.list ? null : controller.list.rows
             topMargin: 8
             // The last row clears the shell's bottom chrome, or the page's own bar outside it.
-            bottomMargin: Math.max(150, ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom)
+            bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoomOr(150)
             onContentYChanged: controller.scrolled(page.remainingOf(grid))
             // A page too short to scroll (a wide window) asks for the next one too.
             onContentHeightChanged: controller.scrolled(page.remainingOf(grid))
@@ -242,7 +242,7 @@ Item {
             clip: true
             boundsBehavior: Flickable.DragOverBounds
             model: page.songs && controller.list ? controller.list.rows : null
-            bottomMargin: Math.max(150, ShellServices.bottomChromeScopeOf(songRows, songRows.parent).listEndRoom)
+            bottomMargin: ShellServices.bottomChromeScopeOf(songRows, songRows.parent).listEndRoomOr(150)
             // Rows keep their more button clear of the floating volume button, less their own padding.
             readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(songRows, songRows.parent).trailingLane - 6)
             onContentYChanged: controller.scrolled(page.remainingOf(songRows))

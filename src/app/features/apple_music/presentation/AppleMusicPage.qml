@@ -174,7 +174,7 @@ Item {
                 onCurrentIndexChanged: controller.currentTab = currentIndex
                 // The room the shell's other lists leave: under the end for what floats over it (never
                 // less than the page's own bar takes), beside the rows for the floating volume button.
-                readonly property real endRoom: Math.max(92, page.scope ? page.scope.listEndRoom : 0)
+                readonly property real endRoom: page.scope ? page.scope.listEndRoomOr(92) : 92
                 readonly property real lane: page.scope ? page.scope.trailingLane : 0
                 AppleMusicHomeTab { controller: page.controller; bottomRoom: swipe.endRoom; trailingLane: swipe.lane }
                 AppleMusicRankingTab { controller: page.controller; bottomRoom: swipe.endRoom; trailingLane: swipe.lane }

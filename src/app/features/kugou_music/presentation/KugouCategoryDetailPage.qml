@@ -127,7 +127,7 @@ Item {
                 width: parent.width
                 visible: !controller.missingId && controller.detailState.loaded
                 spacing: 8
-                bottomPadding: Math.max(104, ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoom)
+                bottomPadding: ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoomOr(104)
                 KugouSingerSectionHeader {
                     objectName: "kugou-category-songs-header"
                     title: page.ui("热门歌曲")

@@ -33,7 +33,7 @@ Item {
         anchors { fill: parent; leftMargin: tab.spacing.side
                   rightMargin: Math.max(tab.spacing.side, ShellServices.bottomChromeScopeOf(grid, grid.parent).trailingLane) }
         topMargin: tab.spacing.top
-        bottomMargin: Math.max(92, ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom)
+        bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoomOr(92)
         cellWidth: width / 2
         cellHeight: 90 + tab.spacing.row
         boundsBehavior: Flickable.DragOverBounds

@@ -31,7 +31,7 @@ Item {
         clip: true
         model: view.model
         spacing: 10
-        bottomMargin: Math.max(104, ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom)
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoomOr(104)
         boundsBehavior: Flickable.DragAndOvershootBounds
         // How far the user scrolled the page while no song was listed, and whether the first
         // songs still have to be put back there.

@@ -105,9 +105,7 @@ Item {
                 x: 14
                 width: parent.width - 28
                 topPadding: 18
-                // Kugou's own player's room only where the page draws it: inside the shell the chrome's.
-                readonly property QtObject chrome: ShellServices.bottomChromeScopeOf(scroller, scroller.parent)
-                bottomPadding: chrome.suppressInlineMiniPlayers ? chrome.listEndRoom : 104
+                bottomPadding: ShellServices.bottomChromeScopeOf(scroller, scroller.parent).listEndRoomOr(104)
                 spacing: 14
                 // The card grids keep the floating buttons' lane, less the column's own margin there.
                 readonly property real gridLane: Math.max(0, ShellServices.bottomChromeScopeOf(blocks, scroller).trailingLane - 14)

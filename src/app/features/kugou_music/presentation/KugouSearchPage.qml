@@ -251,7 +251,7 @@ Item {
             anchors.fill: parent
             clip: true
             spacing: 2
-            bottomMargin: Math.max(104, ShellServices.bottomChromeScopeOf(hintList, hintList.parent).listEndRoom)
+            bottomMargin: ShellServices.bottomChromeScopeOf(hintList, hintList.parent).listEndRoomOr(104)
             model: controller.hints
             delegate: ItemDelegate {
                 id: hintItem
@@ -361,7 +361,7 @@ Item {
             clip: true
             spacing: 4
             model: controller.model
-            bottomMargin: Math.max(104, ShellServices.bottomChromeScopeOf(results, results.parent).listEndRoom)
+            bottomMargin: ShellServices.bottomChromeScopeOf(results, results.parent).listEndRoomOr(104)
             boundsBehavior: Flickable.DragAndOvershootBounds
             // Rows keep their more icon clear of the floating volume button.
             readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(results, results.parent).trailingLane - 8)

@@ -86,7 +86,7 @@ Item {
         cellHeight: geometry.cellHeight
         boundsBehavior: Flickable.DragOverBounds
         clip: true
-        bottomMargin: Math.max(92, ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom)
+        bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoomOr(92)
         model: tab.gridPage ? tab.gridPage.rows : null
         header: Column {
             width: grid.width - 12

@@ -32,7 +32,7 @@ Item {
         topMargin: 6
         boundsBehavior: Flickable.DragOverBounds
         onDragEnded: if (contentY < -originY - 70) controller.load()
-        bottomMargin: 102 + ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoomOr(102)
         model: controller.sections
         footer: Label {
             objectName: "netease-hifi-message"

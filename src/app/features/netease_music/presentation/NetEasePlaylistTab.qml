@@ -34,7 +34,7 @@ Item {
         cellWidth: cell.cellWidth + 12
         cellHeight: cell.cellHeight + 8
         boundsBehavior: Flickable.DragOverBounds
-        bottomMargin: 102 + ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoom
+        bottomMargin: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoomOr(102)
         model: controller.playlists
         onDragEnded: if (contentY < -originY - 70) controller.start()
         onContentYChanged: controller.scrolled(contentY - originY + height, contentHeight)

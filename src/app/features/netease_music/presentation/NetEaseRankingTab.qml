@@ -28,7 +28,7 @@ Item {
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         onDragEnded: if (contentY < -originY - 70) controller.refresh()
-        bottomMargin: 102 + ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoomOr(102)
         readonly property real cardLane: Math.max(0, ShellServices.bottomChromeScopeOf(list, list.parent).trailingLane - 14)
         model: controller.sections
         footer: Label {

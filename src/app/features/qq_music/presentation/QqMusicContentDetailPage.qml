@@ -212,8 +212,7 @@ Item {
             textColor: "#9EA1A8"
             sc: list.sc
             loadingHeight: 56 * list.sc
-            // QQ's own player's room only where the page draws it: inside the shell, the chrome's.
-            bottomRoom: list.chrome && list.chrome.suppressInlineMiniPlayers ? list.chrome.listEndRoom : 108 * list.sc
+            bottomRoom: list.chrome ? list.chrome.listEndRoomOr(108 * list.sc) : 108 * list.sc
         }
     }
     PullToRefresh {

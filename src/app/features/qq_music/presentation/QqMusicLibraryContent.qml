@@ -17,8 +17,8 @@ Item {
     property bool cardSubtitles: true
     property var deletingIds: []
     property real sc: 1
-    // Room under the last row for the mini player.
-    property real bottomRoom: 108 * sc
+    // Room under the last row: QQ's own mini player's where it is drawn, else the shell's.
+    property real bottomRoom: ShellServices.bottomChromeScopeOf(libraryContent, libraryContent.parent).listEndRoomOr(108 * sc)
     signal activated(int row)
     signal moreRequested(int row)
     signal deleteRequested(int row)

@@ -94,7 +94,7 @@ Item {
             cellWidth: songs ? width : albumWidth + 16 * page.sc
             cellHeight: songs ? 76 * page.sc : albumWidth * 47 / 43 + 20 * page.sc
             model: page.rows
-            footer: Item { width: grid.width; height: 108 * page.sc }
+            footer: Item { width: grid.width; height: ShellServices.bottomChromeScopeOf(grid, grid.parent).listEndRoomOr(108 * page.sc) }
             delegate: Item {
                 id: cell
                 required property var record

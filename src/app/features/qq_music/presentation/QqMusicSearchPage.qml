@@ -16,6 +16,8 @@ Item {
     readonly property PageNavigation navigation: PageNavigation { page: page }
     property int ancestryProbe: 0
     readonly property QtObject scope: ancestryProbe >= 0 ? ShellServices.bottomChromeScopeOf(page, page.parent) : null
+    // Under the lists' ends: QQ's own player's room where the page draws it.
+    readonly property real endRoom: scope ? scope.listEndRoomOr(104 * sc) : 104 * sc
     function handleBack() { back() }
     function back() {
         controller.close()
@@ -108,7 +110,7 @@ Item {
             objectName: "qq-search-landing"
             anchors.fill: parent
             visible: controller.state === "landing"
-            contentHeight: landingColumn.height + 104 * page.sc
+            contentHeight: landingColumn.height + page.endRoom
             clip: true
             Column {
                 id: landingColumn
@@ -303,7 +305,7 @@ Item {
             objectName: "qq-search-all"
             anchors { left: parent.left; right: parent.right; top: tabs.bottom; bottom: parent.bottom }
             visible: controller.state === "results" && controller.selectedTab === 0
-            contentHeight: sectionsColumn.height + 104 * page.sc
+            contentHeight: sectionsColumn.height + page.endRoom
             clip: true
             // The hits' more buttons and the sections' "more" keep clear of the floating volume button,
             // less the column's own margin.
@@ -392,8 +394,9 @@ Item {
                 onPressed_: controller.activate(tab, index)
                 onMorePressed: controller.openSongSheet(tab, index)
             }
-            // Inside the footer "page" names its list page, so the scale is read from the list.
+            // Inside the footer "page" names its list page, so the scale and room are read from the list.
             readonly property real sc: page.sc
+            readonly property real endRoom: page.endRoom
             // The composite tab does not page: only a kind's own tab ends with the footer.
             footer: StreamingMoreFooter {
                 width: tabList.width - tabList.leftMargin - tabList.rightMargin
@@ -404,7 +407,7 @@ Item {
                 textColor: "#9EA1A8"
                 sc: tabList.sc
                 loadingHeight: 56 * tabList.sc
-                bottomRoom: 104 * tabList.sc
+                bottomRoom: tabList.endRoom
             }
         }
     }
