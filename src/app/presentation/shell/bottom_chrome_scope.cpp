@@ -51,13 +51,15 @@ double BottomChromeScope::listEndRoomFor(double ownRoom) const {
     return BottomChromeRules::listEndRoomOr(m_contentBottomInset, !m_suppress, ownRoom);
 }
 QJSValue BottomChromeScope::listEndRoomOr() const {
+    if (m_endRoomOr.isCallable()) return m_endRoomOr;
     QJSEngine* engine = qjsEngine(this);
     if (!engine) return {};
     auto* self = const_cast<BottomChromeScope*>(this);
     // The shell owns its scopes: the function's hold on this one never lets the engine collect it.
     QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
-    return engine->evaluate(QStringLiteral("(function (scope) { return function (own) { return scope.listEndRoomFor(own) } })"))
-        .call({engine->newQObject(self)});
+    m_endRoomOr = engine->evaluate(QStringLiteral("(function (scope) { return function (own) { return scope.listEndRoomFor(own) } })"))
+                      .call({engine->newQObject(self)});
+    return m_endRoomOr;
 }
 
 // The tab state changes on every frame of the tab bar's slide; the lane only when the button comes or goes.

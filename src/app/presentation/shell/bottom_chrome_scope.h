@@ -98,6 +98,8 @@ private:
     double m_trailingLane = 0;
     double m_footRoom = 0;
     double m_requestedInset = 0;  // the inset last handed in, applied once no popup holds the page
+    // Made once: bindings read it again on every frame of the tab bar's slide.
+    mutable QJSValue m_endRoomOr;
     bool heldByPopup() const;
     void updateTrailingLane();
     void updateFootRoom();
