@@ -82,12 +82,6 @@ inline const bool kNetEaseLayoutPart = ServiceParts::add({
       {QStringLiteral("netease-hifi-hires-0"), QStringLiteral("netease-hifi-message")}},
      {QStringLiteral("NetEaseMusicPage.mine"), QStringLiteral("NetEaseMusicPage"), QStringLiteral("netease-tab-5"),
       {QStringLiteral("netease-mine-profile"), QStringLiteral("netease-mine-error")}}},
-    // Found by the sweep in its tabs, not yet mended.
-    {{"NetEaseMusicPage.playlists", "", "", "AbstractButton in netease-playlist",
-      "the playlist square's columns fill the page's width (four at 720 px): its trailing column of cards keeps no lane "
-      "for the volume button, and ending the grid short of the lane costs a column"},
-     {"NetEaseMusicPage.mine", "", "910x472", "is off the top",
-      "the end room a list keeps for the chrome is more than its view 223 px high spares, so at its end its last row is off the top"}},
 });
 
 }  // namespace LayoutRouteSweep

@@ -25,7 +25,9 @@ Item {
         objectName: "netease-mine-list"
         anchors { fill: parent; leftMargin: 14; rightMargin: 14 }
         clip: true
-        contentHeight: content.height + 176 + ShellServices.bottomChromeScopeOf(flick, flick.parent).listEndRoom
+        // The tab's own 176 for the bars below it only where the page's own bar would stand: inside
+        // the shell its chrome's room, or a low window at the end shows no row.
+        contentHeight: content.height + ShellServices.bottomChromeScopeOf(flick, flick.parent).listEndRoomOr(176)
         boundsBehavior: Flickable.DragOverBounds
         onDragEnded: if (contentY < -70) controller.refresh()
         Column {

@@ -115,7 +115,9 @@ Item {
             idleHeight: 40
             loadingHeight: 40
         }
-        delegate: AbstractButton {
+        // Whole columns to the page's edge: the trailing one's press and title end short of the
+        // volume button's lane, less the grid's own inset, its cover drawn whole under the button.
+        delegate: Item {
             id: gridCard
             required property string title
             required property string cover
@@ -123,22 +125,35 @@ Item {
             objectName: "netease-playlist-" + index
             width: grid.cell.cellWidth
             height: grid.cell.cellHeight
-            onClicked: controller.openPlaylist(index)
-            contentItem: Column {
-                spacing: 8
-                NetEaseCardCover { width: gridCard.width; height: gridCard.width; url: gridCard.cover; iconSize: 24 }
-                Label {
-                    width: gridCard.width
-                    // From the cover's reading side, whatever the title's own script.
-                    horizontalAlignment: Text.AlignLeft
-                    text: gridCard.title
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    lineHeight: 1.2
-                    color: "#DFEAF0"
-                    font.pixelSize: 14
+            TrailingColumnLane {
+                id: cardLane
+                view: grid
+                column: gridCard
+                lane: Math.max(0, ShellServices.bottomChromeScopeOf(grid, grid.parent).trailingLane - 6)
+                mirrored: grid.LayoutMirroring.enabled
+            }
+            NetEaseCardCover { objectName: "netease-square-cover"; width: gridCard.width; height: gridCard.width; url: gridCard.cover; iconSize: 24 }
+            AbstractButton {
+                objectName: "netease-square-press"
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                width: gridCard.width - cardLane.clearance
+                onClicked: controller.openPlaylist(gridCard.index)
+                contentItem: Item {
+                    Label {
+                        objectName: "netease-square-title"
+                        y: gridCard.width + 8
+                        width: parent.width
+                        // From the cover's reading side, whatever the title's own script.
+                        horizontalAlignment: Text.AlignLeft
+                        text: gridCard.title
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        lineHeight: 1.2
+                        color: "#DFEAF0"
+                        font.pixelSize: 14
+                    }
                 }
             }
         }

@@ -32,7 +32,8 @@ Item {
         visible: !controller.showSpinner
         clip: true
         topMargin: 6
-        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoom + 98
+        // Its own 98 only where the page's own bar would stand; inside the shell the chrome's room.
+        bottomMargin: ShellServices.bottomChromeScopeOf(list, list.parent).listEndRoomOr(98)
         // The first sections are built at once however low the window: there the quick cards
         // fill the first screen, and a list builds only what lies within its buffer below the fold.
         cacheBuffer: Math.max(640, height)
