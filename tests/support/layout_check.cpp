@@ -270,7 +270,11 @@ bool settled(QQuickWindow* window, QQuickItem* view) {
     return QTest::qWaitFor([&] { return !view->property("moving").toBool(); }, 5000) && QuickItems::waitForFrame(window, 5000);
 }
 
-// `view` wheeled down until it moves no more; whether it moved at all.
+QString placeOf(const QRectF& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
+}
+}  // namespace
+
 bool wheelToEnd(QQuickWindow* window, QQuickItem* view) {
     const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
                              .intersected(QRectF(0, 0, window->width(), window->height()));
@@ -285,11 +289,6 @@ bool wheelToEnd(QQuickWindow* window, QQuickItem* view) {
     }
     return !qFuzzyCompare(start + 1, view->property("contentY").toReal() + 1);
 }
-
-QString placeOf(const QRectF& r) {
-    return QStringLiteral("%1,%2 %3x%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
-}
-}  // namespace
 
 QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers) {
     QList<QQuickItem*> views;

@@ -30,6 +30,10 @@ QStringList restWithin(QQuickWindow* window, QQuickItem* page, int frames = 90, 
 // `covers`). Each view is put back where it was after.
 QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers = Covers::Shell);
 
+// The vertical view `view` wheeled down at its middle, as a user scrolls it,
+// until it moves no more; whether it moved at all.
+bool wheelToEnd(QQuickWindow* window, QQuickItem* view);
+
 // Empty when `item` shows whole: inside the window and every item above it
 // that clips (a scrolling view), and, with `covers`, clear of the shell's
 // bar; else what cuts it.

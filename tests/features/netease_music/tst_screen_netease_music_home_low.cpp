@@ -1,4 +1,5 @@
 #include "grid_columns.h"
+#include "layout_check.h"
 #include "netease_music_home_stage.h"
 #include "screen_probe.h"
 
@@ -54,17 +55,8 @@ private slots:
         QQuickItem* chrome = s.item(u"bottom-chrome-combined-shell"_qs);
         QVERIFY(list && chrome);
         QVERIFY(!QuickItems::volumeButtonAtRest(s.window).isEmpty());  // the shell at rest around the tab
-        for (int turn = 0, still = 0; still < 2; ++turn) {
-            QVERIFY2(turn < 60, "the list never reached its end");
-            const double before = list->property("contentY").toDouble();
-            ScreenProbe::wheel(s.window, list, -5);
-            // The list moves on the frames after the wheel; at its end it stays.
-            (void)QTest::qWaitFor(
-                [&] { return list->property("moving").toBool() || list->property("contentY").toDouble() != before; }, 1000);
-            QVERIFY(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 5000));
-            QVERIFY(QuickItems::waitAtRest(s.window));
-            still = qFuzzyCompare(before + 1, list->property("contentY").toDouble() + 1) ? still + 1 : 0;
-        }
+        QVERIFY(LayoutCheck::wheelToEnd(s.window, list));
+        QVERIFY(QuickItems::waitAtRest(s.window));
         QVERIFY(!s.shot(u"netease_mine_end_910x472_"_qs + language).isEmpty());
         const QRectF last = boxOf(s.item(lastName));
         const double top = list->mapToScene(QPointF(0, 0)).y();

@@ -1,3 +1,4 @@
+#include "layout_check.h"
 #include "qq_music_list_page_driver.h"
 #include "screen_probe.h"
 #include <functional>
@@ -111,16 +112,8 @@ private slots:
         QVERIFY(list && chrome);
         QVERIFY(!QuickItems::volumeButtonAtRest(shell.window).isEmpty());  // the shell at rest around the page
         // Wheeled as a user does, until the list moves no more.
-        for (int turn = 0, still = 0; still < 2; ++turn) {
-            QVERIFY2(turn < 60, "the list never reached its end");
-            const double before = list->property("contentY").toDouble();
-            ScreenProbe::wheel(shell.window, list, -5);
-            // The list moves on the frames after the wheel; at its end it stays.
-            QTest::qWaitFor([&] { return list->property("moving").toBool() || list->property("contentY").toDouble() != before; }, 1000);
-            QVERIFY(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 5000));
-            QVERIFY(QuickItems::waitAtRest(shell.window));
-            still = qFuzzyCompare(before + 1, list->property("contentY").toDouble() + 1) ? still + 1 : 0;
-        }
+        QVERIFY(LayoutCheck::wheelToEnd(shell.window, list));
+        QVERIFY(QuickItems::waitAtRest(shell.window));
         // The row with the highest number the list holds.
         QQuickItem* last = nullptr;
         int number = -1;
