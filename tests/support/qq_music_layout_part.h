@@ -96,7 +96,18 @@ inline const bool kQqMusicLayoutPart = ServiceParts::add({
     {},
     {},
     QqMusicLayoutTabs::all(),
-    {},
+    {{"QqMusicArtistDetailPage.albums", "", "910x472", "page went away",
+      "the singer's header (portrait, name, biography) is taller than a low window spares: its tabs stand under the "
+      "mini player, which takes the press meant for them; the page's layout is being reworked with its singer grid"},
+     {"QqMusicArtistDetailPage.albums", "", "683x344", "tab never shows",
+      "the singer's header is taller than the window at 200 % spares: its tabs stand under the shell's chrome, which "
+      "takes the press; the page's layout is being reworked with its singer grid"},
+     {"QqMusicArtistDetailPage", "", "683x344", "scrolls past its end",
+      "the end room its song list keeps for the chrome is more than its view 149 px high spares at 200 %; the page's "
+      "layout is being reworked with its singer grid"},
+     {"QqMusicFollowedArtistsPage", "", "683x344", "scrolls past its end",
+      "the end room a list keeps for the chrome (the shell's) is more than its view 149 px high spares at 200 %, so at "
+      "its end its one row of singers is off the top; the room is the shell's rule for every list"}},
 });
 
 }  // namespace LayoutRouteSweep

@@ -27,7 +27,8 @@ Item {
         anchors { fill: parent; leftMargin: 20 * tab.sc
                   rightMargin: Math.max(8 * tab.sc, ShellServices.bottomChromeScopeOf(grid, tab).trailingLane - 12 * tab.sc) }
         visible: tab.singers.state === "content"
-        bottomMargin: 132 * tab.sc
+        // Room past the last row for the chrome that floats over the page's foot.
+        bottomMargin: ShellServices.bottomChromeScopeOf(grid, tab).listEndRoomOr(132 * tab.sc)
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         cellWidth: width / 3

@@ -97,7 +97,7 @@ Item {
                 anchors.fill: parent
                 anchors.leftMargin: 20 * libraryContent.sc
                 anchors.rightMargin: 12 * libraryContent.sc
-                // Song rows keep their more button clear of the floating volume button, less the margin right of the list.
+                // Song rows and own playlists keep their more button clear of the floating volume button, less the margin right of the list.
                 readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(listView, listView.parent).trailingLane
                                                             - anchors.rightMargin)
                 topMargin: 12 * libraryContent.sc
@@ -195,7 +195,8 @@ Item {
             }
             Item {
                 id: menu
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                // Clear of the floating volume button's lane, as the song rows' more buttons are.
+                anchors { right: parent.right; rightMargin: tile.ListView.view.rowLane; verticalCenter: parent.verticalCenter }
                 width: 40
                 height: 40
                 BusyIndicator {

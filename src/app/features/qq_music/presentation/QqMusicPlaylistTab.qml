@@ -18,7 +18,9 @@ Item {
 
     QqMusicFilterBar {
         id: chips
-        anchors { left: parent.left; right: parent.right; top: parent.top }
+        // Its chips scroll sideways short of the floating volume button's lane, which reaches them in a low window.
+        anchors { left: parent.left; right: parent.right; top: parent.top
+                  rightMargin: ShellServices.bottomChromeScopeOf(tab, tab.parent).trailingLane }
         page: tab.page
         name: "playlist"
         visible: tab.lists.hasFilters === true
@@ -45,7 +47,8 @@ Item {
                   rightMargin: Math.max(10 * tab.sc, ShellServices.bottomChromeScopeOf(grid, tab).trailingLane - 10 * tab.sc) }
         visible: tab.lists.state === "content"
         topMargin: 12 * tab.sc
-        bottomMargin: 132 * tab.sc
+        // Room past the last row for the chrome that floats over the page's foot.
+        bottomMargin: ShellServices.bottomChromeScopeOf(grid, tab).listEndRoomOr(132 * tab.sc)
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         // Three at the phone's width; a wider window gets more columns, not larger covers.

@@ -12,7 +12,9 @@ Item {
 
     QqMusicFilterBar {
         id: chips
-        anchors { left: parent.left; right: parent.right; top: parent.top }
+        // Its chips scroll sideways short of the floating volume button's lane, which reaches them in a low window.
+        anchors { left: parent.left; right: parent.right; top: parent.top
+                  rightMargin: ShellServices.bottomChromeScopeOf(tab, tab.parent).trailingLane }
         page: tab.page
         name: "zone"
         filters: tab.zone.filters
