@@ -26,6 +26,7 @@ QqMusicInteractiveItem {
             }
             QqMusicCover {
                 id: cover
+                objectName: "qq-album-card-cover"
                 anchors.left: parent.left
                 width: parent.width * 0.86
                 height: width
@@ -34,6 +35,7 @@ QqMusicInteractiveItem {
             }
         }
         Text {
+            objectName: "qq-album-card-title"
             width: parent.width
             horizontalAlignment: Text.AlignLeft  // set, so the mirrored card turns it to the right
             elide: Text.ElideRight
