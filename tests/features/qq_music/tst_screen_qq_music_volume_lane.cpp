@@ -1,3 +1,4 @@
+#include "drawn_pixels.h"
 #include "presentation/navigation/app_navigator.h"
 #include "qq_music_section_stage.h"
 #include <QQuickItem>
@@ -6,7 +7,9 @@
 // QQ Music's grids and sideways rows that reach the foot of the window end
 // short of the floating volume button's lane, on the side the button stands
 // (the left in Arabic): no cover, singer or card lies under the button, while
-// a row of them stands at the button's height.
+// a row of them stands at the button's height. In a low window, where the
+// button reaches up to the tabs' chips and the account's corner, those end
+// short of it too, and the audiobook categories scroll clear of the chrome.
 using qq_section_test::SectionStage;
 
 namespace {
@@ -23,10 +26,15 @@ struct AtTheButton {
     QStringList under;
     bool rowAtItsHeight = false;
 };
-AtTheButton itemsAt(SectionStage& s, const QRectF& button, const QString& prefix) {
+QStringList numbered(const QString& prefix, int count = 60) {
+    QStringList names;
+    for (int index = 0; index < count; ++index) names << prefix + QString::number(index);
+    return names;
+}
+AtTheButton itemsAt(SectionStage& s, const QRectF& button, const QStringList& names) {
     AtTheButton out;
-    for (int index = 0; index < 60; ++index) {
-        QQuickItem* item = QuickItems::findVisible(s.window->contentItem(), prefix + QString::number(index));
+    for (const QString& name : names) {
+        QQuickItem* item = QuickItems::findVisible(s.window->contentItem(), name);
         if (!item) continue;
         // Only what the views it scrolls in show of it: a sideways row clips what it scrolls past its end.
         const QRectF box = shownPart(item);
@@ -76,7 +84,7 @@ private slots:
         const QRectF button = QuickItems::volumeButtonAtRest(s.window);
         QVERIFY(!button.isEmpty());
         QVERIFY(!s.shot(QStringLiteral("qq_volume_lane_%1_%2_%3x%4").arg(tab).arg(language).arg(size.width()).arg(size.height())).isEmpty());
-        const AtTheButton at = itemsAt(s, button, prefix);
+        const AtTheButton at = itemsAt(s, button, numbered(prefix));
         QVERIFY2(at.rowAtItsHeight, "no row stands at the button's height");
         QVERIFY2(at.under.isEmpty(), qPrintable(at.under.join(u", ")));
     }
@@ -103,7 +111,7 @@ private slots:
         const QRectF button = QuickItems::volumeButtonAtRest(s.window);
         QVERIFY(!button.isEmpty());
         QVERIFY(!s.shot("qq_volume_lane_collected_albums_" + suffix).isEmpty());
-        const AtTheButton at = itemsAt(s, button, QStringLiteral("qq-library-card-"));
+        const AtTheButton at = itemsAt(s, button, numbered(QStringLiteral("qq-library-card-")));
         QVERIFY2(at.rowAtItsHeight, "no row of cards stands at the button's height");
         QVERIFY2(at.under.isEmpty(), qPrintable(at.under.join(u", ")));
 
@@ -120,6 +128,53 @@ private slots:
         QVERIFY2(qAbs(coverOff) <= 1, qPrintable(QStringLiteral("the cover stands %1 px from the card's reading edge").arg(coverOff)));
         QVERIFY2(qAbs(titleOff) <= 1, qPrintable(QStringLiteral("\"%1\" starts %2 px from its cover's reading edge")
                                                      .arg(title->property("text").toString()).arg(titleOff)));
+    }
+
+    // The laptop's window at 200 % (683 x 344), where the 2x layout sweep found them under the button
+    // or the chrome; `list`, when named, is wheeled to the last of `names` first, as a user scrolls.
+    void lowWindowControlsLeaveTheChrome_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("list");
+        QStringList chips;
+        for (const QString& letter : FakePlayerQqMusic::letters(10)) chips << QStringLiteral("qq-playlist-chip-") + letter;
+        const QStringList categories = numbered(QStringLiteral("qq-category-"), 5);
+        for (const char* language : {"en", "ar"}) {
+            QTest::addRow("playlist chips, %s", language) << QString::fromLatin1(language) << 2 << chips << QString();
+            QTest::addRow("audiobook categories, %s", language) << QString::fromLatin1(language) << 4 << categories
+                                                                << QStringLiteral("qq-audiobook-list");
+        }
+        QTest::newRow("quality button, ar") << "ar" << 5 << QStringList{QStringLiteral("qq-mine-quality-button")} << QString();
+    }
+    void lowWindowControlsLeaveTheChrome() {
+        RUN_AT_RATIO(2.0);
+        QFETCH(QString, language);
+        QFETCH(int, tab);
+        QFETCH(QStringList, names);
+        QFETCH(QString, list);
+        SectionStage s;
+        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
+        s.useLanguage(language);
+        s.qq.home.insert("userName", "");
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(683, 344)));
+        QVERIFY(s.openSection() && s.waitFor("qq-tab-0", 15'000));
+        QVERIFY(s.pickTab(tab));
+        QVERIFY(s.waitFor(names.first(), 15'000));
+        if (!list.isEmpty()) QVERIFY(s.scrollTo(list, names.last()));
+        const QRectF button = QuickItems::volumeButtonAtRest(s.window);
+        QVERIFY(!button.isEmpty());
+        QQuickItem* chrome = s.item("bottom-chrome-combined-shell");
+        QVERIFY(chrome);
+        const QRectF chromeBox = chrome->mapRectToScene(chrome->boundingRect());
+        QVERIFY(!s.shot(QStringLiteral("qq_volume_lane_low_%1_%2").arg(tab).arg(language)).isEmpty());
+        const AtTheButton at = itemsAt(s, button, names);
+        QVERIFY2(at.rowAtItsHeight, "nothing stands at the button's height");
+        QVERIFY2(at.under.isEmpty(), qPrintable(at.under.join(u", ")));
+        for (const QString& name : names)
+            if (QQuickItem* item = QuickItems::findVisible(s.window->contentItem(), name))
+                QVERIFY2(!shownPart(item).intersects(chromeBox), qPrintable(name + QStringLiteral(" lies under the chrome")));
     }
 };
 
