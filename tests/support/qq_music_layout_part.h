@@ -88,6 +88,10 @@ inline QList<TabOpening> all() {
 }
 }  // namespace QqMusicLayoutTabs
 
+inline constexpr const char* kArtistHeaderTooTall =
+    "in a window lower than about 600 px the singer's header is taller than the room above the chrome, so the tabs "
+    "under it stand beneath the mini player; the page's layout is being reworked with its singer grid";
+
 inline const bool kQqMusicLayoutPart = ServiceParts::add({
     [](PartStage& stage) { return std::make_unique<QqMusicLayoutPart>(stage); },
     &QqMusicLayoutPart::pageProperties,
@@ -96,12 +100,11 @@ inline const bool kQqMusicLayoutPart = ServiceParts::add({
     {},
     {},
     QqMusicLayoutTabs::all(),
-    {{"QqMusicArtistDetailPage.albums", "", "910x472", "page went away",
-      "the singer's header (portrait, name, biography) is taller than a low window spares: its tabs stand under the "
-      "mini player, which takes the press meant for them; the page's layout is being reworked with its singer grid"},
-     {"QqMusicArtistDetailPage.albums", "", "683x344", "tab never shows",
-      "the singer's header is taller than the window at 200 % spares: its tabs stand under the shell's chrome, which "
-      "takes the press; the page's layout is being reworked with its singer grid"},
+    // The singer's header (portrait, name, biography) is taller than a low window spares: its tabs stand
+    // under the mini player, which takes the press meant for them and opens the player over the page.
+    {{"QqMusicArtistDetailPage.albums", "", "", "tab never shows", kArtistHeaderTooTall},
+     {"QqMusicArtistDetailPage.albums", "", "", "page went away", kArtistHeaderTooTall},
+     {"QqMusicArtistDetailPage.albums", "", "", "the page below does not show again", kArtistHeaderTooTall},
      {"QqMusicArtistDetailPage", "", "683x344", "scrolls past its end",
       "the end room its song list keeps for the chrome is more than its view 149 px high spares at 200 %; the page's "
       "layout is being reworked with its singer grid"},

@@ -82,11 +82,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QSize, size);
         SectionStage s;
-        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
-        s.useLanguage(language);
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.openSection() && s.waitFor("qq-tab-0", 15'000));
+        QVERIFY2(s.openIn(language, size), qPrintable(s.screen.errorString()));
         const bool rightToLeft = language == u"ar";
         const QString suffix = QStringLiteral("%1_%2x%3").arg(language).arg(size.width()).arg(size.height());
         // How far `item` starts from `edge`'s reading edge.
@@ -128,12 +124,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QSize, size);
         SectionStage s;
-        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
-        s.useLanguage(language);
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        s.qq.login = FakePlayerQqMusic::Login::signedIn;
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.openSection() && s.waitFor("qq-tab-0") && s.waitFor("qq-section-heading-rec:songs", 10'000));
+        QVERIFY2(s.openIn(language, size), qPrintable(s.screen.errorString()));
+        QVERIFY(s.waitFor("qq-section-heading-rec:songs", 10'000));
         QVERIFY(s.scrollTo("qq-recommend-list", "qq-section-heading-rec:songs"));
         QVERIFY(s.waitFor("qq-tile-rec:songs-0") && QuickItems::waitAtRest(s.window));
         QQuickItem* columns = s.item("qq-song-columns-rec:songs");

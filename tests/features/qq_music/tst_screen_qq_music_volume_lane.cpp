@@ -73,12 +73,8 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, prefix);
         SectionStage s;
-        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
-        s.useLanguage(language);
         s.qq.home.insert("userName", "");  // a row titled after the listener, in the firmware's words
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.openSection() && s.waitFor("qq-tab-0", 15'000));
+        QVERIFY2(s.openIn(language, size), qPrintable(s.screen.errorString()));
         if (tab != 0) QVERIFY(s.pickTab(tab));
         QVERIFY(s.waitFor(prefix + u'0', 15'000));
         const QRectF button = QuickItems::volumeButtonAtRest(s.window);
@@ -97,13 +93,9 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         SectionStage s;
-        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
-        s.useLanguage(language);
         s.qq.home.insert("userName", "");
         s.qq.albums = FakePlayerQqMusic::collection(QStringLiteral("album"), 8);
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.openSection() && s.waitFor("qq-tab-0", 15'000));
+        QVERIFY2(s.openIn(language, size), qPrintable(s.screen.errorString()));
         // As the mine tab's "collected" shortcut opens it.
         QVERIFY(QTest::qWaitFor([&] { return s.screen.app().appNavigator().push(s.page(), QStringLiteral("QqMusicCollectedPage")); }, 5000));
         QVERIFY(s.pressStill(QStringLiteral("qq-library-tab-1")));
@@ -154,12 +146,8 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QString, list);
         SectionStage s;
-        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
-        s.useLanguage(language);
         s.qq.home.insert("userName", "");
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        QVERIFY(s.resizeTo(QSize(683, 344)));
-        QVERIFY(s.openSection() && s.waitFor("qq-tab-0", 15'000));
+        QVERIFY2(s.openIn(language, QSize(683, 344)), qPrintable(s.screen.errorString()));
         QVERIFY(s.pickTab(tab));
         QVERIFY(s.waitFor(names.first(), 15'000));
         if (!list.isEmpty()) QVERIFY(s.scrollTo(list, names.last()));
