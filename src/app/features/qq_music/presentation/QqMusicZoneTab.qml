@@ -12,9 +12,7 @@ Item {
 
     QqMusicFilterBar {
         id: chips
-        // Its chips scroll sideways short of the floating volume button's lane, which reaches them in a low window.
-        anchors { left: parent.left; right: parent.right; top: parent.top
-                  rightMargin: ShellServices.bottomChromeScopeOf(tab, tab.parent).trailingLane }
+        anchors { left: parent.left; right: parent.right; top: parent.top }
         page: tab.page
         name: "zone"
         filters: tab.zone.filters
