@@ -67,6 +67,12 @@ struct SectionStage : QqMusicShellStage {
     bool homeAtRest(QSize size) {
         return resizeTo(size) && pickTab(0) && waitFor("qq-tile-rec:treasures-0", 15'000) && QuickItems::waitAtRest(window);
     }
+    // The section opened in `language` at `size`, in the app's window that mirrors for a right-to-left language.
+    bool openIn(const QString& language, QSize size) {
+        shellQml = QmlScreenStage::mirroringShellWindow(0);
+        useLanguage(language);
+        return start() && resizeTo(size) && openSection() && waitFor("qq-tab-0", 15'000);
+    }
     bool pickTab(int index) { return pressStill(QStringLiteral("qq-tab-%1").arg(index)) && QTest::qWaitFor([&] { return tab() == index; }, 5000); }
 };
 }  // namespace qq_section_test

@@ -2,11 +2,12 @@
 #include <QQuickItem>
 #include <QtTest>
 
-// QQ Music's Mine and playlist tabs read from the page's reading side: the
-// listener's Latin name starts beside the avatar, the playlist chips start at
-// the bar's reading edge and a tile's title under its cover at the cover's
-// start; in Arabic that side is the right. Tab reads a row of song columns
-// from that side too.
+// QQ Music's Mine, playlist and audiobook tabs read from the page's reading
+// side: the listener's Latin name and the quality button start beside the
+// avatar, the playlist chips and audiobook categories start at their bar's
+// reading edge and a tile's title under its cover at the cover's start; in
+// Arabic that side is the right. Tab reads a row of song columns from that
+// side too.
 using qq_section_test::SectionStage;
 
 class TestScreenQqMusicReadingSide : public QObject {
@@ -68,6 +69,49 @@ private slots:
         QVERIFY(!s.shot("qq_reading_side_playlists_" + suffix).isEmpty());
     }
 
+    // The audiobook tab's categories start at the tab's reading edge, their shorter second row too, and
+    // the mine tab's quality button stands under the name beside the avatar: in Arabic at the right.
+    void audiobookCategoriesAndQualityStartAtTheirSide_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("en 1440x900") << "en" << QSize(1440, 900);
+        QTest::newRow("ar 720x900") << "ar" << QSize(720, 900);
+        QTest::newRow("ar 1440x900") << "ar" << QSize(1440, 900);
+    }
+    void audiobookCategoriesAndQualityStartAtTheirSide() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        SectionStage s;
+        QVERIFY2(s.openIn(language, size), qPrintable(s.screen.errorString()));
+        const bool rightToLeft = language == u"ar";
+        const QString suffix = QStringLiteral("%1_%2x%3").arg(language).arg(size.width()).arg(size.height());
+        // How far `item` starts from `edge`'s reading edge.
+        const auto fromReadingEdge = [&](QQuickItem* item, const QRectF& edge) {
+            const QRectF box = item->mapRectToScene(item->boundingRect());
+            return rightToLeft ? edge.right() - box.right() : box.left() - edge.left();
+        };
+
+        QVERIFY(s.pickTab(4));
+        QVERIFY(s.waitFor("qq-category-0", 10'000) && s.waitFor("qq-category-3") && QuickItems::waitAtRest(s.window));
+        QQuickItem* tab = s.item("qq-audiobook-tab");
+        QVERIFY(tab);
+        const QRectF tabBox = tab->mapRectToScene(tab->boundingRect());
+        // The first of each row (three above, two below), 20 design units in.
+        for (const char* first : {"qq-category-0", "qq-category-3"}) {
+            const qreal off = fromReadingEdge(s.item(first), tabBox);
+            QVERIFY2(off >= 10 && off <= 40, qPrintable(QStringLiteral("%1 starts %2 px from the tab's reading edge").arg(first).arg(off)));
+        }
+        QVERIFY(!s.shot("qq_reading_side_audiobooks_" + suffix).isEmpty());
+
+        QVERIFY(s.pickTab(5));
+        QVERIFY(s.waitFor("qq-mine-quality-button", 10'000) && QuickItems::waitAtRest(s.window));
+        QQuickItem* name = s.item("qq-mine-name");
+        QVERIFY(name);
+        const qreal off = fromReadingEdge(s.item("qq-mine-quality-button"), name->mapRectToScene(name->boundingRect()));
+        QVERIFY2(qAbs(off) <= 1, qPrintable(QStringLiteral("the quality button stands %1 px from the name's reading edge").arg(off)));
+        QVERIFY(!s.shot("qq_reading_side_quality_" + suffix).isEmpty());
+    }
+
     // Tab reads a row of songs in columns of three line by line across the columns, from the
     // reading side (the right in Arabic), and brings each song it rings into sight.
     void songColumnsTabInReadingOrder_data() {
@@ -80,12 +124,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QSize, size);
         SectionStage s;
-        s.shellQml = QmlScreenStage::mirroringShellWindow(0);
-        s.useLanguage(language);
-        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
-        s.qq.login = FakePlayerQqMusic::Login::signedIn;
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.openSection() && s.waitFor("qq-tab-0") && s.waitFor("qq-section-heading-rec:songs", 10'000));
+        QVERIFY2(s.openIn(language, size), qPrintable(s.screen.errorString()));
+        QVERIFY(s.waitFor("qq-section-heading-rec:songs", 10'000));
         QVERIFY(s.scrollTo("qq-recommend-list", "qq-section-heading-rec:songs"));
         QVERIFY(s.waitFor("qq-tile-rec:songs-0") && QuickItems::waitAtRest(s.window));
         QQuickItem* columns = s.item("qq-song-columns-rec:songs");

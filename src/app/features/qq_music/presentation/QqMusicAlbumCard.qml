@@ -2,7 +2,9 @@ import QtQuick
 import Vessany
 
 // An album of a grid: the square cover with a vinyl disc showing beside it,
-// the title and, when asked, the artist (else the subtitle) line.
+// the title and, when asked, the artist (else the subtitle) line. Anchored, so
+// in a right-to-left window the cover and its lines start at the right and the
+// disc shows on the left.
 QqMusicInteractiveItem {
     id: card
     property var album: ({})   // an item row
@@ -24,6 +26,8 @@ QqMusicInteractiveItem {
             }
             QqMusicCover {
                 id: cover
+                objectName: "qq-album-card-cover"
+                anchors.left: parent.left
                 width: parent.width * 0.86
                 height: width
                 radius: 6 * card.sc
@@ -31,7 +35,9 @@ QqMusicInteractiveItem {
             }
         }
         Text {
+            objectName: "qq-album-card-title"
             width: parent.width
+            horizontalAlignment: Text.AlignLeft  // set, so the mirrored card turns it to the right
             elide: Text.ElideRight
             text: card.album.title || ""
             textFormat: Text.PlainText
@@ -41,6 +47,7 @@ QqMusicInteractiveItem {
         Text {
             visible: card.showsSecondLine && card.secondLine !== ""
             width: parent.width
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             text: card.secondLine
             textFormat: Text.PlainText

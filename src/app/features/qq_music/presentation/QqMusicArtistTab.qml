@@ -22,9 +22,13 @@ Item {
     GridView {
         id: grid
         objectName: "qq-artist-grid"
-        anchors { fill: parent; leftMargin: 20 * tab.sc; rightMargin: 8 * tab.sc }
+        // The trailing column ends short of the floating volume button's lane (the anchors mirror with the
+        // window); each cell's card leaves 12 at its trailing side.
+        anchors { fill: parent; leftMargin: 20 * tab.sc
+                  rightMargin: Math.max(8 * tab.sc, ShellServices.bottomChromeScopeOf(grid, tab).trailingLane - 12 * tab.sc) }
         visible: tab.singers.state === "content"
-        bottomMargin: 132 * tab.sc
+        // Room past the last row for the chrome that floats over the page's foot.
+        bottomMargin: ShellServices.bottomChromeScopeOf(grid, tab).listEndRoomOr(132 * tab.sc)
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         cellWidth: width / 3
@@ -36,31 +40,38 @@ Item {
             if (left <= 280) tab.page.controller.loadMore(3)
         }
         delegate: Item {
-            id: card
+            id: cell
             required property int index
             required property string title
             required property string cover
-            objectName: "qq-artist-card-" + index
-            width: grid.cellWidth - 12 * tab.sc
-            height: 135 * tab.sc
-            QqMusicCover {
-                id: portrait
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(108 * tab.sc, parent.width, parent.height - 26 * tab.sc)
-                height: width
-                round: true
-                source: card.cover
-                placeholder: "qrc:/Vessany/assets/images/svg/qq_music_default_artist_cover.svg"
+            width: grid.cellWidth
+            height: grid.cellHeight
+            // The 12 between cards trails each one: on its left in a mirrored grid.
+            Item {
+                id: card
+                objectName: "qq-artist-card-" + cell.index
+                x: cell.LayoutMirroring.enabled ? 12 * tab.sc : 0
+                width: grid.cellWidth - 12 * tab.sc
+                height: 135 * tab.sc
+                QqMusicCover {
+                    id: portrait
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(108 * tab.sc, parent.width, parent.height - 26 * tab.sc)
+                    height: width
+                    round: true
+                    source: cell.cover
+                    placeholder: "qrc:/Vessany/assets/images/svg/qq_music_default_artist_cover.svg"
+                }
+                Text {
+                    anchors { left: parent.left; right: parent.right; top: portrait.bottom; topMargin: 8 * tab.sc }
+                    horizontalAlignment: Text.AlignHCenter
+                    text: cell.title
+                    elide: Text.ElideRight
+                    color: "white"
+                    font.pixelSize: 14 * tab.sc
+                }
+                PressArea { onClicked: tab.page.controller.openArtist(cell.index) }
             }
-            Text {
-                anchors { left: parent.left; right: parent.right; top: portrait.bottom; topMargin: 8 * tab.sc }
-                horizontalAlignment: Text.AlignHCenter
-                text: card.title
-                elide: Text.ElideRight
-                color: "white"
-                font.pixelSize: 14 * tab.sc
-            }
-            PressArea { onClicked: tab.page.controller.openArtist(card.index) }
         }
     }
     PullToRefresh {

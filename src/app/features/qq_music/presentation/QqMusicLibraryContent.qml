@@ -97,7 +97,7 @@ Item {
                 anchors.fill: parent
                 anchors.leftMargin: 20 * libraryContent.sc
                 anchors.rightMargin: 12 * libraryContent.sc
-                // Song rows keep their more button clear of the floating volume button, less the margin right of the list.
+                // Song rows and own playlists keep their more button clear of the floating volume button, less the margin right of the list.
                 readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(listView, listView.parent).trailingLane
                                                             - anchors.rightMargin)
                 topMargin: 12 * libraryContent.sc
@@ -195,7 +195,8 @@ Item {
             }
             Item {
                 id: menu
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                // Clear of the floating volume button's lane, as the song rows' more buttons are.
+                anchors { right: parent.right; rightMargin: tile.ListView.view.rowLane; verticalCenter: parent.verticalCenter }
                 width: 40
                 height: 40
                 BusyIndicator {
@@ -222,13 +223,17 @@ Item {
             readonly property Flickable flick: gridView
             readonly property int columns: libraryContent.rowStyle === StreamingRowStyle.SmallCard || libraryContent.rowStyle === StreamingRowStyle.Singer ? 3 : 2
             readonly property real columnGap: (columns === 3 ? 10 : 16) * libraryContent.sc
-            readonly property real cellWidth: (width - 40 * libraryContent.sc - (columns - 1) * columnGap) / columns
+            // The trailing column ends short of the floating volume button's lane; the columns share what is left.
+            readonly property real trailingMargin: Math.max(20 * libraryContent.sc,
+                                                            ShellServices.bottomChromeScopeOf(gridView, gridView.parent).trailingLane)
+            readonly property real cellWidth: (width - 20 * libraryContent.sc - trailingMargin - (columns - 1) * columnGap) / columns
             GridView {
                 id: gridView
                 objectName: "qq-library-grid"
                 anchors.fill: parent
+                // The anchors mirror with the window: the lane stays on the button's side.
                 anchors.leftMargin: 20 * libraryContent.sc
-                anchors.rightMargin: 20 * libraryContent.sc - parent.columnGap
+                anchors.rightMargin: parent.trailingMargin - parent.columnGap
                 topMargin: 12 * libraryContent.sc
                 clip: true
                 boundsBehavior: Flickable.DragAndOvershootBounds
@@ -259,25 +264,31 @@ Item {
                     required property int index
                     width: gridView.cellWidth
                     height: gridView.cellHeight
-                    QqMusicFollowedArtistCard {
-                        objectName: "qq-library-artist-" + cell.index
-                        visible: libraryContent.rowStyle === StreamingRowStyle.Singer
-                        enabled: visible
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        sc: libraryContent.sc
-                        artist: ({ name: cell.row.title, cover: cell.row.cover })
-                        onTapped: libraryContent.activated(cell.index)
-                    }
-                    QqMusicAlbumCard {
-                        objectName: "qq-library-card-" + cell.index
-                        visible: libraryContent.rowStyle !== StreamingRowStyle.Singer
-                        enabled: visible
+                    // The gap between columns trails each card, on the left in a mirrored grid.
+                    Item {
+                        x: cell.LayoutMirroring.enabled ? gridView.parent.columnGap : 0
                         width: gridView.parent.cellWidth
-                        height: parent.height - 20 * libraryContent.sc
-                        sc: libraryContent.sc
-                        album: cell.row
-                        showsSecondLine: libraryContent.cardSubtitles
-                        onTapped: libraryContent.activated(cell.index)
+                        height: parent.height
+                        QqMusicFollowedArtistCard {
+                            objectName: "qq-library-artist-" + cell.index
+                            visible: libraryContent.rowStyle === StreamingRowStyle.Singer
+                            enabled: visible
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            sc: libraryContent.sc
+                            artist: ({ name: cell.row.title, cover: cell.row.cover })
+                            onTapped: libraryContent.activated(cell.index)
+                        }
+                        QqMusicAlbumCard {
+                            objectName: "qq-library-card-" + cell.index
+                            visible: libraryContent.rowStyle !== StreamingRowStyle.Singer
+                            enabled: visible
+                            width: parent.width
+                            height: parent.height - 20 * libraryContent.sc
+                            sc: libraryContent.sc
+                            album: cell.row
+                            showsSecondLine: libraryContent.cardSubtitles
+                            onTapped: libraryContent.activated(cell.index)
+                        }
                     }
                 }
             }

@@ -112,6 +112,8 @@ Item {
                     // The player's quality: opens the sheet while it has choices.
                     Rectangle {
                         objectName: "qq-mine-quality-button"
+                        // Beside the avatar: a column places it at its left, so a mirrored one turns it to the right.
+                        x: LayoutMirroring.enabled ? parent.width - width : 0
                         visible: tab.me.qualityKey !== ""
                         property string title: tab.me.qualityTitle
                         width: qualityRow.implicitWidth + 20 * tab.sc

@@ -18,7 +18,9 @@ Item {
 
     QqMusicFilterBar {
         id: chips
-        anchors { left: parent.left; right: parent.right; top: parent.top }
+        // Its chips scroll sideways short of the floating volume button's lane, which reaches them in a low window.
+        anchors { left: parent.left; right: parent.right; top: parent.top
+                  rightMargin: ShellServices.bottomChromeScopeOf(tab, tab.parent).trailingLane }
         page: tab.page
         name: "playlist"
         visible: tab.lists.hasFilters === true
@@ -39,10 +41,14 @@ Item {
         id: grid
         objectName: "qq-playlist-grid"
         anchors { left: parent.left; right: parent.right; top: chips.bottom; bottom: parent.bottom
-                  leftMargin: 20 * tab.sc; rightMargin: 10 * tab.sc }
+                  // The trailing column ends short of the floating volume button's lane (the anchors mirror
+                  // with the window); each cell's card leaves 10 at its trailing side.
+                  leftMargin: 20 * tab.sc
+                  rightMargin: Math.max(10 * tab.sc, ShellServices.bottomChromeScopeOf(grid, tab).trailingLane - 10 * tab.sc) }
         visible: tab.lists.state === "content"
         topMargin: 12 * tab.sc
-        bottomMargin: 132 * tab.sc
+        // Room past the last row for the chrome that floats over the page's foot.
+        bottomMargin: ShellServices.bottomChromeScopeOf(grid, tab).listEndRoomOr(132 * tab.sc)
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         // Three at the phone's width; a wider window gets more columns, not larger covers.
@@ -58,28 +64,35 @@ Item {
             if (left <= 280) Qt.callLater(tab.loadMore)
         }
         delegate: Item {
-            id: card
+            id: cell
             required property int index
             required property string title
             required property string cover
-            objectName: "qq-playlist-card-" + index
-            width: grid.cellWidth - 10 * tab.sc
-            height: grid.cellHeight - 20 * tab.sc
-            scale: press.pressed ? 0.985 : 1
-            QqMusicCover { id: cover; objectName: "qq-playlist-card-cover"; width: parent.width; height: width; source: card.cover }
-            Text {
-                objectName: "qq-playlist-card-title"
-                anchors { left: parent.left; right: parent.right; top: cover.bottom; topMargin: 6 * tab.sc }
-                height: 36 * tab.sc
-                horizontalAlignment: Text.AlignLeft
-                text: card.title
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-                color: "white"
-                font.pixelSize: 13 * tab.sc
+            width: grid.cellWidth
+            height: grid.cellHeight
+            // The 10 between cards trails each one: on its left in a mirrored grid.
+            Item {
+                id: card
+                objectName: "qq-playlist-card-" + cell.index
+                x: cell.LayoutMirroring.enabled ? 10 * tab.sc : 0
+                width: grid.cellWidth - 10 * tab.sc
+                height: grid.cellHeight - 20 * tab.sc
+                scale: press.pressed ? 0.985 : 1
+                QqMusicCover { id: cover; objectName: "qq-playlist-card-cover"; width: parent.width; height: width; source: cell.cover }
+                Text {
+                    objectName: "qq-playlist-card-title"
+                    anchors { left: parent.left; right: parent.right; top: cover.bottom; topMargin: 6 * tab.sc }
+                    height: 36 * tab.sc
+                    horizontalAlignment: Text.AlignLeft
+                    text: cell.title
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    color: "white"
+                    font.pixelSize: 13 * tab.sc
+                }
+                PressArea { id: press; onClicked: tab.page.controller.activate("pl", cell.index) }
             }
-            PressArea { id: press; onClicked: tab.page.controller.activate("pl", card.index) }
         }
     }
     PullToRefresh {

@@ -183,7 +183,8 @@ Item {
                         width: landingColumn.width
                         height: 40 * page.sc
                         Row {
-                            anchors.verticalCenter: parent.verticalCenter
+                            // Anchored at the leading edge: a mirrored row starts at the right.
+                            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                             spacing: 14 * page.sc
                             Text {
                                 width: 20 * page.sc

@@ -13,6 +13,8 @@ Column {
     default property alias content: holder.data
     property real contentHeight: 0
     readonly property real sc: page.sc
+    // The floating volume button's lane at the page's trailing edge: a row that scrolls sideways ends short of it.
+    readonly property real trailingLane: ShellServices.bottomChromeScopeOf(shell, shell.parent).trailingLane
     signal headingPressed()
     width: parent ? parent.width : 0
     topPadding: topGap * sc

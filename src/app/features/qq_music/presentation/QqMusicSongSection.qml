@@ -20,7 +20,8 @@ QqMusicSectionShell {
         // Every column is built, so Tab reads each line of songs across all of them from the leading edge.
         cacheBuffer: 2 * width
         FocusReadingOrder { scope: songColumns; mirrored: songColumns.LayoutMirroring.enabled }
-        anchors.fill: parent
+        // Short of the volume button's lane, on its side (the anchors mirror with the window).
+        anchors { fill: parent; rightMargin: section.trailingLane }
         flow: GridView.FlowTopToBottom
         leftMargin: 20 * section.sc
         rightMargin: 20 * section.sc - section.gap

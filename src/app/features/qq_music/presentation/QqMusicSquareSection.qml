@@ -14,7 +14,8 @@ QqMusicSectionShell {
     contentHeight: row.height
 
     ListView {
-        anchors.fill: parent
+        // Short of the volume button's lane, on its side (the anchors mirror with the window).
+        anchors { fill: parent; rightMargin: section.trailingLane }
         orientation: ListView.Horizontal
         leftMargin: 20 * section.sc
         rightMargin: 20 * section.sc
