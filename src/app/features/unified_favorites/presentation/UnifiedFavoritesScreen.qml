@@ -289,7 +289,8 @@ Item {
             id: recentList
             objectName: "favorites-recent-list"
             readonly property var section: controller.recent
-            anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
+            // Its rows' more buttons end short of the floating volume button's lane, mirrored in Arabic.
+            anchors { fill: parent; leftMargin: 16; rightMargin: Math.max(16, ShellServices.bottomChromeScopeOf(recentList, recentList.parent).trailingLane) }
             readonly property bool shows: controller.contentKind === "recent"
             visible: shows
             clip: true
