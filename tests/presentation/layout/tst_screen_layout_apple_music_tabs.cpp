@@ -46,9 +46,12 @@ private:
             (void)s.shot(QStringLiteral("layout_apple_music_%1_%2").arg(shot, suffix));
             for (const QString& f : found) wrong << QStringLiteral("%1: %2").arg(where, f);
         };
-        // First the hub's panel that asks to sign in, as the user meets it.
+        // First the hub's panel that asks to sign in, as the user meets it: its button whole at rest,
+        // above the shell's mini player, not only once a scroll has slid the chrome away.
         QVERIFY(AppleMusicSectionOpener::openSignInPanel(s));
         judgePage("favorites-screen", "the hub's sign-in panel", "sign_in");
+        if (const QString cut = LayoutCheck::notWhole(s.window, s.item("favorites-panel-retry")); !cut.isEmpty())
+            wrong << QStringLiteral("the hub's sign-in panel: its button at rest %1").arg(cut);
         QVERIFY(AppleMusicSectionOpener::signInFromPanel(s, FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")));
         // What shows each tab has drawn its rows, and the list it scrolls.
         const QStringList shownBy{"am-card-home_hot_song-0", "am-rank-tile-0", "am-genre-0", "am-library-entry-0"};
