@@ -10,18 +10,20 @@
 
 // The layout check over the Apple Music section's four tabs with their lanes
 // and rows, which the route sweep never reaches (it opens the section with no
-// catalogue behind it): the hub's panel that asks to sign in, then each tab,
-// signed in over the loopback catalogue, at rest in the app's own window,
-// mirrored in Arabic.
+// catalogue behind it): the hub's panel that asks to sign in, each tab signed
+// in over the loopback catalogue, then the hub's tab signed in, at rest in the
+// app's own window, mirrored in Arabic.
 class TestScreenLayoutAppleMusicTabs : public QObject {
     Q_OBJECT
 private slots:
     void tabsLieClear_data() { QmlScreenStage::addDesktopLanguageSizes(); }
     void tabsLieClear() { judgeTabs(); }
-    // The laptop's screen at 100 % to 200 % the route sweep is judged on, each ratio in a program at that ratio.
+    // The laptop's screen at 125 % to 200 % the route sweep is judged on, each ratio in a program at that ratio.
     void tabsLieClearScaled_data() { LayoutRouteSweep::addLaptopScaleRows(); }
     void tabsLieClearScaled() {
         QFETCH(qreal, ratio);
+        // At 100 % the desktop rows above judge it: the time goes to the scales they do not reach.
+        if (qFuzzyCompare(ratio, 1.0)) QSKIP("judged at 100 % by tabsLieClear");
         RUN_AT_RATIO(ratio);
         judgeTabs();
     }
@@ -79,6 +81,14 @@ private:
                 judge(tab, "end");
             }
         }
+        // Back on the hub, whose Apple Music tab now leads into the section over its sections.
+        QVERIFY(s.pressUntil("am-back", [&] {
+            const QQuickItem* entry = s.item("favorites-entry-card");
+            return entry && entry->isVisible() && !s.item("apple-music-page");
+        }));
+        judgePage("favorites-screen", "the hub's Apple Music tab", "hub_tab");
+        for (const QString& f : LayoutCheck::scrolledToEnd(s.window, s.item("favorites-screen")))
+            wrong << QStringLiteral("the hub's Apple Music tab (wheeled): %1").arg(f);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
 };
