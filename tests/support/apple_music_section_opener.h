@@ -1,6 +1,7 @@
 #pragma once
 #include "connected_shell_stage.h"
 #include "fake_player_apple_music.h"
+#include "layout_check.h"
 #include <QTest>
 
 // The Apple Music section reached as a user does: the hub's sign-in button
@@ -19,13 +20,31 @@ bool pressUntil(ConnectedShellStage& s, const QString& name, Done done, int ms =
     }, ms);
 }
 
-inline bool openSignedIn(ConnectedShellStage& s, const QByteArray& login = FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")) {
+// Scrolls to `name` as a user does: in a low window Home's favourites entry and the hub's
+// sign-in button may lie below the fold.
+inline bool scrolledTo(ConnectedShellStage& s, const QString& name) {
+    QQuickItem* shown = nullptr;
+    return QTest::qWaitFor([&] { return (shown = s.item(name)) != nullptr; }, 15'000) &&
+           LayoutCheck::wheelIntoView(s.window, shown).isEmpty();
+}
+
+// The hub on Apple Music's tab of a signed-out player: its panel with the sign-in button.
+inline bool openSignInPanel(ConnectedShellStage& s) {
     s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(R"({"code":200,"isLogin":"false","data":{}})"));
-    if (!s.openAtRest("home-feature-favorite", "favorites-screen") || !s.waitAndClick("favorites-tab-appleMusic") ||
-        !s.waitFor("favorites-panel-retry", 15'000))
+    return scrolledTo(s, "home-feature-favorite") && s.openAtRest("home-feature-favorite", "favorites-screen") &&
+           s.waitAndClick("favorites-tab-appleMusic") && s.waitFor("favorites-panel-retry", 15'000);
+}
+
+// From that panel, signed in with `login`: the section's tabs.
+inline bool signInFromPanel(ConnectedShellStage& s, const QByteArray& login) {
+    if (!scrolledTo(s, "favorites-panel-retry") ||
+        !pressUntil(s, "favorites-panel-retry", [&] { return s.item("am-refresh") != nullptr; }))
         return false;
-    if (!pressUntil(s, "favorites-panel-retry", [&] { return s.item("am-refresh") != nullptr; })) return false;
     s.player.setRoute("GET", FakeAppleMusic::kLogin, FakeReply::json(login));
     return pressUntil(s, "am-refresh", [&] { return s.item("am-tabs-view") != nullptr; });
+}
+
+inline bool openSignedIn(ConnectedShellStage& s, const QByteArray& login = FakeAppleMusic::loginReply("dev-token", "user-token", "1.0.3")) {
+    return openSignInPanel(s) && signInFromPanel(s, login);
 }
 }  // namespace AppleMusicSectionOpener

@@ -18,7 +18,7 @@ class TestScreenAppleMusicSectionTabs : public QObject {
     Q_OBJECT
 private slots:
     // The genres use a wide window's width: more columns of cards no larger than 140, in either
-    // direction of writing.
+    // direction of writing, short of the floating volume button's lane at the trailing edge.
     void genresFillTheWidth_data() { QmlScreenStage::addDesktopLanguageSizes(); }
     void genresFillTheWidth() {
         QFETCH(QString, language);
@@ -32,7 +32,7 @@ private slots:
         QVERIFY(s.pressUntil("am-tab-2", [&] { return s.section()->currentTab() == 2 && s.item("am-genre-6"); }));
         QVERIFY(s.waitAtRest("am-genre-0") && s.waitAtRest("am-genre-6"));
         QQuickItem* grid = s.item("am-genre-grid");
-        QCOMPARE(gridColumns(grid), size.width() >= 1440 ? 10 : 5);
+        QCOMPARE(gridColumns(grid), size.width() >= 1440 ? 9 : 4);
         QVERIFY(s.item("am-genre-0")->width() <= 140);
         // The seven genres fill the first row or stand on it: the last of it whole in the window.
         const int last = qMin(gridColumns(grid), 7) - 1;

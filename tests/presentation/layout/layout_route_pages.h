@@ -1,4 +1,7 @@
 #pragma once
+#include "app_streaming_services.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
+#include "data/services/streaming/streaming_service.h"
 #include "fake_music_library.h"
 #include "layout_service_parts.h"
 #include "service_layout_parts.h"
@@ -41,7 +44,7 @@ inline QStringList rowsShownBy(const QString& route) {
     return {};
 }
 
-// The tabs the sweep opens besides the routes' first ones: the library's and each service's.
+// The tabs the sweep opens besides the routes' first ones: the library's, the favourites hub's and each service's.
 // The library's genres are the genre list's own page, swept as its route.
 inline QList<TabOpening> tabOpenings() {
     QList<TabOpening> tabs{
@@ -53,7 +56,16 @@ inline QList<TabOpening> tabOpenings() {
          {QStringLiteral("artists-row-0"), QStringLiteral("artists-cell-0")}},
         {QStringLiteral("MusicManagementPage.sources"), QStringLiteral("MusicManagementPage"), QStringLiteral("music-library-tab-5"),
          {QStringLiteral("scan-folder-0"), QStringLiteral("scan-sources-empty"), QStringLiteral("scan-sources-error")}},
+        // The favourites hub's other sources: the recent plays' one long list, and each streaming
+        // service's tab: its entry over its sections where the sweep signs it in, else its panel.
+        {QStringLiteral("UnifiedFavoritesScreen.recent"), QStringLiteral("UnifiedFavoritesScreen"), QStringLiteral("favorites-tab-recent"),
+         {QStringLiteral("favorites-recent-row-0"), QStringLiteral("favorites-recent-empty"), QStringLiteral("favorites-recent-failure")}},
     };
+    for (StreamingService* service : appStreamingServices().registry.services())
+        if (StreamingFavoriteTab::of(service->profile()))
+            tabs << TabOpening{QStringLiteral("UnifiedFavoritesScreen.") + service->sourceKind(), QStringLiteral("UnifiedFavoritesScreen"),
+                               QStringLiteral("favorites-tab-") + service->sourceKind(),
+                               {QStringLiteral("favorites-panel-retry"), QStringLiteral("favorites-entry-card")}};
     for (const ServicePartKind& part : ServiceParts::all()) tabs << part.tabs;
     return tabs;
 }

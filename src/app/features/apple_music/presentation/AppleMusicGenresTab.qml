@@ -6,8 +6,10 @@ import Vessany
 Item {
     id: tab
     required property AppleMusicSectionController controller
-    // Set by the section: the room under the content.
+    // Set by the section: the room under the content and the width its trailing side keeps free.
     property real bottomRoom: 92
+    property real trailingLane: 0
+    readonly property real trailingRoom: Math.max(16, trailingLane)
     objectName: "am-genres-tab"
     readonly property int genreCount: controller.genreCards.count
     readonly property real side: controller.genreSide(content.width)
@@ -30,9 +32,11 @@ Item {
         clip: true
         Column {
             id: content
-            x: 16
+            // The floating volume button's lane stays free on the side it stands, mirrored in Arabic:
+            // the grid's columns share what is left.
+            x: LayoutMirroring.enabled ? tab.trailingRoom : 16
             y: 16
-            width: list.width - 32
+            width: list.width - 16 - tab.trailingRoom
             AppleMusicInlineError {
                 width: content.width
                 visible: tab.controller.genresError !== "" && !tab.controller.genresLoad.loading

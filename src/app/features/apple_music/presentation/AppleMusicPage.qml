@@ -178,7 +178,7 @@ Item {
                 readonly property real lane: page.scope ? page.scope.trailingLane : 0
                 AppleMusicHomeTab { controller: page.controller; bottomRoom: swipe.endRoom; trailingLane: swipe.lane }
                 AppleMusicRankingTab { controller: page.controller; bottomRoom: swipe.endRoom; trailingLane: swipe.lane }
-                AppleMusicGenresTab { controller: page.controller; bottomRoom: swipe.endRoom }
+                AppleMusicGenresTab { controller: page.controller; bottomRoom: swipe.endRoom; trailingLane: swipe.lane }
                 AppleMusicLibraryTab { controller: page.controller; bottomRoom: swipe.endRoom; trailingLane: swipe.lane }
             }
             MiniPlayer {

@@ -179,20 +179,30 @@ Item {
             running: visible
         }
 
-        // A source that cannot be read now.
+        // A source that cannot be read now. Its button stands above the shell's foot room (the
+        // mini player, the tabs, the volume button's gap); where the window is too low for that,
+        // the panel scrolls it clear.
         Flickable {
             id: panelArea
             objectName: "favorites-panel"
+            readonly property real footRoom: ShellServices.bottomChromeScopeOf(panelArea, panelArea.parent).footRoom
             anchors.fill: parent
             visible: controller.contentKind === "panel"
-            contentHeight: Math.max(height + 1, panelColumn.height)
+            bottomMargin: footRoom
+            contentHeight: Math.max(height + 1 - footRoom, panelColumn.height)
             boundsBehavior: Flickable.DragOverBounds
             Column {
                 id: panelColumn
                 width: parent.width
-                topPadding: Math.max(40, page.height * 0.58 / 2 - 90)
+                // What it shows below its padding.
+                readonly property real body: panelMessage.height + (panelHint.visible ? spacing + panelHint.height : 0)
+                                             + spacing + panelRetry.height
+                // Its place in a tall window; in a low one it rises to end above the foot room.
+                topPadding: Math.max(8, Math.min(Math.max(40, page.height * 0.58 / 2 - 90),
+                                                 panelArea.height - panelArea.footRoom - body - 8))
                 spacing: 12
                 Label {
+                    id: panelMessage
                     objectName: "favorites-panel-message"
                     width: Math.min(parent.width - 48, 420)
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -205,6 +215,7 @@ Item {
                 }
                 // The retry hint speaks of pulling down; on a desktop the button says it.
                 Label {
+                    id: panelHint
                     width: Math.min(parent.width - 48, 420)
                     anchors.horizontalCenter: parent.horizontalCenter
                     horizontalAlignment: Text.AlignHCenter
@@ -215,6 +226,7 @@ Item {
                     font.pixelSize: 13
                 }
                 Button {
+                    id: panelRetry
                     objectName: "favorites-panel-retry"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: controller.panel.signIn ? S.unifiedFavoritesGoToLogin : S.unifiedFavoritesRetryCheck
@@ -289,7 +301,8 @@ Item {
             id: recentList
             objectName: "favorites-recent-list"
             readonly property var section: controller.recent
-            anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
+            // Its rows' more buttons end short of the floating volume button's lane, mirrored in Arabic.
+            anchors { fill: parent; leftMargin: 16; rightMargin: Math.max(16, ShellServices.bottomChromeScopeOf(recentList, recentList.parent).trailingLane) }
             readonly property bool shows: controller.contentKind === "recent"
             visible: shows
             clip: true
