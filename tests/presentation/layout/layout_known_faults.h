@@ -1,13 +1,11 @@
 #pragma once
 #include "layout_service_parts.h"
+#include <vector>
 
 namespace LayoutRouteSweep {
 
-inline constexpr KnownFault kKnownFaults[] = {
-    // Right to left: kept until a run that shows it again names the items that move.
-    {"MusicManagementPage", "ar", "", "never comes to rest",
-     "on some runs the mirrored recently-added songs strip was still sliding sideways after 90 frames; not seen in about "
-     "a hundred openings in Arabic at 720 and 1440 since (alone, in the sweep, on a loaded core)"},
+// None today: a fault being mended where it is shared gets its row here until the change that mends it.
+inline const std::vector<KnownFault> kKnownFaults = {
 };
 
 }  // namespace LayoutRouteSweep
