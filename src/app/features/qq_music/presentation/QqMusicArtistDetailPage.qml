@@ -78,10 +78,13 @@ Item {
         readonly property real side: 20 * page.sc
         // A song row ends short of the list's edge; its more button keeps clear of the floating volume button.
         readonly property real rowEnd: 12 * page.sc
-        readonly property real rowLane: Math.max(0, ShellServices.bottomChromeScopeOf(grid, grid.parent).trailingLane - rowEnd)
+        readonly property QtObject chrome: ShellServices.bottomChromeScopeOf(grid, grid.parent)
+        readonly property real rowLane: Math.max(0, chrome.trailingLane - rowEnd)
         readonly property real albumWidth: QqMusicDisplay.albumCardWidth(width - 2 * side, 16 * page.sc, page.sc)
         cellWidth: songs ? width : albumWidth + 16 * page.sc
-        cellHeight: songs ? 56 * page.sc + 20 * page.sc : albumWidth * 53 / 43 + 20 * page.sc
+        // Whole pixels: a fractional row height makes the grid's content height flicker by a rounding
+        // error as rows enter and leave its cache, and each flicker put a pull back at the top mid-drag.
+        cellHeight: Math.round(songs ? 56 * page.sc + 20 * page.sc : albumWidth * 53 / 43 + 20 * page.sc)
         leftMargin: songs ? 0 : side
         model: page.shown
         header: artistHeader
@@ -97,7 +100,8 @@ Item {
             textColor: "#9EA1A8"
             sc: grid.sc
             loadingHeight: 56 * grid.sc
-            bottomRoom: 108 * grid.sc
+            // The page's own now-playing bar's room outside the shell; inside, the shell's.
+            bottomRoom: grid.chrome.listEndRoomOr(108 * grid.sc)
         }
         onContentYChanged: nearEnd()
         onContentHeightChanged: Qt.callLater(nearEnd)
