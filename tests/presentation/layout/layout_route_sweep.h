@@ -12,6 +12,7 @@
 #include "playing_player_routes.h"
 #include "service_layout_parts.h"
 #include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/app_route_chrome.h"
 #include "presentation/navigation/app_route_table.h"
 #include "presentation/navigation/player_navigator.h"
 #include "presentation/shell/main_tab_controller.h"
@@ -226,6 +227,10 @@ struct Stage : PartStage {
         const auto push = [&]() -> QObject* {
             if (route == QLatin1String("MusicScreen")) return screen.app().playerNavigator().openNowPlaying(home);
             if (route == QLatin1String("DacPlayerScreen")) return screen.app().playerNavigator().openDacPlayer(home);
+            // The remote screen fills the window over the shell, as the player's entries push it.
+            if (route == QLatin1String("RemoteControlScreen"))
+                return navigator.push(home, route, {{QStringLiteral("properties"), properties},
+                                                    {QStringLiteral("chrome"), int(AppRouteChrome::Immersive)}});
             // The room correction pages take the window's foot too: the sound page and the room page push them with the bar hidden.
             if (route == QLatin1String("RoomCorrectionScreen") || route == QLatin1String("RoomMeasurementWizard"))
                 return navigator.push(home, route, {{QStringLiteral("properties"), properties},
