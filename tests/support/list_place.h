@@ -45,4 +45,51 @@ inline Place of(QQuickItem* list, const QString& prefix) {
     walk(list);
     return place;
 }
+
+// What names a row the user tells apart from the others: its object name, else its first text.
+inline QString rowName(QQuickItem* row) {
+    if (!row->objectName().isEmpty()) return row->objectName();
+    const std::function<QString(QQuickItem*)> text = [&](QQuickItem* from) -> QString {
+        if (from->inherits("QQuickText") && !from->property("text").toString().trimmed().isEmpty())
+            return u'"' + from->property("text").toString().trimmed().left(40) + u'"';
+        for (QQuickItem* child : from->childItems())
+            if (child->isVisible())
+                if (QString found = text(child); !found.isEmpty()) return found;
+        return {};
+    };
+    const QString found = text(row);
+    return found.isEmpty() ? QString::fromLatin1(row->metaObject()->className()) : found;
+}
+
+// The same for any scrolling view, whose rows have no common prefix: its rows are the items its
+// content holds (a column alone in it is looked through), each named by rowName.
+inline Place ofView(QQuickItem* view) {
+    Place place;
+    auto* content = view && view->isVisible() ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!content) return place;
+    const auto shownChildren = [](QQuickItem* from) {
+        QList<QQuickItem*> out;
+        for (QQuickItem* child : from->childItems())
+            if (child->isVisible() && child->width() > 0 && child->height() > 0) out << child;
+        return out;
+    };
+    QList<QQuickItem*> rows = shownChildren(content);
+    while (rows.size() == 1 && !shownChildren(rows.first()).isEmpty()) rows = shownChildren(rows.first());
+    const QRectF shown = view->mapRectToScene(view->boundingRect());
+    qreal top = std::numeric_limits<qreal>::max(), left = top;
+    QQuickItem* first = nullptr;
+    for (QQuickItem* row : std::as_const(rows)) {
+        const QRectF box = row->mapRectToScene(row->boundingRect());
+        if (box.bottom() <= shown.top() + 0.5 || box.top() >= shown.bottom() - 0.5) continue;
+        const bool higher = box.top() < top - 0.5, level = qAbs(box.top() - top) <= 0.5;
+        if (!higher && !(level && box.left() < left)) continue;
+        top = box.top();
+        left = box.left();
+        first = row;
+    }
+    if (!first) return place;
+    place.first = rowName(first);
+    place.offset = top - shown.top();
+    return place;
+}
 }  // namespace ListPlace
