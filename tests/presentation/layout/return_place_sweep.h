@@ -12,17 +12,13 @@ using LayoutRouteSweep::KnownFault;
 using LayoutRouteSweep::Stage;
 using LayoutRouteSweep::TabOpening;
 
-// Pages that do not stand where they were left today, each with why; the change that mends one takes its row out.
+// Pages that do not stand where they were left today, each with why: each service part's; the change
+// that mends one takes its row out.
 inline const std::vector<const KnownFault*>& knownFaults() {
-    static const std::vector<KnownFault> faults = {
-        {"QqMusicContentDetailPage", "", "", "back, it does not stand where it was left",
-         "a list with no rows under its header: its header's height changes while the page is covered and the list, "
-         "told it stands at its top (a wheel ends no movement), puts itself back at its beginning; QQ Music's pages are "
-         "being reworked on another branch"},
-    };
     static const std::vector<const KnownFault*> all = [] {
         std::vector<const KnownFault*> out;
-        for (const KnownFault& k : faults) out.push_back(&k);
+        for (const LayoutRouteSweep::ServicePartKind& part : LayoutRouteSweep::ServiceParts::all())
+            for (const KnownFault& k : part.returnFaults) out.push_back(&k);
         return out;
     }();
     return all;
