@@ -161,11 +161,12 @@ inline void run(int slice, int slices) {
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
 }
 
-// The one window the check runs at: a laptop's at 125 %, in English.
+// The one window the check runs at, a laptop's at 125 %, in both reading directions.
 inline void addRows() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("size");
     QTest::newRow("en_1092x574") << QStringLiteral("en") << QSize(1092, 574);
+    QTest::newRow("ar_1092x574") << QStringLiteral("ar") << QSize(1092, 574);
 }
 
 }  // namespace ReturnPlaceSweep
