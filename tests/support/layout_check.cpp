@@ -275,6 +275,12 @@ QString placeOf(const QRectF& r) {
 }
 }  // namespace
 
+QList<QQuickItem*> verticalViews(QQuickItem* page) {
+    QList<QQuickItem*> views;
+    collectVerticalViews(page, views);
+    return views;
+}
+
 bool wheelToEnd(QQuickWindow* window, QQuickItem* view) {
     const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))
                              .intersected(QRectF(0, 0, window->width(), window->height()));
@@ -291,10 +297,9 @@ bool wheelToEnd(QQuickWindow* window, QQuickItem* view) {
 }
 
 QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers) {
-    QList<QQuickItem*> views;
-    collectVerticalViews(page, views);
+    const QList<QQuickItem*> views = verticalViews(page);
     QStringList out;
-    for (QQuickItem* view : std::as_const(views)) {
+    for (QQuickItem* view : views) {
         const QPointer<QQuickItem> watched(view);
         const QString name = nameOf(view);
         const qreal start = view->property("contentY").toReal();

@@ -30,6 +30,9 @@ QStringList restWithin(QQuickWindow* window, QQuickItem* page, int frames = 90, 
 // `covers`). Each view is put back where it was after.
 QStringList scrolledToEnd(QQuickWindow* window, QQuickItem* page, Covers covers = Covers::Shell);
 
+// The views below `page` a user scrolls up and down (a view inside one moves with it and is not named).
+QList<QQuickItem*> verticalViews(QQuickItem* page);
+
 // The vertical view `view` wheeled down at its middle, as a user scrolls it,
 // until it moves no more; whether it moved at all.
 bool wheelToEnd(QQuickWindow* window, QQuickItem* view);

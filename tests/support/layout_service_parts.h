@@ -106,6 +106,8 @@ struct ServicePartKind {
     QList<TabOpening> tabs;
     // Its pages' known faults, as the sweep's own.
     QList<KnownFault> knownFaults;
+    // Its pages that do not stand where the user left them (the return check's known faults).
+    QList<KnownFault> returnFaults;
 };
 
 namespace ServiceParts {

@@ -52,8 +52,9 @@ inline const std::vector<const KnownFault*>& knownFaults() {
     return all;
 }
 
-inline const KnownFault* knownFault(const QString& route, const QString& language, const QString& size, const QString& finding) {
-    for (const KnownFault* fault : knownFaults())
+inline const KnownFault* knownFault(const QString& route, const QString& language, const QString& size, const QString& finding,
+                                    const std::vector<const KnownFault*>& faults = knownFaults()) {
+    for (const KnownFault* fault : faults)
         if (const KnownFault& k = *fault; (!*k.route || route == QLatin1String(k.route)) && (!*k.language || language == QLatin1String(k.language)) &&
             (!*k.size || size == QLatin1String(k.size)) && finding.contains(QLatin1String(k.finding)))
             return &k;
@@ -408,19 +409,20 @@ struct Stage : PartStage {
 };
 
 // The findings of `subject` (a route, or a popup's row) no known fault excuses,
-// each finding and each known fault no longer seen told in the log.
-inline QStringList unexcused(const QString& subject, const QString& language, const QString& sizeName, const QStringList& found) {
+// each finding and each known fault no longer seen told in the log. Another sweep hands its own `faults`.
+inline QStringList unexcused(const QString& subject, const QString& language, const QString& sizeName, const QStringList& found,
+                             const std::vector<const KnownFault*>& faults = knownFaults()) {
     QStringList fresh;
     QSet<const KnownFault*> seen;
     for (const QString& f : found) {
-        const KnownFault* known = knownFault(subject, language, sizeName, f);
+        const KnownFault* known = knownFault(subject, language, sizeName, f, faults);
         if (known) seen.insert(known);
         if (known) qInfo().noquote() << "[layout]" << subject << language << sizeName << "known:" << f << "--" << known->reason;
         else fresh << f;
     }
     for (const QString& f : fresh) qInfo().noquote() << "[layout]" << subject << language << sizeName << "NEW:" << f;
     // A fault of every page is not told missing on each page that lacks it.
-    for (const KnownFault* fault : knownFaults())
+    for (const KnownFault* fault : faults)
         if (const KnownFault& k = *fault; *k.route && subject == QLatin1String(k.route) &&
             (!*k.language || language == QLatin1String(k.language)) && (!*k.size || sizeName == QLatin1String(k.size)) &&
             !seen.contains(&k))

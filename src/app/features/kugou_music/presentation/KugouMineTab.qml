@@ -65,7 +65,8 @@ Item {
                 objectName: "kugou-mine-status"
                 visible: controller.errorText !== ""
                 x: 16; width: parent.width - 32
-                height: visible ? 48 : 0
+                // From the state, not `visible`: a covered page reads hidden, and its view would lose its place.
+                height: controller.errorText !== "" ? 48 : 0
                 radius: 12
                 color: Qt.rgba(1, 0.6, 0.3, 0.12)
                 Text {
@@ -278,7 +279,7 @@ Item {
                 objectName: "kugou-mine-playlists"
                 visible: controller.playlists.count > 0
                 x: 16; width: parent.width - 32
-                height: visible ? 212 : 0
+                height: controller.playlists.count > 0 ? 212 : 0
                 orientation: ListView.Horizontal
                 spacing: 12
                 clip: true
@@ -349,7 +350,7 @@ Item {
                 objectName: "kugou-mine-playlists-empty"
                 visible: controller.playlists.count === 0
                 x: 16; width: parent.width - 32
-                height: visible ? 132 : 0
+                height: controller.playlists.count === 0 ? 132 : 0
                 radius: 12
                 color: Qt.rgba(1, 1, 1, 0.04)
                 Text {

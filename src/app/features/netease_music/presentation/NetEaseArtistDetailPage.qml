@@ -126,7 +126,8 @@ Item {
                 readonly property bool empty: controller.currentTab === 0 ? controller.songs.count === 0
                                                                          : controller.albums.count === 0 && !controller.hasDetail
                 visible: empty
-                height: visible ? 42 + messageColumn.height + 42 : 0
+                // From the state, not `visible`: a covered page reads hidden, and its view would lose its place.
+                height: empty ? 42 + messageColumn.height + 42 : 0
                 Column {
                     id: messageColumn
                     anchors.centerIn: parent
@@ -162,8 +163,9 @@ Item {
             NetEaseDetailStateView {
                 objectName: "netease-artist-albums-state"
                 width: parent.width
-                visible: controller.currentTab === 1 && controller.hasDetail && controller.albums.count === 0 && shows
-                height: visible ? 42 + 80 + 42 : 0
+                readonly property bool wanted: controller.currentTab === 1 && controller.hasDetail && controller.albums.count === 0 && shows
+                visible: wanted
+                height: wanted ? 42 + 80 + 42 : 0
                 loadState: controller.albums.state
                 prefix: "netease-artist-albums"
                 messageName: "netease-artist-albums-message"

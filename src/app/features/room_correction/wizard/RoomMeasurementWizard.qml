@@ -84,7 +84,8 @@ Item {
         // It ends above the action area: a low window scrolls the step's text, never under its button.
         anchors {
             left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom
-            bottomMargin: actionShade.visible && actions.item ? actions.height + actions.anchors.bottomMargin + 12 : 0
+            // From the stage, not `visible`: a covered page reads hidden, and its view would lose its place.
+            bottomMargin: actionShade.wanted && actions.item ? actions.height + actions.anchors.bottomMargin + 12 : 0
         }
         contentHeight: body.height + body.y + 24
         clip: true
@@ -108,7 +109,8 @@ Item {
     // The action area, under the content; its shade fades the content's foot into it.
     Rectangle {
         id: actionShade
-        visible: page.stage !== "complete" && page.stage !== "processing"
+        readonly property bool wanted: page.stage !== "complete" && page.stage !== "processing"
+        visible: wanted
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: actions.height + 40
         gradient: Gradient {

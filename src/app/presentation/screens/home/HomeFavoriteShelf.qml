@@ -39,20 +39,21 @@ Column {
         objectName: "home-" + shelf.kind + "-loading"
         visible: shelf.state_ === "loading"
         width: parent.width
-        height: visible ? 140 : 0
+        // From the state, not `visible`: a covered page reads hidden, and its view would lose its place.
+        height: shelf.state_ === "loading" ? 140 : 0
         AccentSpinner { anchors.centerIn: parent; running: visible; accent: "#3478F6" }
     }
     HomeEmptyMusicShelf {
         visible: shelf.showsBox
         width: parent.width
-        height: visible ? implicitHeight : 0
+        height: shelf.showsBox ? implicitHeight : 0
         message: shelf.state_ === "unavailable" ? shelf.unavailableMessage : shelf.emptyMessage
         iconAsset: shelf.emptyIcon
     }
     Item {
         visible: shelf.state_ === "entries"
         width: parent.width
-        height: visible ? 140 : 0
+        height: shelf.state_ === "entries" ? 140 : 0
         ListView {
             id: list
             objectName: "home-favorite-" + shelf.kind + "-list"

@@ -550,7 +550,8 @@ Item {
                 objectName: "home-recent-error"
                 visible: parent.recentState === "error"
                 width: parent.width
-                height: visible ? 114 : 0
+                // From the state, not `visible`: a covered page reads hidden, and its view would lose its place.
+                height: parent.recentState === "error" ? 114 : 0
                 radius: 12
                 color: Qt.rgba(1, 1, 1, 0.1)
                 Column {
@@ -582,13 +583,13 @@ Item {
                 objectName: "home-recent-loading"
                 visible: parent.recentState === "loading"
                 width: parent.width
-                height: visible ? 190 : 0
+                height: parent.recentState === "loading" ? 190 : 0
                 AccentSpinner { anchors.centerIn: parent; running: visible; accent: "#3478F6" }
             }
             HomeRecentMusicShelf {
                 visible: parent.recentState === "entries"
                 width: parent.width
-                height: visible ? controller.recentShelfHeight : 0
+                height: parent.recentState === "entries" ? controller.recentShelfHeight : 0
                 columns: controller.recentColumns
                 shelfHeight: controller.recentShelfHeight
                 onRowTapped: key => controller.playRecent(key)
@@ -596,7 +597,7 @@ Item {
             HomeEmptyMusicShelf {
                 visible: parent.recentState === "empty"
                 width: parent.width
-                height: visible ? implicitHeight : 0
+                height: parent.recentState === "empty" ? implicitHeight : 0
                 message: S.homeEmptyRecentDescription
                 iconAsset: "qrc:/Vessany/assets/images/svg/home_empty_recent.svg"
             }
