@@ -535,6 +535,19 @@ def qml_line_breaches(root, pattern, why, spared=()):
     return breaches
 
 
+# A page the user leaves under another stays alive but reads hidden: every `visible` inside it is then
+# false. A height or vertical margin bound to `visible` shrinks while the page is covered, and the view
+# above it has moved when the user comes back. Sizes follow the item's own state instead.
+SIZE_BY_VISIBLE = re.compile(r'(?<![\w.])(?:height|implicitHeight|contentHeight|topMargin|bottomMargin|margins|y|'
+                             r'topPadding|bottomPadding)\s*:[^;{}]*?(?<![\w.])(?!(?:Qt\.inputMethod|modelData)\.)'
+                             r'(?:[A-Za-z_]\w*\.)?visible\b')
+
+
+def size_by_visible_breaches(root):
+    return qml_line_breaches(root, SIZE_BY_VISIBLE,
+                             'a height bound to `visible`, which a covered page reads false: bind it to the state that shows it')
+
+
 def shader_breaches(root):
     return qml_line_breaches(root, SHADER_USE, 'drawn by a shader, blank under the software renderer',
                              SHADERS_WITH_A_SOFTWARE_FORM) + plain_layer_breaches(root)
@@ -961,6 +974,8 @@ def check(root, rules):
         breaches.extend(unfollowed_popup_breaches(root))
     if 'confirmations' in rules:
         breaches.extend(confirmation_breaches(root))
+    if 'visiblesizes' in rules:
+        breaches.extend(size_by_visible_breaches(root))
     if 'chevrons' in rules:
         breaches.extend(typed_back_breaches(root))
         breaches.extend(typed_forward_breaches(root))

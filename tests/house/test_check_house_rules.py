@@ -77,6 +77,16 @@ CASES = [
                     '    Text { text: pill.expanded ? "\\u203A" : "\\u2039" }\n    // not text: "\\u2039" here\n'
                     '    ForwardLabel { text: ui("更多") }\n    Text { text: a + " · " + b }\n    // not text: more + " ›"\n'
                     '    visible: count > 0 && name !== ">"\n}'}, []),
+    ('heights and margins bound to an item\'s own or another\'s visible', 'visiblesizes',
+     {'a/Page.qml': 'Item {\n    Rectangle { visible: count > 0; height: visible ? 48 : 0 }\n'
+                    '    Flickable { anchors { fill: parent; bottomMargin: bar.visible ? 80 : 0 } }\n'
+                    '    Item { implicitHeight: !visible ? 0 : 20 }\n}'},
+     [('a/Page.qml:2', 'visible'), ('a/Page.qml:3', 'visible'), ('a/Page.qml:4', 'visible')]),
+    ('sizes from state, widths, the keyboard and a model field', 'visiblesizes',
+     {'a/Page.qml': 'Item {\n    Rectangle { visible: count > 0; height: count > 0 ? 48 : 0 }\n'
+                    '    Text { width: badge.visible ? 20 : 0 }\n'
+                    '    Item { height: 40 + (Qt.inputMethod.visible ? 300 : 0); y: modelData.visible ? 2 : 0 }\n'
+                    '    // height: visible ? 1 : 0\n}'}, []),
     ('a page reads a picture itself', 'decoders',
      {'presentation/a.cpp': 'QImageReader reader(&buffer);\nQImage shown(localPath);\nimage.loadFromData(bytes);\n'
                             'auto p = QPixmap::fromData(bytes);'},

@@ -119,7 +119,7 @@ Item {
             objectName: "am-search-domains"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: controller.showDomainTabs
-            height: visible ? 40 : 0
+            height: controller.showDomainTabs ? 40 : 0
             spacing: 24
             Repeater {
                 model: controller.domainTabs
@@ -137,7 +137,7 @@ Item {
             x: 12
             width: parent.width - 24
             visible: controller.showTypeTabs
-            height: visible ? 40 : 0
+            height: controller.showTypeTabs ? 40 : 0
             orientation: ListView.Horizontal
             spacing: 20
             model: controller.typeTabs

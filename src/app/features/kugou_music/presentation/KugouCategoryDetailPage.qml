@@ -93,7 +93,7 @@ Item {
             }
             Item {
                 width: parent.width
-                height: visible ? Math.max(240, scroller.height - hero.height) : 0
+                height: controller.missingId ? Math.max(240, scroller.height - hero.height) : 0
                 visible: controller.missingId
                 Column {
                     anchors.centerIn: parent
@@ -135,7 +135,7 @@ Item {
                 }
                 KugouSingerInlineEmpty {
                     objectName: "kugou-category-songs-empty"
-                    visible: controller.songs.count === 0
+                    shown: controller.songs.count === 0
                     text: page.ui("暂无热门歌曲")
                 }
                 KugouSongColumns {
@@ -154,7 +154,7 @@ Item {
                 }
                 KugouSingerInlineEmpty {
                     objectName: "kugou-category-albums-empty"
-                    visible: controller.albums.count === 0
+                    shown: controller.albums.count === 0
                     text: page.ui("暂无专辑")
                 }
                 Grid {

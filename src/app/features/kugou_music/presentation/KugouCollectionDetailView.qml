@@ -344,7 +344,7 @@ Item {
                     Item {
                         // Anchored, not a Row: a width taken from the Row's own x never settles when the window mirrors.
                         width: parent.width
-                        height: Math.max(qualityTag.visible ? qualityTag.height : 0, singerLine.implicitHeight)
+                        height: Math.max(qualityTag.known ? qualityTag.height : 0, singerLine.implicitHeight)
                         KugouCollectionQualityTag {
                             id: qualityTag
                             label: rowItem.quality
@@ -353,7 +353,7 @@ Item {
                         StreamingRowText {
                             id: singerLine
                             anchors {
-                                left: qualityTag.visible && qualityTag.width > 0 ? qualityTag.right : parent.left
+                                left: qualityTag.known && qualityTag.width > 0 ? qualityTag.right : parent.left
                                 leftMargin: qualityTag.visible && qualityTag.width > 0 ? 6 : 0
                                 right: parent.right
                                 verticalCenter: parent.verticalCenter

@@ -12,7 +12,7 @@ Item {
     signal tapped(int index)
     readonly property alias carousel: carousel
     visible: bannerCount > 0
-    height: visible ? 236 : 0
+    height: (bannerCount > 0) ? 236 : 0
     readonly property color accent: "#E6B07A"
 
     KugouBannerCarousel {

@@ -10,8 +10,8 @@ Item {
     property real iconHeight: 16
     readonly property string badgeType: KugouScreenRules.qualityBadgeOfIcon(iconSource)
     visible: iconSource !== ""
-    width: !visible ? 0 : badgeType !== "" ? badge.width : picture.width
-    height: !visible ? 0 : badgeType !== "" ? badge.height : iconHeight
+    width: iconSource === "" ? 0 : badgeType !== "" ? badge.width : picture.width
+    height: iconSource === "" ? 0 : badgeType !== "" ? badge.height : iconHeight
     KugouPlaybackQualityBadge {
         id: badge
         visible: icon.badgeType !== ""

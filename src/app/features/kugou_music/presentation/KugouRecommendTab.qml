@@ -132,7 +132,7 @@ Item {
                     AbstractButton {
                         objectName: "kugou-free-songs-card"
                         visible: controller.freeSongsLoaded
-                        width: parent.width; height: visible ? 120 : 0
+                        width: parent.width; height: controller.freeSongsLoaded ? 120 : 0
                         onClicked: controller.openFreeSongs(false)
                         background: Rectangle {
                             radius: 14
@@ -162,7 +162,7 @@ Item {
                     AccentSpinner {
                         visible: !controller.freeSongsLoaded && !controller.freeSongsFailed
                         running: visible
-                        height: visible ? 100 : 0
+                        height: (!controller.freeSongsLoaded && !controller.freeSongsFailed) ? 100 : 0
                         anchors.horizontalCenter: parent.horizontalCenter
                         accent: tab.accent
                     }
@@ -194,7 +194,7 @@ Item {
                     objectName: "kugou-recommend-error"
                     visible: controller.homeState.loaded && controller.errorText !== ""
                     width: parent.width
-                    height: visible ? Math.max(errorLabel.implicitHeight, errorRetry.implicitHeight) + 16 : 0
+                    height: (controller.homeState.loaded && controller.errorText !== "") ? Math.max(errorLabel.implicitHeight, errorRetry.implicitHeight) + 16 : 0
                     radius: 12
                     color: Qt.rgba(0.75, 0.25, 0.2, 0.22)
                     border.color: Qt.rgba(0.9, 0.4, 0.3, 0.4)
@@ -226,7 +226,7 @@ Item {
                     visible: controller.hotAlbums.count > 0
                     readonly property real cardWidth: Math.max(136, Math.min(188, (blocks.width - 52) / 2))
                     width: parent.width
-                    height: visible ? cardWidth * 258 / 188 : 0
+                    height: (controller.hotAlbums.count > 0) ? cardWidth * 258 / 188 : 0
                     model: controller.hotAlbums
                     delegate: KugouMusicHorizontalCard {
                         required property var record
@@ -277,7 +277,7 @@ Item {
                     objectName: "kugou-recommend-curated"
                     visible: controller.curatedAlbums.count > 0
                     width: parent.width
-                    height: visible ? 268 : 0
+                    height: (controller.curatedAlbums.count > 0) ? 268 : 0
                     model: controller.curatedAlbums
                     delegate: KugouMusicSelectedAlbumCard {
                         required property var record

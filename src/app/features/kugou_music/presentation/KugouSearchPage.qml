@@ -108,7 +108,7 @@ Item {
         objectName: "kugou-search-tabs"
         visible: controller.hasSearched
         anchors { left: parent.left; right: parent.right; top: header.bottom; leftMargin: 8 }
-        height: visible ? 40 : 0
+        height: controller.hasSearched ? 40 : 0
         orientation: ListView.Horizontal
         clip: true
         model: page.tabLabels
@@ -148,8 +148,8 @@ Item {
         id: errorBar
         objectName: "kugou-search-error"
         visible: controller.hasSearched && !controller.showHints && controller.barText.length > 0
-        anchors { left: parent.left; right: parent.right; top: tabBar.bottom; margins: visible ? 12 : 0 }
-        height: visible ? errorLabel.implicitHeight + 16 : 0
+        anchors { left: parent.left; right: parent.right; top: tabBar.bottom; margins: (controller.hasSearched && !controller.showHints && controller.barText.length > 0) ? 12 : 0 }
+        height: (controller.hasSearched && !controller.showHints && controller.barText.length > 0) ? errorLabel.implicitHeight + 16 : 0
         radius: 8
         color: "#3A1414"
         Text {

@@ -95,7 +95,7 @@ Item {
                 objectName: "kugou-curated-row"
                 visible: controller.rowAlbums.count > 0
                 width: parent.width
-                height: visible ? 268 : 0
+                height: (controller.rowAlbums.count > 0) ? 268 : 0
                 model: controller.rowAlbums
                 delegate: KugouMusicSelectedAlbumCard {
                     required property var record
@@ -111,7 +111,7 @@ Item {
             Item {
                 width: parent.width
                 visible: !tab.gridPage || tab.gridPage.rows.count === 0
-                height: visible ? tab.height * 0.18 : 0
+                height: (!tab.gridPage || tab.gridPage.rows.count === 0) ? tab.height * 0.18 : 0
                 // Under the home's row, the grid's own failure.
                 GridStatus { namePrefix: "kugou-curated-grid"; failedOnly: true; anchors.centerIn: parent }
             }

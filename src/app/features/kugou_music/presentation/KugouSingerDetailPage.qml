@@ -142,7 +142,7 @@ Item {
             }
             Item {
                 width: parent.width
-                height: visible ? 240 : 0
+                height: !controller.hasContent ? 240 : 0
                 visible: !controller.hasContent
                 KugouSpinner {
                     objectName: "kugou-singer-loading"
@@ -183,7 +183,7 @@ Item {
                     title: page.ui("热门歌曲")
                     onClicked: controller.openSongsPage()
                 }
-                KugouSingerInlineEmpty { visible: controller.hotSongs.count === 0; text: page.ui("暂无热门歌曲") }
+                KugouSingerInlineEmpty { shown: controller.hotSongs.count === 0; text: page.ui("暂无热门歌曲") }
                 KugouSongColumns {
                     objectName: "kugou-singer-song-columns"
                     visible: controller.hotSongs.count > 0
@@ -198,7 +198,7 @@ Item {
                     title: page.ui("专辑")
                     onClicked: controller.openAlbumsPage()
                 }
-                KugouSingerInlineEmpty { visible: controller.albums.count === 0; text: page.ui("暂无专辑") }
+                KugouSingerInlineEmpty { shown: controller.albums.count === 0; text: page.ui("暂无专辑") }
                 ListView {
                     id: albumCards
                     objectName: "kugou-singer-albums"

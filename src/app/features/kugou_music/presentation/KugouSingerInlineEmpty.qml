@@ -4,9 +4,12 @@ import QtQuick
 Rectangle {
     id: box
     property alias text: label.text
+    // Shown by the section's state: its size follows that, not `visible`, which a covered page reads false.
+    property bool shown: true
+    visible: shown
     x: 16
     width: (parent ? parent.width : 400) - 32
-    height: visible ? 56 : 0
+    height: shown ? 56 : 0
     radius: 12
     color: "#141414"
     Text {

@@ -120,7 +120,7 @@ Item {
                 objectName: "netease-album-message"
                 width: parent.width
                 visible: list.count === 0 && shows
-                height: visible ? 140 : 0
+                height: (list.count === 0 && shows) ? 140 : 0
                 loadState: controller.list.state
                 prefix: "netease-album"
                 messageName: "netease-album-error"

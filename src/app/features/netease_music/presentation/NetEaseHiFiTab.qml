@@ -61,7 +61,7 @@ Item {
                 objectName: "netease-guess-tabs"
                 visible: section.record.kind === "guess" && controller.guessTabs.length > 0
                 width: parent.width
-                height: visible ? 24 : 0
+                height: (section.record.kind === "guess" && controller.guessTabs.length > 0) ? 24 : 0
                 orientation: ListView.Horizontal
                 spacing: 6
                 model: section.record.kind === "guess" ? controller.guessTabs : []

@@ -119,7 +119,7 @@ Item {
             NetEaseDetailStateView {
                 width: parent.width
                 visible: controller.songCount === 0 && shows
-                height: visible ? 160 : 0
+                height: (controller.songCount === 0 && shows) ? 160 : 0
                 loadState: controller.list.state
                 prefix: "netease-playlist"
                 errorText: controller.errorText

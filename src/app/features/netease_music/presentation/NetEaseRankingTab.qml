@@ -73,7 +73,7 @@ Item {
             ListView {
                 visible: section.rowId !== "official"
                 width: parent.width
-                height: visible ? 146 : 0
+                height: (section.rowId !== "official") ? 146 : 0
                 orientation: ListView.Horizontal
                 spacing: 12
                 clip: true

@@ -138,7 +138,7 @@ Item {
             NetEaseDetailStateView {
                 width: parent.width
                 visible: controller.songCount === 0 && shows
-                height: visible ? 140 : 0
+                height: (controller.songCount === 0 && shows) ? 140 : 0
                 loadState: controller.list.state
                 prefix: "netease-toplist"
                 errorText: controller.errorText

@@ -128,9 +128,9 @@ Item {
             Item {
                 id: descriptionLink
                 objectName: "qq_music_detail_description_link"
-                visible: !artistLink.visible && controller.description !== ""
+                visible: controller.artistName === "" && controller.description !== ""
                 width: head.width
-                height: visible ? descriptionText.implicitHeight : 0
+                height: controller.artistName === "" && controller.description !== "" ? descriptionText.implicitHeight : 0
                 Accessible.role: Accessible.Button
                 Accessible.name: ShellServices.uiText("查看简介", S.localeName)
                 Row {
@@ -170,7 +170,7 @@ Item {
                 objectName: "qq-detail-state"
                 loadState: controller.loadState
                 width: head.width
-                height: visible ? 80 * page.sc : 0
+                height: (controller.songsState === "loading" || controller.songsState === "retry") ? 80 * page.sc : 0
                 visible: controller.songsState === "loading" || controller.songsState === "retry"
                 loadingComponent: QqMusicDetailLoading {
                     objectName: "qq-detail-loading"

@@ -38,7 +38,7 @@ Item {
                 visible: tab.home.banner.valid
                 x: 20 * tab.sc
                 width: parent.width - 40 * tab.sc
-                height: visible ? 172 * tab.sc : 0
+                height: tab.home.banner.valid ? 172 * tab.sc : 0
                 readonly property string playbackState: tab.home.bannerMark
                 Rectangle {
                     anchors.fill: parent

@@ -273,7 +273,7 @@ Item {
             visible: controller.query !== "" && controller.state !== "searching" && controller.state !== "error"
             // Anchored at the leading edge: an x keeps a mirrored strip at the left.
             anchors { left: parent.left; leftMargin: 12 * page.sc }
-            height: visible ? 40 * page.sc : 0
+            height: (controller.query !== "" && controller.state !== "searching" && controller.state !== "error") ? 40 * page.sc : 0
             Repeater {
                 model: controller.tabCaptions
                 Item {

@@ -9,8 +9,8 @@ Rectangle {
     property real scale_: 1
     readonly property string shown: QqMusicDisplay.songTag(text)
     visible: shown !== ""
-    width: visible ? label.implicitWidth + 6 * scale_ : 0
-    height: visible ? 14 * scale_ : 0
+    width: shown !== "" ? label.implicitWidth + 6 * scale_ : 0
+    height: shown !== "" ? 14 * scale_ : 0
     radius: 3 * scale_
     color: "transparent"
     border.width: 1

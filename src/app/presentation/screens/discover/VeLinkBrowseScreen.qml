@@ -239,7 +239,7 @@ FocusScope {
                 leftMargin: screen.sidePadding
                 rightMargin: screen.sidePadding
                 // Above the tab shell the page's own bar takes the bottom.
-                bottomMargin: ownMiniPlayer.visible ? 96 : 24
+                bottomMargin: !ownMiniPlayer.suppressed ? 96 : 24
                 model: controller.items
                 ScrollBar.vertical: ScrollBar {}
                 delegate: EntryRow {

@@ -105,7 +105,7 @@ AppBottomSheet {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: sheet.vu && choices.vuLoading
         running: visible && sheet.opened
-        height: visible ? 120 : 0
+        height: (sheet.vu && choices.vuLoading) ? 120 : 0
     }
     Grid {
         id: vuGrid

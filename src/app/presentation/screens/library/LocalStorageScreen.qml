@@ -99,7 +99,7 @@ Item {
             anchors.rightMargin: 16
             visible: !controller.loading && controller.errorText === ""
             clip: true
-            bottomMargin: 96 + (addBar.visible ? 80 : 0)
+            bottomMargin: 96 + (controller.markedRow >= 0 ? 80 : 0)
             boundsBehavior: Flickable.DragOverBounds
             model: controller.model
             delegate: ItemDelegate {

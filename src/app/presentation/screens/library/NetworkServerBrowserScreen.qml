@@ -91,7 +91,7 @@ Item {
             visible: !controller.loading && controller.errorKey === ""
             clip: true
             topMargin: 8
-            bottomMargin: page.bottomInset + (addBar.visible ? 80 : 16)
+            bottomMargin: page.bottomInset + (controller.markedRow >= 0 ? 80 : 16)
             boundsBehavior: Flickable.DragOverBounds
             model: controller.model
             delegate: StorageFileRow {

@@ -111,7 +111,7 @@ FocusScope {
             }
             Item {
                 width: parent.width
-                height: retry.visible ? retry.implicitHeight + 16 : 0
+                height: !controller.model.loading && controller.model.errorText.length > 0 ? retry.implicitHeight + 16 : 0
                 Button {
                     id: retry
                     objectName: "searchMoreRetry"

@@ -79,7 +79,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.top: parent.top
             anchors.topMargin: 20
-            height: visible ? implicitHeight : 0
+            height: !controller.isSearchMode ? implicitHeight : 0
             text: S.search
             textFormat: Text.PlainText
             color: screen.textColor

@@ -171,7 +171,7 @@ FocusScope {
                 SettingsRow {
                     objectName: "settings-auto-rotate"
                     visible: screen.autoRotateOffered
-                    height: visible ? 56 : 0
+                    height: screen.autoRotateOffered ? 56 : 0
                     iconSource: "qrc:/Vessany/assets/images/svg/icon_settings_bottom_tab.svg"
                     title: S.autoRotateTablet
                     switchRow: true
@@ -189,7 +189,7 @@ FocusScope {
                 SettingsRow {
                     objectName: "settings-split-screen"
                     visible: screen.splitScreenOffered
-                    height: visible ? 56 : 0
+                    height: screen.splitScreenOffered ? 56 : 0
                     iconSource: "qrc:/Vessany/assets/images/svg/icon_settings_keyboard.svg"
                     title: S.splitScreenInputMethod
                     switchRow: true

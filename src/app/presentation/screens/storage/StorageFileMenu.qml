@@ -19,21 +19,22 @@ Menu {
     // `item` {name, path}; `playable` shows the play actions.
     function openFor(row, item, playable, anchor, format) {
         fileMenu.row = row
-        menuPlay.visible = playable
-        menuPlayNext.visible = playable
+        fileMenu.offersPlay = playable
         fileMenu.details.name = item.name || ""
         fileMenu.details.format = format
         fileMenu.details.path = item.path || ""
         popup(anchor, 0, anchor.height)
     }
 
+    // Whether the row opened on offers its play actions.
+    property bool offersPlay: true
     objectName: namePrefix + "-file-menu"
     Component.onCompleted: RootPopupRouteProvider.follow(fileMenu)
     MenuItem { id: menuPlay; objectName: fileMenu.namePrefix + "-menu-play"; text: S.play
-               height: visible ? implicitHeight : 0
+               visible: fileMenu.offersPlay; height: fileMenu.offersPlay ? implicitHeight : 0
                onTriggered: fileMenu.playRequested(fileMenu.row) }
     MenuItem { id: menuPlayNext; objectName: fileMenu.namePrefix + "-menu-play-next"; text: S.playNextAction
-               height: visible ? implicitHeight : 0
+               visible: fileMenu.offersPlay; height: fileMenu.offersPlay ? implicitHeight : 0
                onTriggered: fileMenu.playNextRequested(fileMenu.row) }
     MenuItem { objectName: fileMenu.namePrefix + "-menu-details"; text: S.viewDetail
                onTriggered: fileMenu.details.open() }

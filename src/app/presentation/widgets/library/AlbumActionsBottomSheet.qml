@@ -117,7 +117,7 @@ AppBottomSheet {
         visible: controller.statusKey !== ""
         anchors { left: parent.left; leftMargin: 20 }
         width: sheet.width - 40
-        height: visible ? 44 : 0
+        height: (controller.statusKey !== "") ? 44 : 0
         spacing: 8
         Text {
             horizontalAlignment: Text.AlignLeft

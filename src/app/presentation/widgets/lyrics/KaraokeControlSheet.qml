@@ -121,7 +121,7 @@ Drawer {
             objectName: "karaoke_guide_vocal_volume"
             visible: sheet.karaoke.volumeShown
             width: parent.width
-            height: visible ? 60 : 0
+            height: sheet.karaoke.volumeShown ? 60 : 0
             Text {
                 anchors.left: parent.left
                 anchors.leftMargin: 4

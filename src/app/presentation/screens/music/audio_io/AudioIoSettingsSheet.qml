@@ -107,7 +107,7 @@ Drawer {
                     DetailRow {
                         objectName: "audio-digital-filter-row"
                         owner: sheet
-                        visible: io.cardKind === "analog"
+                        shown: io.cardKind === "analog"
                         label: S.digitalFilter
                         value: io.filterNumber >= 0 ? S.message(io.filterKeys[io.filterNumber], [], S.localeName) : ""
                         chevron: true
@@ -246,9 +246,12 @@ Drawer {
         property string label
         property string value
         property bool chevron: false
+        // Shown by its owner's state: its size follows that, not `visible`, which a hidden sheet reads false.
+        property bool shown: true
         signal tapped()
+        visible: shown
         width: parent ? parent.width : 0
-        height: visible ? 46 : 0
+        height: shown ? 46 : 0
         enabled: chevron
         onClicked: tapped()
         background: Item {}

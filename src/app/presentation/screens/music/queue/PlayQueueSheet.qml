@@ -306,7 +306,7 @@ Drawer {
                 objectName: "play-queue-trailing-spinner"
                 visible: queue.showTrailingSpinner
                 width: parent.width
-                height: visible ? 52 : 0
+                height: queue.showTrailingSpinner ? 52 : 0
                 BusyIndicator { anchors.centerIn: parent; running: visible && sheet.opened; width: 28; height: 28 }
             }
             // What the device's folder continuation plays after the last entry.
