@@ -88,10 +88,6 @@ inline QList<TabOpening> all() {
 }
 }  // namespace QqMusicLayoutTabs
 
-inline constexpr const char* kArtistHeaderTooTall =
-    "in a window lower than about 600 px the singer's header is taller than the room above the chrome, so the tabs "
-    "under it stand beneath the mini player; the page's layout is being reworked with its singer grid";
-
 inline const bool kQqMusicLayoutPart = ServiceParts::add({
     [](PartStage& stage) { return std::make_unique<QqMusicLayoutPart>(stage); },
     &QqMusicLayoutPart::pageProperties,
@@ -100,17 +96,7 @@ inline const bool kQqMusicLayoutPart = ServiceParts::add({
     {},
     {},
     QqMusicLayoutTabs::all(),
-    // The singer's header (portrait, name, biography) is taller than a low window spares: its tabs stand
-    // under the mini player, which takes the press meant for them and opens the player over the page.
-    {{"QqMusicArtistDetailPage.albums", "", "", "tab never shows", kArtistHeaderTooTall},
-     {"QqMusicArtistDetailPage.albums", "", "", "page went away", kArtistHeaderTooTall},
-     {"QqMusicArtistDetailPage.albums", "", "", "the page below does not show again", kArtistHeaderTooTall},
-     {"QqMusicArtistDetailPage", "", "683x344", "scrolls past its end",
-      "the end room its song list keeps for the chrome is more than its view 149 px high spares at 200 %; the page's "
-      "layout is being reworked with its singer grid"},
-     {"QqMusicFollowedArtistsPage", "", "683x344", "scrolls past its end",
-      "the end room a list keeps for the chrome (the shell's) is more than its view 149 px high spares at 200 %, so at "
-      "its end its one row of singers is off the top; the room is the shell's rule for every list"}},
+    {},
 });
 
 }  // namespace LayoutRouteSweep

@@ -16,6 +16,10 @@ Item {
     readonly property PageNavigation navigation: PageNavigation { page: page }
     readonly property real sc: QqMusicDisplay.designScale(width)
     readonly property StreamingRowModel shown: controller.selectedTab === 0 ? controller.songs : controller.albums
+    readonly property var tabNames: ["单曲", "专辑"]
+    // A window too low for the header to keep its tabs above the page's foot even without the
+    // portrait: the tabs stand in the top bar instead, where the chrome never covers them.
+    readonly property bool tabsInTopBar: grid.headerItem !== null && grid.headerItem.tabsDoNotFit
     function handleBack() { navigation.back() }
 
     QqMusicArtistDetailController {
@@ -51,6 +55,12 @@ Item {
             vertical: false
             anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
             onClicked: artistSheet.open()
+        }
+        Row {
+            anchors.centerIn: parent
+            spacing: 24 * page.sc
+            visible: page.tabsInTopBar
+            Repeater { model: page.tabsInTopBar ? page.tabNames : []; delegate: artistTab }
         }
     }
     // The singer's sheet: its one entry adds every playable song to the player's queue.
@@ -150,16 +160,55 @@ Item {
         onRefreshRequested: controller.refresh()
     }
 
+    // A tab: its name, green with a bar under it while chosen.
+    Component {
+        id: artistTab
+        Item {
+            id: tab
+            required property string modelData
+            required property int index
+            objectName: "qq-artist-tab-" + index
+            width: label.implicitWidth
+            height: 34 * page.sc
+            Text {
+                id: label
+                text: ShellServices.uiText(tab.modelData, S.localeName)
+                color: controller.selectedTab === tab.index ? "#00F285" : "white"
+                font.pixelSize: 16 * page.sc
+                font.weight: controller.selectedTab === tab.index ? Font.DemiBold : Font.Normal
+            }
+            Rectangle {
+                visible: controller.selectedTab === tab.index
+                anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+                width: 16 * page.sc; height: 3 * page.sc; radius: height / 2
+                color: "#00F285"
+            }
+            PressArea { onClicked: controller.selectedTab = tab.index }
+        }
+    }
     Component {
         id: artistHeader
         Column {
+            id: header
             width: grid.width
             spacing: 14 * page.sc
             topPadding: 8 * page.sc
+            // In a low window the portrait gives way, down to none, so the tabs stand above what the
+            // chrome floats over the page's foot and take their own press; lower still, they go up
+            // into the top bar. Summed by each item's own condition: `visible` reads false while a
+            // page covers this one.
+            readonly property bool hasEntry: controller.description !== ""
+            readonly property real tabsHeight: 34 * page.sc
+            readonly property real besidePortrait: topPadding + nameLabel.height + (hasEntry ? entry.height + spacing : 0)
+                                                   + actions.height + tabsHeight + 2 * spacing
+            readonly property real room: grid.height - grid.chrome.footRoom
+            readonly property bool tabsDoNotFit: besidePortrait > room
+            readonly property real portraitSide: tabsDoNotFit ? 150 * page.sc : Math.min(150 * page.sc, room - besidePortrait - spacing)
             QqMusicCover {
                 objectName: "qq-artist-portrait"
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 150 * page.sc
+                visible: header.portraitSide >= 48 * page.sc
+                width: Math.max(0, header.portraitSide)
                 height: width
                 round: true
                 bordered: false
@@ -167,6 +216,7 @@ Item {
                 placeholder: "qrc:/Vessany/assets/images/svg/qq_music_default_artist_cover.svg"
             }
             Text {
+                id: nameLabel
                 objectName: "qq-artist-name"
                 width: parent.width - 40 * page.sc
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -179,8 +229,9 @@ Item {
                 font.weight: Font.Bold
             }
             ForwardLabel {
+                id: entry
                 objectName: "qq_music_artist_description_entry"
-                visible: controller.description !== ""
+                visible: header.hasEntry
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: ShellServices.uiText("艺人简介", S.localeName)
                 color: "#B9BBBE"
@@ -188,6 +239,7 @@ Item {
                 PressArea { anchors.margins: -8; onClicked: controller.openDescription() }
             }
             QqMusicArtistDetailActions {
+                id: actions
                 anchors.horizontalCenter: parent.horizontalCenter
                 sc: page.sc
                 collected: controller.followed
@@ -197,35 +249,13 @@ Item {
                 onSecondPressed: controller.toggleFollow()
             }
             Row {
+                id: tabs
+                visible: !page.tabsInTopBar
                 // As wide as the rows: a mirrored Row starts its tabs at the leading edge of that width.
                 x: 20 * page.sc
                 width: parent.width - 40 * page.sc
                 spacing: 24 * page.sc
-                Repeater {
-                    model: ["单曲", "专辑"]
-                    Item {
-                        id: tab
-                        required property string modelData
-                        required property int index
-                        objectName: "qq-artist-tab-" + index
-                        width: label.implicitWidth
-                        height: 34 * page.sc
-                        Text {
-                            id: label
-                            text: ShellServices.uiText(tab.modelData, S.localeName)
-                            color: controller.selectedTab === tab.index ? "#00F285" : "white"
-                            font.pixelSize: 16 * page.sc
-                            font.weight: controller.selectedTab === tab.index ? Font.DemiBold : Font.Normal
-                        }
-                        Rectangle {
-                            visible: controller.selectedTab === tab.index
-                            anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
-                            width: 16 * page.sc; height: 3 * page.sc; radius: height / 2
-                            color: "#00F285"
-                        }
-                        PressArea { onClicked: controller.selectedTab = tab.index }
-                    }
-                }
+                Repeater { model: page.tabsInTopBar ? [] : page.tabNames; delegate: artistTab }
             }
             Item {
                 width: parent.width

@@ -21,6 +21,7 @@ Item {
     readonly property var visibleTags: QqMusicDisplay.visibleTags(tags || [])
     readonly property bool hasFavoriteCount: typeof favoriteCount === "number" && favoriteCount >= 0
     readonly property bool hasListenCount: typeof listenCount === "number" && listenCount >= 0
+    readonly property string shownDescription: description.trim()
     readonly property PageNavigation navigation: PageNavigation { page: page }
     property int ancestryProbe: 0
     readonly property QtObject scope: ancestryProbe >= 0 ? ShellServices.bottomChromeScopeOf(page, page.parent) : null
@@ -119,15 +120,17 @@ Item {
                 color: "#D0D1D4"
                 font.pixelSize: 14 * page.sc
             }
-            Item { width: 1; height: 20 * page.sc; visible: descriptionText.visible }
+            // By the text's own condition: `visible` reads false while a page covers this one, and the
+            // gap would close under the user's place.
+            Item { width: 1; height: 20 * page.sc; visible: page.shownDescription !== "" }
             Text {
                 id: descriptionText
                 objectName: "qq_music_playlist_introduction_description"
-                visible: page.description.trim() !== ""
+                visible: page.shownDescription !== ""
                 width: column.width
                 wrapMode: Text.Wrap
                 lineHeight: 1.5
-                text: page.description.trim()
+                text: page.shownDescription
                 textFormat: Text.PlainText
                 color: "#D0D1D4"
                 font.pixelSize: 14 * page.sc

@@ -238,7 +238,9 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.DragAndOvershootBounds
                 cellWidth: parent.cellWidth + parent.columnGap
-                cellHeight: libraryContent.rowStyle === StreamingRowStyle.Singer ? parent.cellWidth + 40 * libraryContent.sc
+                // A singer's card keeps its size as the columns widen, so its row stops at the phone's
+                // column: grown with a wide one it left a blank under each card taller than a low view.
+                cellHeight: libraryContent.rowStyle === StreamingRowStyle.Singer ? Math.min(parent.cellWidth, 114 * libraryContent.sc) + 40 * libraryContent.sc
                                                                                  : parent.cellWidth + 8 * libraryContent.sc + 20 * 14 / 14 * libraryContent.sc
                                                                                    + (libraryContent.cardSubtitles ? 22 * libraryContent.sc : 0) + 20 * libraryContent.sc
                 model: libraryContent.shownRows
