@@ -38,6 +38,8 @@ private slots:
             QCOMPARE(f.player.requests("/remote/key")[0].body, QByteArray(R"({"type":"system_key","key":"back"})"));
             QVERIFY(f.settle());
             QCOMPARE(f.player.requestCount("/player/display"), 1);  // still waiting for the screen to wake
+            // The pause runs from the key's answer, read after the player has it: time moves on once it is set.
+            QTRY_COMPARE(f.clock.nextDueMs(), f.clock.nowMs() + PlayerDisplayCommands::kBackKeySettleMs);
             f.clock.advance(PlayerDisplayCommands::kBackKeySettleMs);
         }
         QTRY_VERIFY(done);
