@@ -1,4 +1,5 @@
 #include "lyrics_page_stage.h"
+#include "dialog_keys.h"
 #include "fake_clock.h"
 #include "kugou_playing_song.h"
 #include "presentation/widgets/app_clock.h"
@@ -13,6 +14,20 @@
 // sheet and its deep search, the karaoke sheet, and lyrics still loading or none.
 class TestScreenLyricsPageSettings : public LyricsPageCases {
     Q_OBJECT
+
+    // A streaming song whose player offers the three karaoke modes, the guide vocal's level at 75 % of 10-80 %.
+    static void serveKaraoke(Stage& s) {
+        s.player.lyrics->setLyrics("Song K1", FakeLyricRoutes::lrc(kLines));
+        s.player.lyrics->setKaraokeState(QJsonObject{{"code", 0},
+                                                     {"availability", "available"},
+                                                     {"supported_modes", QJsonArray{"original", "guide_vocal", "instrumental"}},
+                                                     {"effective_mode", "original"},
+                                                     {"guide_vocal_volume_adjustable", true},
+                                                     {"guide_vocal_volume", 0.75},
+                                                     {"guide_vocal_volume_min", 0.1},
+                                                     {"guide_vocal_volume_max", 0.8}});
+        s.playStreaming(KugouPlayingSong::info("K1"));
+    }
 
 private slots:
     // The settings sheet reads the player's settings once, saves a switch
@@ -128,16 +143,7 @@ private slots:
         QFETCH(QString, suffix);
         Stage s;
         QVERIFY(s.open(size, "Blue in Green", 21'000));
-        s.player.lyrics->setLyrics("Song K1", FakeLyricRoutes::lrc(kLines));
-        s.player.lyrics->setKaraokeState(QJsonObject{{"code", 0},
-                                                     {"availability", "available"},
-                                                     {"supported_modes", QJsonArray{"original", "guide_vocal", "instrumental"}},
-                                                     {"effective_mode", "original"},
-                                                     {"guide_vocal_volume_adjustable", true},
-                                                     {"guide_vocal_volume", 0.75},
-                                                     {"guide_vocal_volume_min", 0.1},
-                                                     {"guide_vocal_volume_max", 0.8}});
-        s.playStreaming(KugouPlayingSong::info("K1"));
+        serveKaraoke(s);
         click(s.window, s.item("player-lyrics-button"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("lyrics_karaoke_button"), 10'000);
         const RecordedRequest asked = s.player.fake.requests(FakeLyricRoutes::kKaraokeStatePath).first();
@@ -178,6 +184,51 @@ private slots:
         QVERIFY(karaoke);
         QCOMPARE(karaoke->property("effectiveMode").toString(), QString("guide_vocal"));
         QVERIFY(!karaoke->property("busy").toBool());
+    }
+
+    // The karaoke sheet by keys alone: opened with Space on its button, its first mode ringed,
+    // Down and Return choose guide vocal, Tab reaches the level's "+" and Space raises it,
+    // Escape closes it with the focus back on the button; no key reaches the page behind.
+    void karaokeSheetByKeys() {
+        Stage s;
+        QVERIFY(s.open(QSize(1440, 900), "Blue in Green", 21'000));
+        serveKaraoke(s);
+        click(s.window, s.item("player-lyrics-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("lyrics_karaoke_button"), 10'000);
+        QQuickItem* opener = s.item("lyrics_karaoke_button");
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(opener->hasActiveFocus());
+        QTest::keyClick(s.window, Qt::Key_Space);
+        QObject* sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(sheet = s.item("lyrics-page")->findChild<QObject*>("karaoke-sheet"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->property("position").toDouble(), 1.0, 10'000);
+        const auto focused = [&s] { return s.window->activeFocusItem() ? s.window->activeFocusItem()->objectName() : QString(); };
+        QTRY_COMPARE(focused(), QString("karaoke_mode_original"));
+
+        QCOMPARE(DialogKeys::press(s.window, sheet, Qt::Key_Down), QStringList());
+        QCOMPARE(focused(), QString("karaoke_mode_guide_vocal"));
+        QCOMPARE(DialogKeys::press(s.window, sheet, Qt::Key_Return), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.fake.requests(FakeLyricRoutes::kKaraokeModePath).size(), 1, 10'000);
+        QCOMPARE(QJsonDocument::fromJson(s.player.fake.requests(FakeLyricRoutes::kKaraokeModePath)[0].body)
+                     .object().value("mode").toString(),
+                 QString("guide_vocal"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.overlayItem("karaoke-volume-text") ? s.overlayItem("karaoke-volume-text")->property("text").toString()
+                                                                       : QString(),
+                                  QString("75%"), 10'000);
+        QTRY_VERIFY(s.overlayItem("karaoke_volume_increase")->isEnabled());
+        for (int i = 0; i < 8 && focused() != u"karaoke_volume_increase"; ++i)
+            QCOMPARE(DialogKeys::press(s.window, sheet, Qt::Key_Tab), QStringList());
+        QCOMPARE(focused(), QString("karaoke_volume_increase"));
+        QCOMPARE(DialogKeys::press(s.window, sheet, Qt::Key_Space), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.fake.requests(FakeLyricRoutes::kKaraokeVolumePath).size(), 1, 10'000);
+        QCOMPARE(QJsonDocument::fromJson(s.player.fake.requests(FakeLyricRoutes::kKaraokeVolumePath)[0].body)
+                     .object().value("guide_vocal_volume").toDouble(),
+                 0.8);
+
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), 10'000);
+        QTRY_VERIFY(opener->hasActiveFocus());
+        QVERIFY(s.item("lyrics-page"));  // Escape closed the sheet, not the page under it
     }
 
     // Loading, then the player still looking: asked again after 1 s on the
